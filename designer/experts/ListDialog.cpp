@@ -30,6 +30,7 @@ BOOL ListDialog::OnInitDialog()
         addControl(HelpId, 0, 0, 1, 1);
     addControl(LabelId, 0, 0, 0, 0);
     transferSelection(false);
+    m_list.SetTabStops(TabStop);
     m_list.SetFocus();
     return FALSE;
 }

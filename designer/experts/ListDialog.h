@@ -18,6 +18,8 @@ public:
     static constexpr int LabelId = 1400;
     static constexpr int ListId = 1410;
     static constexpr int HelpId = 57670;
+    // The list's tab stops fall every this many dialog units.
+    static constexpr int TabStop = 8;
 
     // `field`, `items` and `selectedIndex` must outlive the dialog; a
     // template id of 0 stands for 16650.

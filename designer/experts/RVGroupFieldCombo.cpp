@@ -5,6 +5,10 @@
 #include "fields/lists/VFieldListItem.h"
 #include "foundation/containers/CSObArray.h"
 #include "platform/controls/ControlMessages.h"
+#include "platform/controls/ListMessages.h"
+#include "widgets/lists/ImageItemDrawing.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(RVGroupFieldCombo, CComboBox)
 
@@ -70,6 +74,8 @@ bool RVGroupFieldCombo::isHeading(int32_t position) const
 void RVGroupFieldCombo::fill(int32_t mode, const CSObArray& fieldList, const CSObArray* leadingList)
 {
     m_reportFieldsText.LoadString(ReportFieldsHeadingId);
+    if (!m_pictures.GetSafeHandle())
+        m_pictures.Create(PicturesBitmapId, PictureSize, 0, PictureMask);
     m_entries.clear();
     m_lastSelected = -1;
     if (leadingList)
@@ -214,11 +220,37 @@ void RVGroupFieldCombo::showEntries()
     if (!m_hWnd)
         return;
     ResetContent();
+    const bool ownerDrawn = isOwnerDrawn();
     for (const Entry& entry : m_entries) {
-        const CString shown = CString(u' ', entry.indentation * IndentationSpaces) + entry.text;
-        AddString(shown.GetString());
+        const CString shown =
+            ownerDrawn ? entry.text : CString(u' ', entry.indentation * IndentationSpaces) + entry.text;
+        const int index = AddString(shown.GetString());
+        // Each entry's data is the item it shows.
+        if (index >= 0)
+            SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(entry.item));
     }
     showSelection();
+}
+
+bool RVGroupFieldCombo::isOwnerDrawn() const
+{
+    return (GetStyle() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+}
+
+void RVGroupFieldCombo::measureItem(MEASUREITEMSTRUCT& measure) const
+{
+    measure.itemHeight = std::max<UINT>(measure.itemHeight, PictureSize);
+}
+
+void RVGroupFieldCombo::drawItem(const DRAWITEMSTRUCT& draw) const
+{
+    const auto position = static_cast<int32_t>(draw.itemID);
+    if (position < 0 || position >= getEntryCount())
+        return;
+    const Entry& entry = getEntry(position);
+    const bool field = (draw.itemState & ODS_COMBOBOXEDIT) != 0;
+    const int left = draw.rcItem.left + EntryMargin + (field ? 0 : entry.indentation * IndentWidth);
+    DrawImageItem(draw, left, m_pictures.GetSafeHandle(), entry.picture, entry.text, TextOffset);
 }
 
 void RVGroupFieldCombo::showSelection()
@@ -227,8 +259,18 @@ void RVGroupFieldCombo::showSelection()
         SetCurSel(m_lastSelected);
 }
 
-BOOL RVGroupFieldCombo::OnChildNotify(UINT message, WPARAM wParam, LPARAM, LRESULT*)
+BOOL RVGroupFieldCombo::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
+    if (message == WM_DRAWITEM && lParam) {
+        drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        *result = TRUE;
+        return TRUE;
+    }
+    if (message == WM_MEASUREITEM && lParam) {
+        measureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+        *result = TRUE;
+        return TRUE;
+    }
     if (message == WM_COMMAND && HIWORD(static_cast<DWORD>(wParam)) == CBN_SELCHANGE)
         select(GetCurSel());
     return FALSE;

@@ -7,9 +7,15 @@
 // the next entry the way it was travelling. The items stay the caller's.
 //
 // The entries are kept here whatever the window: the control, once
-// attached, shows their texts (indented) in the same order.
+// attached, shows them in the same order. An owner-drawn control
+// (CBS_OWNERDRAWFIXED with CBS_HASSTRINGS) draws each entry's picture and
+// text, 2 pixels from the left and indented 10 pixels a level in the
+// dropped list, not indented in the field; a plain one shows the texts
+// indented by spaces.
 #include "platform/mfc/controls/CComboBox.h"
+#include "platform/mfc/controls/CImageList.h"
 #include "platform/mfc/core/CString.h"
+#include "platform/user/OwnerDraw.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,6 +28,15 @@ class RVGroupFieldCombo : public CComboBox {
 public:
     static constexpr UINT PicturesBitmapId = 22754;
     static constexpr UINT ReportFieldsHeadingId = 16840;
+    // The pictures' size; green is their transparent colour.
+    static constexpr int PictureSize = 16;
+    static constexpr COLORREF PictureMask = 0x0000FF00;
+    // The dropped list's indentation of one level, in pixels, after a
+    // margin that keeps the pictures clear of the list's frame.
+    static constexpr int IndentWidth = 10;
+    static constexpr int EntryMargin = 2;
+    // The text stands this far right of the picture's left edge.
+    static constexpr int TextOffset = PictureSize + 4;
 
     // The pictures of bitmap 22754 the entries show.
     enum Picture : int16_t {
@@ -80,10 +95,16 @@ public:
     void select(int32_t position);
     // Whether the entry is a table or the "Report Fields" heading.
     bool isHeading(int32_t position) const;
+    // The pictures of bitmap 22754, once the box has been filled; null before.
+    HIMAGELIST getPictures() const { return m_pictures.GetSafeHandle(); }
+
+    // The answers to the owner-draw requests of an owner-drawn control.
+    void measureItem(MEASUREITEMSTRUCT& measure) const;
+    void drawItem(const DRAWITEMSTRUCT& draw) const;
 
 protected:
     // The box's own selection change moves off a heading; the parent hears
-    // of the change as well.
+    // of the change as well. The owner-draw requests are answered here.
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
@@ -94,7 +115,9 @@ private:
     // The control's strings again from the entries, when it has a window.
     void showEntries();
     void showSelection();
+    bool isOwnerDrawn() const;
 
+    CImageList m_pictures;
     std::vector<Entry> m_entries;
     CString m_reportFieldsText;
     int32_t m_lastSelected = -1;

@@ -502,6 +502,23 @@ LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case CB_SHOWDROPDOWN:
         showDropDown(window, wParam != 0);
         return TRUE;
+    case CB_GETCOMBOBOXINFO: {
+        auto* info = reinterpret_cast<COMBOBOXINFO*>(lParam);
+        if (!info || info->cbSize != sizeof(COMBOBOXINFO))
+            return FALSE;
+        const ComboBoxState& state = comboBoxStates().of(window);
+        info->hwndCombo = window;
+        info->hwndItem = state.edit;
+        info->hwndList = state.list;
+        GetClientRect(window, &info->rcItem);
+        info->rcButton = info->rcItem;
+        if (isDropDown(window))
+            info->rcButton.left = std::max<LONG>(0, info->rcButton.right - GetSystemMetrics(SM_CXVSCROLL));
+        else
+            info->rcButton.left = info->rcButton.right;
+        info->rcItem.right = info->rcButton.left;
+        return TRUE;
+    }
     case CB_GETDROPPEDSTATE:
         return comboBoxStates().of(window).dropped ? TRUE : FALSE;
     case CB_SETEDITSEL:

@@ -1,6 +1,7 @@
 #include "platform/controls/ControlPainting.h"
 
 #include "platform/base/Utf.h"
+#include "platform/controls/TabbedText.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/gdi/Fonts.h"
@@ -144,7 +145,11 @@ void PaintControlLines(HWND window, int backgroundColour, const std::vector<std:
                 if (options.centreVertically)
                     top = std::max(0, (client.bottom - client.top - ControlLineHeight) / 2);
             }
-            TextOutW(dc, left, top + 1, lines[i].c_str(), static_cast<int32_t>(lines[i].size()));
+            if (options.expandTabs)
+                TabbedTextOutW(dc, left, top + 1, lines[i].c_str(), static_cast<int>(lines[i].size()),
+                               static_cast<int>(options.tabStops.size()), options.tabStops.data(), left);
+            else
+                TextOutW(dc, left, top + 1, lines[i].c_str(), static_cast<int32_t>(lines[i].size()));
             if (i == 0)
                 underlineCharacter(dc, left, top + 1, lines[i], options.mnemonic, colour);
             SetBkMode(dc, lineMode);

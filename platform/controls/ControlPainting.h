@@ -43,6 +43,10 @@ struct ControlPaintOptions {
     // combo box's selection), on the paint context, in the rectangle left
     // of the drop button.
     std::function<void(HDC, const RECT&)> drawField;
+    // A list with LBS_USETABSTOPS: tabs move on to these stops (pixels from
+    // the text's start, as TabbedTextOutW takes them; empty: its defaults).
+    bool expandTabs = false;
+    std::vector<INT> tabStops;
 };
 
 void PaintControl(HWND window, int backgroundColour, const std::vector<std::u16string>& lines, int selectedLine,

@@ -5,19 +5,26 @@
 #include "platform/controls/ListBoxOwnerDraw.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/user/DialogNavigation.h"
+#include "platform/user/DialogUnits.h"
+#include "platform/user/Dialogs.h"
 #include "platform/controls/StringItems.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/Painting.h"
 #include "platform/user/ScrollBars.h"
+#include "platform/user/SystemMetrics.h"
 #include "platform/user/SystemColors.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// The spacing of the tab stops of a list with LBS_USETABSTOPS, in dialog units.
+constexpr INT DefaultTabSpacing = 32;
 
 // `selected` is the one selected item of a single-selection list, and the
 // caret item of a list of several selections, whose marks keep one flag per item.
@@ -36,6 +43,8 @@ struct ListBoxState {
     // LB_SETITEMDATA's value of each item (an owner-drawn list without
     // LBS_HASSTRINGS keeps what it was added with).
     std::vector<DWORD_PTR> data;
+    // LB_SETTABSTOPS's stops in dialog units; one stop is a spacing.
+    std::vector<INT> tabStops{DefaultTabSpacing};
 };
 
 ControlStates<ListBoxState>& listBoxStates()
@@ -251,6 +260,34 @@ LRESULT selectionRequest(HWND window, ListBoxState& state, UINT message, WPARAM 
     return 0;
 }
 
+// The base units the tab stops are counted in: those of the list's dialog,
+// else the system dialog font's.
+DialogBaseUnits tabStopUnits(HWND window)
+{
+    DialogBaseUnits units = GetDialogBaseUnitsOf(GetParent(window));
+    if (units.cx > 0 && units.cy > 0)
+        return units;
+    SystemDialogFont system = GetSystemDialogFont();
+    return GetDialogFontBaseUnits(system.face, system.pointSize);
+}
+
+LRESULT setTabStops(HWND window, ListBoxState& state, WPARAM count, const INT* stops)
+{
+    if (!listHasStyle(window, LBS_USETABSTOPS) || (count > 0 && !stops))
+        return FALSE;
+    if (count == 0) {
+        state.tabStops.assign(1, DefaultTabSpacing);
+    } else {
+        std::vector<INT> given(stops, stops + count);
+        for (size_t i = 0; i < given.size(); ++i)
+            if (given[i] <= 0 || (i > 0 && given[i] <= given[i - 1]))
+                return FALSE;
+        state.tabStops = std::move(given);
+    }
+    InvalidateRect(window, nullptr, TRUE);
+    return TRUE;
+}
+
 void paintList(HWND window, const ListBoxState& state)
 {
     bool multiple = isMultipleSelection(window);
@@ -271,6 +308,12 @@ void paintList(HWND window, const ListBoxState& state)
     ControlPaintOptions options;
     options.colourMessage = WM_CTLCOLORLISTBOX;
     options.scrollX = IsScrollBarShown(window, SB_HORZ) ? GetScrollPos(window, SB_HORZ) : 0;
+    if (listHasStyle(window, LBS_USETABSTOPS)) {
+        options.expandTabs = true;
+        const DialogBaseUnits units = tabStopUnits(window);
+        for (INT stop : state.tabStops)
+            options.tabStops.push_back(MulDiv(stop, units.cx, 4));
+    }
     PaintControlLines(window, COLOR_WINDOW, lines, selected, true, options);
 }
 
@@ -390,6 +433,8 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     }
     case LB_GETHORIZONTALEXTENT:
         return listBoxStates().of(window).extent;
+    case LB_SETTABSTOPS:
+        return setTabStops(window, listBoxStates().of(window), wParam, reinterpret_cast<const INT*>(lParam));
     case WM_HSCROLL:
         scrollSideways(window, listBoxStates().of(window), wParam);
         return 0;

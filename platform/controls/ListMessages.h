@@ -16,6 +16,15 @@ constexpr UINT LB_SETITEMHEIGHT = 0x01A0;
 constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
 constexpr DWORD LBS_OWNERDRAWVARIABLE = 0x0020;
 constexpr DWORD LBS_HASSTRINGS = 0x0040;
+// Tabs in the items' texts move on to the list's tab stops (LB_SETTABSTOPS;
+// one every 32 dialog units until it is sent).
+constexpr DWORD LBS_USETABSTOPS = 0x0080;
+// The tab stops, in dialog units of the list's dialog, from the INT array
+// lParam points to: wParam 0 puts back the stop every 32 units, 1 puts one
+// every lParam[0] units, more put them where the array says, in increasing
+// order. FALSE, keeping the stops, for a list without LBS_USETABSTOPS or
+// stops that are not positive and increasing.
+constexpr UINT LB_SETTABSTOPS = 0x0192;
 constexpr WORD LBN_DBLCLK = 2;
 constexpr WORD LBN_SELCANCEL = 3;
 constexpr WORD LBN_SETFOCUS = 4;
@@ -35,6 +44,19 @@ constexpr UINT CB_SETTOPINDEX = 0x015C;
 constexpr UINT CB_GETHORIZONTALEXTENT = 0x015D;
 constexpr UINT CB_SETHORIZONTALEXTENT = 0x015E;
 constexpr UINT CB_GETDROPPEDWIDTH = 0x015F;
+// The combo box's parts into the COMBOBOXINFO lParam points to (its cbSize
+// set); TRUE.
+constexpr UINT CB_GETCOMBOBOXINFO = 0x0164;
+struct COMBOBOXINFO {
+    DWORD cbSize = sizeof(COMBOBOXINFO);
+    RECT rcItem;
+    RECT rcButton;
+    DWORD stateButton = 0;
+    HWND hwndCombo = nullptr;
+    // The edit field; null for a drop-down list.
+    HWND hwndItem = nullptr;
+    HWND hwndList = nullptr;
+};
 constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
 constexpr DWORD CBS_OWNERDRAWVARIABLE = 0x0020;
 constexpr DWORD CBS_AUTOHSCROLL = 0x0040;

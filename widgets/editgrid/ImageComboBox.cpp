@@ -36,8 +36,7 @@ int32_t ImageComboBox::addItem(const CString& text, uint32_t value, int16_t imag
 {
     if (m_hWnd && AddString(text.GetString()) < 0)
         return -1;
-    m_items.push_back(ImageItem{text, value, imageIndex});
-    return getItemCount() - 1;
+    return m_listBox.addItem(text, value, imageIndex);
 }
 
 uint32_t ImageComboBox::getItemValue(int32_t index) const
@@ -51,7 +50,7 @@ void ImageComboBox::deleteItem(int32_t index)
         return;
     if (m_hWnd)
         DeleteString(static_cast<UINT>(index));
-    m_items.erase(m_items.begin() + index);
+    m_listBox.deleteItem(index);
 }
 
 void ImageComboBox::resetContent()
@@ -143,11 +142,31 @@ BOOL ImageComboBox::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     return CComboBox::OnWndMsg(message, wParam, lParam, result);
 }
 
-BOOL ImageComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM, LRESULT*)
+BOOL ImageComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
+    if ((message == WM_DRAWITEM || message == WM_MEASUREITEM) && lParam) {
+        if (message == WM_DRAWITEM)
+            m_listBox.drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        else
+            m_listBox.measureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+        *result = TRUE;
+        return TRUE;
+    }
     if (message != WM_COMMAND)
         return FALSE;
     switch (HIWORD(static_cast<DWORD>(wParam))) {
+    case CBN_DROPDOWN:
+        // The rows and tips are the image list box's only where it draws them.
+        if (!m_listBox.m_hWnd && (GetStyle() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE))) {
+            COMBOBOXINFO info;
+            if (::SendMessageW(m_hWnd, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)))
+                m_listBox.takeOverComboList(info.hwndList);
+        }
+        break;
+    case CBN_CLOSEUP:
+        if (m_listBox.tipControl().m_hWnd)
+            m_listBox.tipControl().Activate(FALSE);
+        break;
     case CBN_SELENDOK:
         m_itemChosen = true;
         break;

@@ -6,14 +6,15 @@
 // the chosen item's index and text, -1 and the typed text when nothing in
 // the list is selected, -2 and the initial text when nothing was chosen or
 // the edit was cancelled, -3 and an empty text when typed text is not
-// accepted and nothing is selected. Its list's layout is an ImageListBox.
+// accepted and nothing is selected. An owner-drawn combo box
+// (CBS_OWNERDRAWFIXED) shows each item's image in its dropped list, which
+// an ImageListBox draws, with its in-place tip for items too wide.
 #include "platform/controls/ImageLists.h"
 #include "platform/mfc/controls/CComboBox.h"
 #include "platform/mfc/core/CString.h"
 #include "widgets/lists/ImageListBox.h"
 
 #include <cstdint>
-#include <vector>
 
 class ImageComboBox : public CComboBox {
     DECLARE_DYNAMIC(ImageComboBox)
@@ -23,11 +24,7 @@ public:
     static constexpr int32_t NothingChosen = -2;
     static constexpr int32_t TypedTextRefused = -3;
 
-    struct ImageItem {
-        CString text;
-        uint32_t value = 0;
-        int16_t imageIndex = -1;
-    };
+    using ImageItem = ImageListBox::ImageItem;
 
     ImageComboBox() = default;
 
@@ -46,15 +43,16 @@ public:
     // A shown combo gives the focus to its parent, which ends the edit.
     void endEditIfVisible();
     void setAcceptTypedText(bool accept) { m_acceptTypedText = accept; }
-    void setImageList(HIMAGELIST list) { m_imageList = list; }
+    void setImageList(HIMAGELIST list) { m_listBox.setImageList(list); }
     void setItemMetrics(int32_t imageWidth, int32_t gapAfterImage, int32_t gapBeforeText);
 
     // The parameter and text the end of the edit reports.
     int32_t endResult(CString& text) const;
-    int32_t getItemCount() const { return static_cast<int32_t>(m_items.size()); }
-    const ImageItem& getItem(int32_t index) const { return m_items[static_cast<size_t>(index)]; }
+    int32_t getItemCount() const { return m_listBox.getItemCount(); }
+    const ImageItem& getItem(int32_t index) const { return m_listBox.getItem(index); }
+    ImageListBox& getListBox() { return m_listBox; }
     const ImageListBox& getListBox() const { return m_listBox; }
-    HIMAGELIST getImageList() const { return m_imageList; }
+    HIMAGELIST getImageList() const { return m_listBox.getImageList(); }
     bool isCancelled() const { return m_cancelled; }
     bool wasChangedByArrowKey() const { return m_changedByArrowKey; }
     bool isItemChosen() const { return m_itemChosen; }
@@ -77,7 +75,7 @@ private:
     CString m_initialText;
     bool m_acceptTypedText = true;
     bool m_itemChosen = false;
-    std::vector<ImageItem> m_items;
-    HIMAGELIST m_imageList = nullptr;
+    // Keeps the items and draws the dropped list's rows; it takes over the
+    // list window when the list first drops.
     ImageListBox m_listBox;
 };

@@ -110,6 +110,13 @@ INT_PTR CSListBox::OnToolHitTest(POINT point, TOOLINFOW* info)
     return index;
 }
 
+CString CSListBox::getTipText(int index)
+{
+    CString text;
+    GetText(index, text);
+    return text;
+}
+
 BOOL CSListBox::answerTipText(NMHDR* header)
 {
     const auto index = static_cast<int>(header->idFrom);
@@ -117,15 +124,13 @@ BOOL CSListBox::answerTipText(NMHDR* header)
     if (m_tipControl.m_hWnd && tipRect(index, &rect)) {
         rect.top -= 2;
         rect.bottom += 2;
-        csListBoxOffset(&rect, -1, 0);
+        csListBoxOffset(&rect, getTipTextOffset() - 1, 0);
         // The layer has no topmost band: the top of the z-order covers the item.
         ::SetWindowPos(m_tipControl.m_hWnd, HWND_TOP, rect.left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     }
-    const int length = std::max(0, GetTextLen(index));
-    m_tipText = std::make_unique<char16_t[]>(2 * (static_cast<size_t>(length) + 1));
-    CString text;
-    if (GetText(index, text) >= 0)
-        std::copy(text.GetString(), text.GetString() + text.GetLength(), m_tipText.get());
+    const CString text = getTipText(index);
+    m_tipText = std::make_unique<char16_t[]>(2 * (static_cast<size_t>(text.GetLength()) + 1));
+    std::copy(text.GetString(), text.GetString() + text.GetLength(), m_tipText.get());
     if (header->code == TTN_NEEDTEXTW)
         reinterpret_cast<NMTTDISPINFOW*>(header)->lpszText = m_tipText.get();
     return TRUE;

@@ -27,6 +27,10 @@ protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     // The width of the text in the list's font, measured on a context of the list.
     int textWidth(const CString& text) const;
+    // The text the item's tip shows: the item's own.
+    virtual CString getTipText(int index);
+    // How far right of the tip rectangle's left edge the item's text starts.
+    virtual int getTipTextOffset() const { return 0; }
 
 private:
     // The screen rectangle of the item's tip; false when its text fits.

@@ -1,6 +1,9 @@
 #include "platform/mfc/windows/CListBox.h"
 
 #include "platform/controls/ControlMessages.h"
+#include "platform/controls/ListMessages.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 
@@ -124,6 +127,22 @@ int CListBox::GetItemHeight(int index) const
 int CListBox::GetItemRect(int index, RECT* rect) const
 {
     return listBoxAnswer(SendMessage(LB_GETITEMRECT, listBoxIndex(index), reinterpret_cast<LPARAM>(rect)));
+}
+
+BOOL CListBox::SetTabStops()
+{
+    return SendMessage(LB_SETTABSTOPS, 0, 0) != FALSE;
+}
+
+BOOL CListBox::SetTabStops(const int& eachStop)
+{
+    return SetTabStops(1, &eachStop);
+}
+
+BOOL CListBox::SetTabStops(int count, const INT* stops)
+{
+    return SendMessage(LB_SETTABSTOPS, static_cast<WPARAM>(std::max(0, count)), reinterpret_cast<LPARAM>(stops))
+        != FALSE;
 }
 
 UINT CListBox::ItemFromPoint(POINT point, BOOL& outside) const

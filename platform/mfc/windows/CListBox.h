@@ -40,6 +40,11 @@ public:
     int SetTopIndex(int index);
     int GetItemHeight(int index) const;
     int GetItemRect(int index, RECT* rect) const;
+    // The tab stops of a list with LBS_USETABSTOPS, in dialog units: the
+    // default one every 32, one every `eachStop`, or `count` of them.
+    BOOL SetTabStops();
+    BOOL SetTabStops(const int& eachStop);
+    BOOL SetTabStops(int count, const INT* stops);
     // The item nearest to the point (client coordinates); `outside` is
     // TRUE when the point lies outside the client area.
     UINT ItemFromPoint(POINT point, BOOL& outside) const;

@@ -8,6 +8,11 @@
 #include "fields/lists/DataValueItem.h"
 #include "formatting/values/DefaultValueTexts.h"
 #include "foundation/containers/CSObArray.h"
+#include "platform/gdi/Drawing.h"
+#include "platform/gdi/HeadlessRenderer.h"
+#include "platform/user/Painting.h"
+#include "platform/user/SystemColors.h"
+#include "platform/user/WindowGeometry.h"
 #include "tests/designer/format/FormatDialogFixture.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +34,41 @@ int32_t listDialogCodePoints(const CString& text)
 {
     return u_countChar32(text.GetString(), text.GetLength());
 }
+
+// The list as it is shown when the dialog is closed: how far right of
+// entry 1's last ink entry 2's lies (rows 1 and 2, clear of the frame).
+class ListDialogTabTestDialog : public ListDialog {
+public:
+    using ListDialog::ListDialog;
+    void OnOK() override
+    {
+        HWND list = GetDlgItem(ListId);
+        UpdateWindow(m_hWnd);
+        shift = rightmostInk(list, 2) - rightmostInk(list, 1);
+        stop = MulDiv(TabStop, GetDialogBaseUnitsOf(m_hWnd).cx, 4);
+        ListDialog::OnOK();
+    }
+
+    HeadlessRenderer* renderer = nullptr;
+    int shift = -1;
+    int stop = 0;
+
+private:
+    int rightmostInk(HWND list, int row) const
+    {
+        HDC image = renderer->imageOf(m_hWnd);
+        RECT client{};
+        ::GetClientRect(list, &client);
+        POINT origin{0, 0};
+        MapWindowPoints(list, m_hWnd, &origin, 1);
+        const LONG height = ::SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
+        for (LONG x = client.right - 2; x > 0; --x)
+            for (LONG y = row * height; y < (row + 1) * height; ++y)
+                if (GetPixel(image, origin.x + x, origin.y + y) != GetSysColor(COLOR_WINDOW))
+                    return x;
+        return -1;
+    }
+};
 
 class ListDialogTest : public ::testing::Test {
 protected:
@@ -215,6 +255,22 @@ TEST_F(ListDialogTest, WithoutATemplateTheListHasOkCancelAndHelp)
     ListDialog chosen(nullptr, *field(11, 62), m_items, &index, 0);
     EXPECT_EQ(RunFormatDialog(chosen, "pick 1410 France\nclick 1\n"), IDOK);
     EXPECT_EQ(index, 0);
+}
+
+TEST_F(ListDialogTest, AValueWithATabShowsItsRestAtTheListsStopOf8DialogUnits)
+{
+    m_items.text(u"");
+    m_items.text(u"B");
+    m_items.text(u"\tB");
+    HeadlessRenderer renderer;
+    WindowRenderer* previous = SetWindowRenderer(&renderer);
+    int16_t index = -1;
+    ListDialogTabTestDialog dialog(nullptr, *field(11, 62), m_items, &index, ListDialogModel::ViewTemplateId);
+    dialog.renderer = &renderer;
+    EXPECT_EQ(RunFormatDialog(dialog, "click 1\n"), IDOK);
+    SetWindowRenderer(previous);
+    ASSERT_GT(dialog.stop, 0);
+    EXPECT_EQ(dialog.shift, dialog.stop);
 }
 
 } // namespace

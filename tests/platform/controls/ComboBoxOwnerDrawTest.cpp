@@ -6,6 +6,7 @@
 #include "platform/user/OwnerDraw.h"
 #include "platform/user/Painting.h"
 #include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowState.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,17 @@ TEST(ComboBoxOwnerDrawTest, TheParentDrawsTheFieldAndTheDroppedRowsAsTheComboBox
         rows.insert(item.itemId);
     }
     EXPECT_EQ(rows, (std::set<UINT>{0, 1, 2, 3}));
+    // Its parts: the dropped list is the shown window whose rows were drawn, and a drop list has no edit.
+    COMBOBOXINFO info;
+    ASSERT_TRUE(SendMessageW(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_EQ(info.hwndCombo, combo);
+    EXPECT_EQ(info.hwndItem, nullptr);
+    ASSERT_NE(info.hwndList, nullptr);
+    EXPECT_TRUE(IsWindowVisible(info.hwndList));
+    EXPECT_EQ(SendMessageW(info.hwndList, LB_GETCOUNT, 0, 0), 4);
+    EXPECT_EQ(info.rcButton.right, info.rcItem.right + (info.rcButton.right - info.rcButton.left));
+    info.cbSize = 0;
+    EXPECT_FALSE(SendMessageW(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)));
     SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
 
     DestroyWindow(parent);

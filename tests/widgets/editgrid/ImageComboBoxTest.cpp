@@ -1,9 +1,22 @@
 // The image combo box as a cell's editor: arrows choose an item and Enter
 // reports its index and text; Esc, or leaving without a choice, reports
-// the initial text with -2; its items keep their values and images.
+// the initial text with -2; its items keep their values and images, which
+// an owner-drawn box shows in its dropped list.
 #include "widgets/editgrid/ImageComboBox.h"
 
+#include "platform/controls/ImageLists.h"
+#include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Drawing.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/HeadlessRenderer.h"
+#include "platform/user/MessageFilter.h"
+#include "platform/user/Painting.h"
+#include "platform/user/SystemColors.h"
+#include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowState.h"
 #include "platform/mfc/core/AfxState.h"
 #include "platform/user/InputDriver.h"
 #include "platform/user/MessageBox.h"
@@ -123,6 +136,94 @@ TEST_F(ImageComboBoxTest, ItemsOutOfRangeAnswerNothingAndResetEmptiesTheList)
     combo.beginEdit(u"initial", 0, 0, true, -1);
     EXPECT_EQ(combo.endResult(text), ImageComboBox::NothingChosen);
     EXPECT_EQ(text, CString(u"initial"));
+}
+
+// A strip of 16 x 16 pictures in the colours, each with a green (transparent) border.
+HIMAGELIST imageComboTestPictures(std::initializer_list<COLORREF> colours)
+{
+    const int count = static_cast<int>(colours.size());
+    HIMAGELIST list = ImageList_Create(16, 16, ILC_MASK, count, 1);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP strip = CreateBitmap(16 * count, 16, 1, 32, nullptr);
+    HGDIOBJ previous = SelectObject(dc, strip);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16 * count; ++x) {
+            const bool border = x % 16 < 2 || x % 16 > 13 || y < 2 || y > 13;
+            SetPixelV(dc, x, y, border ? RGB(0, 255, 0) : colours.begin()[x / 16]);
+        }
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    ImageList_AddMasked(list, strip, RGB(0, 255, 0));
+    DeleteObject(strip);
+    return list;
+}
+
+class ImageComboTestParent : public CWnd {};
+
+TEST_F(ImageComboBoxTest, TheDroppedListShowsEachItemsPictureBeforeItsText)
+{
+    HeadlessRenderer renderer;
+    WindowRenderer* previousRenderer = SetWindowRenderer(&renderer);
+    InputDriver driver;
+    EventSource* previousSource = SetEventSource(&driver);
+    ImageComboTestParent parent;
+    parent.SubclassWindow(CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr,
+                                          nullptr, nullptr, nullptr));
+    SetFocus(parent.m_hWnd);
+    HIMAGELIST pictures = imageComboTestPictures({RGB(255, 0, 0), RGB(0, 0, 255)});
+    ImageComboBox combo;
+    ASSERT_TRUE(combo.SubclassWindow(CreateWindowExW(0, u"ComboBox", u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN |
+                                                     CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 10, 10, 150, 120,
+                                                     parent.m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(44)),
+                                                     nullptr, nullptr)));
+    combo.setImageList(pictures);
+    combo.addItem(u"Number", 10, 0);
+    combo.addItem(u"Date", 9, -1);
+    combo.addItem(u"String", 11, 1);
+    combo.addItem(u"A type whose name is far wider than the list", 12, 0);
+    EXPECT_EQ(combo.getListBox().m_hWnd, nullptr) << "the list is taken over when it first drops";
+
+    RECT field{};
+    combo.GetClientRect(&field);
+    driver.clickAt(POINT{10 + field.right - 4, 10 + field.bottom / 2});
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+    ASSERT_TRUE(SendMessageW(combo.m_hWnd, CB_GETDROPPEDSTATE, 0, 0));
+    const HWND list = combo.getListBox().m_hWnd;
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(combo.getListBox().isComboList());
+    UpdateWindow(list);
+    HDC image = renderer.imageOf(list);
+    const int height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    const COLORREF shown[] = {RGB(255, 0, 0), GetSysColor(COLOR_WINDOW), RGB(0, 0, 255)};
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(GetPixel(image, 8, row * height + 8), shown[row]);
+        bool inked = false;
+        for (int x = combo.getListBox().getTextOffset(); x < 140 && !inked; ++x)
+            for (int y = row * height + 2; y < (row + 1) * height - 1 && !inked; ++y)
+                inked = GetPixel(image, x, y) != GetSysColor(COLOR_WINDOW);
+        EXPECT_TRUE(inked) << "the item's text after the picture";
+    }
+    // The mouse on the wide item shows its tip; closing the list takes the tip away.
+    RECT dropped{};
+    GetWindowRect(list, &dropped);
+    POINT onWide{dropped.left + 30, dropped.top + 3 * height + height / 2};
+    ScreenToClient(parent.m_hWnd, &onWide);
+    driver.moveTo(onWide);
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (!CallMsgFilterW(&msg, MSGF_DIALOGBOX))
+            DispatchMessageW(&msg);
+    const HWND tip = combo.getListBox().tipControl().m_hWnd;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(IsWindowVisible(tip));
+    SendMessageW(combo.m_hWnd, CB_SHOWDROPDOWN, FALSE, 0);
+    EXPECT_FALSE(IsWindowVisible(tip));
+    DestroyWindow(parent.m_hWnd);
+    ImageList_Destroy(pictures);
+    SetEventSource(previousSource);
+    SetWindowRenderer(previousRenderer);
 }
 
 } // namespace

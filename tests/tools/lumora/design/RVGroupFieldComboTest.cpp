@@ -1,10 +1,23 @@
 // The group field picker on the sample report orders-by-country.rpt, read
 // with the engine as the host installs it: what each fill mode keeps and
 // prunes, the selection that moves off headings as the keyboard travels,
-// and the first real field for an empty name.
+// and the first real field for an empty name; an owner-drawn box draws
+// each entry's picture at its indentation.
 #include "designer/experts/RVGroupFieldCombo.h"
 
 #include "fields/definitions/RDFieldDefinition.h"
+#include "platform/controls/ImageLists.h"
+#include "platform/controls/ListMessages.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Drawing.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/HeadlessRenderer.h"
+#include "platform/user/InputDriver.h"
+#include "platform/user/Painting.h"
+#include "platform/user/SystemColors.h"
+#include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowState.h"
 #include "fields/lists/RDFieldItemLists.h"
 #include "fields/lists/ReportFieldListTables.h"
 #include "fields/lists/VFieldListItem.h"
@@ -246,6 +259,126 @@ TEST_F(RVGroupFieldComboTest, TheKeyboardSkipsHeadingsInBothDirections)
     GroupFieldComboDialog top(list, 1);
     ASSERT_EQ(RunFormatDialog(top, "key Up\nkey Enter\n"), IDOK);
     EXPECT_EQ(top.m_chosen, 1) << "nothing above the first heading: the selection stays below it";
+}
+
+// The pixels of a picture of the list drawn on the window colour.
+class GroupFieldComboPicture {
+public:
+    GroupFieldComboPicture(HIMAGELIST pictures, int picture)
+        : m_dc(CreateCompatibleDC(nullptr)), m_bitmap(CreateBitmap(16, 16, 1, 32, nullptr))
+    {
+        m_previous = SelectObject(m_dc, m_bitmap);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                SetPixelV(m_dc, x, y, GetSysColor(COLOR_WINDOW));
+        ImageList_Draw(pictures, picture, m_dc, 0, 0, ILD_TRANSPARENT);
+    }
+    ~GroupFieldComboPicture()
+    {
+        SelectObject(m_dc, m_previous);
+        DeleteObject(m_bitmap);
+        DeleteDC(m_dc);
+    }
+    GroupFieldComboPicture(const GroupFieldComboPicture&) = delete;
+    GroupFieldComboPicture& operator=(const GroupFieldComboPicture&) = delete;
+
+    // Whether the image shows the picture with its top left at (x, y).
+    bool shownIn(HDC image, int x, int y) const
+    {
+        for (int row = 0; row < 16; ++row)
+            for (int column = 0; column < 16; ++column)
+                if (GetPixel(image, x + column, y + row) != GetPixel(m_dc, column, row))
+                    return false;
+        return true;
+    }
+    bool operator==(const GroupFieldComboPicture& other) const { return shownIn(other.m_dc, 0, 0); }
+
+private:
+    HDC m_dc;
+    HBITMAP m_bitmap;
+    HGDIOBJ m_previous = nullptr;
+};
+
+class GroupFieldComboParent : public CWnd {};
+
+TEST_F(RVGroupFieldComboTest, AnOwnerDrawnBoxShowsEachEntrysPictureAtItsIndentation)
+{
+    GroupFieldComboItems list;
+    fillFields(list);
+    HeadlessRenderer renderer;
+    WindowRenderer* previousRenderer = SetWindowRenderer(&renderer);
+    InputDriver driver;
+    EventSource* previousSource = SetEventSource(&driver);
+    GroupFieldComboParent parent;
+    parent.SubclassWindow(CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 50, 50, 300, 420, nullptr,
+                                          nullptr, nullptr, nullptr));
+    SetFocus(parent.m_hWnd);
+    RVGroupFieldCombo combo;
+    ASSERT_TRUE(combo.SubclassWindow(CreateWindowExW(0, u"ComboBox", u"", WS_CHILD | WS_VISIBLE | WS_VSCROLL |
+                                                     CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 10, 10,
+                                                     240, 400, parent.m_hWnd,
+                                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(45)), nullptr,
+                                                     nullptr)));
+    combo.fill(RVGroupFieldCombo::AllFields, list, nullptr);
+    ASSERT_NE(combo.getPictures(), nullptr) << "bitmap 22754";
+    EXPECT_EQ(ImageList_GetImageCount(combo.getPictures()), 12);
+    EXPECT_FALSE(GroupFieldComboPicture(combo.getPictures(), RVGroupFieldCombo::TablePicture)
+                 == GroupFieldComboPicture(combo.getPictures(), RVGroupFieldCombo::DatabaseFieldPicture));
+    combo.selectByFormulaName(u"@Amount");
+    ASSERT_GE(combo.getSelection(), 0);
+
+    // The field: the selected entry's picture, not indented.
+    UpdateWindow(combo.m_hWnd);
+    POINT field{0, 0};
+    MapWindowPoints(combo.m_hWnd, parent.m_hWnd, &field, 1);
+    RECT client{};
+    combo.GetClientRect(&client);
+    const GroupFieldComboPicture formula(combo.getPictures(), RVGroupFieldCombo::FormulaPicture);
+    // The field lies within a pixel or two of the combo box's edge.
+    bool inField = false;
+    const int margin = RVGroupFieldCombo::EntryMargin;
+    for (int inset = margin; inset < margin + 3 && !inField; ++inset)
+        inField = formula.shownIn(renderer.imageOf(parent.m_hWnd), field.x + inset, field.y + (client.bottom - 16) / 2);
+    EXPECT_TRUE(inField) << "the formula's picture at the field's left";
+
+    driver.clickAt(POINT{10 + client.right / 2, 10 + client.bottom / 2});
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+    COMBOBOXINFO info;
+    ASSERT_TRUE(SendMessageW(combo.m_hWnd, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)));
+    ASSERT_TRUE(IsWindowVisible(info.hwndList));
+    SendMessageW(info.hwndList, LB_SETTOPINDEX, 0, 0);
+    UpdateWindow(info.hwndList);
+    HDC image = renderer.imageOf(info.hwndList);
+    const int height = static_cast<int>(SendMessageW(info.hwndList, LB_GETITEMHEIGHT, 0, 0));
+    RECT shown{};
+    GetClientRect(info.hwndList, &shown);
+    const int rows = std::min<int>(combo.getEntryCount(), shown.bottom / height);
+    ASSERT_GT(rows, 4);
+    bool table = false;
+    bool field2 = false;
+    // The first and last rows shown meet the list's frame.
+    for (int row = 1; row + 1 < rows; ++row) {
+        const RVGroupFieldCombo::Entry& entry = combo.getEntry(row);
+        SCOPED_TRACE(entry.text.ToUtf8());
+        const GroupFieldComboPicture picture(combo.getPictures(), entry.picture);
+        EXPECT_TRUE(picture.shownIn(image, RVGroupFieldCombo::EntryMargin
+                                        + entry.indentation * RVGroupFieldCombo::IndentWidth,
+                                    row * height + (height - 16) / 2));
+        EXPECT_EQ(SendMessageW(combo.m_hWnd, CB_GETITEMDATA, static_cast<WPARAM>(row), 0),
+                  reinterpret_cast<LRESULT>(entry.item));
+        table = table || (entry.item->isTableItem() && entry.picture == RVGroupFieldCombo::TablePicture);
+        field2 = field2 || (entry.item->isDatabaseFieldItem() && entry.indentation > 0
+                            && entry.picture == RVGroupFieldCombo::DatabaseFieldPicture);
+    }
+    EXPECT_EQ(combo.getEntry(0).picture, RVGroupFieldCombo::OtherPicture);
+    EXPECT_TRUE(table && field2) << "a table and a database field under it among the rows shown";
+
+    SendMessageW(combo.m_hWnd, CB_SHOWDROPDOWN, FALSE, 0);
+    DestroyWindow(parent.m_hWnd);
+    SetEventSource(previousSource);
+    SetWindowRenderer(previousRenderer);
 }
 
 } // namespace
