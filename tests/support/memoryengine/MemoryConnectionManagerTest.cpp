@@ -191,7 +191,8 @@ TEST_F(MemoryConnectionManagerTest, TheFetchOptionsLimitAndFilterAConnectionsTab
     connection->failTables(E_FAIL);
     ASSERT_EQ(options->setTableNamePattern(u""), S_OK);
     EXPECT_EQ(info->refresh(), E_FAIL);
-    EXPECT_EQ(memoryManagerChildNames(info.get()), std::vector<std::u16string>{u"Customers"}) << "the last listing stays";
+    EXPECT_EQ(memoryManagerChildNames(info.get()), std::vector<std::u16string>{u"Customers"})
+        << "the last listing stays";
 }
 
 TEST_F(MemoryConnectionManagerTest, TheLogonDescriptionShowsTheUserAndNeverThePassword)

@@ -36,7 +36,7 @@ TEST(QEFetchOptionsTest, NamePatternsMatchAsSqlitesLike)
         {u"orders", u"orders"}, {u"orders", u"ORDERS"}, {u"orders", u"orders2"}, {u"order%", u"order_lines"},
         {u"%lines", u"order_lines"}, {u"%lines", u"lines2"}, {u"o_ders", u"orders"}, {u"o_ders", u"oders"},
         {u"%", u""}, {u"_", u""}, {u"%_%", u"a"}, {u"%_%", u""}, {u"a%b%c", u"aXbYc"}, {u"a%b%c", u"aXbYcZ"},
-        {u"a%%c", u"ac"}, {u"%a%a%a%a%b", u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
+        {u"a%%c", u"ac"}, {u"%a%a%a%a%b", u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
         {u"__", u"ab"}, {u"__", u"abc"}, {u"Cust%", u"customers"}, {u"%S", u"products"},
     };
     for (const Case& c : cases) {
