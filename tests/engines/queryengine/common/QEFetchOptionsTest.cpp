@@ -3,6 +3,7 @@
 #include "engines/queryengine/common/QEFetchOptions.h"
 
 #include "platform/base/Utf.h"
+#include "platform/com/ComPtr.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
