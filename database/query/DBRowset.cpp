@@ -122,6 +122,18 @@ uint32_t DBRowset::moveNext(bool& atEnd)
     return Status::Ok;
 }
 
+uint32_t DBRowset::getRecordCount(int32_t& count) const
+{
+    count = 0;
+    if (!m_rowset)
+        return ReportError(Status::NotSupported);
+    LONG counted = 0;
+    if (const uint32_t status = GetErrorInfoText(m_rowset->getRecordCount(&counted)))
+        return status;
+    count = counted < 0 ? 0 : static_cast<int32_t>(counted);
+    return Status::Ok;
+}
+
 uint32_t DBRowset::getValue(int32_t index, VARIANT& value) const
 {
     VariantInit(&value);

@@ -64,6 +64,10 @@ public:
     // move or read of it; `lent` false, with nothing read, when the engine
     // lends none: getValue gives them.
     [[nodiscard]] uint32_t readTyped(int32_t index, int32_t count, QETypedValue* values, bool& lent) const;
+    // The engine's number of records in `count`, a negative one (not known)
+    // as 0, and 0 when the engine fails to give one; its failure's status
+    // then, 14596 without a rowset.
+    [[nodiscard]] uint32_t getRecordCount(int32_t& count) const;
     // Stops the reading; the next moveNext answers 14597.
     [[nodiscard]] uint32_t cancel();
     // Back to before the first record.

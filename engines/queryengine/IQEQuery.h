@@ -95,6 +95,9 @@ struct IQERowset : IDispatch {
     // The rowset's columns, one for each result field in the query's
     // order (IQERowsetColumns.h), with a reference.
     virtual HRESULT getColumns(IQECollection** columns) = 0;
+    // The number of records, -1 when the engine does not know it before
+    // they are read.
+    virtual HRESULT getRecordCount(LONG* count) = 0;
 
 protected:
     ~IQERowset() = default;

@@ -206,11 +206,16 @@ uint32_t DSDataSource::placeValue(const DSReadingField& field, const DSRowValue&
             kept = &withoutZeros;
         }
         const std::u16string& text = *kept;
-        if (IsLongValue(field, text.size())) {
+        // A string field longer than a place keeps no more of a text than
+        // its declared length holds with the terminator.
+        const size_t count = field.valueType == DSValueType::String && field.valueLength > LongestBufferedString
+            ? UnitsThatFitPlace(text.data(), text.size(), field.valueLength)
+            : text.size();
+        if (IsLongValue(field, count)) {
             std::memset(place, 0, field.width);
             if (field.width < SRRecordBatchManager::SpillSlotSize)
                 return ReportError(Status::NotSupported);
-            const auto size = static_cast<uint32_t>(text.size() * 2);
+            const auto size = static_cast<uint32_t>(count * 2);
             DSMemoValue* memo = makeMemoValue(field, reinterpret_cast<const uint8_t*>(text.data()), size);
             if (!memo)
                 return ReportError(Status::MemoryFull);
@@ -222,7 +227,7 @@ uint32_t DSDataSource::placeValue(const DSReadingField& field, const DSRowValue&
             filled = field.width;
         } else {
             // Cut to the place, keeping room for the terminator.
-            filled = UnitsThatFitPlace(text.data(), text.size(), field.width) * 2;
+            filled = UnitsThatFitPlace(text.data(), count, field.width) * 2;
             std::memcpy(place, text.data(), filled);
         }
     } else {
@@ -517,8 +522,10 @@ uint32_t DSDataSource::readMemoValues()
         const uint8_t* bytes = nullptr;
         uint32_t size = 0;
         if (!value.isNull && value.isText) {
+            // A text read on demand keeps at most LongestOnDemandText units.
             bytes = reinterpret_cast<const uint8_t*>(value.text.data());
-            size = static_cast<uint32_t>(value.text.size() * 2);
+            size = static_cast<uint32_t>(
+                UnitsThatFitPlace(value.text.data(), value.text.size(), (LongestOnDemandText + 1) * 2) * 2);
         } else if (!value.isNull) {
             bytes = value.bytes.data();
             size = static_cast<uint32_t>(value.bytes.size());
@@ -526,6 +533,10 @@ uint32_t DSDataSource::readMemoValues()
         DSMemoValue* memo = makeMemoValue(field, bytes, size);
         if (!memo || !m_currentRecord.getMemoList().add(memo)) {
             delete memo;
+            // The memos not read hold no value.
+            for (size_t rest = i; rest < layout.databaseFields.size(); ++rest)
+                if (isMemoType(layout.databaseFields[rest].valueType) && layout.databaseFields[rest].fieldNumber != 0)
+                    SetValuePresent(m_databaseBuffer, layout.databaseFields[rest].fieldNumber, false);
             return ReportError(Status::MemoryFull);
         }
         SetValuePresent(m_databaseBuffer, field.fieldNumber, !value.isNull);

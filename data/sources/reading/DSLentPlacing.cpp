@@ -69,13 +69,13 @@ uint32_t DSDataSourceRowset::placeRowValues(const std::vector<DSReadingField>& f
         const DSReadingField& field = fields[i];
         if (!HoldsValueInRecord(field.valueType))
             continue;
-        if (i < lent.size() && lent[i].kind != DSLentValue::Kind::Unlent) {
-            if (const uint32_t status = PlaceLentValue(field, lent[i], buffer, memos, spare))
-                return status;
-            continue;
-        }
-        if (const uint32_t status = placeReadValue(i, field, buffer, memos, spare))
+        const uint32_t status = i < lent.size() && lent[i].kind != DSLentValue::Kind::Unlent
+            ? PlaceLentValue(field, lent[i], buffer, memos, spare)
+            : placeReadValue(i, field, buffer, memos, spare);
+        if (status) {
+            ClearValuesPresentFrom(fields, i, buffer);
             return status;
+        }
     }
     return Status::Ok;
 }

@@ -37,6 +37,15 @@ inline void SetValuePresent(std::vector<uint8_t>& buffer, uint16_t fieldNumber, 
         buffer[byte] = static_cast<uint8_t>(buffer[byte] & ~mask);
 }
 
+// Clears the value-present bits of `fields` from `first` on: a record whose
+// reading stopped there holds no value of them, whatever the buffer held.
+inline void ClearValuesPresentFrom(const std::vector<DSReadingField>& fields, size_t first,
+    std::vector<uint8_t>& buffer)
+{
+    for (size_t i = first; i < fields.size(); ++i)
+        SetValuePresent(buffer, fields[i].fieldNumber, false);
+}
+
 // Whether a text too long for the record may stand beside it: any text but
 // that of a string field of no more than 512 bytes, which is cut to its
 // place and never spilled. A place is never wider than its field.

@@ -31,12 +31,13 @@ public:
     VARIANT value;
 };
 
-// The bytes of a BLOB as the engine hands them: a one-dimensional array of
-// bytes. 14596 for any other form.
+// The bytes of a BLOB as the engine hands them: an array of bytes. Any
+// other value (a text a database keeps in a picture column) is no picture
+// and no failure: the value stays null.
 uint32_t blobBytes(const VARIANT& read, DSRowValue& value)
 {
-    if (read.vt != (VT_ARRAY | VT_UI1) || !read.parray)
-        return ReportError(Status::NotSupported);
+    if (read.vt != (VT_ARRAY | VT_UI1) || !read.parray || SafeArrayGetDim(read.parray) != 1)
+        return Status::Ok;
     SAFEARRAY* array = read.parray;
     LONG lower = 0;
     LONG upper = -1;
@@ -160,6 +161,16 @@ uint32_t DSQueryRowset::getSqlTexts(CStringArray& texts, bool withValues) const
 uint32_t DSQueryRowset::moveNext(bool& atEnd)
 {
     return m_rowset.moveNext(atEnd);
+}
+
+uint32_t DSQueryRowset::getMaximumRecordsExpected()
+{
+    int32_t count = 0;
+    if (m_rowset.getRecordCount(count)) {
+        (void)ClearCurrentError();
+        return 0;
+    }
+    return static_cast<uint32_t>(count);
 }
 
 uint32_t DSQueryRowset::getValue(size_t index, DSRowValue& value)
@@ -287,18 +298,22 @@ uint32_t DSQueryRowset::placeRowValues(const std::vector<DSReadingField>& fields
         const DSReadingField& field = fields[i];
         if (!HoldsValueInRecord(field.valueType))
             continue;
+        uint32_t status = Status::Ok;
+        bool placed = false;
         if (i < lentCount && m_typed[i].lent) {
             DSLentValue value;
-            if (const uint32_t converted = convertLent(m_lentFields[i], m_typed[i], value))
-                return converted;
-            if (value.kind != DSLentValue::Kind::Unlent) {
-                if (const uint32_t status = PlaceLentValue(field, value, buffer, memos, spare))
-                    return status;
-                continue;
+            status = convertLent(m_lentFields[i], m_typed[i], value);
+            if (!status && value.kind != DSLentValue::Kind::Unlent) {
+                status = PlaceLentValue(field, value, buffer, memos, spare);
+                placed = true;
             }
         }
-        if (const uint32_t status = placeReadValue(i, field, buffer, memos, spare))
+        if (!status && !placed)
+            status = placeReadValue(i, field, buffer, memos, spare);
+        if (status) {
+            ClearValuesPresentFrom(fields, i, buffer);
             return status;
+        }
     }
     return Status::Ok;
 }

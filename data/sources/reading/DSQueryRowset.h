@@ -37,6 +37,8 @@ public:
         const Configuration& configure, std::vector<CString>& statements);
 
     [[nodiscard]] uint32_t moveNext(bool& atEnd) override;
+    // The engine's record count; 0 when it does not know it.
+    uint32_t getMaximumRecordsExpected() override;
     [[nodiscard]] uint32_t getValue(size_t index, DSRowValue& value) override;
     // What the engine lends (SQLite does): texts of string fields as the
     // engine holds them, fixed-width values converted as getValue converts

@@ -109,6 +109,8 @@ public:
     // memo value beside the record, its place holding the long-value mark.
     static constexpr uint32_t LongestBufferedString = 512;
     static constexpr uint32_t LongValueMark = 0xFFFFFFFFu;
+    // The most characters of a memo or long text read on demand.
+    static constexpr uint32_t LongestOnDemandText = 65534;
     // The version of the totaller stream written now.
     static constexpr uint16_t TotallerStreamVersion = 0x900;
     // A stored totaller of this version is made again when the designer

@@ -8,6 +8,7 @@
 #include "engines/queryengine/QEDriverCatalog.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/common/QEDriverNames.h"
+#include "engines/queryengine/common/QELogonDescription.h"
 #include "engines/queryengine/odbc/OdbcConnectionText.h"
 #include "engines/queryengine/odbc/OdbcDatabase.h"
 #include "engines/queryengine/odbc/OdbcDrivers.h"
@@ -574,4 +575,32 @@ HRESULT SqliteConnection::getSubConnections(IQECollection** connections)
         return E_POINTER;
     *connections = SqliteCollection::create();
     return S_OK;
+}
+
+HRESULT SqliteConnection::getLogonPropertyDescription(IQECollection** description)
+{
+    std::vector<QELogonField> fields;
+    if (m_odbc) {
+        fields = {
+            {u"DSN", u"Data Source", u"The ODBC data source", QELogonTypeText, 0, {}, false, {}},
+            {u"Database", u"Database", u"The database of the data source", QELogonTypeText, 0, {}, false, {}},
+            {u"UID", u"User ID", u"The user the data source is logged on as", QELogonTypeText, 0, {}, false, {}},
+            {u"PWD", u"Password", u"The user's password", QELogonTypeText, 0, {}, true, {}},
+        };
+    } else {
+        fields = {
+            {SqliteLogonNames::Database, u"Database File", u"The SQLite database file", QELogonTypeText,
+                QELogonControlFileBrowse, u"SQLite Databases|*.db;*.sqlite;*.sqlite3|All Files|*.*", false, {}},
+            {SqliteLogonNames::ReadOnly, u"Read Only", u"Whether the file is opened read-only",
+                QELogonTypeBoolean, 0, {}, false, isReadOnly()},
+        };
+    }
+    return BuildLogonDescription(m_odbc ? u"ODBC Logon" : u"SQLite Logon", u"Connection", fields,
+        m_logonProperties.get(), description);
+}
+
+HRESULT SqliteConnection::handleLogonRequest(const VARIANT& code, LPCOLESTR, IQECollection* description,
+    IQECollection** updates)
+{
+    return AnswerLogonRequest(code, description, updates);
 }

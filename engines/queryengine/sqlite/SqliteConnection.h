@@ -12,6 +12,7 @@
 // dictionary driver, it takes its database and tables from that file
 // (SqliteQuerySource.h).
 #include "engines/queryengine/IQEConnection.h"
+#include "engines/queryengine/IQELogonDescription.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
 #include "engines/queryengine/sqlite/SqliteQuerySource.h"
@@ -33,7 +34,8 @@ inline constexpr const char16_t* ReadOnly = u"Read Only";
 } // namespace SqliteLogonNames
 
 class SqliteConnection final
-    : public QEObject<ComInterface<IQEConnection, IID_IQEConnection, IID_IDispatch>> {
+    : public QEObject<ComInterface<IQEConnection, IID_IQEConnection, IID_IDispatch>,
+          ComInterface<IQELogonDescription, IID_IQELogonDescription>> {
 public:
     static constexpr const char16_t* DriverName = u"lmdb_sqlite.dll";
     static constexpr const char16_t* OdbcDriverName = u"lmdb_odbc.dll";
@@ -106,6 +108,14 @@ public:
     HRESULT getChangedParameters(IDispatch** changed) override;
     HRESULT setParameterValues(const VARIANT& values) override;
     HRESULT getSubConnections(IQECollection** connections) override;
+
+    // The driver's tab: for SQLite the database file (a file browse) and
+    // whether it opens read-only; for ODBC the data source, database, user
+    // and password (secret).
+    HRESULT getLogonPropertyDescription(IQECollection** description) override;
+    // No property of either driver asks for requests.
+    HRESULT handleLogonRequest(const VARIANT& code, LPCOLESTR message, IQECollection* description,
+        IQECollection** updates) override;
 
     void detachEngine() { m_engine = nullptr; }
     // The open database; QE_E_LOGON_REQUIRED while not connected.

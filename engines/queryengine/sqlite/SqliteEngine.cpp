@@ -3,6 +3,7 @@
 #include "engines/queryengine/QueryEngineClasses.h"
 #include "engines/queryengine/common/QEBoundValue.h"
 #include "engines/queryengine/common/QECondition.h"
+#include "engines/queryengine/common/QEConnectionManager.h"
 #include "engines/queryengine/common/QESelection.h"
 #include "engines/queryengine/common/QEDriver.h"
 #include "engines/queryengine/common/QEDriverNames.h"
@@ -59,6 +60,8 @@ SqliteEngine::SqliteEngine()
 
 SqliteEngine::~SqliteEngine()
 {
+    if (m_manager)
+        m_manager->detachEngine();
     for (const ComPtr<IDispatch>& item : m_connections->items())
         if (SqliteConnection* connection = AsSqliteConnection(item.get()))
             connection->detachEngine();
@@ -70,6 +73,25 @@ SqliteConnection* SqliteEngine::addConnection()
     m_connections->add(static_cast<IQEConnection*>(connection.get()));
     // The engine's collection keeps the connection alive.
     return connection.get();
+}
+
+HRESULT SqliteEngine::getConnectionManager(IQEConnectionManager** manager)
+{
+    if (!manager)
+        return E_POINTER;
+    *manager = nullptr;
+    if (!m_manager) {
+        m_manager = ComPtr<QEConnectionManager>::adopt(QEConnectionManager::create(this, [] {
+            return std::vector<QEDriverEntry>{
+                {u"SQLite", u"SQLite database files", SqliteConnection::DriverName},
+                {u"ODBC", u"ODBC data sources", SqliteConnection::OdbcDriverName},
+            };
+        }));
+        if (!m_manager)
+            return E_OUTOFMEMORY;
+    }
+    *manager = m_manager.handOut();
+    return S_OK;
 }
 
 HRESULT SqliteEngine::getConnections(IQECollection** connections)

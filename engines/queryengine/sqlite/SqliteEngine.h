@@ -5,17 +5,20 @@
 // database runs, the session that keeps a report's tables and links in its
 // file, and the report's SQL expressions (IQESqlExpressions). The engine's
 // objects keep the names of its first driver.
+#include "engines/queryengine/IQEConnectionManager.h"
 #include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/IQESqlExpressions.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
 #include "platform/com/ComPtr.h"
 
+class QEConnectionManager;
 class SqliteCollection;
 class SqliteConnection;
 
 class SqliteEngine final : public QEObject<ComInterface<IQEEngine, IID_IQEEngine, IID_IDispatch>,
-                                 ComInterface<IQESqlExpressions, IID_IQESqlExpressions>> {
+                                 ComInterface<IQESqlExpressions, IID_IQESqlExpressions>,
+                                 ComInterface<IQEConnectionManagerSource, IID_IQEConnectionManagerSource>> {
 public:
     static SqliteEngine* create();
 
@@ -52,6 +55,10 @@ public:
     // field over no column.
     HRESULT describeExpression(LPCOLESTR text, LONG tableCount, IDispatch* const* tables, IQEField** field) override;
 
+    // Its drivers are both of the engine's: "SQLite" (lmdb_sqlite.dll) and
+    // "ODBC" (lmdb_odbc.dll).
+    HRESULT getConnectionManager(IQEConnectionManager** manager) override;
+
     // A new connection of the engine, not yet connected.
     SqliteConnection* addConnection();
 
@@ -61,6 +68,7 @@ private:
 
     ComPtr<SqliteCollection> m_connections;
     ComPtr<SqliteCollection> m_globalProperties;
+    ComPtr<QEConnectionManager> m_manager;
 };
 
 // Registers the engine, with both its drivers, as the process's engine

@@ -89,6 +89,11 @@ HRESULT SqliteRowset::getColumns(IQECollection** columns)
     return HandOutObject<IQECollection>(m_columns.get(), columns);
 }
 
+HRESULT SqliteRowset::getRecordCount(LONG* count)
+{
+    return HandOutNumber(-1, count);
+}
+
 HRESULT SqliteRowset::cancel()
 {
     m_cancelled = true;

@@ -43,6 +43,9 @@ public:
     HRESULT saveAsXml(LPCOLESTR path, LONG rows, LONG first, LONG second) override;
     // Every column can hold nulls: the driver does not say which cannot.
     HRESULT getColumns(IQECollection** columns) override;
+    // -1: the statement is stepped as the reader asks, so the count is not
+    // known before the records are read.
+    HRESULT getRecordCount(LONG* count) override;
 
     // IQERecordCursor
     HRESULT moveNext(VARIANT_BOOL* atEnd) override;

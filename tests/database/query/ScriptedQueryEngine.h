@@ -37,6 +37,9 @@ struct QueryScript {
     int openWithValuesCalls = 0;
     LONG lastOpenOptions = -1;
     int cancelCalls = 0;
+    // What the rowsets answer for their record count.
+    HRESULT recordCountResult = S_OK;
+    LONG recordCount = 0;
     // The parameters given values, with the values.
     std::vector<std::pair<IDispatch*, LONG>> parameterValues;
     // The values bound at the last open with values.
@@ -95,6 +98,11 @@ public:
     }
     HRESULT rewind() override { return S_OK; }
     HRESULT saveAsXml(LPCOLESTR, LONG, LONG, LONG) override { return E_NOTIMPL; }
+    HRESULT getRecordCount(LONG* count) override
+    {
+        *count = m_script.recordCount;
+        return m_script.recordCountResult;
+    }
     HRESULT moveNext(VARIANT_BOOL* atEnd) override
     {
         *atEnd = VARIANT_TRUE;

@@ -6,6 +6,7 @@
 #include "engines/queryengine/QEConnectionKeys.h"
 #include "engines/queryengine/QEConnectionText.h"
 #include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/common/QELogonDescription.h"
 #include "tests/support/memoryengine/MemoryCollection.h"
 #include "tests/support/memoryengine/MemoryEngine.h"
 #include "tests/support/memoryengine/MemoryProperty.h"
@@ -409,4 +410,21 @@ MemoryConnectionIdentity MemoryConnection::identity() const
         server = m_serverText;
     return {QEDriverCatalog::baseName(m_driver), server, firstText(properties, DatabaseNames),
         firstText(properties, UserNames), firstText(properties, CredentialNames)};
+}
+
+HRESULT MemoryConnection::getLogonPropertyDescription(IQECollection** description)
+{
+    const std::vector<QELogonField> fields = {
+        {u"Server", u"Server", u"The server", QELogonTypeText, 0, {}, false, {}},
+        {u"Database", u"Database", u"The database", QELogonTypeText, 0, {}, false, {}},
+        {u"UserId", u"User ID", u"The user", QELogonTypeText, 0, {}, false, {}},
+        {u"Password", u"Password", u"The user's password", QELogonTypeText, 0, {}, true, {}},
+    };
+    return BuildLogonDescription(u"Memory Logon", u"Connection", fields, m_logonProperties.get(), description);
+}
+
+HRESULT MemoryConnection::handleLogonRequest(const VARIANT& code, LPCOLESTR, IQECollection* description,
+    IQECollection** updates)
+{
+    return AnswerLogonRequest(code, description, updates);
 }

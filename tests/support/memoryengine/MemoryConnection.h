@@ -6,6 +6,7 @@
 // connection-key list as the real engine does (QEConnectionKeys.h): what is
 // not public is secret, and the connection text shows only public pairs.
 #include "engines/queryengine/IQEConnection.h"
+#include "engines/queryengine/IQELogonDescription.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
@@ -32,7 +33,8 @@ struct MemoryConnectionIdentity {
 };
 
 class MemoryConnection final
-    : public QEObject<ComInterface<IQEConnection, IID_IQEConnection, IID_IDispatch>> {
+    : public QEObject<ComInterface<IQEConnection, IID_IQEConnection, IID_IDispatch>,
+          ComInterface<IQELogonDescription, IID_IQELogonDescription>> {
 public:
     static MemoryConnection* create(MemoryEngine* engine);
 
@@ -70,6 +72,11 @@ public:
     // parameters (CheckMemoryParameterValues).
     HRESULT setParameterValues(const VARIANT& values) override;
     HRESULT getSubConnections(IQECollection** connections) override;
+    // The tab of the server, database, user and password (secret).
+    HRESULT getLogonPropertyDescription(IQECollection** description) override;
+    // An empty update list: no property asks for requests.
+    HRESULT handleLogonRequest(const VARIANT& code, LPCOLESTR message, IQECollection* description,
+        IQECollection** updates) override;
 
     // The expression field made last, null before the first.
     MemoryExpressionField* lastExpressionField() const { return m_lastExpression.get(); }

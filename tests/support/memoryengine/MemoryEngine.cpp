@@ -3,6 +3,7 @@
 #include "engines/queryengine/QueryEngineClasses.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/common/QECondition.h"
+#include "engines/queryengine/common/QEConnectionManager.h"
 #include "engines/queryengine/common/QESelection.h"
 #include "engines/queryengine/common/QEParameterObjects.h"
 #include "engines/queryengine/common/QESummaryField.h"
@@ -59,6 +60,8 @@ MemoryEngine::MemoryEngine(std::vector<std::u16string> allowedDrivers)
 
 MemoryEngine::~MemoryEngine()
 {
+    if (m_manager)
+        m_manager->detachEngine();
     for (const ComPtr<IDispatch>& item : m_connections->items())
         if (MemoryConnection* connection = AsMemoryConnection(item.get()))
             connection->detachEngine();
@@ -234,6 +237,25 @@ void MemoryEngine::installDriver(const std::u16string& name)
 bool MemoryEngine::isDriverPresent(const std::u16string& name) const
 {
     return m_catalog.isAllowed(name) && m_presentDrivers.count(baseNameLowered(name)) != 0;
+}
+
+HRESULT MemoryEngine::getConnectionManager(IQEConnectionManager** manager)
+{
+    if (!manager)
+        return E_POINTER;
+    *manager = nullptr;
+    if (!m_manager) {
+        m_manager = ComPtr<QEConnectionManager>::adopt(QEConnectionManager::create(this, [this] {
+            std::vector<QEDriverEntry> drivers;
+            for (const std::u16string& name : m_presentDrivers)
+                drivers.push_back({name, u"In-memory driver " + name, name + u".dll"});
+            return drivers;
+        }));
+        if (!m_manager)
+            return E_OUTOFMEMORY;
+    }
+    *manager = m_manager.handOut();
+    return S_OK;
 }
 
 MemoryConnection* MemoryEngine::addConnection(const std::u16string& driver)

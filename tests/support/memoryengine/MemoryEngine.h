@@ -3,6 +3,7 @@
 // links and parameters held in memory, with drivers that are only names.
 // A test builds the engine's content through the C++ operations below and
 // lets the code under test reach it through the engine interfaces.
+#include "engines/queryengine/IQEConnectionManager.h"
 #include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/QEDriverCatalog.h"
 #include "engines/queryengine/QueryEngineIds.h"
@@ -15,9 +16,11 @@
 
 class MemoryCollection;
 class MemoryConnection;
+class QEConnectionManager;
 class QESummaryField;
 
-class MemoryEngine final : public QEObject<ComInterface<IQEEngine, IID_IQEEngine, IID_IDispatch>> {
+class MemoryEngine final : public QEObject<ComInterface<IQEEngine, IID_IQEEngine, IID_IDispatch>,
+                                 ComInterface<IQEConnectionManagerSource, IID_IQEConnectionManagerSource>> {
 public:
     // An engine that may name `allowedDrivers` (base names); none of them
     // is present until installDriver.
@@ -45,6 +48,8 @@ public:
     HRESULT newRange(IQEParameterRange** range) override;
     // A summary field of the engines' common kind, also kept as lastSummaryField.
     HRESULT newSummaryField(IQESummaryField** field) override;
+    // Its drivers are those installed, by their base names in order.
+    HRESULT getConnectionManager(IQEConnectionManager** manager) override;
 
     QESummaryField* lastSummaryField() const { return m_lastSummary.get(); }
     // Makes newSummaryField fail with `failure` (S_OK: makes again).
@@ -79,6 +84,7 @@ private:
     HRESULT m_matchingFailure = S_OK;
     ComPtr<QESummaryField> m_lastSummary;
     HRESULT m_summaryFailure = S_OK;
+    ComPtr<QEConnectionManager> m_manager;
 };
 
 // Registers `engine` as the engine component of the process (class

@@ -114,6 +114,11 @@ HRESULT MemoryRowset::getColumns(IQECollection** columns)
     return HandOutObject<IQECollection>(m_columns.get(), columns);
 }
 
+HRESULT MemoryRowset::getRecordCount(LONG* count)
+{
+    return HandOutNumber(0, count);
+}
+
 HRESULT MemoryRowset::moveNext(VARIANT_BOOL* atEnd)
 {
     if (!atEnd)

@@ -95,6 +95,8 @@ public:
     // Nothing to write: E_NOTIMPL.
     HRESULT saveAsXml(LPCOLESTR path, LONG rows, LONG first, LONG second) override;
     HRESULT getColumns(IQECollection** columns) override;
+    // 0: it has no records.
+    HRESULT getRecordCount(LONG* count) override;
     // At the end at once; E_ABORT once cancelled.
     HRESULT moveNext(VARIANT_BOOL* atEnd) override;
     // One value for each column.

@@ -62,6 +62,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -1441,12 +1442,12 @@ TEST_F(DataSourceReportReadingTest, WithoutARecordSelectionTheReadingGivesNoRang
     EXPECT_FALSE(tree.isEmpty());
 }
 
-// A string field wider than a record keeps is read whole: its texts too
-// long for the place are spilled with the saved record and come back
-// through the data context; a field of no more than the place's 512 bytes
-// keeps each text cut to its place, never spilled. Each case is a field of
-// `valueLength` bytes over the remarks, whose longest text read is
-// `longestText` characters.
+// A string field wider than a record keeps is read to its declared length
+// (the terminator within it): its texts too long for the place are spilled
+// with the saved record and come back through the data context; a field of
+// no more than the place's 512 bytes keeps each text cut to its place,
+// never spilled. Each case is a field of `valueLength` bytes over the
+// remarks, whose longest text read is `longestText` characters.
 TEST_F(DataSourceReportReadingTest, LongStringsOfSavedRecordsAnswerWholeThroughTheDataContext)
 {
     struct Case {
@@ -1455,7 +1456,7 @@ TEST_F(DataSourceReportReadingTest, LongStringsOfSavedRecordsAnswerWholeThroughT
     };
     const Case cases[] = {
         {2 * 1201, 1200},
-        {600, 1200},
+        {600, 299},
         {512, 255},
     };
     RDFieldDefinition* remark = m_report.addDatabaseField(u"Orders", u"Remark", RDFieldDefinition::StringType);
@@ -2012,4 +2013,182 @@ TEST_F(DataSourceReportReadingTest, AContextSetsThePageNumberWhereTheStatePlaces
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->amount, step.number * 100.0) << "a number is read in hundredths";
     }
+}
+
+namespace {
+
+// What SQLite answers for `sql` on `path`: the first column of each row as
+// text, none for a null.
+std::vector<std::optional<std::u16string>> sqliteReadingTexts(const std::string& path, const std::string& sql)
+{
+    std::vector<std::optional<std::u16string>> texts;
+    sqlite3* database = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr), SQLITE_OK);
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        if (sqlite3_column_type(statement, 0) == SQLITE_NULL) {
+            texts.emplace_back();
+            continue;
+        }
+        const auto* units = static_cast<const char16_t*>(sqlite3_column_text16(statement, 0));
+        texts.emplace_back(std::u16string(units, sqlite3_column_bytes16(statement, 0) / 2));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    return texts;
+}
+
+// The text of `field` in each record the data context reads, none for no
+// value.
+std::vector<std::optional<std::u16string>> readingContextTexts(DSDataSource& source, RDFieldDefinition* field)
+{
+    std::vector<std::optional<std::u16string>> texts;
+    DSDataContext context(&source);
+    DSRecordMarks marks;
+    ClearRecordMarks(marks);
+    EXPECT_EQ(context.moveToRecord(marks, nullptr, false, false, 0, true), Status::Ok);
+    while (!context.isAtEnd()) {
+        DSFieldDataValue* value = nullptr;
+        bool owned = true;
+        EXPECT_EQ(context.getFieldValue(field, value, DSDataContext::CurrentRecord, owned), Status::Ok);
+        const void* text = nullptr;
+        if (value && value->getValuePointer(text) == Status::Ok && text)
+            texts.emplace_back(placedTextAt(text));
+        else
+            texts.emplace_back();
+        if (value && owned)
+            value->release();
+        EXPECT_EQ(context.readNextRecord(), Status::Ok);
+    }
+    return texts;
+}
+
+} // namespace
+
+// The texts of a string field declared 1000 bytes, over remarks of 400, 512,
+// 514, 600 and 1400 bytes with their terminators and a null: each record
+// holds what SQLite gives cut to 499 characters, in its place or beside it.
+TEST_F(DataSourceReportReadingTest, AStringFieldDeclaredLongerThanItsPlaceReadsAsSqliteCutToItsLength)
+{
+    RDFieldDefinition* remark = m_report.addDatabaseField(u"Orders", u"Remark", RDFieldDefinition::StringType);
+    remark->addUse();
+    remark->setValueLength(1000);
+    openDatabase();
+    changeOrders("UPDATE Orders SET Remark = CASE rowid WHEN 1 THEN substr(Remark || Remark || Remark, 1, 199) "
+                 "WHEN 2 THEN substr(Remark || Remark, 1, 255) WHEN 3 THEN substr(Remark, 1, 256) "
+                 "WHEN 4 THEN substr(Remark, 1, 299) WHEN 5 THEN Remark || Remark WHEN 6 THEN NULL ELSE Remark END");
+    checkState();
+    makeSource(m_data.get());
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    ASSERT_EQ(m_source->getRecordsSaved(), ReportReadingRows);
+    const std::string path = (m_databaseFolder.path() / "orders.db").string();
+    const auto expected = sqliteReadingTexts(path, "SELECT substr(Remark, 1, 499) FROM Orders ORDER BY rowid");
+    ASSERT_EQ(expected.size(), ReportReadingRows);
+    ASSERT_FALSE(expected[5].has_value());
+    ASSERT_EQ(expected[4]->size(), 499u) << "the fifth remark is longer than the field";
+    EXPECT_EQ(readingContextTexts(*m_source, remark), expected);
+}
+
+// A memo is read on demand to at most 65534 characters, however long it is
+// (a memo longer than 32,767 characters among them) and the saved records
+// give it back so: each equals SQLite's text cut there.
+TEST_F(DataSourceReportReadingTest, MemosReadOnDemandAreCutAt65534Characters)
+{
+    RDFieldDefinition* remark = m_report.addDatabaseField(u"Orders", u"Remark", RDFieldDefinition::PersistentMemoType);
+    remark->addUse();
+    checkState();
+    openDatabase();
+    changeOrders("UPDATE Orders SET Remark = CASE rowid WHEN 1 THEN replace(hex(zeroblob(35000)), '00', 'ab') "
+                 "WHEN 2 THEN replace(hex(zeroblob(20000)), '00', 'cd') "
+                 "WHEN 3 THEN substr(replace(hex(zeroblob(33000)), '00', 'ef'), 1, 65534) "
+                 "WHEN 4 THEN substr(replace(hex(zeroblob(33000)), '00', 'gh'), 1, 65535) ELSE Remark END");
+    const std::string path = (m_databaseFolder.path() / "orders.db").string();
+    const auto lengths = sqliteReadingTexts(path, "SELECT length(Remark) FROM Orders WHERE rowid <= 4 ORDER BY rowid");
+    ASSERT_EQ(lengths, (std::vector<std::optional<std::u16string>>{u"70000", u"40000", u"65534", u"65535"}));
+    makeSource(m_data.get());
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    ASSERT_EQ(m_source->getRecordsSaved(), ReportReadingRows);
+    const auto expected = sqliteReadingTexts(path, "SELECT substr(Remark, 1, 65534) FROM Orders ORDER BY rowid");
+    ASSERT_EQ(expected.size(), ReportReadingRows);
+    EXPECT_EQ(readingContextTexts(*m_source, remark), expected);
+}
+
+// A picture column holding a text on some rows (SQLite keeps any value in
+// any column) gives those records no picture and the read no failure; the
+// other records' pictures are SQLite's bytes.
+TEST_F(DataSourceReportReadingTest, AValueThatIsNoByteArrayGivesNoPictureAndNoFailure)
+{
+    RDFieldDefinition* picture = m_report.addDatabaseField(u"Orders", u"Picture", RDFieldDefinition::BlobType);
+    picture->addUse();
+    checkState();
+    openDatabase();
+    changeOrders("UPDATE Orders SET Picture = CASE rowid WHEN 2 THEN 'no picture' WHEN 5 THEN 42 WHEN 7 THEN NULL "
+                 "ELSE Picture END");
+    makeSource(m_data.get());
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    ASSERT_EQ(m_source->getRecordsSaved(), ReportReadingRows);
+    const std::string path = (m_databaseFolder.path() / "orders.db").string();
+    const auto expected = sqliteReadingTexts(path,
+        "SELECT CASE WHEN typeof(Picture) = 'blob' THEN hex(Picture) END FROM Orders ORDER BY rowid");
+    ASSERT_EQ(expected.size(), ReportReadingRows);
+    std::vector<std::optional<std::u16string>> read;
+    DSDataContext context(m_source.get());
+    DSRecordMarks marks;
+    ClearRecordMarks(marks);
+    ASSERT_EQ(context.moveToRecord(marks, nullptr, false, false, 0, true), Status::Ok);
+    while (!context.isAtEnd()) {
+        DSFieldDataValue* value = nullptr;
+        bool owned = true;
+        ASSERT_EQ(context.getFieldValue(picture, value, DSDataContext::CurrentRecord, owned), Status::Ok);
+        HGLOBAL block = nullptr;
+        if (value && value->getGlobalMemory(block) == Status::Ok && block) {
+            const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block));
+            std::u16string hex;
+            for (size_t i = 0; i < GlobalSize(block); ++i) {
+                const char16_t digits[] = u"0123456789ABCDEF";
+                hex.push_back(digits[bytes[i] >> 4]);
+                hex.push_back(digits[bytes[i] & 15]);
+            }
+            GlobalUnlock(block);
+            read.emplace_back(hex);
+        } else {
+            read.emplace_back();
+        }
+        if (value && owned)
+            value->release();
+        ASSERT_EQ(context.readNextRecord(), Status::Ok);
+    }
+    ASSERT_EQ(read.size(), expected.size());
+    for (size_t row = 0; row < read.size(); ++row) {
+        SCOPED_TRACE(row + 1);
+        ASSERT_EQ(read[row].has_value(), expected[row].has_value());
+        if (!expected[row])
+            continue;
+        // The block holds the picture's bytes and the value's two zero
+        // bytes after them.
+        EXPECT_EQ(read[row]->substr(0, expected[row]->size()), *expected[row]);
+        EXPECT_EQ(read[row]->substr(expected[row]->size()), u"0000");
+    }
+}
+
+// A string field declared longer than any text keeps a text of more than
+// 32,767 characters whole beside its saved record: the saved records give
+// back what SQLite gives.
+TEST_F(DataSourceReportReadingTest, AStringOfMoreThan32767CharactersIsKeptWithItsSavedRecord)
+{
+    RDFieldDefinition* remark = m_report.addDatabaseField(u"Orders", u"Remark", RDFieldDefinition::StringType);
+    remark->addUse();
+    remark->setValueLength(200000);
+    openDatabase();
+    changeOrders("UPDATE Orders SET Remark = replace(hex(zeroblob(20000)), '00', 'ab') WHERE rowid IN (1, 4)");
+    checkState();
+    makeSource(m_data.get());
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    ASSERT_EQ(m_source->getRecordsSaved(), ReportReadingRows);
+    const std::string path = (m_databaseFolder.path() / "orders.db").string();
+    const auto expected = sqliteReadingTexts(path, "SELECT substr(Remark, 1, 99999) FROM Orders ORDER BY rowid");
+    ASSERT_EQ(expected.size(), ReportReadingRows);
+    ASSERT_EQ(expected[3]->size(), 40000u);
+    EXPECT_EQ(readingContextTexts(*m_source, remark), expected);
 }
