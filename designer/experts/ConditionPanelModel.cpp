@@ -171,8 +171,11 @@ bool ConditionPanelModel::chooseOperator(int32_t code)
 
 bool ConditionPanelModel::clearsValues() const
 {
+    // Only the groups with values to clear.
     const ValueGroup now = groupOf(m_code);
-    return now != ValueGroup::Unchanged && now != groupOf(m_previousCode);
+    const bool hasValues = now == ValueGroup::One || now == ValueGroup::Pair || now == ValueGroup::Period
+        || now == ValueGroup::List;
+    return hasValues && now != groupOf(m_previousCode);
 }
 
 bool ConditionPanelModel::isListCode() const
