@@ -234,4 +234,17 @@ TEST_F(FieldSelectionDialogTest, TheWholeTextTypedAfterShowFormulaBecomesTheForm
     EXPECT_EQ(run.commands, 1);
 }
 
+TEST_F(FieldSelectionDialogTest, TheGroupSelectionIsEditedAfterItsButtonAndTheRecordsTermStays)
+{
+    setRecordSelection(u"{Orders.Amount} < 5");
+    // The tab is applied to the record selection before the group selection's text is shown.
+    const SelectExpertResult run = runExpert(amount,
+        "click 4404\nkey Home\nkey Shift+End\ntype 7\nclick 4428\nclick 4435\nclick 4427\n"
+        "type {Orders.Tax} > 1\nclick 1\n");
+    ASSERT_EQ(run.result, IDOK);
+    EXPECT_EQ(formulas[0]->getFormulaText().ToUtf8(), "{Orders.Amount} < 7");
+    EXPECT_EQ(formulas[1]->getFormulaText().ToUtf8(), "{Orders.Tax} > 1");
+    EXPECT_EQ(run.commands, 2);
+}
+
 } // namespace
