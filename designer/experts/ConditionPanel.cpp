@@ -1,6 +1,7 @@
 #include "designer/experts/ConditionPanel.h"
 
 #include "designer/format/FieldValueBrowseRequest.h"
+#include "designer/format/SwapControlGroups.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
@@ -11,6 +12,8 @@
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 
+#include <iterator>
+
 IMPLEMENT_DYNAMIC(ConditionPanel, CSDialog)
 
 namespace {
@@ -19,6 +22,11 @@ namespace C = ConditionControls;
 
 constexpr UINT conditionPanelTransparent[] = {ConditionPanel::WildcardNote, ConditionPanel::CompositeNote,
     ConditionPanel::AndNote, 0};
+constexpr int conditionPanelOperatorGroup[] = {ConditionPanel::OperatorList, ConditionPanel::WildcardNote,
+    ConditionPanel::AddButton, ConditionPanel::RemoveButton};
+constexpr int conditionPanelValueGroup[] = {ConditionPanel::FormulaEdit, ConditionPanel::FirstValue,
+    ConditionPanel::SecondValue, ConditionPanel::ValueList, ConditionPanel::AndNote, ConditionPanel::CompositeNote,
+    ConditionPanel::PeriodList};
 
 void addComboString(HWND combo, const CString& text)
 {
@@ -57,6 +65,10 @@ BOOL ConditionPanel::OnInitDialog()
     for (QuintorControl* control : std::initializer_list<QuintorControl*>{&m_firstValue, &m_secondValue,
              &m_valueList, &m_addButton, &m_removeButton})
         control->attachToDialog();
+    // The values come before the operator in these languages' word order.
+    if (IsJapaneseOrKoreanUI())
+        SwapControlGroups(m_hWnd, conditionPanelOperatorGroup, std::size(conditionPanelOperatorGroup),
+            conditionPanelValueGroup, std::size(conditionPanelValueGroup), true);
     m_filling = true;
     const HWND periods = GetDlgItem(PeriodList);
     for (const CString& name : ConditionPeriodNames())

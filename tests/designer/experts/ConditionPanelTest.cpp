@@ -1,8 +1,11 @@
 // The condition panel hosted by a dialog of its own, as another dialog
 // hosts it with a fixed field: made over the host's placeholder, it shows
 // the condition set, enables the host's OK only while the values typed
-// make a condition, and hands back what was typed.
+// make a condition, and hands back what was typed; in Japanese and Korean
+// the value controls stand before the operator.
 #include "designer/experts/ConditionPanel.h"
+
+#include "designer/format/SwapControlGroups.h"
 
 #include "platform/controls/StandardControls.h"
 #include "platform/mfc/core/AfxState.h"
@@ -11,7 +14,10 @@
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowState.h"
 #include "resources/ModuleResources.h"
+#include "platform/user/WindowGeometry.h"
+#include "platform/user/Windows.h"
 #include "tests/report/ReportTestSupport.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +42,15 @@ public:
         placeholderHidden = !::IsWindowVisible(GetDlgItem(4400));
         m_panel.setCondition(m_condition);
         okAtStart = ::IsWindowEnabled(GetDlgItem(IDOK)) != FALSE;
+        const HWND operators = m_panel.GetDlgItem(ConditionPanel::OperatorList);
+        const HWND value = m_panel.GetDlgItem(ConditionPanel::FirstValue);
+        RECT operatorPlace{};
+        RECT valuePlace{};
+        ::GetWindowRect(operators, &operatorPlace);
+        ::GetWindowRect(value, &valuePlace);
+        valueLeftOfOperator = valuePlace.right <= operatorPlace.left;
+        for (HWND next = ::GetWindow(operators, GW_HWNDNEXT); next; next = ::GetWindow(next, GW_HWNDNEXT))
+            valueAfterOperator = valueAfterOperator || next == value;
         return TRUE;
     }
     void OnOK() override
@@ -53,6 +68,8 @@ public:
     bool placeholderHidden = false;
     bool okAtStart = false;
     bool okAtEnd = true;
+    bool valueLeftOfOperator = false;
+    bool valueAfterOperator = false;
     FieldRange result;
     CString rawText;
 
@@ -119,6 +136,20 @@ TEST_F(ConditionPanelTest, OkWaitsWhileARangeLacksItsSecondValue)
     ASSERT_EQ(runHost(kept, "pick 4402 is not equal to\nclick 1\n"), IDOK);
     EXPECT_EQ(kept.result.getOperator(), Op::NotEqualTo);
     EXPECT_EQ(kept.result.getValues(), FieldValueList{FieldRangeValue::ofNumber(4)});
+}
+
+TEST_F(ConditionPanelTest, JapaneseAndKoreanPutTheValuesBeforeTheOperator)
+{
+    for (const char* locale : {"ja_JP.UTF-8", "ko_KR.UTF-8", "en_US.UTF-8"}) {
+        ScopedEnvironment language("LC_ALL", locale);
+        const bool swapped = std::string(locale) != "en_US.UTF-8";
+        EXPECT_EQ(IsJapaneseOrKoreanUI(), swapped) << locale;
+        ConditionPanelTestHost host(*amount, FieldRange(amount, Op::EqualTo, {FieldRangeValue::ofNumber(4)}));
+        runHost(host, "click 2\n");
+        EXPECT_EQ(host.valueLeftOfOperator, swapped) << locale;
+        // In the tab order the values still follow the operator.
+        EXPECT_TRUE(host.valueAfterOperator) << locale;
+    }
 }
 
 } // namespace
