@@ -310,6 +310,19 @@ void ConditionPanel::OnCancel()
     m_host.SendMessage(WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED), 0);
 }
 
+BOOL ConditionPanel::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    // After the operator's list closed the values are typed next, unless
+    // the focus has gone elsewhere meanwhile.
+    if (message == OperatorClosedMessage) {
+        if (::GetFocus() == GetDlgItem(OperatorList))
+            focusValueControl();
+        *result = 0;
+        return TRUE;
+    }
+    return CSDialog::OnWndMsg(message, wParam, lParam, result);
+}
+
 BOOL ConditionPanel::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const BOOL handled = CSDialog::OnCommand(wParam, lParam);
@@ -334,6 +347,10 @@ BOOL ConditionPanel::OnCmdMsg(UINT id, int code)
             updateValueControls();
             updateOkButton();
         }
+        return TRUE;
+    }
+    if (id == OperatorList && code == CBN_CLOSEUP) {
+        ::PostMessageW(m_hWnd, OperatorClosedMessage, 0, 0);
         return TRUE;
     }
     if ((id == FirstValue || id == SecondValue)

@@ -32,6 +32,8 @@ public:
     static constexpr int HostOkButton = 1;
     static constexpr int HostDeleteButton = 4470;
     static constexpr uint16_t ValueTextLimit = 50;
+    // Posted to itself when the operator's list closes.
+    static constexpr UINT OperatorClosedMessage = 0x9EE;
 
     // `host` and `field` must outlive the panel; `field` may be none (the
     // panel then shows no condition). `withFormula` offers "formula:" (a
@@ -69,6 +71,7 @@ public:
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     const UINT* getTransparentControls() override;
 
 private:

@@ -138,6 +138,13 @@ TEST_F(ConditionPanelTest, OkWaitsWhileARangeLacksItsSecondValue)
     EXPECT_EQ(kept.result.getValues(), FieldValueList{FieldRangeValue::ofNumber(4)});
 }
 
+TEST_F(ConditionPanelTest, WhenTheOperatorsListClosesTheValueIsTypedNext)
+{
+    ConditionPanelTestHost host(*amount, FieldRange(amount, Op::EqualTo));
+    ASSERT_EQ(runHost(host, "click 4402\nkey F4\ntype 5\nclick 1\n"), IDOK);
+    EXPECT_EQ(host.result.getValues(), FieldValueList{FieldRangeValue::ofNumber(5)});
+}
+
 TEST_F(ConditionPanelTest, JapaneseAndKoreanPutTheValuesBeforeTheOperator)
 {
     for (const char* locale : {"ja_JP.UTF-8", "ko_KR.UTF-8", "en_US.UTF-8"}) {
