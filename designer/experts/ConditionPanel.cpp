@@ -92,6 +92,8 @@ void ConditionPanel::setField(RDFieldDefinition* field, int32_t valueType)
 {
     m_model.setField(field, valueType);
     m_browseTarget = 0;
+    // Texts that differ in case are different string values.
+    m_valueList.m_caseSensitive = field && valueType == RDFieldDefinitionInterface::StringType ? 1 : 0;
     if (!m_hWnd)
         return;
     fillOperatorList();

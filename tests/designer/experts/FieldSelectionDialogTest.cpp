@@ -247,4 +247,18 @@ TEST_F(FieldSelectionDialogTest, TheGroupSelectionIsEditedAfterItsButtonAndTheRe
     EXPECT_EQ(run.commands, 2);
 }
 
+TEST_F(FieldSelectionDialogTest, AnotherTabAppliesTheFirstAndNewWithoutAChoiceStaysOnIt)
+{
+    setRecordSelection(u"{Orders.Amount} < 5 and {Orders.Region} = 'x'");
+    // A click on the first tab gives the strip the focus and Right goes on
+    // to the region's tab, applying the amount's. Back on the first, Right
+    // twice reaches "<New>", whose chooser picks nothing: the region's tab
+    // stays current.
+    const SelectExpertResult run = runExpert(amount,
+        "click 4404\nkey Home\nkey Shift+End\ntype 7\nclick 20,20\nkey Right\npick 4402 is not equal to\n"
+        "click 20,20\nkey Right\nkey Right\nclick 1\n");
+    ASSERT_EQ(run.result, IDOK);
+    EXPECT_EQ(formulas[0]->getFormulaText().ToUtf8(), "{Orders.Amount} < 7 and\r\n{Orders.Region} <> \"x\"");
+}
+
 } // namespace
