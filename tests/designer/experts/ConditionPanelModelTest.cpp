@@ -232,6 +232,22 @@ TEST_F(ConditionPanelModelTest, AShownConditionReadsBackAsItWas)
     }
 }
 
+TEST_F(ConditionPanelModelTest, ATextLongerThanTheFieldIsComparedWhole)
+{
+    // Five characters and the terminator, two bytes each.
+    region->setValueLength(12);
+    ConditionPanelModel model = modelOf(region, Op::EqualTo);
+    ConditionPanelTexts texts;
+    texts.first = u"abcdefg";
+    FieldRange condition;
+    CString raw;
+    CString refused;
+    ConditionValueTextResult result = ConditionValueTextResult::Value;
+    ASSERT_TRUE(model.readCondition(texts, condition, raw, refused, result));
+    EXPECT_EQ(condition.getValues(), FieldValueList{FieldRangeValue::ofString(u"abcdefg")})
+        << "cut to \"abcde\" it would select a value the field can hold instead";
+}
+
 TEST(ConditionPeriodNamesTest, TheTwentySevenPeriodsInTheFormulaLanguagesOrder)
 {
     const std::vector<CString>& names = ConditionPeriodNames();
