@@ -241,7 +241,8 @@ bool FieldSelectionDialog::applyCurrentTab()
 {
     if (m_current == -1)
         return commitFormulaText();
-    if (!isValidIndex(m_current))
+    // A tab whose formula could not be parsed was never loaded: nothing to apply.
+    if (!isValidIndex(m_current) || !m_panel.model().getField())
         return true;
     RDFieldDefinitionInterface* field = m_fields[static_cast<size_t>(m_current)];
     FieldRange condition;

@@ -261,4 +261,18 @@ TEST_F(FieldSelectionDialogTest, AnotherTabAppliesTheFirstAndNewWithoutAChoiceSt
     EXPECT_EQ(formulas[0]->getFormulaText().ToUtf8(), "{Orders.Amount} < 7 and\r\n{Orders.Region} <> \"x\"");
 }
 
+TEST_F(FieldSelectionDialogTest, AFormulaThatDoesNotParseKeepsItsTabEmptyAndItsTextEditable)
+{
+    formulas[0]->setFormulaText(u"{Orders.Amount} <", 0);
+    // The workshop offered first answers Cancel: the expert opens without the formula's tree.
+    const SelectExpertResult untouched = runExpert(amount, "click 1\n");
+    ASSERT_EQ(untouched.result, IDOK);
+    EXPECT_EQ(untouched.commands, 0);
+    const SelectExpertResult typed = runExpert(amount,
+        "click 4428\nclick 4427\nkey Home\nkey Shift+End\ntype {Orders.Amount} < 3\nclick 1\n");
+    ASSERT_EQ(typed.result, IDOK);
+    EXPECT_EQ(formulas[0]->getFormulaText().ToUtf8(), "{Orders.Amount} < 3");
+    EXPECT_EQ(typed.commands, 1);
+}
+
 } // namespace
