@@ -90,6 +90,12 @@ ConditionValueTextResult ValueFromControlText(const CString& text, RDFieldDefini
         value.rawText = true;
         return ConditionValueTextResult::Value;
     }
+    // A text is compared whole: cut to the field's length it would select
+    // the values it starts with.
+    if (field.getValueType() == RDFieldDefinitionInterface::StringType) {
+        value = FieldRangeValue::ofString(text);
+        return ConditionValueTextResult::Value;
+    }
     uint16_t success = 1;
     void* parsed = ParseFieldValueTextChecked(&field, text, &success);
     const bool made = parsed && success && valueOfBuffer(field.getValueType(), parsed, value);

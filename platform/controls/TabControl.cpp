@@ -338,6 +338,12 @@ LRESULT TabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return state.selected;
     case TCM_SETCURSEL: {
         int previous = state.selected;
+        // -1 leaves no tab selected.
+        if (wParam == static_cast<WPARAM>(-1)) {
+            state.selected = state.focused = -1;
+            InvalidateRect(window, nullptr, TRUE);
+            return previous;
+        }
         if (wParam >= state.items.size())
             return -1;
         state.selected = state.focused = static_cast<int>(wParam);

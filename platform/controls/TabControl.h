@@ -73,7 +73,8 @@ void RegisterTabControlClass();
 // index, -1 for a fault; the first tab becomes the selected one),
 // TCM_DELETEITEM (the selection goes with its tab), TCM_DELETEALLITEMS,
 // TCM_GETITEMCOUNT, TCM_GETITEMW and TCM_SETITEMW (text and lParam),
-// TCM_GETCURSEL and TCM_SETCURSEL (no notification; the previous one),
+// TCM_GETCURSEL and TCM_SETCURSEL (no notification; the previous one; -1
+// leaves no tab selected),
 // TCM_GETCURFOCUS and TCM_SETCURFOCUS, TCM_GETITEMRECT (client
 // coordinates), TCM_GETROWCOUNT (1 with no tabs), TCM_ADJUSTRECT (wParam
 // FALSE: window rectangle to display area; TRUE: the other way round),

@@ -129,6 +129,8 @@ TEST_F(TabControlTest, InsertingAndDeletingKeepsTheSelectionOnItsTab)
     EXPECT_EQ(SendMessageW(tab, TCM_SETCURSEL, 0, 0), -1); // the previous selection
     EXPECT_EQ(SendMessageW(tab, TCM_SETCURSEL, 4, 0), -1); // no such tab: nothing changes
     EXPECT_EQ(SendMessageW(tab, TCM_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(tab, TCM_SETCURSEL, static_cast<WPARAM>(-1), 0), 0); // no tab selected
+    EXPECT_EQ(SendMessageW(tab, TCM_GETCURSEL, 0, 0), -1);
     EXPECT_TRUE(SendMessageW(tab, TCM_DELETEALLITEMS, 0, 0));
     EXPECT_EQ(SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0), 0);
     EXPECT_TRUE(tabControlTestRecord.codes.empty()); // messages never notify

@@ -65,8 +65,9 @@ std::string designArgumentProblem(const DesignDialog& dialog, const CommandArgum
         return std::string("the dialog ") + dialog.name + " takes no --object";
     if (arguments.has(ObjectOption.name) && !report)
         return "--object needs a REPORT";
-    // Only the field value list is opened on a field.
-    if (arguments.has(FieldOption.name) && std::strcmp(dialog.name, "field-values") != 0)
+    // Only the field value list and the select expert are opened on a field.
+    if (arguments.has(FieldOption.name) && std::strcmp(dialog.name, "field-values") != 0
+        && std::strcmp(dialog.name, "select-expert") != 0)
         return std::string("the dialog ") + dialog.name + " takes no --field";
     if (arguments.has(StepsOption.name) && !dialog.takesSteps)
         return std::string("the dialog ") + dialog.name + " takes no --steps";

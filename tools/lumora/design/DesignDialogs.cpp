@@ -26,6 +26,7 @@
 #include "tools/lumora/design/PictureDialog.h"
 #include "tools/lumora/design/PlainEditorDialog.h"
 #include "tools/lumora/design/SectionExpertDialog.h"
+#include "tools/lumora/design/SelectExpertDialog.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -338,6 +339,12 @@ const std::vector<DesignDialog>& DesignDialogs()
             "(the chart field of its value grid, the comparison, its values, the riser colour); it prints the "
             "fields \"Value of:\" offered and on OK the chart's conditions, and saves the report",
             true, true, false, false, RunChartColoursDialog, true},
+        {"select-expert",
+            "the select expert on REPORT's record and group selection formulas: a tab per field with a condition "
+            "(--field NAME adds the field's tab and makes it current), the operator and the values it needs, New, "
+            "Delete, Browse and Show Formula with the whole formula text; on OK it prints both formulas and the "
+            "commands that changed them (one undoable command per changed formula) and saves the report",
+            true, false, false, false, RunSelectExpertDialog, true},
     };
     return dialogs;
 }
