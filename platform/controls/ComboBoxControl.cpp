@@ -261,6 +261,16 @@ bool comboKey(HWND window, WPARAM key, bool alt)
     return true;
 }
 
+// While the list is dropped, Enter and Escape close it: the combo box
+// claims them, so that the dialog neither presses its default button nor
+// cancels.
+LRESULT comboDialogCode(HWND window, WPARAM key)
+{
+    const bool closingKey = key == VK_RETURN || key == VK_ESCAPE;
+    const LRESULT claimed = closingKey && comboBoxStates().of(window).dropped ? DLGC_WANTMESSAGE : 0;
+    return DLGC_WANTARROWS | DLGC_WANTCHARS | claimed;
+}
+
 POINT pointOf(LPARAM lParam)
 {
     return POINT{static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam))),
@@ -315,6 +325,8 @@ LRESULT comboEditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
     if (!previous)
         return DefWindowProcW(edit, message, wParam, lParam);
     switch (message) {
+    case WM_GETDLGCODE:
+        return CallWindowProcW(previous, edit, message, wParam, lParam) | comboDialogCode(combo, wParam);
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         if (comboKey(combo, wParam, message == WM_SYSKEYDOWN))
@@ -526,7 +538,7 @@ LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         // Answered by the edit part; a drop list has none.
         return ForwardToComboBoxEdit(window, message, wParam, lParam).value_or(CB_ERR);
     case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        return comboDialogCode(window, wParam);
     case WM_SETFOCUS:
         if (comboBoxStates().of(window).edit) {
             if (!isComboPart(window, reinterpret_cast<HWND>(wParam)))
