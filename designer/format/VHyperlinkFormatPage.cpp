@@ -25,7 +25,7 @@ constexpr size_t hyperlinkPathLimit = 1024;
 HyperlinkFormatValues::Target VHyperlinkFormatPage::target() const
 {
     HyperlinkFormatValues::Target target;
-    target.fieldObject = m_targetObject && m_targetObject->isFieldObject();
+    target.fieldObject = m_fieldObject != 0;
     target.reportPartsRefused = m_gridTarget != 0;
     // The report parts' link dialogs are not part of this system.
     target.reportPartsAllowed = false;
