@@ -9,6 +9,7 @@
 #include "designer/format/ReportPartDrillDownNode.h"
 #include "designer/format/VObjectFormatPage.h"
 #include "platform/mfc/core/CString.h"
+#include "widgets/buttons/CSImageButton.h"
 
 #include <memory>
 #include <vector>
@@ -68,6 +69,9 @@ private:
     void readText();
     void browseForFile();
     void editFormula();
+    // The formula button's picture: the mixed one while the selection's
+    // formulas differ, except for the field-value types, which never show it.
+    void updateFormulaButton();
 
     CString m_reportFileName;
     int16_t m_mainReport = 0;
@@ -75,4 +79,5 @@ private:
     int16_t m_fieldObject = 0;
     const DrillDownNodes* m_drillDownNodes = nullptr;
     HyperlinkFormatValues m_values;
+    CSImageButton m_formulaButton;
 };

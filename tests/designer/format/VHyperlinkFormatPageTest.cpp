@@ -121,4 +121,74 @@ TEST_F(VHyperlinkFieldValuesTest, TheFieldValueTypesAreOfferedOnlyWhenEveryField
     }
 }
 
+// A field sheet noting, as OK is pressed, the picture of the Hyperlink
+// page's formula button.
+class HyperlinkButtonSheet : public VFieldFormatSheet {
+public:
+    using VFieldFormatSheet::VFieldFormatSheet;
+    std::string picture;
+
+protected:
+    BOOL OnCmdMsg(UINT id, int code) override
+    {
+        VHyperlinkFormatPage& page = getHyperlinkPage();
+        if (id == IDOK && code == BN_CLICKED && page.m_hWnd) {
+            auto* button = dynamic_cast<CSImageButton*>(
+                CWnd::FromHandlePermanent(::GetDlgItem(page.m_hWnd, VHyperlinkFormatPage::FormulaButtonId)));
+            picture = button ? button->getBitmapName().ToUtf8() : std::string("(no button)");
+        }
+        return VFieldFormatSheet::OnCmdMsg(id, code);
+    }
+};
+
+// The formula button shows the mixed picture while the selected objects'
+// link formulas differ, until a formula is written for all of them, and
+// never for the field-value types, whose link the field's values make.
+TEST_F(VHyperlinkFieldValuesTest, TheFormulaButtonShowsMixedWhileTheSelectionsFormulasDiffer)
+{
+    using namespace fieldsheettest;
+    RDFieldObject* first = fieldOf(RDFieldDefinition::StringType, u"Site", 0);
+    RDFieldObject* second = fieldOf(RDFieldDefinition::StringType, u"Mirror", 1);
+    RDReportObjectFormat differing(objectFormatOf(first));
+    differing.setSetMask(differing.getSetMask() & ~HyperlinkFormatValues::HyperlinkFormulaBit);
+    struct Case {
+        const char* what;
+        bool several;
+        const char* steps;
+        const char16_t* workshop;
+        const char* picture;
+        // Whether OK leaves the link formula set for every object ("No
+        // Hyperlink" and the field values write theirs).
+        bool formulaSet;
+    };
+    const Case cases[] = {
+        {"one object without a formula", false, "", nullptr, "FFNEWFORMULA", true},
+        {"formulas that differ", true, "", nullptr, "FFMIXEDFORMULA", true},
+        {"a website link, the workshop cancelled", true, "click 1005\nclick 17659\n", nullptr, "FFMIXEDFORMULA",
+            false},
+        {"a website link given a formula", true, "click 1005\nclick 17659\n", u"\"http://example.com\"",
+            "FFEDITFORMULA", true},
+        {"the website field's values", true, "click 1009\n", nullptr, "FFNEWFORMULA", true},
+        {"the e-mail field's values", true, "click 17273\n", nullptr, "FFNEWFORMULA", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FieldSheetWorkshopInstalled workshop(report.report.fields, c.workshop);
+        std::unique_ptr<HyperlinkButtonSheet> sheet;
+        if (c.several) {
+            sheet = std::make_unique<HyperlinkButtonSheet>(nullptr, std::vector<RDReportObject*>{first, second},
+                VFieldFormatSheetBase::DefaultStartPage, RDFieldDefinition::StringType, 0, differing, borderOf(first),
+                fieldFormatOf(first), fontColourOf(first), CSFontDescription(), VFieldFormatSheetBase::NotSetColour);
+        } else {
+            sheet = std::make_unique<HyperlinkButtonSheet>(nullptr, first, RDFieldDefinition::StringType, 20,
+                VFieldFormatSheetBase::DefaultStartPage);
+        }
+        sheet->setStartPageCaption(CString(u"Hyperlink"));
+        ASSERT_EQ(runModal(*sheet, (std::string(c.steps) + "click 1\n").c_str()), IDOK);
+        EXPECT_EQ(sheet->picture, c.picture);
+        EXPECT_EQ(sheet->getSample()->getObjectFormat()->carries(HyperlinkFormatValues::HyperlinkFormulaBit),
+            c.formulaSet);
+    }
+}
+
 } // namespace
