@@ -45,12 +45,10 @@ public:
     void setStyleIndex(uint32_t index) { m_styleIndex = index; }
     virtual void setDetached(uint16_t detached) { m_detached = detached; }
     bool isCustomisedOnEntry() const { return m_customisedOnEntry != 0; }
-    // The chosen style's picture (bitmap 16844 + index; none for "Custom"
-    // or a picture the module lacks), its size in pixels, and where it is
-    // painted, the frame's rectangle in client coordinates.
+    // The chosen style's picture (bitmap 16844 + index), painted stretched
+    // into the frame's rectangle; none for "Custom" or a picture the module
+    // lacks.
     HBITMAP getPreview() const { return m_preview; }
-    SIZE getPreviewSize() const { return m_previewSize; }
-    const RECT& getPreviewRect() const { return m_previewRect; }
 
     // Applies the selected style to the grid; a page that opened on
     // "Custom" first asks whether to lose the customised look (No turns the
