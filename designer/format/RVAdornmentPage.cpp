@@ -1,5 +1,7 @@
 #include "designer/format/RVAdornmentPage.h"
 
+#include "analysis/gridobject/RDGridObject.h"
+#include "commands/formats/FormatChangeRecords.h"
 #include "designer/format/FormulaButtonBitmap.h"
 #include "designer/format/ReportObjectSample.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
@@ -338,10 +340,23 @@ BOOL RVAdornmentPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     return VObjectFormatPage::OnWndMsg(message, wParam, lParam, result);
 }
 
-uint32_t RVAdornmentPage::applyToObject(RDReportDocument*, RDReportObject* object)
+uint32_t RVAdornmentPage::applyToObject(RDReportDocument* document, RDReportObject* object)
 {
     const Border* format = border();
     if (!format || !object)
         return Status::Ok;
-    return object->setAdornmentType(*format);
+    const RECT oldOuter = object->getOuterBounds();
+    const uint16_t blocked = isObjectChangeBlocked(*object);
+    if (const uint32_t status = object->setAdornmentType(*format))
+        return status;
+    // A border in a cross-tab's cell or heading changes the grid's layout.
+    const bool inCrossTab = object->isFieldObjectInCrossTab() || object->isTextObjectInCrossTab();
+    if (inCrossTab || (object->isTextObject() && object->getContainingGrid())) {
+        if (auto* grid = dynamic_cast<RDGridObject*>(object->getContainingGrid()))
+            grid->layout();
+    }
+    // The views redraw the object over its old frame and its new one.
+    if (document)
+        fireObjectBoundsChange(document, object, oldOuter, blocked);
+    return Status::Ok;
 }

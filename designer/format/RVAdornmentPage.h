@@ -52,8 +52,9 @@ public:
     RVAdornmentPage() : VObjectFormatPage(TemplateId) {}
     // The base's, then whether the sample is a text object.
     bool setSample(ReportObjectSample* sample, RDFieldManager* fieldManager) override;
-    // The sample's border straight onto the object; 0, or the object's
-    // status when it refuses it.
+    // The sample's border straight onto the object, its grid laid out again
+    // when it lies in one, and the document's views told to redraw it; 0,
+    // or the object's status when it refuses the border.
     [[nodiscard]] uint32_t applyToObject(RDReportDocument* document, RDReportObject* object);
 
     // Whether the sample's kind allows tight horizontal: one field or

@@ -177,6 +177,7 @@ bool VFieldFormatSheet::clearSampleSetFlags()
     RDFieldFormat* format = m_sample->getFieldFormat();
     if (!format)
         return true;
+    // The list format's merge: its options and then its formulas by set bit.
     if (m_valueType >= 0 && m_valueType <= 6)
         format->getCurrencyFormat().mergeFrom(format->getNumericFormat());
     else if (m_valueType == 7)

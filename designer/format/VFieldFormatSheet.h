@@ -26,6 +26,9 @@ public:
     bool addPages() override;
     bool createSample() override;
     void setObject(RDReportObject* object) override;
+    // The base's clearing, then the numeric part the value type does not
+    // show takes every option and condition formula the shown one has set
+    // (currency for types 0 to 6, number for 7), so the two never differ.
     bool clearSampleSetFlags() override;
     // The field command of what changed; none when nothing did.
     CSCommand* createFormatCommand(RDReportDocument* document, RDReportObject* object) override;

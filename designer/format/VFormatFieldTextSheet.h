@@ -30,6 +30,8 @@ public:
     // Every selected field object holds a string or a memo (value types 11
     // to 13); text objects do not count.
     bool areAllFieldsStrings() const { return m_allFieldsStrings; }
+    // The Hyperlink page's field-value types follow the same word.
+    bool allFieldsAreStrings() const override { return m_allFieldsStrings; }
     const FormatAttributeSet& getParagraphAttributes() const { return m_paragraph; }
     // The fields' representative value type.
     int32_t getValueType() const { return m_valueType; }

@@ -10,6 +10,7 @@
 // without a window, and so without the question.
 #include "analysis/grid/RDGridStyleOperations.h"
 #include "designer/format/VWizardPageDialog.h"
+#include "platform/gdi/GdiTypes.h"
 #include "platform/mfc/core/CString.h"
 #include "platform/mfc/windows/CListBox.h"
 
@@ -32,6 +33,9 @@ public:
     static constexpr uint32_t CustomStyle = 18;
 
     explicit VGridFmtPage(CWnd* host);
+    ~VGridFmtPage() override;
+    VGridFmtPage(const VGridFmtPage&) = delete;
+    VGridFmtPage& operator=(const VGridFmtPage&) = delete;
 
     // The definition's font manager; none keeps the current one.
     void setReportDefinition(RDReportDefinition* definition);
@@ -41,6 +45,10 @@ public:
     void setStyleIndex(uint32_t index) { m_styleIndex = index; }
     virtual void setDetached(uint16_t detached) { m_detached = detached; }
     bool isCustomisedOnEntry() const { return m_customisedOnEntry != 0; }
+    // The chosen style's picture (bitmap 16844 + index), painted stretched
+    // into the frame's rectangle; none for "Custom" or a picture the module
+    // lacks.
+    HBITMAP getPreview() const { return m_preview; }
 
     // Applies the selected style to the grid; a page that opened on
     // "Custom" first asks whether to lose the customised look (No turns the
@@ -65,10 +73,14 @@ protected:
 
 private:
     void showPreview();
+    void paintPreview();
     void shown();
 
     CListBox m_styleList;
     uint32_t m_styleIndex = 0;
     uint16_t m_customisedOnEntry = 0;
     FontManager* m_fontManager = nullptr;
+    HBITMAP m_preview = nullptr;
+    SIZE m_previewSize{};
+    RECT m_previewRect{};
 };

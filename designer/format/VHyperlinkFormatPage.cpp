@@ -1,5 +1,6 @@
 #include "designer/format/VHyperlinkFormatPage.h"
 
+#include "designer/format/FormulaButtonBitmap.h"
 #include "designer/format/ReportObjectSample.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
@@ -25,7 +26,7 @@ constexpr size_t hyperlinkPathLimit = 1024;
 HyperlinkFormatValues::Target VHyperlinkFormatPage::target() const
 {
     HyperlinkFormatValues::Target target;
-    target.fieldObject = m_targetObject && m_targetObject->isFieldObject();
+    target.fieldObject = m_fieldObject != 0;
     target.reportPartsRefused = m_gridTarget != 0;
     // The report parts' link dialogs are not part of this system.
     target.reportPartsAllowed = false;
@@ -45,6 +46,7 @@ BOOL VHyperlinkFormatPage::OnInitDialog()
     if (const RDReportObjectFormat* format = m_sample ? m_sample->getObjectFormat() : nullptr)
         m_values.open(*format, target());
     const BOOL result = VObjectFormatPage::OnInitDialog();
+    m_formulaButton.subclassDlgItem(static_cast<UINT>(FormulaButtonId), this);
     updateControlsForType();
     return result;
 }
@@ -91,6 +93,7 @@ void VHyperlinkFormatPage::updateControlsForType()
     show(TextEditId, label != 0);
     enable(TextEditId, m_values.textEnabled());
     enable(FormulaButtonId, m_values.formulaButtonEnabled());
+    updateFormulaButton();
     enable(BrowseId, m_values.browseEnabled());
     show(IconId, m_values.iconId() != 0);
     CString hint;
@@ -138,10 +141,31 @@ void VHyperlinkFormatPage::editFormula()
     RDReportObjectFormat* format = m_sample ? m_sample->getObjectFormat() : nullptr;
     if (!format)
         return;
-    auto* formula = dynamic_cast<RDFormulaFieldDefinition*>(format->getHyperlinkConditionFormula());
+    auto* const before = dynamic_cast<RDFormulaFieldDefinition*>(format->getHyperlinkConditionFormula());
+    RDFormulaFieldDefinition* formula = before;
     editConditionFormula(formula, FormulaValueKind, HyperlinkAttributeId);
-    format->setSetMask(format->getSetMask() | HyperlinkFormatValues::HyperlinkFormulaBit);
-    format->setHyperlinkConditionFormula(formula);
+    // The format takes over the workshop's use. A cancelled workshop hands
+    // back the format's own formula and changes nothing: a selection whose
+    // formulas differ keeps each object's.
+    if (formula != before) {
+        format->setSetMask(format->getSetMask() | HyperlinkFormatValues::HyperlinkFormulaBit);
+        format->setHyperlinkConditionFormula(formula);
+    }
+    updateFormulaButton();
+}
+
+void VHyperlinkFormatPage::updateFormulaButton()
+{
+    const RDReportObjectFormat* format = m_sample ? m_sample->getObjectFormat() : nullptr;
+    if (!format || !m_formulaButton.m_hWnd)
+        return;
+    const uint32_t type = m_values.type();
+    const bool fieldValue = type == HyperlinkFormatValues::WebsiteField || type == HyperlinkFormatValues::EmailField;
+    const bool dropped = m_values.formulaDropped();
+    const auto* formula =
+        dropped ? nullptr : dynamic_cast<const RDFormulaFieldDefinition*>(format->getHyperlinkConditionFormula());
+    const bool mixed = !dropped && !fieldValue && !format->carries(HyperlinkFormatValues::HyperlinkFormulaBit);
+    (void)SetFormulaButtonBitmap(formula, m_formulaButton, mixed);
 }
 
 BOOL VHyperlinkFormatPage::OnCmdMsg(UINT id, int code)

@@ -9,6 +9,7 @@
 #include "designer/format/ReportPartDrillDownNode.h"
 #include "designer/format/VObjectFormatPage.h"
 #include "platform/mfc/core/CString.h"
+#include "widgets/buttons/CSImageButton.h"
 
 #include <memory>
 #include <vector>
@@ -39,12 +40,17 @@ public:
     void setReportFileName(const CString& name) { m_reportFileName = name; }
     void setMainReport(bool main) { m_mainReport = main ? 1 : 0; }
     void setGridTarget(bool grid) { m_gridTarget = grid ? 1 : 0; }
+    // Whether the formatted objects are fields whose values can make the
+    // link: the sheet's word that every selected field holds a string. The
+    // two field-value types are offered only then.
+    void setFieldObject(bool field) { m_fieldObject = field ? 1 : 0; }
     // Not owned; the sheet keeps the nodes while the page lives.
     void setDrillDownNodes(const DrillDownNodes* nodes) { m_drillDownNodes = nodes; }
 
     const CString& getReportFileName() const { return m_reportFileName; }
     bool isMainReport() const { return m_mainReport != 0; }
     bool isGridTarget() const { return m_gridTarget != 0; }
+    bool isFieldObject() const { return m_fieldObject != 0; }
     const DrillDownNodes* getDrillDownNodes() const { return m_drillDownNodes; }
     const HyperlinkFormatValues& values() const { return m_values; }
 
@@ -63,10 +69,15 @@ private:
     void readText();
     void browseForFile();
     void editFormula();
+    // The formula button's picture: the mixed one while the selection's
+    // formulas differ, except for the field-value types, which never show it.
+    void updateFormulaButton();
 
     CString m_reportFileName;
     int16_t m_mainReport = 0;
     int16_t m_gridTarget = 0;
+    int16_t m_fieldObject = 0;
     const DrillDownNodes* m_drillDownNodes = nullptr;
     HyperlinkFormatValues m_values;
+    CSImageButton m_formulaButton;
 };

@@ -409,7 +409,17 @@ bool VObjectPropertySheet::prepareHyperlinkPage()
         sampleFormat->setHyperlinkKindValue(SeveralHyperlinks);
     }
     m_hyperlinkPage.setGridTarget(first->isCrossTabObject() || first->isOlapGridObject());
+    m_hyperlinkPage.setFieldObject(allFieldsAreStrings());
     return true;
+}
+
+bool VObjectPropertySheet::allFieldsAreStrings() const
+{
+    const std::vector<RDReportObject*> formatted = objects();
+    return !formatted.empty() && std::all_of(formatted.begin(), formatted.end(), [](const RDReportObject* object) {
+        const auto* field = dynamic_cast<const RDFieldObject*>(object);
+        return field && field->getField() && field->getField()->getValueType() == RDFieldDefinition::StringType;
+    });
 }
 
 void VObjectPropertySheet::setObject(RDReportObject* object)

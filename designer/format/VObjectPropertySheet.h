@@ -135,6 +135,9 @@ protected:
     // The sample's bookmark, the drill-down nodes and the Hyperlink page's
     // values, then that page's sample.
     bool prepareHyperlinkPage();
+    // Whether every formatted object is a field holding a string, whose
+    // values the Hyperlink page may offer as the link.
+    virtual bool allFieldsAreStrings() const;
     // The renames that give the target the sample's name (none when it is
     // empty or the same). Another letter case of the object's own name,
     // which the object would keep as it is spelled, goes through a free name

@@ -3,6 +3,7 @@
 // apply, and the defaults sheet without formula buttons.
 #include "designer/format/RVAdornmentPage.h"
 
+#include "report/document/RDCleanUndoStackCommand.h"
 #include "designer/format/ReportObjectSample.h"
 #include "designer/format/VFieldFormatSheet.h"
 #include "designer/format/VFileOptFieldFormatSheet.h"
@@ -10,8 +11,14 @@
 #include "platform/controls/ListMessages.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/SystemColors.h"
+#include "platform/mfc/documents/CView.h"
 #include "platform/user/WindowState.h"
+#include "report/editing/RDChangeData.h"
+#include "report/editing/RDEditHints.h"
 #include "tests/designer/format/FieldSheetTestSupport.h"
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -140,6 +147,66 @@ TEST_F(RVAdornmentPageTest, TheDefaultsSheetShowsNoFormulaButton)
     EXPECT_EQ(sheet.seen.visibleFormulaButtons, 0);
     sheet.copyBackDefaults();
     EXPECT_EQ(border.getBottomLineStyle(), 4);
+}
+
+// The hints a view of the document was sent, with the object of each
+// object record.
+class BorderApplyHintView : public CView {
+public:
+    void OnUpdate(CView*, LPARAM hint, CObject* record) override
+    {
+        const auto* change = dynamic_cast<const RDChangeObjectData*>(record);
+        seen.push_back({static_cast<int32_t>(hint), change ? change->getObject() : nullptr});
+    }
+    struct Seen {
+        int32_t hint;
+        RDReportObject* object;
+    };
+    std::vector<Seen> seen;
+};
+
+// The general sheet whose OK first applies its pages straight to the
+// object, as the apply-without-undo path does while the pages are open.
+class BorderApplySheet : public BorderPageSheet<VObjectPropertySheet> {
+public:
+    using BorderPageSheet<VObjectPropertySheet>::BorderPageSheet;
+    RDReportDocument* applyTo = nullptr;
+    std::unique_ptr<CSCommand> cleaning;
+
+protected:
+    BOOL OnCmdMsg(UINT id, int code) override
+    {
+        if (id == IDOK && code == BN_CLICKED && applyTo && getBorderPage().m_hWnd)
+            cleaning.reset(applyToObject(applyTo));
+        return BorderPageSheet<VObjectPropertySheet>::OnCmdMsg(id, code);
+    }
+};
+
+TEST_F(RVAdornmentPageTest, ApplyingWithoutUndoGivesTheBorderAndHasTheViewsRedrawTheObject)
+{
+    RDFieldObject* field = fieldOf(RDFieldDefinition::NumberType, u"Amount", 0);
+    RDFieldObject* other = fieldOf(RDFieldDefinition::NumberType, u"Other", 1);
+    BorderApplyHintView view;
+    document->AddView(&view);
+    BorderApplySheet sheet(VObjectPropertySheet::CaptionId, nullptr, field, VObjectPropertySheet::BorderStartPage,
+        false);
+    sheet.applyTo = document;
+    const INT_PTR result = runModal(sheet, "pick 16798 Double\nclick 16802\nclick 1\n");
+    document->RemoveView(&view);
+    ASSERT_EQ(result, IDOK);
+    EXPECT_EQ(borderOf(field).getLeftLineStyle(), 2);
+    EXPECT_EQ(borderOf(field).getHasDropShadow(), 1);
+    EXPECT_EQ(borderOf(other).getLeftLineStyle(), 0) << "only the sheet's object";
+    int redraws = 0;
+    for (const BorderApplyHintView::Seen& seen : view.seen) {
+        if (seen.hint == RDEditHints::ObjectBounds) {
+            ++redraws;
+            EXPECT_EQ(seen.object, field);
+        }
+    }
+    EXPECT_EQ(redraws, 1) << "the border page's apply redraws the object once";
+    EXPECT_NE(dynamic_cast<RDCleanUndoStackCommand*>(sheet.cleaning.get()), nullptr);
+    EXPECT_EQ(document->getCommandHistory().getCommandCount(), 0) << "nothing to undo";
 }
 
 } // namespace

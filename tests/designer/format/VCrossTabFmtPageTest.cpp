@@ -6,6 +6,9 @@
 #include "analysis/crosstab/CrossTabDescription.h"
 #include "foundation/fonts/FontManager.h"
 #include "platform/controls/ControlMessages.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Drawing.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/sections/RDGroupOptions.h"
@@ -152,6 +155,81 @@ TEST_F(VCrossTabFmtPageTest, CustomShowsTheFrameAndItsTextAndAStyleHidesThem)
     EXPECT_TRUE(::IsWindowVisible(text));
     pick(4);
     EXPECT_FALSE(::IsWindowVisible(text));
+}
+
+// The colour of the preview's pixel at (x, y), 0x00BBGGRR.
+uint32_t crossTabFmtPixel(HBITMAP picture, int x, int y)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    const COLORREF colour = GetPixel(dc, x, y);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return colour;
+}
+
+// Each style's picture shows what the style does to a cross-tab of two row
+// and two column groupings: at the places of its picture (the column
+// labels of levels 0 and 1 and of the grand total, the row labels, the
+// grand-total row, below the labels for a style with column totals on top,
+// and column, and a value) the backgrounds the style gives the description,
+// white for none, and at the borders the colour of each line the style
+// draws, the background where it draws none.
+TEST_F(VCrossTabFmtPageTest, EachStylesPictureShowsTheStylesBackgroundsAndLines)
+{
+    showPage(0);
+    for (uint32_t style = 0; style < VGridFmtPage::CustomStyle; ++style) {
+        SCOPED_TRACE("style " + std::to_string(style));
+        pick(static_cast<int>(style));
+        HBITMAP picture = page.getPreview();
+        ASSERT_NE(picture, nullptr);
+        ASSERT_EQ(page.applyStyle(), 0u);
+        auto background = [](uint32_t colour) { return colour == 0xFFFFFFFF ? 0xFFFFFFu : colour; };
+        const int bands[] = {56, 95, 134, 174};
+        const int total = description.columnTotalsOnTop ? 0 : 2;
+        const int inner = total == 0 ? 1 : 0;
+        const int innerTop = bands[inner];
+        const int rowsTop = bands[total == 0 ? 1 : 0];
+        const uint32_t row0 = background(description.rowGroups[0]->colour);
+        const uint32_t row1 = background(description.rowGroups[1]->colour);
+        const uint32_t column0 = background(description.columnGroups[0]->colour);
+        const uint32_t column1 = background(description.columnGroups[1]->colour);
+        const uint32_t rowTotal = background(description.rowGrandTotalColour);
+        const uint32_t columnTotal = background(description.columnGrandTotalColour);
+        struct Probe {
+            const char* what;
+            int x;
+            int y;
+            uint32_t colour;
+        };
+        const Probe places[] = {
+            {"column level 0", 130, 6, column0},
+            {"column level 1", 125, 40, column1},
+            {"column grand total label", 225, 6, columnTotal},
+            {"row level 0", 35, rowsTop + 6, row0},
+            {"row level 1", 80, innerTop + 6, row1},
+            {"row grand total label", 60, bands[total] + 6, rowTotal},
+            {"grand-total row", 150, bands[total] + 6, rowTotal},
+            {"grand-total column", 195, innerTop + 6, columnTotal},
+            {"value", 100, innerTop + 6, 0xFFFFFFu},
+        };
+        for (const Probe& probe : places)
+            EXPECT_EQ(crossTabFmtPixel(picture, probe.x, probe.y), probe.colour) << probe.what;
+        auto line = [&](int number, uint32_t behind) {
+            const RDLineInGridObjectInfo& info = description.formattingOptions.getLineInfo(number);
+            return info.shown ? info.colour : behind;
+        };
+        const Probe borders[] = {
+            {"column labels top border", 120, 0, line(8, column0)},
+            {"cells bottom border", 120, 173, line(14, total == 2 ? rowTotal : 0xFFFFFFu)},
+            {"row labels left border", 0, rowsTop + 6, line(4, row0)},
+            {"cells vertical lines", 140, innerTop + 6, line(12, 0xFFFFFFu)},
+        };
+        for (const Probe& probe : borders)
+            EXPECT_EQ(crossTabFmtPixel(picture, probe.x, probe.y), probe.colour) << probe.what;
+    }
+    pick(static_cast<int>(VGridFmtPage::CustomStyle));
+    EXPECT_EQ(page.getPreview(), nullptr) << "Custom has its frame and text, no picture";
 }
 
 } // namespace

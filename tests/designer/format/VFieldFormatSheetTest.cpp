@@ -12,6 +12,7 @@
 #include "designer/format/VFormatFieldTextSheet.h"
 #include "objects/formats/fieldformats/RDBooleanFieldFormat.h"
 #include "objects/formats/fieldformats/RDCommonFieldFormat.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "tests/designer/format/FieldSheetTestSupport.h"
 
 #include <memory>
@@ -220,6 +221,105 @@ TEST_F(VFieldFormatSheetTest, OneChangedFieldGetsOneFieldCommandThatUndoes)
     EXPECT_EQ(objectFormatOf(field).getVisible(), 0) << "Suppress ticked hides the object";
     ASSERT_EQ(document->undoCommand(), Status::Ok);
     EXPECT_EQ(objectFormatOf(field).getVisible(), 1);
+}
+
+} // namespace
+
+namespace {
+
+using namespace fieldsheettest;
+
+// The formula text of a sub-format's slot, "(none)" without one.
+std::string alignedFormulaText(const RDNumericFieldFormat& format, int32_t id)
+{
+    const auto* formula = dynamic_cast<const RDFormulaFieldDefinition*>(format.getConditionFormula(id));
+    return formula ? formula->getFormulaText().ToUtf8() : std::string("(none)");
+}
+
+class VFieldFormatSheetAlignTest : public FieldSheetTest {
+protected:
+    static constexpr int32_t DecimalsId = 6;
+    static constexpr int32_t NegativesId = 3;
+
+    void giveFormula(RDFieldObject* object, bool currency, int32_t id, const char16_t* text)
+    {
+        RDFormulaFieldDefinition* made = nullptr;
+        ASSERT_EQ(CreateConditionFormulaField(report.report.fields, CString(text), 0, id, nullptr, made), Status::Ok);
+        RDFieldFormat format(fieldFormatOf(object));
+        (currency ? format.getCurrencyFormat() : format.getNumericFormat()).setConditionFormula(made, id);
+        made->releaseUse();
+        ASSERT_EQ(object->setFieldFormat(format), Status::Ok);
+    }
+    static const RDNumericFieldFormat& shownPart(const RDFieldFormat& format, int32_t valueType)
+    {
+        return valueType == RDFieldDefinition::CurrencyType ? format.getCurrencyFormat() : format.getNumericFormat();
+    }
+    static const RDNumericFieldFormat& otherPart(const RDFieldFormat& format, int32_t valueType)
+    {
+        return valueType == RDFieldDefinition::CurrencyType ? format.getNumericFormat() : format.getCurrencyFormat();
+    }
+};
+
+// Two objects of a value type whose shown sub-format's decimals formula
+// either differs ("2" and "3": left unset) or is the same ("2" for both:
+// set). Clearing the sample's flags makes the other sub-format take the
+// formulas that are set (the negatives one, which both share, always), and
+// the command then sets them for both objects while a formula left unset
+// keeps each object's own.
+TEST_F(VFieldFormatSheetAlignTest, TheOtherNumericPartTakesTheFormulasThatAreSetAndKeepsTheUnsetOnes)
+{
+    struct Case {
+        int32_t valueType;
+        const char16_t* secondDecimals;
+        const char* alignedDecimals;
+        const char* firstAfter;
+        const char* secondAfter;
+    };
+    const Case cases[] = {
+        {RDFieldDefinition::NumberType, u"3", "(none)", "7", "8"},
+        {RDFieldDefinition::NumberType, u"2", "2", "2", "2"},
+        {4, u"2", "2", "2", "2"},
+        {RDFieldDefinition::CurrencyType, u"3", "(none)", "7", "8"},
+        {RDFieldDefinition::CurrencyType, u"2", "2", "2", "2"},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.valueType << " " << CString(c.secondDecimals).ToUtf8());
+        const bool currency = c.valueType == RDFieldDefinition::CurrencyType;
+        RDFieldObject* first = fieldOf(c.valueType, CString(u"First" + std::u16string(1, u'A' + row)).GetString(),
+            2 * row);
+        RDFieldObject* second = fieldOf(c.valueType, CString(u"Second" + std::u16string(1, u'A' + row)).GetString(),
+            2 * row + 1);
+        ++row;
+        giveFormula(first, currency, DecimalsId, u"2");
+        giveFormula(second, currency, DecimalsId, c.secondDecimals);
+        giveFormula(first, currency, NegativesId, u"-1");
+        giveFormula(second, currency, NegativesId, u"-1");
+        // The part not shown holds decimals formulas of each object's own.
+        giveFormula(first, !currency, DecimalsId, u"7");
+        giveFormula(second, !currency, DecimalsId, u"8");
+
+        RDFieldFormat merged(fieldFormatOf(first));
+        merged.intersectWith(fieldFormatOf(second));
+        VFieldFormatSheet sheet(nullptr, std::vector<RDReportObject*>{first, second},
+            VFieldFormatSheetBase::DefaultStartPage, c.valueType, 0, objectFormatOf(first), borderOf(first), merged,
+            fontColourOf(first), CSFontDescription(), VFieldFormatSheetBase::NotSetColour);
+        ASSERT_TRUE(sheet.prepare(true));
+        const RDFieldFormat& sample = *sheet.getSample()->getFieldFormat();
+        EXPECT_EQ(alignedFormulaText(otherPart(sample, c.valueType), NegativesId), "-1");
+        EXPECT_EQ(alignedFormulaText(otherPart(sample, c.valueType), DecimalsId), c.alignedDecimals);
+
+        CSCommand* command = sheet.buildFieldCommand(document, nullptr);
+        ASSERT_NE(dynamic_cast<RDFormatMultipleFieldObjectCommand*>(command), nullptr);
+        ASSERT_EQ(document->executeCommand(command), Status::Ok);
+        EXPECT_EQ(alignedFormulaText(otherPart(fieldFormatOf(first), c.valueType), NegativesId), "-1");
+        EXPECT_EQ(alignedFormulaText(otherPart(fieldFormatOf(second), c.valueType), NegativesId), "-1");
+        EXPECT_EQ(alignedFormulaText(otherPart(fieldFormatOf(first), c.valueType), DecimalsId), c.firstAfter);
+        EXPECT_EQ(alignedFormulaText(otherPart(fieldFormatOf(second), c.valueType), DecimalsId), c.secondAfter);
+        // The shown part is each object's still.
+        EXPECT_EQ(alignedFormulaText(shownPart(fieldFormatOf(second), c.valueType), DecimalsId),
+            CString(c.secondDecimals).ToUtf8());
+    }
 }
 
 } // namespace

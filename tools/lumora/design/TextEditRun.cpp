@@ -1,7 +1,9 @@
 #include "tools/lumora/design/TextEditRun.h"
 
+#include "automation/reportobjects/ReportObjectDesignerHost.h"
 #include "commands/formats/RDSetTextObjectDefinitionCommand.h"
 #include "designer/format/VTextEditor.h"
+#include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/commands/CSCommand.h"
 #include "objects/text/RDTextDefinition.h"
 #include "objects/text/RDTextObject.h"
@@ -57,6 +59,43 @@ private:
     int32_t m_minimumHeight;
 };
 
+bool isTextFormatKey(const MSG& msg)
+{
+    return msg.message == WM_KEYDOWN && msg.wParam == 'T' && (GetKeyState(VK_CONTROL) & 0x8000) != 0
+        && (GetKeyState(VK_SHIFT) & 0x8000) == 0 && (GetKeyState(VK_MENU) & 0x8000) == 0;
+}
+
+// The host's text format sheet over the editor's selection, as the
+// designer's Format Text command opens it: a selection in a string or memo
+// field opens on Paragraph, any other on Font. What the host hands back
+// goes to the selection; the registered sheet writes into the editor itself.
+void runTextFormatSheet(RDReportDocument& document, RDTextObject& object, VTextEditor& editor, HWND owner,
+    DesignOutcome& outcome)
+{
+    TextFormatSheetRequest request;
+    const RDFieldDefinition* field = editor.getSelectedField();
+    const int32_t type = field ? field->getValueType() : -1;
+    const bool text = type == RDFieldDefinition::StringType || type == RDFieldDefinition::TransientMemoType
+        || type == RDFieldDefinition::PersistentMemoType;
+    request.mode = text ? TextFormatSheetMode::Field : TextFormatSheetMode::Text;
+    request.object = &object;
+    request.editor = &editor;
+    request.owner = owner;
+    TextFormatSheetChanges changes;
+    const int result = GetReportObjectDesignerHost()->runTextFormatSheet(document, request, changes);
+    // Editing goes on in the editor, as after the designer's sheet.
+    SetFocus(editor.control().m_hWnd);
+    outcome.chosen.push_back(std::string("Text Format: ") + (result == IDOK ? "IDOK" : "IDCANCEL"));
+    if (result != IDOK)
+        return;
+    if (changes.font.mask != 0)
+        editor.applySelectionFont(changes.font);
+    if (changes.setsColour)
+        editor.setSelectionColour(changes.colour);
+    if (changes.alignment != 0)
+        editor.setAlignment(changes.alignment);
+}
+
 } // namespace
 
 int RunTextEditor(RDReportDocument& document, RDTextObject& object, DesignOutcome& outcome)
@@ -94,6 +133,10 @@ int RunTextEditor(RDReportDocument& document, RDTextObject& object, DesignOutcom
         [&](MSG& msg) {
             if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
                 escaped = true;
+                return true;
+            }
+            if (isTextFormatKey(msg)) {
+                runTextFormatSheet(document, object, *editor, host, outcome);
                 return true;
             }
             if (sink.height > 0) {
