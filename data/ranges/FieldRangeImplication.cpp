@@ -15,21 +15,56 @@ bool restrictsNothing(const FieldRangeNode* node)
         || node->kind == Kind::Unexpressed;
 }
 
+namespace Op = FieldRangeOperator;
+
+// The range in the pair form, each end's inclusion as the code means it
+// (a one-bound code's value carries its inclusion loosely), open ends
+// alike; false for a code that has no pair form.
+bool pairForm(const FieldRange& range, FieldRange& form)
+{
+    form = range;
+    const int32_t op = form.getOperator();
+    const bool strict = op == Op::LessThan || op == Op::GreaterThan;
+    const bool single = strict || op == Op::LessOrEqual || op == Op::GreaterOrEqual || op == Op::EqualTo
+        || op == Op::NotEqualTo || op == Op::OneOf || op == Op::NoneOf;
+    if (single)
+        for (FieldRangeValue& value : form.values())
+            value.inclusive = !strict;
+    if (!form.toRangeForm())
+        return false;
+    for (FieldRangeValue& value : form.values())
+        if (value.isOpen())
+            value.inclusive = false;
+    return true;
+}
+
+// The two ranges hold the same values: equal, or equal in the pair form.
+bool sameValues(const FieldRange& a, const FieldRange& b)
+{
+    if (a == b)
+        return true;
+    FieldRange first;
+    FieldRange second;
+    return pairForm(a, first) && pairForm(b, second) && first == second;
+}
+
 // The values of `inner` (a range leaf) are values of `outer` (another on
-// the same field). Either combination written back as `inner` or `outer`
-// proves it; a form the algebra does not give back answers no.
+// the same field). Either combination giving back `inner` or `outer`
+// proves it; a form the algebra writes otherwise answers no.
 bool rangeWithin(const FieldRange& inner, const FieldRange& outer)
 {
+    if (inner.isNeverTrue())
+        return true;
     if (inner.getField() != outer.getField())
-        return inner.isNeverTrue();
-    if (inner == outer || inner.isNeverTrue())
+        return false;
+    if (sameValues(inner, outer))
         return true;
     FieldRange both = inner;
-    if (both.intersect(outer) && both == inner)
+    if (both.intersect(outer) && sameValues(both, inner))
         return true;
     FieldRange either = outer;
     bool alwaysTrue = false;
-    return either.unite(inner, alwaysTrue) && !alwaysTrue && either == outer;
+    return either.unite(inner, alwaysTrue) && !alwaysTrue && sameValues(either, outer);
 }
 
 bool nodeImplies(const FieldRangeNode* a, const FieldRangeNode* b, uint32_t depth)
