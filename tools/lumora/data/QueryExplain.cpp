@@ -2,10 +2,12 @@
 
 #include "data/grouping/DSGroupByAnalysis.h"
 #include "data/query/DSQuerySetUp.h"
+#include "data/query/DatabaseQueryDefinition.h"
 #include "data/ranges/CompiledSelectionRanges.h"
 #include "data/ranges/DataSourceSelectionParameters.h"
 #include "data/ranges/DataInterfaceSelections.h"
 #include "database/interface/DBDataInterface.h"
+#include "database/query/DBDatabaseQuery.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -126,6 +128,28 @@ uint32_t explainCompiledRanges(RDReportDefinition& definition, const DSDataSourc
     return Status::Ok;
 }
 
+// The statement the parsed selection's tree would send, its values written
+// in, so that its records can be set beside those of the one sent.
+uint32_t explainParsedStatement(DSQuerySetUp& parsedSetUp, DBDataInterface& data, std::vector<std::string>& lines)
+{
+    if (const uint32_t status = parsedSetUp.refreshServerLists())
+        return status;
+    DBDatabaseQuery query(&data);
+    DatabaseQueryDefinition definition(data, query);
+    bool nothingRequested = false;
+    bool neverTrue = false;
+    if (const uint32_t status = parsedSetUp.setUpQuery(definition, nothingRequested, neverTrue))
+        return status;
+    if (nothingRequested)
+        return Status::Ok;
+    CStringArray texts;
+    if (const uint32_t status = query.getSqlTextsWithValues(texts))
+        return status;
+    for (int32_t at = 0; at < texts.GetSize(); ++at)
+        lines.push_back("  its statement: " + texts.GetAt(at).ToUtf8());
+    return Status::Ok;
+}
+
 } // namespace
 
 uint32_t GiveReportSelection(RDReportDefinition& definition, const std::string* selection)
@@ -181,5 +205,7 @@ uint32_t ExplainReportQuery(RDReportDefinition& definition, DBDataInterface& dat
         return status;
     const std::string parsedText = parsed.describe();
     lines.push_back("from the parsed selection: " + (parsedText.empty() ? std::string("none") : parsedText));
+    if (const uint32_t status = explainParsedStatement(parsedSetUp, data, lines))
+        return status;
     return explainCompiledRanges(definition, parameters, lines);
 }
