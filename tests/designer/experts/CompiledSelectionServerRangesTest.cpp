@@ -12,6 +12,7 @@
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/parameters/DSPromptingVarValue.h"
 #include "data/query/DSQuerySetUp.h"
+#include "data/ranges/DataSourceSelectionParameters.h"
 #include "data/ranges/DataInterfaceSelections.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
@@ -317,6 +318,7 @@ TEST_F(CompiledSelectionServerRangesTest, TheChosenTreeKeepsEveryRecordAndIsNeve
     ServerRangesSelectionWriter writer(20270102);
     int tighter = 0;
     int complete = 0;
+    int readable = 0;
     for (int round = 0; round < ServerRangesRounds; ++round) {
         const ServerRangesWritten written = writer.selection(3);
         ASSERT_EQ(SetFormulaTextAndCompile(m_selection, CString::FromUtf8(written.formula), 0), 0u)
@@ -337,6 +339,16 @@ TEST_F(CompiledSelectionServerRangesTest, TheChosenTreeKeepsEveryRecordAndIsNeve
         const std::string context = written.formula + "\n  chosen: " + chosen.describe() + "\n  parsed: "
             + parsed.describe() + "\n  where: " + written.sql;
         EXPECT_TRUE(serverRangesIncludes(chosenRows, kept)) << context;
+        // The reader's own ranges, uncut, are a superset as well.
+        DataSourceSelectionParameters values(&m_parameters);
+        DatabaseFieldRangeTree read;
+        bool ok = false;
+        ASSERT_EQ(RangesFromCompiledFormula(m_selection, &values, read, ok, false), Status::Ok) << context;
+        if (ok) {
+            ++readable;
+            EXPECT_TRUE(serverRangesIncludes(throughDriver(read), kept))
+                << context << "\n  read: " << read.describe();
+        }
         EXPECT_TRUE(serverRangesIncludes(parsedRows, chosenRows)) << context;
         // The compiled ranges never make a complete selection incomplete.
         EXPECT_LE(chosenIncomplete, parsedIncomplete) << context;
@@ -347,7 +359,9 @@ TEST_F(CompiledSelectionServerRangesTest, TheChosenTreeKeepsEveryRecordAndIsNeve
         if (chosenRows.size() < parsedRows.size())
             ++tighter;
     }
-    // The compiled ranges were taken, and complete trees were checked.
+    // The compiled ranges were read and taken, and complete trees were
+    // checked.
+    EXPECT_GT(readable, ServerRangesRounds / 2);
     EXPECT_GT(tighter, ServerRangesRounds / 10);
     EXPECT_GT(complete, ServerRangesRounds / 10);
 }
