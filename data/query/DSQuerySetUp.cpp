@@ -1,4 +1,6 @@
 #include "data/query/DSQuerySetUp.h"
+#include "data/ranges/CompiledSelectionRanges.h"
+#include "data/ranges/DataSourceSelectionParameters.h"
 
 #include "data/ranges/SelectionForServer.h"
 #include "formula/parser/FLTovrinParser.h"
@@ -301,9 +303,49 @@ uint32_t DSQuerySetUp::addSelectionRanges(DatabaseFieldRangeTree& tree, const CS
         return status;
     if (!fully)
         m_selectionIncomplete = true;
+    if (const uint32_t status = takeTighterCompiledRanges(ranges, parsed.get(), formula))
+        return status;
     FieldRangeNodePtr root;
     if (ranges.detachRoot(root))
         return tree.mergeUnderAnd(std::move(root));
+    return Status::Ok;
+}
+
+uint32_t DSQuerySetUp::takeTighterCompiledRanges(DatabaseFieldRangeTree& ranges, const FLParseTreeNode* parsed,
+    RDFieldDefinitionInterface* formula)
+{
+    CompiledSelectionRanges* reader = m_compiledRanges ? GetCompiledSelectionRanges() : nullptr;
+    DataSourceSelectionParameters parameters(m_parameters);
+    if (!reader || !formula || !formula->isCompiled() || !parameters.givesEveryParameterOf(*formula))
+        return Status::Ok;
+    DatabaseFieldRangeTree compiled;
+    bool ok = false;
+    if (const uint32_t status = reader->rangesFromCompiledFormula(formula, &parameters, compiled, ok, false))
+        return status;
+    if (!ok)
+        return Status::Ok;
+    // Compared as the server takes them: a tighter tree may lose more in
+    // the cut (an "or" the server cannot take) than a looser one.
+    DatabaseFieldRangeTree parsedCut;
+    bool fully = false;
+    if (const uint32_t status = parsedCut.buildFromParseTree(parsed, fully))
+        return status;
+    bool parsedReduced = false;
+    bool compiledReduced = false;
+    if (const uint32_t status = parsedCut.adaptToServer(m_server, parsedReduced))
+        return status;
+    if (const uint32_t status = compiled.adaptToServer(m_server, compiledReduced))
+        return status;
+    if (!compiled.implies(parsedCut) || parsedCut.implies(compiled))
+        return Status::Ok;
+    // What the parsed ranges expressed the tighter ones express too; what
+    // the cut took from them the final cut no longer sees.
+    if (parsedReduced)
+        m_selectionIncomplete = true;
+    ranges.clear();
+    FieldRangeNodePtr root;
+    if (compiled.detachRoot(root))
+        return ranges.mergeUnderAnd(std::move(root));
     return Status::Ok;
 }
 

@@ -91,6 +91,12 @@ public:
     // owned; they must outlive the set-up.
     void setParameterValues(const DSDataSourceParameters* parameters) { m_parameters = parameters; }
 
+    // Whether a selection's ranges read from its compiled form
+    // (CompiledSelectionRanges.h) replace those of its parsed text where
+    // they let fewer records through; on unless set off (the parsed path
+    // alone, as without an installed reader).
+    void useCompiledRanges(bool use) { m_compiledRanges = use; }
+
     // The database tree of the record selection (and view-time
     // selection), cut to the server; selectionIncomplete when it does not
     // express them fully. Empty when the report does not use the
@@ -116,6 +122,12 @@ private:
     [[nodiscard]] uint32_t addTriggeredAlertRanges(DatabaseFieldRangeTree& tree, FLFormulaInterface& fallback);
     [[nodiscard]] uint32_t addSelectionRanges(DatabaseFieldRangeTree& tree, const CString& text,
         RDFieldDefinitionInterface* formula, RDFieldDefinitionInterface* context, FLFormulaInterface& fallback);
+    // Replaces `ranges` (those of `parsed`, not yet cut) by the ranges of
+    // `formula`'s compiled form when, both cut to the server, these imply
+    // them and not the other way round; a formula naming a parameter
+    // without values here keeps the parsed ranges.
+    [[nodiscard]] uint32_t takeTighterCompiledRanges(DatabaseFieldRangeTree& ranges, const FLParseTreeNode* parsed,
+        RDFieldDefinitionInterface* formula);
 
     RDReportDefinition& m_definition;
     uint16_t m_first;
@@ -131,4 +143,5 @@ private:
     DatabaseFieldRangeTree m_tree;
     std::vector<const RDReportAlert*> m_triggeredAlerts;
     const DSDataSourceParameters* m_parameters = nullptr;
+    bool m_compiledRanges = true;
 };

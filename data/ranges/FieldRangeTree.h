@@ -151,6 +151,11 @@ public:
     // The tree written out: "and(...)", "or(...)", "{field} op values",
     // "unrestricted", "true", "false"; "" for an empty tree.
     std::string describe() const;
+    // Whether every record this tree lets through `other` lets through as
+    // well (FieldRangeImplication.cpp): worked on the trees' shapes and on
+    // the ranges of one field, it answers false wherever it cannot tell. An
+    // empty tree restricts nothing.
+    bool implies(const FieldRangeTree& other) const;
 
 protected:
     FieldRangeNodePtr m_root;

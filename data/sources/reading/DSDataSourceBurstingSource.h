@@ -2,6 +2,7 @@
 #include "data/bursting/SRBurstingIndexManager.h"
 #include "data/sources/source/DSDataSource.h"
 #include "data/sources/source/DSDataSourceReading.h"
+#include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 

@@ -2,9 +2,12 @@
 
 #include "data/grouping/DSGroupByAnalysis.h"
 #include "data/query/DSQuerySetUp.h"
+#include "data/query/DatabaseQueryDefinition.h"
 #include "data/ranges/CompiledSelectionRanges.h"
+#include "data/ranges/DataSourceSelectionParameters.h"
 #include "data/ranges/DataInterfaceSelections.h"
 #include "database/interface/DBDataInterface.h"
+#include "database/query/DBDatabaseQuery.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -100,28 +103,50 @@ void appendLines(const std::string& text, const std::string& indent, std::vector
 namespace {
 
 // The ranges the record selection's compiled form gives, beside the
-// server's tree made from its text. A formula naming parameters is not
-// read: the compiled reader would see them without their values here.
-uint32_t explainCompiledRanges(RDReportDefinition& definition, std::vector<std::string>& lines)
+// server's tree, read with the parameter values the run has. A formula
+// naming a parameter without values is not read: the reader would see the
+// parameter's empty value.
+uint32_t explainCompiledRanges(RDReportDefinition& definition, const DSDataSourceParameters* parameters,
+    std::vector<std::string>& lines)
 {
     CompiledSelectionRanges* reader = GetCompiledSelectionRanges();
     RDFieldDefinitionInterface* selection = definition.getSelectionFormula(RDFieldDefinitionInterface::RecordSelection);
     if (!reader || !selection || selection->getFormulaText().IsEmpty())
         return Status::Ok;
-    for (int32_t at = 0; at < selection->getNReferencedFields(); ++at) {
-        const RDFieldDefinitionInterface* field = selection->getReferencedField(at);
-        if (field && field->isParameterField()) {
-            lines.push_back("from the compiled selection: not read (it names parameters)");
-            return Status::Ok;
-        }
+    DataSourceSelectionParameters values(parameters);
+    if (!values.givesEveryParameterOf(*selection)) {
+        lines.push_back("from the compiled selection: not read (it names parameters without values)");
+        return Status::Ok;
     }
     DatabaseFieldRangeTree compiled;
     bool ok = false;
-    if (const uint32_t status = reader->rangesFromCompiledFormula(selection, nullptr, compiled, ok, false))
+    if (const uint32_t status = reader->rangesFromCompiledFormula(selection, &values, compiled, ok, false))
         return status;
     const std::string described = compiled.describe();
     lines.push_back("from the compiled selection: "
         + (!ok ? std::string("not read") : described.empty() ? std::string("none") : described));
+    return Status::Ok;
+}
+
+// The statement the parsed selection's tree would send, its values written
+// in, so that its records can be set beside those of the one sent.
+uint32_t explainParsedStatement(DSQuerySetUp& parsedSetUp, DBDataInterface& data, std::vector<std::string>& lines)
+{
+    if (const uint32_t status = parsedSetUp.refreshServerLists())
+        return status;
+    DBDatabaseQuery query(&data);
+    DatabaseQueryDefinition definition(data, query);
+    bool nothingRequested = false;
+    bool neverTrue = false;
+    if (const uint32_t status = parsedSetUp.setUpQuery(definition, nothingRequested, neverTrue))
+        return status;
+    if (nothingRequested)
+        return Status::Ok;
+    CStringArray texts;
+    if (const uint32_t status = query.getSqlTextsWithValues(texts))
+        return status;
+    for (int32_t at = 0; at < texts.GetSize(); ++at)
+        lines.push_back("  its statement: " + texts.GetAt(at).ToUtf8());
     return Status::Ok;
 }
 
@@ -170,5 +195,17 @@ uint32_t ExplainReportQuery(RDReportDefinition& definition, DBDataInterface& dat
         lines.push_back("  no record passes the selection");
     else if (setUp.isSelectionIncomplete())
         lines.push_back("  the selection is not complete there: the server's records are a superset");
-    return explainCompiledRanges(definition, lines);
+    // The tree of the parsed texts alone, which the server's is never
+    // looser than.
+    DSQuerySetUp parsedSetUp(definition, 0, detail, 1, server, factory);
+    parsedSetUp.setParameterValues(parameters);
+    parsedSetUp.useCompiledRanges(false);
+    DatabaseFieldRangeTree parsed;
+    if (const uint32_t status = parsedSetUp.buildServerFieldRanges(parsed))
+        return status;
+    const std::string parsedText = parsed.describe();
+    lines.push_back("from the parsed selection: " + (parsedText.empty() ? std::string("none") : parsedText));
+    if (const uint32_t status = explainParsedStatement(parsedSetUp, data, lines))
+        return status;
+    return explainCompiledRanges(definition, parameters, lines);
 }
