@@ -28,7 +28,7 @@ std::optional<std::vector<std::string>> TemplateTextTokens(std::string_view line
                     break;
                 if (line[at] == '\\' && at + 1 < line.size()) {
                     ++at;
-                    token += line[at] == 't' ? '\t' : line[at];
+                    token += line[at] == 't' ? '\t' : line[at] == 'n' ? '\n' : line[at];
                     continue;
                 }
                 token += line[at];

@@ -2,7 +2,8 @@
 // The words of a line of the resources' text forms (dialog and menu
 // templates): words are split at blanks, tabs and carriage returns; a text
 // in double quotes is one token, kept with its leading quote to tell it
-// from a word, with \" \\ and \t standing for a quote, a backslash and a tab.
+// from a word, with \" \\ \t and \n standing for a quote, a backslash, a tab and
+// a line break.
 #include <optional>
 #include <string>
 #include <string_view>

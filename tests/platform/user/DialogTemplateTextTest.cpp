@@ -20,7 +20,7 @@ TEST(DialogTemplateTextTest, ATemplateReadsIntoItsDescription)
                        "  title \"Say \\\"h\\u00e9\\\" \\\\ \"\n"
                        "  font 9 \"Liberation Sans\"\n"
                        "  control Button 1 \"OK\" 5 6 50 14 WS_TABSTOP BS_DEFPUSHBUTTON\n"
-                       "  control LumoraGrid 7 \"\" 0 0 10 10\n"
+                       "  control LumoraGrid 7 \"two\\nlines\" 0 0 10 10\n"
                        "end\n"
                        "dialog Second\nend\n";
     std::string withAccent(text);
@@ -45,6 +45,7 @@ TEST(DialogTemplateTextTest, ATemplateReadsIntoItsDescription)
     EXPECT_EQ(description.items[0].style, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON);
     EXPECT_EQ(description.items[0].title, DialogName::fromText(u"OK"));
     EXPECT_EQ(description.items[1].windowClass, DialogName::fromText(u"LumoraGrid"));
+    EXPECT_EQ(description.items[1].title, DialogName::fromText(u"two\nlines"));
     EXPECT_FALSE(templates[1].isId);
     EXPECT_EQ(templates[1].name, u"Second");
 }
