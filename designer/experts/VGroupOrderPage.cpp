@@ -4,7 +4,7 @@
 #include "designer/experts/VNamedGroupDialog.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
-#include "platform/user/Input.h"
+#include "platform/user/InputEvents.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/sections/RDGroupOptions.h"

@@ -1,8 +1,8 @@
 #include "designer/experts/VGroupOrderPageModel.h"
 
-#include "data/values/ValueBuffers.h"
+#include "designer/experts/ConditionValueText.h"
+#include "designer/experts/FieldConditionText.h"
 #include "fields/definitions/RDFieldDefinition.h"
-#include "formatting/values/ValueTextParsing.h"
 #include "report/sections/RDGroupOptions.h"
 
 #include <new>
@@ -73,13 +73,13 @@ bool VGroupOrderPageModel::typedValueText(const CString& typed, CString& formula
         formulaText = groupOrderStringLiteral(typed);
         return true;
     }
-    uint16_t success = 0;
-    void* value = ParseFieldValueTextChecked(m_field, typed, &success);
-    if (!value)
+    // Written as the condition writer writes values; a text that is no
+    // value of the type is refused.
+    FieldRangeValue value;
+    if (ValueFromControlText(typed, *m_field, value) != ConditionValueTextResult::Value)
         return false;
-    const bool made = success && FormatValueAsFormulaText(m_field->getValueType(), value, 0, formulaText);
-    FreeValueBuffer(value);
-    return made && !formulaText.IsEmpty();
+    WriteConditionValue(formulaText, FieldValueList{value}, 0, m_field->getValueType());
+    return !formulaText.IsEmpty();
 }
 
 int32_t VGroupOrderPageModel::findName(const CString& name) const

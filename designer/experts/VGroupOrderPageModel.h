@@ -30,8 +30,8 @@ public:
     // meets.
     CString valueCondition(const CString& valueText) const;
     CString anyValueCondition() const;
-    // A typed value as formula text of the field's type; false when it is
-    // no value of the type.
+    // A typed value as formula text of the field's type (a parameter
+    // reference as it stands); false when it is no value of the type.
     bool typedValueText(const CString& typed, CString& formulaText) const;
 
     // The entry named `name` without regard to case, or -1.

@@ -7,6 +7,7 @@
 #include "report/sections/RDGroupOptions.h"
 
 #include <new>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(VGroupPropertySheet, CSPropertySheet)
 IMPLEMENT_DYNAMIC(VGroupOptionsSheet, VGroupPropertySheet)
@@ -97,8 +98,23 @@ int32_t VGroupPropertySheet::applyTo(RDGroupOptions& record)
     return 1;
 }
 
+BOOL VGroupPropertySheet::OnInitDialog()
+{
+    const BOOL result = CSPropertySheet::OnInitDialog();
+    m_initialised = true;
+    if (m_pendingDirection >= 0)
+        sortDirectionChanged(std::exchange(m_pendingDirection, -1));
+    return result;
+}
+
 void VGroupPropertySheet::sortDirectionChanged(int32_t direction)
 {
+    if (!m_initialised) {
+        m_pendingDirection = direction;
+        if (m_optionsPage)
+            m_optionsPage->setEnabled(direction != RDGroupOptions::SpecifiedOrder);
+        return;
+    }
     const bool specified = direction == RDGroupOptions::SpecifiedOrder;
     if (m_optionsPage)
         m_optionsPage->setEnabled(!specified);

@@ -64,6 +64,8 @@ public:
     VGroupOrderPage* getOrderPage() const { return m_orderPage.get(); }
     VGroupOthersPage* getOthersPage() const { return m_othersPage.get(); }
 
+    BOOL OnInitDialog() override;
+
 protected:
     [[nodiscard]] uint32_t buildFieldList();
     bool hasPage(CPropertyPage* page) const;
@@ -79,6 +81,11 @@ protected:
     std::unique_ptr<VGroupOthersPage> m_othersPage;
     ReportFieldListTables m_tables;
     VGroupSheetFieldList m_fieldList;
+    // The common page reports its first direction while the sheet is still
+    // being made, when pages cannot yet be added; the sheet's own
+    // initialisation then takes it.
+    bool m_initialised = false;
+    int32_t m_pendingDirection = -1;
 };
 
 class VGroupOptionsSheet : public VGroupPropertySheet {

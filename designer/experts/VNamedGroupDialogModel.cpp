@@ -6,7 +6,7 @@
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "formula/selection/SelectionFormulaAnalysis.h"
-#include "platform/mfc/core/AfxStrings.h"
+#include "foundation/strings/CSString.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/fields/RDValueRange.h"
 
@@ -17,6 +17,8 @@ namespace Op = FieldRangeOperator;
 
 // A condition formula's use.
 constexpr uint32_t namedGroupConditionUseKind = 1;
+// The longest text put into a message, which holds at most 511 characters.
+constexpr int namedGroupMessageInsert = 150;
 
 // The alternative "F = F" that "&New" writes: every value meets it.
 bool namedGroupIsAnyValue(const FLParseTreeNode* node, const RDFieldDefinitionInterface* field)
@@ -128,12 +130,16 @@ VNamedGroupDialogModel::Check VNamedGroupDialogModel::checkCurrent(CString& mess
         if (i == m_index)
             continue;
         const RDValueRange* other = m_list->ranges.range(i);
+        CSString formatted;
         if (other->name == name) {
-            AfxFormatString1(message, NameUsedMessage, name.GetString());
+            (void)formatted.formatResource(NameUsedMessage, {name.Left(namedGroupMessageInsert)});
+            message = formatted;
             return Check::Refused;
         }
         if (other->condition == text) {
-            AfxFormatString2(message, ConditionUsedMessage, text.GetString(), other->name.GetString());
+            (void)formatted.formatResource(ConditionUsedMessage,
+                {text.Left(namedGroupMessageInsert), other->name.Left(namedGroupMessageInsert)});
+            message = formatted;
             return Check::Refused;
         }
     }
