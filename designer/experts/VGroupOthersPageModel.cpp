@@ -5,9 +5,11 @@
 
 namespace {
 
-// The handling of other records a list keeps.
-constexpr int32_t othersTogether = 0;
-constexpr int32_t othersDiscarded = 1;
+// The handling of other records a list keeps, as the order formula hands
+// it to the totaller (RDGroupOptions::isSpecifiedOthersTogether): the
+// choice's own number.
+constexpr int32_t othersDiscarded = 0;
+constexpr int32_t othersTogether = 1;
 constexpr int32_t othersInOwnGroups = 2;
 
 } // namespace

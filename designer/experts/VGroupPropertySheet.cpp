@@ -1,5 +1,6 @@
 #include "designer/experts/VGroupPropertySheet.h"
 
+#include "designer/experts/GroupSheetTables.h"
 #include "fields/lists/RDFieldItemLists.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/StatusCodes.h"
@@ -56,8 +57,10 @@ uint32_t VGroupPropertySheet::buildFieldList()
     m_fieldList.deleteAll();
     if (!m_fieldManager)
         return Status::NotSupported;
-    uint32_t status = m_tables.collect(*m_fieldManager);
-    RDFieldItemLists lists(*m_fieldManager, &m_tables);
+    m_databaseTables = MakeGroupSheetTables(m_definition);
+    uint32_t status = m_databaseTables ? Status::Ok : m_reportTables.collect(*m_fieldManager);
+    const FieldListTableSource* tables = m_databaseTables ? m_databaseTables.get() : &m_reportTables;
+    RDFieldItemLists lists(*m_fieldManager, tables);
     FieldCollectOptions options;
     options.recordTimeOnly = 1;
     if (!status)

@@ -79,7 +79,9 @@ protected:
     std::unique_ptr<RVGroupOptionsPage> m_optionsPage;
     std::unique_ptr<VGroupOrderPage> m_orderPage;
     std::unique_ptr<VGroupOthersPage> m_othersPage;
-    ReportFieldListTables m_tables;
+    // The database tree's tables: the host's, else the report's own.
+    std::unique_ptr<FieldListTableSource> m_databaseTables;
+    ReportFieldListTables m_reportTables;
     VGroupSheetFieldList m_fieldList;
     // The common page reports its first direction while the sheet is still
     // being made, when pages cannot yet be added; the sheet's own

@@ -2,7 +2,9 @@
 
 #include "commands/groups/RDChangeGroupOptionsCommand.h"
 #include "commands/groups/RDInsertGroupAreaPairCommand.h"
+#include "database/interface/DBDataInterface.h"
 #include "designer/experts/GroupOptionsSheets.h"
+#include "designer/experts/GroupSheetTables.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -14,6 +16,7 @@
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
+#include "tools/lumora/report/DatabaseFieldListTables.h"
 
 #include <memory>
 #include <string>
@@ -55,10 +58,10 @@ void describeGroupOptions(const RDGroupAreaPair& pair, DesignOutcome& outcome)
         for (int32_t i = 0; i < groups->getCount(); ++i)
             outcome.chosen.push_back("named group: " + groupSheetText(groups->ranges.range(i)->name) + " = " +
                 groupSheetText(groups->ranges.range(i)->condition));
-        static const char* const others[] = {"together as ", "discarded", "in their own groups"};
+        static const char* const others[] = {"discarded", "together as ", "in their own groups"};
         const int32_t handling = groups->othersOption >= 0 && groups->othersOption <= 2 ? groups->othersOption : 0;
         outcome.chosen.push_back(std::string("others: ") + others[handling] +
-            (handling == 0 ? groupSheetText(options.getSpecifiedOthersName()) : std::string()));
+            (handling == 1 ? groupSheetText(options.getSpecifiedOthersName()) : std::string()));
     }
     const RDFieldDefinitionInterface* name = options.getCustomNameFormula();
     if (options.getUseCustomName() && name)
@@ -66,6 +69,31 @@ void describeGroupOptions(const RDGroupAreaPair& pair, DesignOutcome& outcome)
     outcome.chosen.push_back(std::string("keep together: ") + (pair.getKeepGroupTogether() ? "yes" : "no"));
     outcome.chosen.push_back(std::string("repeat header: ") + (pair.getRepeatGroupHeader() ? "yes" : "no"));
 }
+
+// The tables of the report's data interface with every field the engine
+// gives, as the designer's database tree shows them.
+std::unique_ptr<FieldListTableSource> groupSheetDatabaseTables(RDReportDefinition& definition)
+{
+    RDDataInterfaceBase* data = definition.getDataInterface();
+    if (!data || !data->IsKindOf(RUNTIME_CLASS(DBDataInterface)) || data->getNumberOfTables() <= 0)
+        return nullptr;
+    auto tables = std::make_unique<DatabaseFieldListTables>();
+    if (tables->collect(*static_cast<DBDataInterface*>(data)))
+        return nullptr;
+    return tables;
+}
+
+// The database's tables for the sheets of one run.
+class GroupSheetTablesInstalled {
+public:
+    GroupSheetTablesInstalled() : m_previous(SetGroupSheetTablesMaker(groupSheetDatabaseTables)) {}
+    ~GroupSheetTablesInstalled() { SetGroupSheetTablesMaker(m_previous); }
+    GroupSheetTablesInstalled(const GroupSheetTablesInstalled&) = delete;
+    GroupSheetTablesInstalled& operator=(const GroupSheetTablesInstalled&) = delete;
+
+private:
+    GroupSheetTablesMaker m_previous;
+};
 
 void noteUndo(RDReportDocument& document, DesignOutcome& outcome)
 {
@@ -80,6 +108,7 @@ int RunInsertGroupSheetDialog(const DesignContext& context, HeadlessDesignSessio
 {
     RDReportDocument& document = *context.document;
     RDReportDefinition* definition = document.getReportDefinition();
+    const GroupSheetTablesInstalled tables;
     std::unique_ptr<RDInsertGroupAreaPairCommand> command(
         definition ? RunInsertGroupSheet(*definition, nullptr) : nullptr);
     if (!command) {
@@ -111,6 +140,7 @@ int RunChangeGroupSheetDialog(const DesignContext& context, HeadlessDesignSessio
         return 1;
     }
     RDGroupAreaPair* pair = definition->getGroupAreaPair(context.group - 1);
+    const GroupSheetTablesInstalled tables;
     RDGroupOptions options(pair->getGroupOptions());
     int32_t repeatHeader = pair->getRepeatGroupHeader();
     int32_t keepTogether = pair->getKeepGroupTogether();

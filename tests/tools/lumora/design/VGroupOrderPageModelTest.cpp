@@ -104,10 +104,10 @@ TEST_F(VGroupOrderPageModelTest, TheRecordTakesTheGroupsAndTheOthersChoice)
         const char* othersName;
     };
     const Case cases[] = {
-        {VGroupOthersPageModel::TogetherChoice, "The rest", 0, "The rest"},
+        {VGroupOthersPageModel::TogetherChoice, "The rest", 1, "The rest"},
         // The record names an empty name "Others".
-        {VGroupOthersPageModel::TogetherChoice, "", 0, "Others"},
-        {VGroupOthersPageModel::DiscardChoice, "ignored", 1, "Others"},
+        {VGroupOthersPageModel::TogetherChoice, "", 1, "Others"},
+        {VGroupOthersPageModel::DiscardChoice, "ignored", 0, "Others"},
         {VGroupOthersPageModel::OwnGroupsChoice, "ignored", 2, "Others"},
     };
     for (const Case& c : cases) {

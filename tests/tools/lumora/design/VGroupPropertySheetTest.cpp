@@ -176,7 +176,7 @@ TEST_F(VGroupPropertySheetTest, SpecifiedOrderKeepsTheTypedGroupsAndWithoutAnyIs
     ASSERT_NE(groups, nullptr);
     ASSERT_EQ(groups->getCount(), 2) << "austria selects Austria";
     EXPECT_EQ(groups->ranges.range(1)->condition.ToUtf8(), "{customers.country} = \"Brazil\"");
-    EXPECT_EQ(groups->othersOption, 0);
+    EXPECT_EQ(groups->othersOption, 1) << "together, the Others page's start";
     EXPECT_EQ(record.getSpecifiedOthersName().ToUtf8(), "Others");
 
     RDGroupOptions empty(databaseField("customers.country"));
