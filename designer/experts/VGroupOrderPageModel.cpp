@@ -41,7 +41,8 @@ void VGroupOrderPageModel::setup(const RDGroupOptions& record, RDReportDefinitio
     RDFieldDefinitionInterface* field = record.getConditionField();
     m_field = field ? field->asFieldDefinition() : nullptr;
     m_list.ranges.deleteAll();
-    m_list.othersOption = 0;
+    // A new list keeps the others together, as the Others page starts.
+    m_list.othersOption = OthersTogether;
     if (const RDValueRangeList* groups = record.getValueRangeList())
         (void)m_list.copyFrom(*groups);
     select(getCount() > 0 ? 0 : -1);

@@ -16,6 +16,8 @@ class RDReportDefinition;
 class VGroupOrderPageModel {
 public:
     static constexpr UINT UntitledText = 16789;
+    // The others handling of a list that keeps them together.
+    static constexpr int32_t OthersTogether = 1;
 
     // Takes the record's condition field and a copy of its named groups.
     void setup(const RDGroupOptions& record, RDReportDefinition* definition);

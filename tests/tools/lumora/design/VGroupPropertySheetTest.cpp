@@ -6,6 +6,7 @@
 
 #include "designer/experts/GroupOptionsSheets.h"
 #include "designer/format/FormatFormulaRequest.h"
+#include "platform/controls/StandardControls.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/fields/RDValueRange.h"
@@ -47,10 +48,20 @@ public:
     std::vector<std::pair<int, int>> states;
     bool layoutShownAtOk = false;
     bool nameBlockEnabledAtOk = false;
+    // The common page's label for a field without conditions and the
+    // field's text under it, when shown.
+    std::string anyChangeTextAtOk;
+    std::string fieldTextAtOk;
 
 protected:
     BOOL OnCmdMsg(UINT id, int code) override
     {
+        HWND common = id == IDOK && this->getCommonPage() ? this->getCommonPage()->m_hWnd : nullptr;
+        HWND label = common ? ::GetDlgItem(common, RVGroupCommonPage::AnyChangeLabel) : nullptr;
+        if (label && ::IsWindowVisible(label)) {
+            anyChangeTextAtOk = CString(ControlText(label)).ToUtf8();
+            fieldTextAtOk = CString(ControlText(::GetDlgItem(common, RVGroupCommonPage::FieldTextLabel))).ToUtf8();
+        }
         if (id == IDOK && this->getOptionsPage() && this->getOptionsPage()->m_hWnd) {
             HWND page = this->getOptionsPage()->m_hWnd;
             layoutShownAtOk = ::IsWindowVisible(::GetDlgItem(page, RVGroupOptionsPage::KeepTogetherBox))
@@ -127,6 +138,8 @@ TEST_F(VGroupPropertySheetTest, AStringOrNumberFieldShowsTheAnyChangeTextAndCond
         ASSERT_EQ(run(sheet, pickField(sheet.getFieldList(), field) + "click 1\n", true), IDOK);
         const RVGroupCommonPageModel& model = sheet.getCommonPage()->model();
         EXPECT_FALSE(model.fieldHasConditions()) << field;
+        EXPECT_EQ(sheet.anyChangeTextAtOk, "The section will be printed on any change of:") << field;
+        EXPECT_EQ(sheet.fieldTextAtOk, field);
         ASSERT_TRUE(sheet.applyTo(record));
         EXPECT_EQ(record.getConditionField()->getFormulaName().ToUtf8(), field);
         EXPECT_EQ(record.getCondition(), 0);
