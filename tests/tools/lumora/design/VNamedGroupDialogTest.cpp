@@ -10,6 +10,7 @@
 #include "report/sections/RDGroupOptions.h"
 #include "tests/tools/lumora/design/GroupSheetTestSupport.h"
 
+#include <sstream>
 #include <string>
 
 namespace {
@@ -158,6 +159,29 @@ TEST_F(VNamedGroupDialogTest, NewThenCancelChangesNothingAndNewThenOkAddsTheDefi
     ASSERT_EQ(list->getCount(), 2);
     EXPECT_EQ(list->ranges.range(1)->name.ToUtf8(), "Andes");
     EXPECT_EQ(list->ranges.range(1)->condition.ToUtf8(), "{customers.country} = \"Peru\"");
+}
+
+TEST_F(VNamedGroupDialogTest, ASecondAlternativeMadeOnTheNewTabIsJoinedByOr)
+{
+    RDValueRangeList list;
+    oneGroup(list, u"Untitled", u"{customers.country} = {customers.country}");
+    // The first alternative "is equal to" Peru; the "<New>" tab (right of
+    // the field's tab) checks it and adds the second, "is equal to" Chile.
+    InputDriver driver;
+    std::istringstream script("pick 4402 is equal to\nclick 4404\ntype Peru\nclick 140,54\n"
+                              "pick 4402 is equal to\nclick 4404\ntype Chile\nclick 1\n");
+    std::string error;
+    ASSERT_TRUE(driver.readScript(script, error)) << error;
+    EventSource* previous = SetEventSource(&driver);
+    const bool ok = EditNamedGroup(nullptr, &definition(), databaseField("customers.country"), list, 0);
+    SetEventSource(previous);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(list.ranges.range(0)->name.ToUtf8(), "Untitled");
+    EXPECT_EQ(list.ranges.range(0)->condition.ToUtf8(),
+        "{customers.country} = \"Peru\" or\r\n{customers.country} = \"Chile\"");
+    VNamedGroupDialogModel reread;
+    ASSERT_TRUE(reread.prepare(&definition(), databaseField("customers.country"), list, 0));
+    EXPECT_EQ(reread.getAlternativeCount(), 2);
 }
 
 } // namespace
