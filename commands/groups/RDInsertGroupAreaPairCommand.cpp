@@ -32,6 +32,9 @@ RDInsertGroupAreaPairCommand::RDInsertGroupAreaPairCommand(RDReportDocument* doc
       m_keepGroupTogether(keepGroupTogether), m_insertGroupNameField(insertGroupNameField)
 {
     m_status = storeGroupOptionsImage(options, m_options);
+    m_fieldsHeld.reset(new (std::nothrow) RDGroupOptions(options));
+    if (!m_status && !m_fieldsHeld)
+        m_status = ReportError(Status::MemoryFull);
 }
 
 RDInsertGroupAreaPairCommand::~RDInsertGroupAreaPairCommand() = default;

@@ -3,7 +3,10 @@
 // given options and its repeat-header and keep-together flags, and, when
 // asked and the new-object option "InsertGroupName" is on, a field showing
 // the group's name in its header. The options are kept as an image taken
-// by the constructor; undo removes the last group pair.
+// by the constructor; undo removes the last group pair. A copy of the
+// options holds the fields they name for the command's life, so that a
+// field new to the report (a database field chosen in the Insert Group
+// sheet) is still there when the image is read again.
 #include "commands/framework/FieldDefinitionImage.h"
 #include "commands/framework/RDReportCommand.h"
 
@@ -39,6 +42,7 @@ private:
 
     uint32_t m_status;
     RDStoredImage m_options;
+    std::unique_ptr<RDGroupOptions> m_fieldsHeld;
     int16_t m_repeatGroupHeader;
     int16_t m_keepGroupTogether;
     int16_t m_insertGroupNameField;

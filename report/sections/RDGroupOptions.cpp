@@ -824,7 +824,9 @@ uint32_t RDGroupOptions::walkFields(Io& io, RDGroupAreaPair* owner, RDFieldManag
             RDFieldDefinitionInterface* custom = getCustomNameFormula();
             // The record keeps the choice only with a custom name to use.
             const bool usable = !Io::record || (custom && !custom->getFormulaText().IsEmpty());
-            m_useCustomName = use && usable ? 1 : 0;
+            m_useCustomName = 0;
+            if (usable)
+                setUseCustomName(static_cast<int32_t>(use));
         }
     }
     if (io.more()) {

@@ -43,6 +43,10 @@ public:
     static constexpr int32_t ColumnGroup = 1;
     static constexpr int32_t RowGroup = 2;
     static constexpr int32_t DetailValueGrid = 3;
+    // Group name kinds.
+    static constexpr int32_t NoGroupName = 0;
+    static constexpr int32_t FieldGroupName = 1;
+    static constexpr int32_t FormulaGroupName = 2;
     // Hints to dependants.
     static constexpr int32_t OwnerChangedHint = 12;
     static constexpr int32_t ReportFormulasChangedHint = 0xFFFF;
@@ -91,10 +95,14 @@ public:
     void setOrderFormulaField(RDFieldDefinitionInterface* field);
     RDFieldDefinitionInterface* getCustomNameFormula() const;
     void setCustomNameFormula(RDFieldDefinitionInterface* formula);
+    // The group name kind: 0 none, 1 named from an existing field, 2 by a
+    // formula the user wrote; any other nonzero value counts as 1.
     int32_t getUseCustomName() const { return m_useCustomName; }
-    void setUseCustomName(int32_t use) { m_useCustomName = use ? 1 : 0; }
+    void setUseCustomName(int32_t use) { m_useCustomName = use == FormulaGroupName ? use : (use ? 1 : 0); }
     int16_t getOptionWord(int32_t index) const { return m_optionWords[index]; }
     void setOptionWord(int32_t index, int16_t word) { m_optionWords[index] = word; }
+    // Cross-tab groupings keep the last-date flag here: 1 prints the last
+    // date of a period instead of the first.
     int16_t getFourthOptionWord() const { return m_optionWord; }
     void setFourthOptionWord(int16_t word) { m_optionWord = word; }
     RDReportDefinition* getReportDefinition() const { return m_definition; }

@@ -9,6 +9,7 @@
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "report/fields/RDValueRange.h"
 #include "report/sections/RDGroupOptions.h"
 #include "totals/summaries/DSSummaryInfo.h"
 #include "totals/summaries/TotallerStatus.h"
@@ -564,6 +565,24 @@ uint32_t DSGroupSubtotaller::getGroupValueText(CString& text, DSCachedDataValue*
     if (!held || !bytes || !definition)
         return Status::Ok;
     const int32_t type = definition->getValueType();
+    // A specified order groups by its order formula's number: one below -1
+    // stands for a named group, 1 for the others kept together.
+    if (held == m_held && info->getSortDirection() == RDGroupOptions::SpecifiedOrder
+        && (type == RDFieldDefinitionInterface::NumberType || type == RDFieldDefinitionInterface::CurrencyType)) {
+        double hundredths = 0;
+        std::memcpy(&hundredths, bytes, sizeof hundredths);
+        const double order = std::trunc(hundredths / 100);
+        const RDValueRangeList* named = info->getGroupOptions().getValueRangeList();
+        const int32_t count = named ? named->getCount() : 0;
+        if (std::isfinite(order) && order <= -2 && order >= -(count + 1)) {
+            text = named->ranges.range(count + static_cast<int32_t>(order) + 1)->name;
+            return Status::Ok;
+        }
+        if (order == 1) {
+            text = info->getOthersName();
+            return Status::Ok;
+        }
+    }
     DSCachedDataValue* made = nullptr;
     if (type == DSValueType::Date || type == DSValueType::Time || type == DSValueType::DateTime) {
         // A date is its day number, a time its seconds, a date-time both.

@@ -35,6 +35,7 @@ const CommandOption DialogOption{"--dialog", "NAME"};
 const CommandOption EditTextOption{"--edit-text", "OBJECT"};
 const CommandOption FieldOption{"--field", "NAME"};
 const CommandOption FormatOption{"--format", "OBJECT"};
+const CommandOption GroupOption{"--group", "N"};
 const CommandOption ListOption{"--list"};
 const CommandOption ObjectOption{"--object", "NAME"};
 const CommandOption PageOption{"--page", "NAME"};
@@ -71,6 +72,11 @@ std::string designArgumentProblem(const DesignDialog& dialog, const CommandArgum
         return std::string("the dialog ") + dialog.name + " takes no --field";
     if (arguments.has(StepsOption.name) && !dialog.takesSteps)
         return std::string("the dialog ") + dialog.name + " takes no --steps";
+    // Only the change of one group's options is opened on a group.
+    const bool groupDialog = std::strcmp(dialog.name, "change-group") == 0;
+    if (arguments.has(GroupOption.name) != groupDialog)
+        return groupDialog ? std::string("the dialog change-group needs --group N")
+                           : std::string("the dialog ") + dialog.name + " takes no --group";
     return std::string();
 }
 
@@ -191,14 +197,25 @@ int runOnDesignSession(const CommandArguments& arguments, const std::string& scr
     return saveDesignedReport(file, *document, outcome.changed);
 }
 
+// The group number --group gives: 1 to 9999, or 0 for any other text.
+int32_t designGroupNumber(const std::string& text)
+{
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return static_cast<int32_t>(std::stoi(text));
+}
+
 // The options that need a value have one; 0, or the usage error's code.
 int checkDesignOptionValues(const CommandArguments& arguments)
 {
     for (const CommandOption* option :
-        {&ScriptOption, &RenderOption, &StepsOption, &ObjectOption, &FormatOption, &PageOption, &FieldOption}) {
+        {&ScriptOption, &RenderOption, &StepsOption, &ObjectOption, &FormatOption, &PageOption, &FieldOption,
+            &GroupOption}) {
         if (arguments.has(option->name) && arguments.value(option->name).empty())
             return ReportUsageError(std::string(option->name) + " needs " + option->valueName);
     }
+    if (arguments.has(GroupOption.name) && designGroupNumber(arguments.value(GroupOption.name)) < 1)
+        return ReportUsageError("--group needs a group number from 1");
     return 0;
 }
 
@@ -206,7 +223,7 @@ int checkDesignOptionValues(const CommandArguments& arguments)
 // OK ran a command.
 int runFormatDesign(const CommandArguments& arguments)
 {
-    for (const CommandOption* option : {&DialogOption, &ObjectOption, &StepsOption, &FieldOption}) {
+    for (const CommandOption* option : {&DialogOption, &ObjectOption, &StepsOption, &FieldOption, &GroupOption}) {
         if (arguments.has(option->name))
             return ReportUsageError(std::string("--format takes no ") + option->name);
     }
@@ -315,6 +332,8 @@ int runDesign(const CommandArguments& arguments)
         return 1;
     if (arguments.has(FieldOption.name))
         context.field = arguments.value(FieldOption.name);
+    if (arguments.has(GroupOption.name))
+        context.group = designGroupNumber(arguments.value(GroupOption.name));
 
     ReportHost host;
     std::unique_ptr<RDReportDocument> document;
@@ -366,7 +385,8 @@ const std::string& designDescription()
                       "--edit-text OBJECT, in place of --dialog, edits that text object of REPORT in place: "
                       "Ctrl+Enter leaves with save (one \"Edit Text\" command, REPORT saved), Escape or running "
                       "out of steps without. --field NAME names the field of REPORT (\"{customers.country}\") for a "
-                      "dialog on a field's values. --list prints the dialogs, a line each: the name, then what it is.";
+                      "dialog on a field's values. --group N names the group of REPORT (1 the outermost) "
+                      "for a dialog on one group. --list prints the dialogs, a line each: the name, then what it is.";
     }();
     return description;
 }
@@ -378,7 +398,7 @@ const std::vector<HostCommand>& DesignCommands()
     static const std::vector<HostCommand> commands = {
         {"design", "[REPORT]",
             {DialogOption, FormatOption, PageOption, ObjectOption, ScriptOption, RenderOption, StepsOption, ListOption,
-                EditTextOption, FieldOption},
+                EditTextOption, FieldOption, GroupOption},
             designDescription().c_str(), runDesign,
             CommandOutput{.option = "--render", .inputs = {0}, .inputOptions = {"--script", "--steps"}}},
     };

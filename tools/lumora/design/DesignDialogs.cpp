@@ -16,6 +16,7 @@
 #include "tools/lumora/design/FontColourDialog.h"
 #include "tools/lumora/design/GridLinesDialog.h"
 #include "tools/lumora/design/GridStyleDialog.h"
+#include "tools/lumora/design/GroupSheetDialog.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
 #include "tools/lumora/design/HighlightingExpertDialog.h"
 #include "tools/lumora/design/MenuSampleDialog.h"
@@ -345,6 +346,18 @@ const std::vector<DesignDialog>& DesignDialogs()
             "Delete, Browse and Show Formula with the whole formula text; on OK it prints both formulas and the "
             "commands that changed them (one undoable command per changed formula) and saves the report",
             true, false, false, false, RunSelectExpertDialog, true},
+        {"insert-group",
+            "the Insert Group sheet on REPORT: the field to group on, the sort order and the condition of a "
+            "boolean, date or time field (Common), a customised group name and the two page-layout switches "
+            "(Options), and, for a specified order, the named groups (Specified Order) and what becomes of the "
+            "other records (Others); on OK it prints the new group's options, inserts it as one undoable command "
+            "and saves the report",
+            true, false, false, false, RunInsertGroupSheetDialog, true},
+        {"change-group",
+            "the Change Group Options sheet on the group --group N of REPORT (1 the outermost), with the pages of "
+            "insert-group; on OK it prints the group's options, changes them as one undoable command and saves "
+            "the report",
+            true, false, false, false, RunChangeGroupSheetDialog, true},
     };
     return dialogs;
 }

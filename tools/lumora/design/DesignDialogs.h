@@ -6,6 +6,7 @@
 // chose and whether it changed the report.
 #include "platform/user/MessageBox.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct DesignContext {
     std::string steps;
     // The field --field names for a dialog on a field's values; empty when not given.
     std::string field;
+    // The group --group numbers (1 the outermost) for a dialog on one group; 0 when not given.
+    int32_t group = 0;
 };
 
 struct DesignOutcome {
