@@ -1,8 +1,11 @@
 // The highlighting expert clicked and typed into as a person would: a text
 // for a number refused on OK with the dialog left open, Cancel without a
-// message, and a condition made, ordered and handed back on OK.
+// message, a condition made, ordered and handed back on OK, and colours
+// no entry carries shown as "Custom".
 #include "designer/format/HighlightingDialog.h"
 
+#include "designer/format/ColourListItems.h"
+#include "platform/controls/ListMessages.h"
 #include "fields/objects/HighlightingValue.h"
 #include "tests/designer/format/FormatDialogFixture.h"
 #include "tests/designer/format/FormatEditorTestSupport.h"
@@ -15,6 +18,25 @@ namespace {
 
 using namespace formateditortest;
 using formatdialogtest::ShownMessageTexts;
+
+// The dialog as OK finds it: the entry each colour list shows.
+class HighlightingDialogColoursSeen : public HighlightingDialog {
+public:
+    using HighlightingDialog::HighlightingDialog;
+    void OnOK() override
+    {
+        for (int id : {FontColourList, BackgroundList}) {
+            HWND list = GetDlgItem(id);
+            const auto index = static_cast<int>(::SendMessageW(list, CB_GETCURSEL, 0, 0));
+            const ColourListEntry* entry = ComboBoxColourItems.entryAt(list, index);
+            shown.push_back(entry ? std::make_pair(std::u16string(entry->name().GetString()), entry->colour())
+                                  : std::make_pair(std::u16string(), 0u));
+        }
+        HighlightingDialog::OnOK();
+    }
+
+    std::vector<std::pair<std::u16string, uint32_t>> shown;
+};
 
 class HighlightingDialogTest : public FormatEditorTest {
 protected:
@@ -52,6 +74,28 @@ TEST_F(HighlightingDialogTest, TwoConditionsMadeAndRaisedComeBackInTheirNewOrder
     EXPECT_DOUBLE_EQ(GetHighlightingNumber(result->item(1)->getFirstValue()), 500.0);
     for (int32_t i = 0; i < result->getSize(); ++i)
         delete result->item(i);
+}
+
+TEST_F(HighlightingDialogTest, ColoursNoEntryCarriesShowAsCustomAndAreKept)
+{
+    auto* condition = new CurrentFieldHighlightingItem;
+    condition->setFirstValue(new HighlightingNumberValue(500.0, 0));
+    condition->fontColour = 0x123456;
+    condition->backgroundColour = 0x0000FF;
+    ASSERT_TRUE(amount->getHighlightingItemList().add(condition));
+    HighlightingDialogColoursSeen dialog(*amount, amount->getHighlightingItemList(), nullptr);
+    // A border chosen re-reads every attribute from the controls.
+    ASSERT_EQ(runModal(dialog, "pick 17357 Double box\nclick 1\n"), IDOK);
+    using Shown = std::pair<std::u16string, uint32_t>;
+    EXPECT_EQ(dialog.shown, (std::vector<Shown>{{u"Custom", 0x123456u}, {u"Red", 0x0000FFu}}))
+        << "a standard colour is shown by its own entry";
+    std::unique_ptr<HighlightingItemList> result(dialog.takeResult());
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->getSize(), 1);
+    EXPECT_EQ(result->item(0)->fontColour, 0x123456u);
+    EXPECT_EQ(result->item(0)->backgroundColour, 0x0000FFu);
+    EXPECT_EQ(result->item(0)->borderKind, 3);
+    delete result->item(0);
 }
 
 } // namespace
