@@ -5,6 +5,7 @@
 // values, font style, font colour, background and border). It works on
 // copies; after IDOK the caller takes the new list.
 #include "designer/format/HighlightingDialogModel.h"
+#include "designer/format/HighlightingListBox.h"
 #include "designer/format/VColorCombo.h"
 #include "widgets/dialogs/CSDialog.h"
 
@@ -21,11 +22,14 @@ public:
     static constexpr int ComparisonList = 17356;
     static constexpr int FirstValueEdit = 17360;
     static constexpr int SecondValueEdit = 17359;
+    static constexpr int FirstValueList = 17458;
+    static constexpr int SecondValueList = 17459;
     static constexpr int AndLabel = 17366;
     static constexpr int FontStyleList = 4131;
     static constexpr int FontColourList = 17362;
     static constexpr int BackgroundList = 17361;
     static constexpr int BorderList = 17357;
+    static constexpr int SampleFrame = 17367;
 
     HighlightingDialog(RDFieldObject& object, const HighlightingItemList& conditions, CWnd* parent);
 
@@ -38,10 +42,18 @@ public:
 
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;
+    // The drag of a row onto another, and the sample frame's drawing.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
     void fillRows();
     void fillComparisons();
+    // Shows the value lists or the edits, by whether the subject's values
+    // were read, the second only for a range; the lists hold those values.
+    void showValueFields(bool range);
+    // The first or second value field shown (list or edit).
+    int valueField(bool second) const;
+    void redrawSelectedRow();
     // The editor shows the selected condition.
     void showCondition();
     void enableControls();
@@ -54,7 +66,11 @@ private:
 
     RDFieldObject& m_object;
     HighlightingDialogModel m_model;
+    HighlightingListBox m_rows;
+    HighlightingSampleColours m_sampleColours;
     VColorCombo m_fontColours;
     VColorCombo m_backgrounds;
     bool m_showing = false;
+    // The model's browse the lists hold; none yet.
+    uint32_t m_listedBrowse = UINT32_MAX;
 };

@@ -320,11 +320,41 @@ HighlightingItem* HighlightingDialogModel::makeCondition(int32_t index, const Hi
     return made.release();
 }
 
+RDFieldDefinitionInterface* HighlightingDialogModel::subjectField(int32_t index) const
+{
+    if (index < 0 || index >= getCount())
+        return nullptr;
+    const Subject& subject = m_subjects[static_cast<size_t>(index)];
+    return subject.kind == Subject::ThisField ? m_object.getFieldDefinition() : subject.field;
+}
+
+void HighlightingDialogModel::browseValues(RDFieldDefinitionInterface* field)
+{
+    if (field == m_browsedField)
+        return;
+    m_browsedField = field;
+    m_browsed.clear();
+    ++m_browseCount;
+    auto* definition = dynamic_cast<RDFieldDefinition*>(field);
+    if (!definition)
+        return;
+    FieldValueBrowseRequest request;
+    request.definition = m_definition;
+    request.field = definition;
+    request.valuesOnly = true;
+    // The data engine reads only the fields something uses.
+    definition->addUse();
+    (void)BrowseFieldValuesFor(request);
+    definition->releaseUse();
+    m_browsed = std::move(request.values);
+}
+
 void HighlightingDialogModel::showCondition()
 {
     m_firstValid = true;
     m_secondValid = true;
     const HighlightingItem* row = getSelectedRow();
+    browseValues(subjectField(row ? getSubjectIndex() : m_defaultSubject));
     if (!row) {
         m_valueType = subjectValueType(m_defaultSubject);
         m_firstText.Empty();

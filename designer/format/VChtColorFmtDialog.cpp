@@ -7,6 +7,7 @@
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/user/MessageBox.h"
+#include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "widgets/fonts/CSColourDialog.h"
@@ -47,6 +48,11 @@ BOOL VChtColorFmtDialog::OnInitDialog()
     m_colours.addStandardColours();
     m_colours.SetCurSel(0);
     HWND fields = GetDlgItem(FieldList);
+    m_rows.SubclassDlgItem(ConditionList, this);
+    m_rows.setModel(&m_model);
+    // The rows are as high as the "Value of:" list.
+    RECT field{};
+    m_rows.setRowHeight(fields && ::GetWindowRect(fields, &field) ? field.bottom - field.top : 0);
     for (int32_t i = 0; i < m_model.getCount(); ++i)
         ::SendMessageW(fields, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_model.getText(i).GetString()));
     fillRows();
@@ -65,6 +71,42 @@ void VChtColorFmtDialog::fillRows()
     ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(m_model.getSelected()), 0);
 }
 
+int VChtColorFmtDialog::valueField(bool second) const
+{
+    if (m_model.areValueListsInUse())
+        return second ? SecondValueList : FirstValueList;
+    return second ? SecondValueEdit : FirstValueEdit;
+}
+
+void VChtColorFmtDialog::showValueFields(bool range)
+{
+    const std::vector<BrowsedFieldValue>& values = m_model.getBrowsedValues();
+    const bool lists = m_model.areValueListsInUse();
+    if (m_model.getBrowseCount() != m_listedBrowse) {
+        m_listedBrowse = m_model.getBrowseCount();
+        for (int id : {FirstValueList, SecondValueList}) {
+            HWND list = GetDlgItem(id);
+            ::SendMessageW(list, CB_RESETCONTENT, 0, 0);
+            for (const BrowsedFieldValue& value : values)
+                ::SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(value.text.GetString()));
+        }
+    }
+    ::ShowWindow(GetDlgItem(FirstValueList), lists ? SW_SHOW : SW_HIDE);
+    ::ShowWindow(GetDlgItem(FirstValueEdit), lists ? SW_HIDE : SW_SHOW);
+    ::ShowWindow(GetDlgItem(SecondValueList), lists && range ? SW_SHOW : SW_HIDE);
+    ::ShowWindow(GetDlgItem(SecondValueEdit), !lists && range ? SW_SHOW : SW_HIDE);
+}
+
+void VChtColorFmtDialog::redrawSelectedRow()
+{
+    const int32_t selected = m_model.getSelected();
+    HWND list = GetDlgItem(ConditionList);
+    const CString row = m_model.getRowText(selected);
+    ::SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(selected), 0);
+    ::SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(row.GetString()));
+    ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+}
+
 void VChtColorFmtDialog::showCondition()
 {
     m_showing = true;
@@ -78,11 +120,19 @@ void VChtColorFmtDialog::showCondition()
     const ChartHighlightingItem* row = m_model.getSelectedRow();
     ::SendMessageW(GetDlgItem(FieldList), CB_SETCURSEL, static_cast<WPARAM>(m_model.getFieldIndex()), 0);
     ::SendMessageW(comparisons, CB_SETCURSEL, static_cast<WPARAM>(row ? row->operatorCode : 0), 0);
+    const bool range = row && (row->operatorCode == 6 || row->operatorCode == 7);
+    showValueFields(range);
     if (row) {
-        ::SetWindowTextW(GetDlgItem(FirstValueEdit),
-            row->getFirstValue() ? row->getFirstValue()->getDisplayText().GetString() : u"");
-        ::SetWindowTextW(GetDlgItem(SecondValueEdit),
-            row->getSecondValue() ? row->getSecondValue()->getDisplayText().GetString() : u"");
+        for (const bool second : {false, true}) {
+            const HighlightingValue* value = second ? row->getSecondValue() : row->getFirstValue();
+            const CString text = value ? value->getDisplayText() : CString();
+            HWND list = GetDlgItem(second ? SecondValueList : FirstValueList);
+            ::SendMessageW(list, CB_SETCURSEL,
+                static_cast<WPARAM>(::SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                    reinterpret_cast<LPARAM>(text.GetString()))), 0);
+            ::SetWindowTextW(list, text.GetString());
+            ::SetWindowTextW(GetDlgItem(second ? SecondValueEdit : FirstValueEdit), text.GetString());
+        }
         if (m_colours.selectColour(row->riserColour) < 0) {
             // A colour no entry carries goes into "Custom".
             CString custom;
@@ -96,9 +146,11 @@ void VChtColorFmtDialog::showCondition()
                 }
             }
         }
+    } else if (m_model.areValueListsInUse()) {
+        // Without a row the lists offer their first value.
+        for (int id : {FirstValueList, SecondValueList})
+            ::SendMessageW(GetDlgItem(id), CB_SETCURSEL, 0, 0);
     }
-    const bool range = row && (row->operatorCode == 6 || row->operatorCode == 7);
-    ::ShowWindow(GetDlgItem(SecondValueEdit), range ? SW_SHOW : SW_HIDE);
     ::ShowWindow(GetDlgItem(AndLabel), range ? SW_SHOW : SW_HIDE);
     m_showing = false;
     enableControls();
@@ -107,11 +159,13 @@ void VChtColorFmtDialog::showCondition()
 void VChtColorFmtDialog::enableControls()
 {
     const BOOL rows = m_model.isEditorEnabled() ? TRUE : FALSE;
-    for (int id : {FieldList, ComparisonList, FirstValueEdit, SecondValueEdit, ColourList, RemoveButton})
+    for (int id : {FieldList, ComparisonList, FirstValueEdit, SecondValueEdit, FirstValueList, SecondValueList,
+             ColourList, RemoveButton})
         ::EnableWindow(GetDlgItem(id), rows);
     ::EnableWindow(GetDlgItem(NewButton), m_model.isNewEnabled() ? TRUE : FALSE);
     ::EnableWindow(GetDlgItem(RaiseButton), m_model.canRaise() ? TRUE : FALSE);
     ::EnableWindow(GetDlgItem(LowerButton), m_model.canLower() ? TRUE : FALSE);
+    m_rows.setDragEnabled(m_model.getRowCount() > 0);
 }
 
 uint32_t VChtColorFmtDialog::chosenColour()
@@ -136,7 +190,7 @@ uint32_t VChtColorFmtDialog::chosenColour()
 void VChtColorFmtDialog::OnOK()
 {
     // Every value field shown is checked before the chart takes anything.
-    for (int id : {FirstValueEdit, SecondValueEdit}) {
+    for (int id : {FirstValueEdit, SecondValueEdit, FirstValueList, SecondValueList}) {
         if (!m_model.isEditorEnabled() || !::IsWindowVisible(GetDlgItem(id)))
             continue;
         const CString text = VChtColorFmtDialogModel::filterTypedNumber(m_model.getValueType(), editText(id));
@@ -152,11 +206,30 @@ void VChtColorFmtDialog::OnOK()
     EndDialog(IDOK);
 }
 
+BOOL VChtColorFmtDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == VDDListBox::DragHitTestMessage) {
+        *result = m_rows.isOverList(*reinterpret_cast<const POINT*>(lParam)) ? 1 : 0;
+        return TRUE;
+    }
+    if (message == VDDListBox::DropMessage) {
+        *result = 0;
+        const int from = m_rows.rowAtScreenPoint(*reinterpret_cast<const POINT*>(wParam));
+        const int to = m_rows.rowAtScreenPoint(*reinterpret_cast<const POINT*>(lParam));
+        if (m_model.drop(from, to)) {
+            fillRows();
+            showCondition();
+        }
+        return TRUE;
+    }
+    return CSDialog::OnWndMsg(message, wParam, lParam, result);
+}
+
 BOOL VChtColorFmtDialog::OnCmdMsg(UINT id, int code)
 {
     CString message;
     if (code == BN_CLICKED && id == NewButton) {
-        if (m_model.newCondition(editText(FirstValueEdit), chosenColour(), message)) {
+        if (m_model.newCondition(editText(valueField(false)), chosenColour(), message)) {
             fillRows();
             showCondition();
         } else if (!message.IsEmpty()) {
@@ -193,8 +266,11 @@ BOOL VChtColorFmtDialog::OnCmdMsg(UINT id, int code)
     }
     if (code == CBN_SELCHANGE && id == FieldList) {
         const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), CB_GETCURSEL, 0, 0));
-        if (!m_model.chooseField(index, editText(FirstValueEdit), message) && !message.IsEmpty())
+        if (!m_model.chooseField(index, editText(valueField(false)), message) && !message.IsEmpty())
             tell(message);
+        // The field's own values: its first one is taken.
+        if (m_model.areValueListsInUse())
+            (void)m_model.pickValue(false, 0);
         fillRows();
         showCondition();
         return TRUE;
@@ -205,16 +281,20 @@ BOOL VChtColorFmtDialog::OnCmdMsg(UINT id, int code)
         showCondition();
         return TRUE;
     }
-    if (code == EN_CHANGE && (id == FirstValueEdit || id == SecondValueEdit)) {
+    const bool typedInEdit = code == EN_CHANGE && (id == FirstValueEdit || id == SecondValueEdit);
+    const bool typedInList = code == CBN_EDITCHANGE && (id == FirstValueList || id == SecondValueList);
+    if (typedInEdit || typedInList) {
         const CString text = editText(static_cast<int>(id));
-        if (!text.IsEmpty() && !m_model.typeValue(id == SecondValueEdit, text, message))
+        const bool second = id == SecondValueEdit || id == SecondValueList;
+        if (!text.IsEmpty() && !m_model.typeValue(second, text, message))
             tell(message);
-        const int32_t selected = m_model.getSelected();
-        HWND list = GetDlgItem(ConditionList);
-        const CString row = m_model.getRowText(selected);
-        ::SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(selected), 0);
-        ::SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(row.GetString()));
-        ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+        redrawSelectedRow();
+        return TRUE;
+    }
+    if (code == CBN_SELCHANGE && (id == FirstValueList || id == SecondValueList)) {
+        const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(static_cast<int>(id)), CB_GETCURSEL, 0, 0));
+        if (m_model.pickValue(id == SecondValueList, index))
+            redrawSelectedRow();
         return TRUE;
     }
     return CSDialog::OnCmdMsg(id, code);

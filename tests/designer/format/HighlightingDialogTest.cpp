@@ -6,6 +6,7 @@
 
 #include "designer/format/ColourListItems.h"
 #include "platform/controls/ListMessages.h"
+#include "platform/user/WindowGeometry.h"
 #include "fields/objects/HighlightingValue.h"
 #include "tests/designer/format/FormatDialogFixture.h"
 #include "tests/designer/format/FormatEditorTestSupport.h"
@@ -36,6 +37,30 @@ public:
     }
 
     std::vector<std::pair<std::u16string, uint32_t>> shown;
+};
+
+// The dialog that tells where its condition list's first row lies, in the
+// dialog's client coordinates, as a person aims the mouse.
+class HighlightingDialogRowsSeen : public HighlightingDialog {
+public:
+    using HighlightingDialog::HighlightingDialog;
+    BOOL OnInitDialog() override
+    {
+        const BOOL focus = HighlightingDialog::OnInitDialog();
+        POINT origin{0, 0};
+        ::ClientToScreen(GetDlgItem(ConditionList), &origin);
+        ::ScreenToClient(m_hWnd, &origin);
+        firstRow = origin;
+        return focus;
+    }
+    // The point of row `index`, a few pixels into its text.
+    std::string rowPoint(int index) const
+    {
+        return std::to_string(firstRow.x + 60) + "," +
+            std::to_string(firstRow.y + HighlightingListBox::RowHeight * index + HighlightingListBox::RowHeight / 2);
+    }
+
+    POINT firstRow{0, 0};
 };
 
 class HighlightingDialogTest : public FormatEditorTest {
@@ -96,6 +121,40 @@ TEST_F(HighlightingDialogTest, ColoursNoEntryCarriesShowAsCustomAndAreKept)
     EXPECT_EQ(result->item(0)->backgroundColour, 0x0000FFu);
     EXPECT_EQ(result->item(0)->borderKind, 3);
     delete result->item(0);
+}
+
+TEST_F(HighlightingDialogTest, DraggingARowOntoAnotherPutsItJustBelow)
+{
+    // Where the rows are, from a first opening.
+    HighlightingDialogRowsSeen probe(*amount, amount->getHighlightingItemList(), nullptr);
+    (void)runModal(probe, "");
+    const std::string rows = "click 16977\ntype 1\nclick 16977\ntype 2\nclick 16977\ntype 3\n";
+    struct Case {
+        int from;
+        int to;
+        std::vector<double> order;
+    };
+    const Case cases[] = {
+        {2, 0, {100.0, 300.0, 200.0}},
+        {0, 1, {200.0, 100.0, 300.0}},
+        {1, 1, {100.0, 200.0, 300.0}},
+        {0, 5, {100.0, 200.0, 300.0}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::to_string(test.from) + " onto " + std::to_string(test.to));
+        HighlightingDialogRowsSeen dialog(*amount, amount->getHighlightingItemList(), nullptr);
+        const std::string drag = "press " + probe.rowPoint(test.from) + "\nmove " + probe.rowPoint(test.from) +
+            "\nmove " + probe.rowPoint(test.to) + "\nrelease " + probe.rowPoint(test.to) + "\n";
+        ASSERT_EQ(runModal(dialog, (rows + drag + "click 1\n").c_str()), IDOK);
+        std::unique_ptr<HighlightingItemList> result(dialog.takeResult());
+        ASSERT_NE(result, nullptr);
+        std::vector<double> order;
+        for (int32_t i = 0; i < result->getSize(); ++i) {
+            order.push_back(GetHighlightingNumber(result->item(i)->getFirstValue()));
+            delete result->item(i);
+        }
+        EXPECT_EQ(order, test.order);
+    }
 }
 
 } // namespace

@@ -8,11 +8,14 @@
 #include "analysis/chart/RDChartStyle.h"
 #include "analysis/valuegrid/RDDetailValueGridDefinition.h"
 #include "designer/format/ColourListItems.h"
+#include "designer/format/FieldValueBrowseRequest.h"
 #include "designer/format/VChtColorFmtDialog.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
+#include "fields/objects/HighlightingValue.h"
 #include "formatting/values/PFHighlightingValueTexts.h"
 #include "platform/controls/ListMessages.h"
+#include "platform/user/WindowGeometry.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDAreaPair.h"
@@ -32,10 +35,29 @@
 namespace {
 
 // The dialog as OK finds it: the colour list's chosen entry and the
-// comparisons offered.
+// comparisons offered; and where its condition rows lie, in the dialog's
+// client coordinates, as a person aims the mouse (rows as high as the
+// "Value of:" list).
 class ChartColourDialogSeen : public VChtColorFmtDialog {
 public:
     using VChtColorFmtDialog::VChtColorFmtDialog;
+    BOOL OnInitDialog() override
+    {
+        const BOOL focus = VChtColorFmtDialog::OnInitDialog();
+        POINT origin{0, 0};
+        ::ClientToScreen(GetDlgItem(ConditionList), &origin);
+        ::ScreenToClient(m_hWnd, &origin);
+        firstRow = origin;
+        RECT field{};
+        ::GetWindowRect(GetDlgItem(FieldList), &field);
+        rowHeight = field.bottom - field.top;
+        return focus;
+    }
+    // The point of row `index`, a few pixels into its text.
+    std::string rowPoint(int index) const
+    {
+        return std::to_string(firstRow.x + 60) + "," + std::to_string(firstRow.y + rowHeight * index + rowHeight / 2);
+    }
     void OnOK() override
     {
         HWND colours = GetDlgItem(ColourList);
@@ -54,12 +76,16 @@ public:
     std::u16string colourName;
     uint32_t colour = 0;
     std::vector<std::u16string> comparisonTexts;
+    POINT firstRow{0, 0};
+    int rowHeight = 0;
 };
 
 class ChartColourDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // No values are browsed: the value fields are the edits.
+        m_previousBrowser = SetFieldValueBrowser(nullptr);
         m_previousTexts = GetHighlightingValueTextServices();
         InstallFormattingHighlightingValueTexts();
         InstallSampleDatabaseLayer();
@@ -70,7 +96,11 @@ protected:
         ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(path.string())), 0u);
         ASSERT_TRUE(m_document.OnOpenDocument(CString::FromUtf8(path.string())));
     }
-    void TearDown() override { SetHighlightingValueTextServices(m_previousTexts); }
+    void TearDown() override
+    {
+        SetHighlightingValueTextServices(m_previousTexts);
+        SetFieldValueBrowser(m_previousBrowser);
+    }
 
     RDReportDefinition& definition() { return *m_document.getReportDefinition(); }
     RDChartObject& chart(int32_t index) { return *dynamic_cast<RDChartObject*>(definition().getChartObjectAt(index)); }
@@ -96,6 +126,7 @@ protected:
 
     formatdialogtest::FormatDialogResources m_resources;
     HighlightingValueTextServices* m_previousTexts = nullptr;
+    FieldValueBrowser m_previousBrowser = nullptr;
     TemporaryFolder m_folder;
     RDReportDocument m_document;
 };
@@ -143,6 +174,28 @@ TEST_F(ChartColourDialogTest, ABooleanFieldOffersTwoComparisonsAndAnotherFieldEi
         ASSERT_NE(given.item(0)->getChartField(), nullptr);
         EXPECT_EQ(given.item(0)->getChartField()->getFormulaName(), CString::FromUtf8(test.field));
     }
+}
+
+TEST_F(ChartColourDialogTest, DraggingTheLastRowOntoTheFirstPutsItSecond)
+{
+    RDChartObject& country = chart(0);
+    // Where the rows are, from a first opening.
+    ChartColourDialogSeen probe(*country.getStyle(), country.getValueGridDefinition(), nullptr);
+    (void)run(probe, "");
+    ASSERT_GT(probe.rowHeight, 0);
+    std::string steps;
+    for (const char* name : {"Austria", "Brazil", "Canada"})
+        steps += "click 16977\n" + formatdialogtest::ReplaceEditText(17360, name);
+    steps += "press " + probe.rowPoint(2) + "\nmove " + probe.rowPoint(1) + "\nmove " + probe.rowPoint(0) +
+        "\nrelease " + probe.rowPoint(0) + "\nclick 1\n";
+    ChartColourDialogSeen dialog(*country.getStyle(), country.getValueGridDefinition(), nullptr);
+    ASSERT_EQ(run(dialog, steps), IDOK);
+    const ChartHighlightingItemList& given = country.getStyle()->getHighlightingItems();
+    ASSERT_EQ(given.getSize(), 3);
+    std::vector<std::u16string> order;
+    for (int32_t i = 0; i < given.getSize(); ++i)
+        order.push_back(given.item(i)->getFirstValue()->getDisplayText().GetString());
+    EXPECT_EQ(order, (std::vector<std::u16string>{u"Austria", u"Canada", u"Brazil"}));
 }
 
 } // namespace
