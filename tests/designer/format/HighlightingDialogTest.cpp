@@ -5,6 +5,7 @@
 #include "designer/format/HighlightingDialog.h"
 
 #include "designer/format/ColourListItems.h"
+#include "designer/format/FieldValueBrowseRequest.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/user/WindowGeometry.h"
 #include "fields/objects/HighlightingValue.h"
@@ -63,8 +64,28 @@ public:
     POINT firstRow{0, 0};
 };
 
+// A browser that offers two amounts for every field it is asked of, and
+// keeps the field it was asked.
+struct HighlightingScriptedBrowser {
+    static inline const RDFieldDefinition* field = nullptr;
+    static int browse(FieldValueBrowseRequest& request)
+    {
+        field = request.field;
+        if (!request.valuesOnly)
+            return 0;
+        for (const char16_t* text : {u"25", u"40"})
+            request.values.push_back(BrowsedFieldValue{6, {}, CString(text)});
+        return 0;
+    }
+};
+
 class HighlightingDialogTest : public FormatEditorTest {
 protected:
+    // No values are browsed unless a test installs a browser.
+    HighlightingDialogTest() : previousBrowser(SetFieldValueBrowser(nullptr)) {}
+    ~HighlightingDialogTest() override { SetFieldValueBrowser(previousBrowser); }
+
+    FieldValueBrowser previousBrowser;
     RDFieldObject* amount = numberField(report.detail(), RECT{0, 0, 1440, 240}, u"amount");
 };
 
@@ -155,6 +176,21 @@ TEST_F(HighlightingDialogTest, DraggingARowOntoAnotherPutsItJustBelow)
         }
         EXPECT_EQ(order, test.order);
     }
+}
+
+TEST_F(HighlightingDialogTest, APickedValueOfTheSubjectsBrowsedValuesIsTheConditionsValue)
+{
+    HighlightingScriptedBrowser::field = nullptr;
+    (void)SetFieldValueBrowser(HighlightingScriptedBrowser::browse);
+    HighlightingDialog dialog(*amount, amount->getHighlightingItemList(), nullptr);
+    ASSERT_EQ(runModal(dialog, "click 16977\npick 17458 40\nclick 1\n"), IDOK);
+    EXPECT_EQ(HighlightingScriptedBrowser::field, amount->getFieldDefinition()) << "this field's values";
+    EXPECT_TRUE(ShownMessageTexts().empty());
+    std::unique_ptr<HighlightingItemList> result(dialog.takeResult());
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->getSize(), 1);
+    EXPECT_DOUBLE_EQ(GetHighlightingNumber(result->item(0)->getFirstValue()), 4000.0);
+    delete result->item(0);
 }
 
 } // namespace

@@ -80,6 +80,27 @@ public:
     int rowHeight = 0;
 };
 
+// A browser that offers three countries for every field it is asked of,
+// and keeps what it was asked.
+struct ChartColourScriptedBrowser {
+    static inline int runs = 0;
+    static inline bool valuesOnly = false;
+    static inline CString field;
+    static int browse(FieldValueBrowseRequest& request)
+    {
+        ++runs;
+        valuesOnly = request.valuesOnly;
+        field = request.field ? request.field->getFormulaName() : CString();
+        for (const char16_t* name : {u"Austria", u"Brazil", u"Canada"}) {
+            const std::u16string text(name);
+            const auto* bytes = reinterpret_cast<const uint8_t*>(text.c_str());
+            request.values.push_back(BrowsedFieldValue{RDFieldDefinitionInterface::StringType,
+                std::vector<uint8_t>(bytes, bytes + (text.size() + 1) * sizeof(char16_t)), CString(name)});
+        }
+        return 0;
+    }
+};
+
 class ChartColourDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -196,6 +217,21 @@ TEST_F(ChartColourDialogTest, DraggingTheLastRowOntoTheFirstPutsItSecond)
     for (int32_t i = 0; i < given.getSize(); ++i)
         order.push_back(given.item(i)->getFirstValue()->getDisplayText().GetString());
     EXPECT_EQ(order, (std::vector<std::u16string>{u"Austria", u"Canada", u"Brazil"}));
+}
+
+TEST_F(ChartColourDialogTest, TheFieldsBrowsedValuesArePickedFromTheValueList)
+{
+    ChartColourScriptedBrowser::runs = 0;
+    (void)SetFieldValueBrowser(ChartColourScriptedBrowser::browse);
+    RDChartObject& country = chart(0);
+    ChartColourDialogSeen dialog(*country.getStyle(), country.getValueGridDefinition(), nullptr);
+    ASSERT_EQ(run(dialog, "click 16977\npick 17458 Brazil\nclick 1\n"), IDOK);
+    EXPECT_GE(ChartColourScriptedBrowser::runs, 1);
+    EXPECT_TRUE(ChartColourScriptedBrowser::valuesOnly) << "the values only, no list dialog";
+    EXPECT_EQ(ChartColourScriptedBrowser::field, CString(u"customers.country"));
+    const ChartHighlightingItemList& given = country.getStyle()->getHighlightingItems();
+    ASSERT_EQ(given.getSize(), 1);
+    EXPECT_EQ(std::u16string(given.item(0)->getFirstValue()->getDisplayText().GetString()), u"Brazil");
 }
 
 } // namespace
