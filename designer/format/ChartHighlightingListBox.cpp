@@ -45,6 +45,9 @@ void ChartHighlightingListBox::DrawItem(const DRAWITEMSTRUCT& draw)
         return;
     HDC dc = draw.hDC;
     const int saved = SaveDC(dc);
+    // The rows are written in the list's own font.
+    if (auto font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)))
+        SelectObject(dc, font);
     const RECT& item = draw.rcItem;
     const int height = item.bottom - item.top;
     // The list is as wide as its widest row.

@@ -278,6 +278,8 @@ BOOL HighlightingDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LR
         FillRect(draw.hDC, &draw.rcItem, window);
         DeleteObject(window);
         if (const HighlightingItem* row = m_model.getSelectedRow()) {
+            if (auto font = reinterpret_cast<HFONT>(::SendMessageW(draw.hwndItem, WM_GETFONT, 0, 0)))
+                SelectObject(draw.hDC, font);
             const RECT& frame = draw.rcItem;
             DrawHighlightingSample(draw.hDC, RECT{frame.left + 4, frame.top + 4, frame.right - 4, frame.bottom - 4},
                 *row, m_sampleColours);

@@ -545,17 +545,17 @@ bool HighlightingDialogModel::accept(bool& invalidSecond)
     auto* list = new (std::nothrow) HighlightingItemList();
     if (!list)
         return false;
-    for (std::unique_ptr<HighlightingItem>& row : m_rows) {
-        if (!list->add(row.get())) {
-            // The rows stay the dialog's; the list held them only.
+    // Copies: the rows stay the dialog's, shown until its window goes.
+    for (const std::unique_ptr<HighlightingItem>& row : m_rows) {
+        HighlightingItem* copy = row->clone();
+        if (!copy || !list->add(copy)) {
+            delete copy;
+            for (int32_t i = 0; i < list->getSize(); ++i)
+                delete list->item(i);
             delete list;
             return false;
         }
     }
-    for (std::unique_ptr<HighlightingItem>& row : m_rows)
-        (void)row.release();
-    m_rows.clear();
-    m_selected = -1;
     m_result = list;
     return true;
 }

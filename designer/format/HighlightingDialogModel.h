@@ -128,7 +128,7 @@ public:
     // Counts the browses, so that a window refills its lists only after one.
     uint32_t getBrowseCount() const { return m_browseCount; }
 
-    // OK: the rows' conditions, in order, move to a new list; false (the
+    // OK: copies of the rows' conditions, in order, go to a new list; false (the
     // dialog stays) while a value does not read, which is then the first
     // invalid one (`invalidSecond`).
     bool accept(bool& invalidSecond);
