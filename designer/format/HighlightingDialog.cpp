@@ -19,7 +19,7 @@
 
 #include <string>
 
-IMPLEMENT_DYNAMIC(HighlightingDialog, CSDialog)
+IMPLEMENT_DYNAMIC(HighlightingDialog, CSResizeDialog)
 
 namespace {
 
@@ -45,17 +45,27 @@ int comboSelection(HWND combo)
 } // namespace
 
 HighlightingDialog::HighlightingDialog(RDFieldObject& object, const HighlightingItemList& conditions, CWnd* parent)
-    : CSDialog(TemplateId, parent), m_object(object), m_model(object, conditions)
+    : CSResizeDialog(TemplateId, parent, TRUE, TRUE, u"", u""), m_object(object), m_model(object, conditions)
 {
 }
 
 BOOL HighlightingDialog::OnInitDialog()
 {
-    const BOOL focus = CSDialog::OnInitDialog();
+    const BOOL focus = CSResizeDialog::OnInitDialog();
     if (m_model.start(m_object.getReportDefinition())) {
         EndDialog(IDCANCEL);
         return focus;
     }
+    // The list and its frame grow with the dialog; the editor, the sample,
+    // Priority and its buttons follow the right edge; New, Remove and the
+    // dialog's buttons the bottom-right corner.
+    addControl(17739, 1, 1, 0, 0);
+    addControl(ConditionList, 1, 1, 0, 0, TRUE);
+    for (const UINT id : {17738u, 17748u, 17747u, 17733u, 17356u, 17368u, 17360u, 17458u, 17366u, 17359u, 17459u,
+             17734u, 4131u, 17735u, 17362u, 17610u, 17361u, 17736u, 17357u, 17737u, 17367u, 17732u, 17371u, 17370u})
+        addControl(id, 0, 0, 1, 0, TRUE);
+    for (const UINT id : {16977u, 17364u, 1u, 2u, 57670u})
+        addControl(id, 0, 0, 1, 1, TRUE);
     m_fontColours.SubclassDlgItem(FontColourList, this);
     m_backgrounds.SubclassDlgItem(BackgroundList, this);
     CString name;
@@ -287,11 +297,15 @@ BOOL HighlightingDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LR
         *result = TRUE;
         return TRUE;
     }
-    return CSDialog::OnWndMsg(message, wParam, lParam, result);
+    return CSResizeDialog::OnWndMsg(message, wParam, lParam, result);
 }
 
 BOOL HighlightingDialog::OnCmdMsg(UINT id, int code)
 {
+    if (code == BN_CLICKED && id == HelpButton) {
+        ::SendMessageW(m_hWnd, WM_COMMANDHELP, 0, 0);
+        return TRUE;
+    }
     const bool clicked = code == BN_CLICKED;
     // New and the priority moves leave the row: its typed values are read first.
     if (clicked && (id == NewButton || id == RaiseButton || id == LowerButton)) {
@@ -339,7 +353,7 @@ BOOL HighlightingDialog::OnCmdMsg(UINT id, int code)
         return TRUE;
     }
     if (m_showing)
-        return CSDialog::OnCmdMsg(id, code);
+        return CSResizeDialog::OnCmdMsg(id, code);
     const bool typedInEdit = code == EN_CHANGE && (id == FirstValueEdit || id == SecondValueEdit);
     const bool typedInList = code == CBN_EDITCHANGE && (id == FirstValueList || id == SecondValueList);
     if (typedInEdit || typedInList) {
@@ -381,11 +395,11 @@ BOOL HighlightingDialog::OnCmdMsg(UINT id, int code)
             m_model.setBackground(chosenColour(m_backgrounds));
             break;
         default:
-            return CSDialog::OnCmdMsg(id, code);
+            return CSResizeDialog::OnCmdMsg(id, code);
         }
         fillRows();
         showCondition();
         return TRUE;
     }
-    return CSDialog::OnCmdMsg(id, code);
+    return CSResizeDialog::OnCmdMsg(id, code);
 }

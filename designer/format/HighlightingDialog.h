@@ -7,11 +7,12 @@
 #include "designer/format/HighlightingDialogModel.h"
 #include "designer/format/HighlightingListBox.h"
 #include "designer/format/VColorCombo.h"
-#include "widgets/dialogs/CSDialog.h"
+#include "widgets/resize/CSResizeDialog.h"
 
-class HighlightingDialog : public CSDialog {
+class HighlightingDialog : public CSResizeDialog {
     DECLARE_DYNAMIC(HighlightingDialog)
 public:
+    static constexpr int HelpButton = 57670;
     static constexpr UINT TemplateId = 16726;
     static constexpr int ConditionList = 17363;
     static constexpr int RaiseButton = 17371;

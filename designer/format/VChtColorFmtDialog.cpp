@@ -14,7 +14,7 @@
 
 #include <string>
 
-IMPLEMENT_DYNAMIC(VChtColorFmtDialog, CSDialog)
+IMPLEMENT_DYNAMIC(VChtColorFmtDialog, CSResizeDialog)
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr UINT chartCustomText = 17005;
 } // namespace
 
 VChtColorFmtDialog::VChtColorFmtDialog(RDChartStyle& chart, const RDValueGridDefinitionBase* valueGrid, CWnd* parent)
-    : CSDialog(TemplateId, parent), m_model(chart, valueGrid)
+    : CSResizeDialog(TemplateId, parent, TRUE, TRUE, u"", u""), m_model(chart, valueGrid)
 {
 }
 
@@ -39,11 +39,22 @@ void VChtColorFmtDialog::tell(const CString& message)
 
 BOOL VChtColorFmtDialog::OnInitDialog()
 {
-    const BOOL focus = CSDialog::OnInitDialog();
+    const BOOL focus = CSResizeDialog::OnInitDialog();
     if (m_model.start()) {
         EndDialog(IDCANCEL);
         return focus;
     }
+    // The list and its frame grow with the dialog; the editor column
+    // follows the right edge, its frame and the colour list also growing
+    // downwards; the buttons follow the bottom-right corner.
+    addControl(17738, 0, 1, 1, 0);
+    for (const UINT id : {17748u, 17747u, 17366u, 17356u, 17458u, 17360u, 17459u, 17359u, 16394u, 17069u, 17070u})
+        addControl(id, 0, 0, 1, 0, TRUE);
+    addControl(ColourList, 0, 1, 1, 0, TRUE);
+    addControl(17739, 1, 1, 0, 0);
+    addControl(ConditionList, 1, 1, 0, 0, TRUE);
+    for (const UINT id : {1u, 2u, 57670u, 16977u, 17364u})
+        addControl(id, 0, 0, 1, 1, TRUE);
     m_colours.SubclassDlgItem(ColourList, this);
     m_colours.addStandardColours();
     m_colours.SetCurSel(0);
@@ -222,12 +233,16 @@ BOOL VChtColorFmtDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LR
         }
         return TRUE;
     }
-    return CSDialog::OnWndMsg(message, wParam, lParam, result);
+    return CSResizeDialog::OnWndMsg(message, wParam, lParam, result);
 }
 
 BOOL VChtColorFmtDialog::OnCmdMsg(UINT id, int code)
 {
     CString message;
+    if (code == BN_CLICKED && id == HelpButton) {
+        ::SendMessageW(m_hWnd, WM_COMMANDHELP, 0, 0);
+        return TRUE;
+    }
     if (code == BN_CLICKED && id == NewButton) {
         if (m_model.newCondition(editText(valueField(false)), chosenColour(), message)) {
             fillRows();
@@ -253,7 +268,7 @@ BOOL VChtColorFmtDialog::OnCmdMsg(UINT id, int code)
         return TRUE;
     }
     if (m_showing)
-        return CSDialog::OnCmdMsg(id, code);
+        return CSResizeDialog::OnCmdMsg(id, code);
     if (id == ConditionList && code == LBN_SELCHANGE) {
         m_model.selectRow(static_cast<int32_t>(::SendMessageW(GetDlgItem(ConditionList), LB_GETCURSEL, 0, 0)));
         showCondition();
@@ -297,7 +312,7 @@ BOOL VChtColorFmtDialog::OnCmdMsg(UINT id, int code)
             redrawSelectedRow();
         return TRUE;
     }
-    return CSDialog::OnCmdMsg(id, code);
+    return CSResizeDialog::OnCmdMsg(id, code);
 }
 
 bool RunChartColorFormatDialog(RDChartStyle& chart, const RDValueGridDefinitionBase* valueGrid, CWnd* parent)

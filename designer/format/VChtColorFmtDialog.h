@@ -7,13 +7,14 @@
 #include "designer/format/ChartHighlightingListBox.h"
 #include "designer/format/VChtColorFmtDialogModel.h"
 #include "designer/format/VColorList.h"
-#include "widgets/dialogs/CSDialog.h"
+#include "widgets/resize/CSResizeDialog.h"
 
 class CWnd;
 
-class VChtColorFmtDialog : public CSDialog {
+class VChtColorFmtDialog : public CSResizeDialog {
     DECLARE_DYNAMIC(VChtColorFmtDialog)
 public:
+    static constexpr int HelpButton = 57670;
     static constexpr UINT TemplateId = 16395;
     static constexpr int ConditionList = 17363;
     static constexpr int RaiseButton = 17069;

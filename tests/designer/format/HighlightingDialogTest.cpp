@@ -12,6 +12,7 @@
 #include "tests/designer/format/FormatDialogFixture.h"
 #include "tests/designer/format/FormatEditorTestSupport.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,36 @@ struct HighlightingScriptedBrowser {
             request.values.push_back(BrowsedFieldValue{6, {}, CString(text)});
         return 0;
     }
+};
+
+// The dialog that keeps, as OK finds them, its size and where some of its
+// controls lie in its client area.
+class HighlightingDialogLayoutSeen : public HighlightingDialog {
+public:
+    static constexpr std::array<int, 5> Watched = {ConditionList, FirstValueEdit, SampleFrame, NewButton, IDOK};
+    using HighlightingDialog::HighlightingDialog;
+    BOOL OnInitDialog() override
+    {
+        const BOOL focus = HighlightingDialog::OnInitDialog();
+        RECT window{};
+        ::GetWindowRect(m_hWnd, &window);
+        size = SIZE{window.right - window.left, window.bottom - window.top};
+        return focus;
+    }
+    void OnOK() override
+    {
+        for (size_t i = 0; i < Watched.size(); ++i) {
+            RECT control{};
+            ::GetWindowRect(GetDlgItem(Watched[i]), &control);
+            ::ScreenToClient(m_hWnd, reinterpret_cast<POINT*>(&control.left));
+            ::ScreenToClient(m_hWnd, reinterpret_cast<POINT*>(&control.right));
+            placed[i] = control;
+        }
+        HighlightingDialog::OnOK();
+    }
+
+    SIZE size{0, 0};
+    std::array<RECT, Watched.size()> placed{};
 };
 
 class HighlightingDialogTest : public FormatEditorTest {
@@ -191,6 +222,35 @@ TEST_F(HighlightingDialogTest, APickedValueOfTheSubjectsBrowsedValuesIsTheCondit
     ASSERT_EQ(result->getSize(), 1);
     EXPECT_DOUBLE_EQ(GetHighlightingNumber(result->item(0)->getFirstValue()), 4000.0);
     delete result->item(0);
+}
+
+TEST_F(HighlightingDialogTest, AWiderAndTallerDialogGrowsTheListAndMovesTheEditorAndButtons)
+{
+    HighlightingDialogLayoutSeen before(*amount, amount->getHighlightingItemList(), nullptr);
+    ASSERT_EQ(runModal(before, "click 1\n"), IDOK);
+    HighlightingDialogLayoutSeen after(*amount, amount->getHighlightingItemList(), nullptr);
+    const std::string steps = "size " + std::to_string(before.size.cx + 100) + "," +
+        std::to_string(before.size.cy + 40) + "\nclick 1\n";
+    ASSERT_EQ(runModal(after, steps.c_str()), IDOK);
+    delete after.takeResult();
+    delete before.takeResult();
+    // Per control: how far it moves right and down, and how much wider and taller it becomes.
+    const std::array<std::array<LONG, 4>, 5> expected = {{
+        {0, 0, 100, 40}, // the list
+        {100, 0, 0, 0},  // the first value
+        {100, 0, 0, 0},  // the sample
+        {100, 40, 0, 0}, // New
+        {100, 40, 0, 0}, // OK
+    }};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(HighlightingDialogLayoutSeen::Watched[i]);
+        const RECT& was = before.placed[i];
+        const RECT& is = after.placed[i];
+        EXPECT_EQ(is.left - was.left, expected[i][0]);
+        EXPECT_EQ(is.top - was.top, expected[i][1]);
+        EXPECT_EQ((is.right - is.left) - (was.right - was.left), expected[i][2]);
+        EXPECT_EQ((is.bottom - is.top) - (was.bottom - was.top), expected[i][3]);
+    }
 }
 
 } // namespace
