@@ -8,6 +8,8 @@
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/TextDrawing.h"
+#include "platform/user/Dialogs.h"
+#include "platform/user/InputEvents.h"
 #include "platform/user/SystemColors.h"
 
 #include <algorithm>
@@ -88,4 +90,16 @@ BOOL ChartHighlightingListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM
         return TRUE;
     }
     return VDDListBox::OnChildNotify(message, wParam, lParam, result);
+}
+
+BOOL ChartHighlightingListBox::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == WM_KEYDOWN && wParam == VK_DELETE && GetCurSel() >= 0) {
+        if (HWND parent = ::GetParent(m_hWnd))
+            ::SendMessageW(parent, WM_COMMAND, MAKELONG(static_cast<WORD>(RemoveButton), BN_CLICKED),
+                reinterpret_cast<LPARAM>(m_hWnd));
+        *result = 0;
+        return TRUE;
+    }
+    return VDDListBox::OnWndMsg(message, wParam, lParam, result);
 }

@@ -21,8 +21,12 @@ public:
     void MeasureItem(MEASUREITEMSTRUCT* measure) const;
     void DrawItem(const DRAWITEMSTRUCT& draw);
 
+    // The dialog's Remove button, which Delete presses while a row is selected.
+    static constexpr int RemoveButton = 17364;
+
 protected:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
     const VChtColorFmtDialogModel* m_model = nullptr;

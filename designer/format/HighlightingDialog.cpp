@@ -350,6 +350,8 @@ BOOL HighlightingDialog::OnCmdMsg(UINT id, int code)
         (void)m_model.selectRow(index);
         fillRows();
         showCondition();
+        // The chosen row is worked on from the list (Delete removes it).
+        ::SetFocus(GetDlgItem(ConditionList));
         return TRUE;
     }
     if (m_showing)

@@ -272,6 +272,8 @@ BOOL VChtColorFmtDialog::OnCmdMsg(UINT id, int code)
     if (id == ConditionList && code == LBN_SELCHANGE) {
         m_model.selectRow(static_cast<int32_t>(::SendMessageW(GetDlgItem(ConditionList), LB_GETCURSEL, 0, 0)));
         showCondition();
+        // The chosen row is worked on from the list (Delete removes it).
+        ::SetFocus(GetDlgItem(ConditionList));
         return TRUE;
     }
     if (id == ColourList && code == LBN_SELCHANGE) {

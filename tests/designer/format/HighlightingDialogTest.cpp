@@ -253,4 +253,33 @@ TEST_F(HighlightingDialogTest, AWiderAndTallerDialogGrowsTheListAndMovesTheEdito
     }
 }
 
+TEST_F(HighlightingDialogTest, DeleteInTheListRemovesTheSelectedConditionAndNothingWithoutRows)
+{
+    HighlightingDialogRowsSeen probe(*amount, amount->getHighlightingItemList(), nullptr);
+    (void)runModal(probe, "");
+    struct Case {
+        std::string steps;
+        std::vector<double> left;
+    };
+    const Case cases[] = {
+        {"click 16977\ntype 1\nclick 16977\ntype 2\npress " + probe.rowPoint(0) + "\nrelease " +
+                probe.rowPoint(0) + "\nkey Delete\n",
+            {200.0}},
+        {"click 17363\nkey Delete\n", {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.steps);
+        HighlightingDialogRowsSeen dialog(*amount, amount->getHighlightingItemList(), nullptr);
+        ASSERT_EQ(runModal(dialog, (test.steps + "click 1\n").c_str()), IDOK);
+        std::unique_ptr<HighlightingItemList> result(dialog.takeResult());
+        ASSERT_NE(result, nullptr);
+        std::vector<double> left;
+        for (int32_t i = 0; i < result->getSize(); ++i) {
+            left.push_back(GetHighlightingNumber(result->item(i)->getFirstValue()));
+            delete result->item(i);
+        }
+        EXPECT_EQ(left, test.left);
+    }
+}
+
 } // namespace
