@@ -1,5 +1,6 @@
 #include "designer/format/HighlightingDialog.h"
 
+#include "designer/format/ChooseFieldRequest.h"
 #include "designer/format/HighlightingListText.h"
 #include "fields/objects/RDFieldObject.h"
 #include "platform/controls/ControlMessages.h"
@@ -90,9 +91,7 @@ BOOL HighlightingDialog::OnInitDialog()
     m_rows.setModel(&m_model);
     m_rows.setSampleColours(m_sampleColours);
     m_rows.SendMessage(LB_SETITEMHEIGHT, 0, HighlightingListBox::RowHeight);
-    HWND subjects = GetDlgItem(SubjectList);
-    for (int32_t i = 0; i < m_model.getCount(); ++i)
-        ::SendMessageW(subjects, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_model.getText(i).GetString()));
+    fillSubjects();
     for (UINT text : highlightingFontStyleTexts)
         addComboText(GetDlgItem(FontStyleList), text);
     for (int i = 0; i < highlightingBorderCount; ++i)
@@ -100,6 +99,25 @@ BOOL HighlightingDialog::OnInitDialog()
     fillRows();
     showCondition();
     return focus;
+}
+
+void HighlightingDialog::fillSubjects()
+{
+    HWND subjects = GetDlgItem(SubjectList);
+    ::SendMessageW(subjects, CB_RESETCONTENT, 0, 0);
+    for (int32_t i = 0; i < m_model.getCount(); ++i)
+        ::SendMessageW(subjects, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_model.getText(i).GetString()));
+}
+
+HighlightingDialogModel::FieldChooser HighlightingDialog::fieldChooser()
+{
+    return [this](const std::vector<RDFieldDefinitionInterface*>& fields) {
+        ChooseFieldRequest request;
+        request.owner = this;
+        request.definition = m_object.getReportDefinition();
+        request.fields = fields;
+        return ChooseFieldFor(request);
+    };
 }
 
 void HighlightingDialog::fillRows()
@@ -320,8 +338,10 @@ BOOL HighlightingDialog::OnCmdMsg(UINT id, int code)
         const ColourListEntry* font = m_fontColours.entryAt(0);
         const ColourListEntry* background = m_backgrounds.entryAt(0);
         const bool made = m_model.newCondition(font ? font->colour() : HighlightingItem::DefaultColour,
-            background ? background->colour() : HighlightingItem::DefaultColour, nullptr);
+            background ? background->colour() : HighlightingItem::DefaultColour, fieldChooser());
         if (made) {
+            // A field chosen through "Other Fields..." joins the subjects.
+            fillSubjects();
             fillRows();
             showCondition();
             ::SetFocus(GetDlgItem(valueField(false)));
@@ -379,7 +399,8 @@ BOOL HighlightingDialog::OnCmdMsg(UINT id, int code)
     if (code == CBN_SELCHANGE) {
         switch (id) {
         case SubjectList:
-            (void)m_model.chooseSubject(comboSelection(GetDlgItem(SubjectList)), nullptr);
+            (void)m_model.chooseSubject(comboSelection(GetDlgItem(SubjectList)), fieldChooser());
+            fillSubjects();
             break;
         case ComparisonList:
             m_model.setOperator(comboSelection(GetDlgItem(ComparisonList)));

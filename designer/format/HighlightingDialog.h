@@ -47,6 +47,9 @@ protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
+    void fillSubjects();
+    // "Other Fields..." asks the installed field chooser.
+    HighlightingDialogModel::FieldChooser fieldChooser();
     void fillRows();
     void fillComparisons();
     // Shows the value lists or the edits, by whether the subject's values

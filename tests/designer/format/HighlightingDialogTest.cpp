@@ -4,6 +4,7 @@
 // no entry carries shown as "Custom".
 #include "designer/format/HighlightingDialog.h"
 
+#include "designer/format/ChooseFieldRequest.h"
 #include "designer/format/ColourListItems.h"
 #include "designer/format/FieldValueBrowseRequest.h"
 #include "platform/controls/ListMessages.h"
@@ -108,6 +109,21 @@ public:
 
     SIZE size{0, 0};
     std::array<RECT, Watched.size()> placed{};
+};
+
+// A field chooser that picks the offered field with a formula name, and
+// counts its runs.
+struct HighlightingScriptedChooser {
+    static inline int runs = 0;
+    static inline CString wanted;
+    static RDFieldDefinitionInterface* choose(const ChooseFieldRequest& request)
+    {
+        ++runs;
+        for (RDFieldDefinitionInterface* field : request.fields)
+            if (field->getFormulaName() == wanted)
+                return field;
+        return nullptr;
+    }
 };
 
 class HighlightingDialogTest : public FormatEditorTest {
@@ -280,6 +296,30 @@ TEST_F(HighlightingDialogTest, DeleteInTheListRemovesTheSelectedConditionAndNoth
         }
         EXPECT_EQ(left, test.left);
     }
+}
+
+TEST_F(HighlightingDialogTest, OtherFieldsAsksTheChooserAndAChosenFieldJoinsTheSubjects)
+{
+    report.report.addDatabaseField(u"order_lines", u"price", RDFieldDefinition::NumberType);
+    const FieldChooserRunner previous = SetFieldChooserRunner(HighlightingScriptedChooser::choose);
+    struct Case {
+        const char16_t* wanted;
+        const char16_t* subject;
+    };
+    for (const Case& test : {Case{u"order_lines.price", u"order_lines.price"}, Case{u"", u"value"}}) {
+        SCOPED_TRACE(std::string(CString(test.wanted).ToUtf8()));
+        HighlightingScriptedChooser::runs = 0;
+        HighlightingScriptedChooser::wanted = test.wanted;
+        HighlightingDialog dialog(*amount, amount->getHighlightingItemList(), nullptr);
+        ASSERT_EQ(runModal(dialog, "click 16977\ntype 5\npick 17747 Other Fields...\nclick 1\n"), IDOK);
+        EXPECT_EQ(HighlightingScriptedChooser::runs, 1);
+        std::unique_ptr<HighlightingItemList> result(dialog.takeResult());
+        ASSERT_NE(result, nullptr);
+        ASSERT_EQ(result->getSize(), 1);
+        EXPECT_EQ(result->item(0)->getSubjectName(), CString(test.subject)) << "a cancelled chooser keeps the subject";
+        delete result->item(0);
+    }
+    SetFieldChooserRunner(previous);
 }
 
 } // namespace
