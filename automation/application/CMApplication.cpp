@@ -9,6 +9,7 @@
 #include "report/document/RDReportDocument.h"
 #include "typelib/Lumora/IReport.h"
 
+#include <atomic>
 #include <new>
 
 IMPLEMENT_DYNCREATE(CMApplication, CSDualWrapperObject)
@@ -25,6 +26,8 @@ HRESULT CMApplicationFactory::OnCreatedObject(CCmdTarget* object)
 }
 
 namespace {
+
+std::atomic<RDDesignerHostInterface*> installedDesignerHost{nullptr};
 
 // An application whose engine could not be made is no owner for a report.
 RDReportApplication* makeReportApplication()
@@ -93,6 +96,13 @@ void CMApplication::attachDocument(RDReportDocument* document)
     addDocument(document);
     ExternalAddRef();
     document->setApplication(this);
+    if (!document->getDesignerHost())
+        document->setDesignerHost(installedDesignerHost.load());
+}
+
+RDDesignerHostInterface* CMApplication::setDesignerHost(RDDesignerHostInterface* host)
+{
+    return installedDesignerHost.exchange(host);
 }
 
 RDReportDocument* CMApplication::getReportDocument(int32_t index) const

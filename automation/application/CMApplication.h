@@ -22,6 +22,8 @@
 #include "typelib/Lumora/IApplication.h"
 #include "typelib/Lumora/IDApplication.h"
 
+class RDDesignerHostInterface;
+
 // The class factory of the application: a creation whose engine component
 // could not be made fails with the engine's status as error information
 // instead of handing out an application without an engine.
@@ -48,6 +50,10 @@ public:
     // Lets a report that its container made make its own application
     // (RDReportApplication's maker).
     static void install();
+    // The host every report the applications open afterwards is given (the
+    // designer installs its own); none leaves them without one. Returns the
+    // one before.
+    static RDDesignerHostInterface* setDesignerHost(RDDesignerHostInterface* host);
 
     GUID getDualIID() const override { return IID_IApplication; }
     // 0, or the status with which the first application of the module
@@ -58,7 +64,8 @@ public:
     void addDocument(RDReportDocument* document);
     void removeDocument(RDReportDocument* document);
     // Adds the document and gives it a reference on the application, which
-    // it drops when it is destroyed.
+    // it drops when it is destroyed, and the installed designer host when
+    // the document has none.
     void attachDocument(RDReportDocument* document);
     void addOpenReport(RDReportDocument* document) override { addDocument(document); }
     void removeReportDocument(RDReportDocument* document) override { removeDocument(document); }

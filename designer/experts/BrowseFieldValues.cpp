@@ -99,6 +99,17 @@ int BrowseFieldValues(FieldValueBrowseRequest& request)
         request.status = status;
         return 0;
     }
+    if (request.valuesOnly) {
+        request.values.clear();
+        for (int32_t i = 0; i < items.getSize(); ++i) {
+            const auto* item = static_cast<const DataValueItem*>(items.getAt(i));
+            const auto* bytes = static_cast<const uint8_t*>(item->getDataValue());
+            request.values.push_back(BrowsedFieldValue{
+                item->getValueType(), std::vector<uint8_t>(bytes, bytes + item->getValueSize()),
+                ListDialogModel::cutEntryText(item->getText())});
+        }
+        return 0;
+    }
     int16_t selected = -1;
     const UINT templateId = request.wantValue ? ListDialogModel::PasteTemplateId : ListDialogModel::ViewTemplateId;
     ListDialog dialog(request.owner, *field, items, &selected, templateId);

@@ -28,7 +28,10 @@ constexpr size_t MaxBrowsedFieldValues = 1000;
 // formula or an SQL expression, neither memo, blob nor picture.
 bool CanBrowseFieldValues(const RDFieldDefinition& field);
 
-// Reads the request's field's values and runs the list modally: layout
+// Reads the request's field's values; for a request of the values only
+// they go into its list of values, their texts cut as the list cuts them,
+// and nothing is shown (0). Otherwise the
+// list runs modally: layout
 // 16691 ("&Paste Data", "&Close") when the request wants a value, else
 // 16690 ("&Close"). Nonzero, with the chosen value, its type and text in
 // the request, when a value was picked to paste; 0 otherwise, with the

@@ -12,6 +12,15 @@ class CWnd;
 class RDFieldDefinition;
 class RDReportDefinition;
 
+// One value a browse read: its value type, its bytes in the report's
+// representation of that type (a text as UTF-16 with its terminator) and
+// its text as a list shows it.
+struct BrowsedFieldValue {
+    int32_t valueType = 255;
+    std::vector<uint8_t> bytes;
+    CString text;
+};
+
 struct FieldValueBrowseRequest {
     CWnd* owner = nullptr;
     // The report whose database the values are read from.
@@ -22,6 +31,10 @@ struct FieldValueBrowseRequest {
     // The caller takes the chosen value: the list offers "&Paste Data"
     // beside "&Close". Without it the list is for looking only.
     bool wantValue = false;
+    // The values only, for a dialog's own value lists: the browser reads
+    // them into `values`, in the database's order, and shows nothing.
+    bool valuesOnly = false;
+    std::vector<BrowsedFieldValue> values;
 
     // After a run that chose a value: its value type, its bytes in the
     // report's representation of that type (a text as UTF-16 with its

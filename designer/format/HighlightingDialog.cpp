@@ -1,11 +1,15 @@
 #include "designer/format/HighlightingDialog.h"
 
+#include "designer/format/ChooseFieldRequest.h"
 #include "designer/format/HighlightingListText.h"
 #include "fields/objects/RDFieldObject.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/gdi/Drawing.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/user/MessageBox.h"
+#include "platform/user/Painting.h"
 #include "platform/user/SystemColors.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
@@ -16,7 +20,7 @@
 
 #include <string>
 
-IMPLEMENT_DYNAMIC(HighlightingDialog, CSDialog)
+IMPLEMENT_DYNAMIC(HighlightingDialog, CSResizeDialog)
 
 namespace {
 
@@ -42,17 +46,27 @@ int comboSelection(HWND combo)
 } // namespace
 
 HighlightingDialog::HighlightingDialog(RDFieldObject& object, const HighlightingItemList& conditions, CWnd* parent)
-    : CSDialog(TemplateId, parent), m_object(object), m_model(object, conditions)
+    : CSResizeDialog(TemplateId, parent, TRUE, TRUE, u"", u""), m_object(object), m_model(object, conditions)
 {
 }
 
 BOOL HighlightingDialog::OnInitDialog()
 {
-    const BOOL focus = CSDialog::OnInitDialog();
+    const BOOL focus = CSResizeDialog::OnInitDialog();
     if (m_model.start(m_object.getReportDefinition())) {
         EndDialog(IDCANCEL);
         return focus;
     }
+    // The list and its frame grow with the dialog; the editor, the sample,
+    // Priority and its buttons follow the right edge; New, Remove and the
+    // dialog's buttons the bottom-right corner.
+    addControl(17739, 1, 1, 0, 0);
+    addControl(ConditionList, 1, 1, 0, 0, TRUE);
+    for (const UINT id : {17738u, 17748u, 17747u, 17733u, 17356u, 17368u, 17360u, 17458u, 17366u, 17359u, 17459u,
+             17734u, 4131u, 17735u, 17362u, 17610u, 17361u, 17736u, 17357u, 17737u, 17367u, 17732u, 17371u, 17370u})
+        addControl(id, 0, 0, 1, 0, TRUE);
+    for (const UINT id : {16977u, 17364u, 1u, 2u, 57670u})
+        addControl(id, 0, 0, 1, 1, TRUE);
     m_fontColours.SubclassDlgItem(FontColourList, this);
     m_backgrounds.SubclassDlgItem(BackgroundList, this);
     CString name;
@@ -71,9 +85,13 @@ BOOL HighlightingDialog::OnInitDialog()
     m_backgrounds.addStandardColours();
     m_fontColours.SetCurSel(0);
     m_backgrounds.SetCurSel(0);
-    HWND subjects = GetDlgItem(SubjectList);
-    for (int32_t i = 0; i < m_model.getCount(); ++i)
-        ::SendMessageW(subjects, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_model.getText(i).GetString()));
+    m_sampleColours.font = font ? font->getColour() & 0xFFFFFF : 0;
+    m_sampleColours.background = background;
+    m_rows.SubclassDlgItem(ConditionList, this);
+    m_rows.setModel(&m_model);
+    m_rows.setSampleColours(m_sampleColours);
+    m_rows.SendMessage(LB_SETITEMHEIGHT, 0, HighlightingListBox::RowHeight);
+    fillSubjects();
     for (UINT text : highlightingFontStyleTexts)
         addComboText(GetDlgItem(FontStyleList), text);
     for (int i = 0; i < highlightingBorderCount; ++i)
@@ -81,6 +99,25 @@ BOOL HighlightingDialog::OnInitDialog()
     fillRows();
     showCondition();
     return focus;
+}
+
+void HighlightingDialog::fillSubjects()
+{
+    HWND subjects = GetDlgItem(SubjectList);
+    ::SendMessageW(subjects, CB_RESETCONTENT, 0, 0);
+    for (int32_t i = 0; i < m_model.getCount(); ++i)
+        ::SendMessageW(subjects, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_model.getText(i).GetString()));
+}
+
+HighlightingDialogModel::FieldChooser HighlightingDialog::fieldChooser()
+{
+    return [this](const std::vector<RDFieldDefinitionInterface*>& fields) {
+        ChooseFieldRequest request;
+        request.owner = this;
+        request.definition = m_object.getReportDefinition();
+        request.fields = fields;
+        return ChooseFieldFor(request);
+    };
 }
 
 void HighlightingDialog::fillRows()
@@ -120,6 +157,41 @@ void HighlightingDialog::selectColour(VColorCombo& list, uint32_t colour)
     }
 }
 
+int HighlightingDialog::valueField(bool second) const
+{
+    if (m_model.areValueListsInUse())
+        return second ? SecondValueList : FirstValueList;
+    return second ? SecondValueEdit : FirstValueEdit;
+}
+
+void HighlightingDialog::showValueFields(bool range)
+{
+    const bool lists = m_model.areValueListsInUse();
+    if (m_model.getBrowseCount() != m_listedBrowse) {
+        m_listedBrowse = m_model.getBrowseCount();
+        for (int id : {FirstValueList, SecondValueList}) {
+            HWND list = GetDlgItem(id);
+            ::SendMessageW(list, CB_RESETCONTENT, 0, 0);
+            for (const BrowsedFieldValue& value : m_model.getBrowsedValues())
+                ::SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(value.text.GetString()));
+        }
+    }
+    ::ShowWindow(GetDlgItem(FirstValueList), lists ? SW_SHOW : SW_HIDE);
+    ::ShowWindow(GetDlgItem(FirstValueEdit), lists ? SW_HIDE : SW_SHOW);
+    ::ShowWindow(GetDlgItem(SecondValueList), lists && range ? SW_SHOW : SW_HIDE);
+    ::ShowWindow(GetDlgItem(SecondValueEdit), !lists && range ? SW_SHOW : SW_HIDE);
+}
+
+void HighlightingDialog::redrawSelectedRow()
+{
+    const int32_t selected = m_model.getSelected();
+    HWND list = GetDlgItem(ConditionList);
+    const CString text = m_model.getRowText(selected);
+    ::SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(selected), 0);
+    ::SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.GetString()));
+    ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+}
+
 void HighlightingDialog::showCondition()
 {
     m_showing = true;
@@ -128,8 +200,15 @@ void HighlightingDialog::showCondition()
     const int32_t subject = row ? m_model.getSubjectIndex() : m_model.getDefaultSubject();
     ::SendMessageW(GetDlgItem(SubjectList), CB_SETCURSEL, static_cast<WPARAM>(subject), 0);
     ::SendMessageW(GetDlgItem(ComparisonList), CB_SETCURSEL, static_cast<WPARAM>(row ? row->operatorCode : 0), 0);
-    ::SetWindowTextW(GetDlgItem(FirstValueEdit), row ? m_model.getTypedText(false).GetString() : u"");
-    ::SetWindowTextW(GetDlgItem(SecondValueEdit), row ? m_model.getTypedText(true).GetString() : u"");
+    for (const bool second : {false, true}) {
+        const CString text = row ? m_model.getTypedText(second) : CString();
+        HWND list = GetDlgItem(second ? SecondValueList : FirstValueList);
+        ::SendMessageW(list, CB_SETCURSEL,
+            static_cast<WPARAM>(::SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                reinterpret_cast<LPARAM>(text.GetString()))), 0);
+        ::SetWindowTextW(list, text.GetString());
+        ::SetWindowTextW(GetDlgItem(second ? SecondValueEdit : FirstValueEdit), text.GetString());
+    }
     ::SendMessageW(GetDlgItem(FontStyleList), CB_SETCURSEL, static_cast<WPARAM>(row ? row->fontStyle : 0), 0);
     ::SendMessageW(GetDlgItem(BorderList), CB_SETCURSEL, static_cast<WPARAM>(row ? row->borderKind : 0), 0);
     if (row) {
@@ -139,9 +218,10 @@ void HighlightingDialog::showCondition()
         m_fontColours.SetCurSel(0);
         m_backgrounds.SetCurSel(0);
     }
-    const int range = m_model.isRangeOperator() ? SW_SHOW : SW_HIDE;
-    ::ShowWindow(GetDlgItem(SecondValueEdit), range);
-    ::ShowWindow(GetDlgItem(AndLabel), range);
+    const bool range = m_model.isRangeOperator();
+    showValueFields(range);
+    ::ShowWindow(GetDlgItem(AndLabel), range ? SW_SHOW : SW_HIDE);
+    ::InvalidateRect(GetDlgItem(SampleFrame), nullptr, TRUE);
     m_showing = false;
     enableControls();
 }
@@ -149,12 +229,13 @@ void HighlightingDialog::showCondition()
 void HighlightingDialog::enableControls()
 {
     const BOOL rows = m_model.isEditorEnabled() ? TRUE : FALSE;
-    for (int id : {SubjectList, ComparisonList, FirstValueEdit, SecondValueEdit, FontStyleList, FontColourList,
-             BackgroundList, BorderList, RemoveButton})
+    for (int id : {SubjectList, ComparisonList, FirstValueEdit, SecondValueEdit, FirstValueList, SecondValueList,
+             FontStyleList, FontColourList, BackgroundList, BorderList, RemoveButton})
         ::EnableWindow(GetDlgItem(id), rows);
     ::EnableWindow(GetDlgItem(NewButton), m_model.isNewEnabled() ? TRUE : FALSE);
     ::EnableWindow(GetDlgItem(RaiseButton), m_model.canRaise() ? TRUE : FALSE);
     ::EnableWindow(GetDlgItem(LowerButton), m_model.canLower() ? TRUE : FALSE);
+    m_rows.setDragEnabled(m_model.getRowCount() > 0);
 }
 
 uint32_t HighlightingDialog::chosenColour(VColorCombo& list)
@@ -181,9 +262,10 @@ bool HighlightingDialog::checkValue(bool second)
         return true;
     const CString title = CString(ControlText(m_hWnd));
     MessageBoxW(m_hWnd, m_model.getValueMessage().GetString(), title.GetString(), MB_OK | MB_ICONEXCLAMATION);
-    HWND edit = GetDlgItem(second ? SecondValueEdit : FirstValueEdit);
-    ::SetFocus(edit);
-    ::SendMessageW(edit, EM_SETSEL, 0, -1);
+    HWND field = GetDlgItem(valueField(second));
+    ::SetFocus(field);
+    ::SendMessageW(field, m_model.areValueListsInUse() ? CB_SETEDITSEL : EM_SETSEL, 0,
+        m_model.areValueListsInUse() ? static_cast<LPARAM>(MAKELONG(0, 0xFFFF)) : -1);
     return false;
 }
 
@@ -197,8 +279,51 @@ void HighlightingDialog::OnOK()
     EndDialog(IDOK);
 }
 
+BOOL HighlightingDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == VDDListBox::DragHitTestMessage) {
+        *result = m_rows.isOverList(*reinterpret_cast<const POINT*>(lParam)) ? 1 : 0;
+        return TRUE;
+    }
+    if (message == VDDListBox::DropMessage) {
+        *result = 0;
+        bool second = false;
+        if (!m_model.resolvePendingValues(second)) {
+            (void)checkValue(second);
+            return TRUE;
+        }
+        const int from = m_rows.rowAtScreenPoint(*reinterpret_cast<const POINT*>(wParam));
+        const int to = m_rows.rowAtScreenPoint(*reinterpret_cast<const POINT*>(lParam));
+        if (m_model.drop(from, to)) {
+            fillRows();
+            showCondition();
+        }
+        return TRUE;
+    }
+    if (message == WM_DRAWITEM && wParam == SampleFrame) {
+        const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        HBRUSH window = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+        FillRect(draw.hDC, &draw.rcItem, window);
+        DeleteObject(window);
+        if (const HighlightingItem* row = m_model.getSelectedRow()) {
+            if (auto font = reinterpret_cast<HFONT>(::SendMessageW(draw.hwndItem, WM_GETFONT, 0, 0)))
+                SelectObject(draw.hDC, font);
+            const RECT& frame = draw.rcItem;
+            DrawHighlightingSample(draw.hDC, RECT{frame.left + 4, frame.top + 4, frame.right - 4, frame.bottom - 4},
+                *row, m_sampleColours);
+        }
+        *result = TRUE;
+        return TRUE;
+    }
+    return CSResizeDialog::OnWndMsg(message, wParam, lParam, result);
+}
+
 BOOL HighlightingDialog::OnCmdMsg(UINT id, int code)
 {
+    if (code == BN_CLICKED && id == HelpButton) {
+        ::SendMessageW(m_hWnd, WM_COMMANDHELP, 0, 0);
+        return TRUE;
+    }
     const bool clicked = code == BN_CLICKED;
     // New and the priority moves leave the row: its typed values are read first.
     if (clicked && (id == NewButton || id == RaiseButton || id == LowerButton)) {
@@ -213,13 +338,15 @@ BOOL HighlightingDialog::OnCmdMsg(UINT id, int code)
         const ColourListEntry* font = m_fontColours.entryAt(0);
         const ColourListEntry* background = m_backgrounds.entryAt(0);
         const bool made = m_model.newCondition(font ? font->colour() : HighlightingItem::DefaultColour,
-            background ? background->colour() : HighlightingItem::DefaultColour, nullptr);
+            background ? background->colour() : HighlightingItem::DefaultColour, fieldChooser());
         if (made) {
+            // A field chosen through "Other Fields..." joins the subjects.
+            fillSubjects();
             fillRows();
             showCondition();
-            HWND first = GetDlgItem(FirstValueEdit);
-            ::SetFocus(first);
-            ::SendMessageW(first, EM_SETSEL, 0, -1);
+            ::SetFocus(GetDlgItem(valueField(false)));
+            if (!m_model.areValueListsInUse())
+                ::SendMessageW(GetDlgItem(FirstValueEdit), EM_SETSEL, 0, -1);
         }
         return TRUE;
     }
@@ -243,26 +370,37 @@ BOOL HighlightingDialog::OnCmdMsg(UINT id, int code)
         (void)m_model.selectRow(index);
         fillRows();
         showCondition();
+        // The chosen row is worked on from the list (Delete removes it).
+        ::SetFocus(GetDlgItem(ConditionList));
         return TRUE;
     }
     if (m_showing)
-        return CSDialog::OnCmdMsg(id, code);
-    if (code == EN_CHANGE && (id == FirstValueEdit || id == SecondValueEdit)) {
-        const bool second = id == SecondValueEdit;
+        return CSResizeDialog::OnCmdMsg(id, code);
+    const bool typedInEdit = code == EN_CHANGE && (id == FirstValueEdit || id == SecondValueEdit);
+    const bool typedInList = code == CBN_EDITCHANGE && (id == FirstValueList || id == SecondValueList);
+    if (typedInEdit || typedInList) {
+        const bool second = id == SecondValueEdit || id == SecondValueList;
         m_model.typeValue(second, CString(ControlText(GetDlgItem(static_cast<int>(id)))));
-        const int32_t selected = m_model.getSelected();
-        HWND list = GetDlgItem(ConditionList);
-        const CString text = m_model.getRowText(selected);
-        ::SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(selected), 0);
-        ::SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(selected),
-            reinterpret_cast<LPARAM>(text.GetString()));
-        ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+        redrawSelectedRow();
+        return TRUE;
+    }
+    if (code == CBN_SELCHANGE && (id == FirstValueList || id == SecondValueList)) {
+        // A picked value is read at once, its text the list's.
+        const bool second = id == SecondValueList;
+        HWND list = GetDlgItem(static_cast<int>(id));
+        const auto index = static_cast<int>(::SendMessageW(list, CB_GETCURSEL, 0, 0));
+        if (index < 0)
+            return TRUE;
+        m_model.typeValue(second, CString(ComboItemText(list, index).c_str()));
+        (void)checkValue(second);
+        redrawSelectedRow();
         return TRUE;
     }
     if (code == CBN_SELCHANGE) {
         switch (id) {
         case SubjectList:
-            (void)m_model.chooseSubject(comboSelection(GetDlgItem(SubjectList)), nullptr);
+            (void)m_model.chooseSubject(comboSelection(GetDlgItem(SubjectList)), fieldChooser());
+            fillSubjects();
             break;
         case ComparisonList:
             m_model.setOperator(comboSelection(GetDlgItem(ComparisonList)));
@@ -280,11 +418,11 @@ BOOL HighlightingDialog::OnCmdMsg(UINT id, int code)
             m_model.setBackground(chosenColour(m_backgrounds));
             break;
         default:
-            return CSDialog::OnCmdMsg(id, code);
+            return CSResizeDialog::OnCmdMsg(id, code);
         }
         fillRows();
         showCondition();
         return TRUE;
     }
-    return CSDialog::OnCmdMsg(id, code);
+    return CSResizeDialog::OnCmdMsg(id, code);
 }

@@ -5,12 +5,14 @@
 // values, font style, font colour, background and border). It works on
 // copies; after IDOK the caller takes the new list.
 #include "designer/format/HighlightingDialogModel.h"
+#include "designer/format/HighlightingListBox.h"
 #include "designer/format/VColorCombo.h"
-#include "widgets/dialogs/CSDialog.h"
+#include "widgets/resize/CSResizeDialog.h"
 
-class HighlightingDialog : public CSDialog {
+class HighlightingDialog : public CSResizeDialog {
     DECLARE_DYNAMIC(HighlightingDialog)
 public:
+    static constexpr int HelpButton = 57670;
     static constexpr UINT TemplateId = 16726;
     static constexpr int ConditionList = 17363;
     static constexpr int RaiseButton = 17371;
@@ -21,11 +23,14 @@ public:
     static constexpr int ComparisonList = 17356;
     static constexpr int FirstValueEdit = 17360;
     static constexpr int SecondValueEdit = 17359;
+    static constexpr int FirstValueList = 17458;
+    static constexpr int SecondValueList = 17459;
     static constexpr int AndLabel = 17366;
     static constexpr int FontStyleList = 4131;
     static constexpr int FontColourList = 17362;
     static constexpr int BackgroundList = 17361;
     static constexpr int BorderList = 17357;
+    static constexpr int SampleFrame = 17367;
 
     HighlightingDialog(RDFieldObject& object, const HighlightingItemList& conditions, CWnd* parent);
 
@@ -38,10 +43,21 @@ public:
 
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;
+    // The drag of a row onto another, and the sample frame's drawing.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
+    void fillSubjects();
+    // "Other Fields..." asks the installed field chooser.
+    HighlightingDialogModel::FieldChooser fieldChooser();
     void fillRows();
     void fillComparisons();
+    // Shows the value lists or the edits, by whether the subject's values
+    // were read, the second only for a range; the lists hold those values.
+    void showValueFields(bool range);
+    // The first or second value field shown (list or edit).
+    int valueField(bool second) const;
+    void redrawSelectedRow();
     // The editor shows the selected condition.
     void showCondition();
     void enableControls();
@@ -54,7 +70,11 @@ private:
 
     RDFieldObject& m_object;
     HighlightingDialogModel m_model;
+    HighlightingListBox m_rows;
+    HighlightingSampleColours m_sampleColours;
     VColorCombo m_fontColours;
     VColorCombo m_backgrounds;
     bool m_showing = false;
+    // The model's browse the lists hold; none yet.
+    uint32_t m_listedBrowse = UINT32_MAX;
 };

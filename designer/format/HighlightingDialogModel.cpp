@@ -320,11 +320,41 @@ HighlightingItem* HighlightingDialogModel::makeCondition(int32_t index, const Hi
     return made.release();
 }
 
+RDFieldDefinitionInterface* HighlightingDialogModel::subjectField(int32_t index) const
+{
+    if (index < 0 || index >= getCount())
+        return nullptr;
+    const Subject& subject = m_subjects[static_cast<size_t>(index)];
+    return subject.kind == Subject::ThisField ? m_object.getFieldDefinition() : subject.field;
+}
+
+void HighlightingDialogModel::browseValues(RDFieldDefinitionInterface* field)
+{
+    if (field == m_browsedField)
+        return;
+    m_browsedField = field;
+    m_browsed.clear();
+    ++m_browseCount;
+    auto* definition = dynamic_cast<RDFieldDefinition*>(field);
+    if (!definition)
+        return;
+    FieldValueBrowseRequest request;
+    request.definition = m_definition;
+    request.field = definition;
+    request.valuesOnly = true;
+    // The data engine reads only the fields something uses.
+    definition->addUse();
+    (void)BrowseFieldValuesFor(request);
+    definition->releaseUse();
+    m_browsed = std::move(request.values);
+}
+
 void HighlightingDialogModel::showCondition()
 {
     m_firstValid = true;
     m_secondValid = true;
     const HighlightingItem* row = getSelectedRow();
+    browseValues(subjectField(row ? getSubjectIndex() : m_defaultSubject));
     if (!row) {
         m_valueType = subjectValueType(m_defaultSubject);
         m_firstText.Empty();
@@ -515,17 +545,17 @@ bool HighlightingDialogModel::accept(bool& invalidSecond)
     auto* list = new (std::nothrow) HighlightingItemList();
     if (!list)
         return false;
-    for (std::unique_ptr<HighlightingItem>& row : m_rows) {
-        if (!list->add(row.get())) {
-            // The rows stay the dialog's; the list held them only.
+    // Copies: the rows stay the dialog's, shown until its window goes.
+    for (const std::unique_ptr<HighlightingItem>& row : m_rows) {
+        HighlightingItem* copy = row->clone();
+        if (!copy || !list->add(copy)) {
+            delete copy;
+            for (int32_t i = 0; i < list->getSize(); ++i)
+                delete list->item(i);
             delete list;
             return false;
         }
     }
-    for (std::unique_ptr<HighlightingItem>& row : m_rows)
-        (void)row.release();
-    m_rows.clear();
-    m_selected = -1;
     m_result = list;
     return true;
 }

@@ -5,6 +5,7 @@
 // cross-tab or OLAP grid the aliases of the enclosing groups), the typed
 // values with their checks, the priority moves, and the list of new
 // conditions OK hands back. The field object is never changed here.
+#include "designer/format/FieldValueBrowseRequest.h"
 #include "fields/objects/HighlightingItemList.h"
 #include "platform/mfc/core/CString.h"
 
@@ -119,7 +120,15 @@ public:
     // The message for a value that does not read, by the subject type.
     CString getValueMessage() const;
 
-    // OK: the rows' conditions, in order, move to a new list; false (the
+    // ---- the value lists ----
+    // The values the browser read for the shown subject's field, in its
+    // order; while there are any the value fields are the drop-down lists.
+    const std::vector<BrowsedFieldValue>& getBrowsedValues() const { return m_browsed; }
+    bool areValueListsInUse() const { return !m_browsed.empty(); }
+    // Counts the browses, so that a window refills its lists only after one.
+    uint32_t getBrowseCount() const { return m_browseCount; }
+
+    // OK: copies of the rows' conditions, in order, go to a new list; false (the
     // dialog stays) while a value does not read, which is then the first
     // invalid one (`invalidSecond`).
     bool accept(bool& invalidSecond);
@@ -137,6 +146,10 @@ private:
     // a cancelled chooser or memory out.
     HighlightingItem* makeCondition(int32_t index, const HighlightingItem* old, const FieldChooser& chooser);
     void showCondition();
+    // The field subject `index` stands for; none for "Other Fields...".
+    RDFieldDefinitionInterface* subjectField(int32_t index) const;
+    // Browses the field's values when it is another than the last browsed.
+    void browseValues(RDFieldDefinitionInterface* field);
     void deleteResult();
 
     RDFieldObject& m_object;
@@ -153,4 +166,7 @@ private:
     CString m_firstText;
     CString m_secondText;
     HighlightingItemList* m_result = nullptr;
+    const RDFieldDefinitionInterface* m_browsedField = nullptr;
+    std::vector<BrowsedFieldValue> m_browsed;
+    uint32_t m_browseCount = 0;
 };

@@ -7,13 +7,14 @@
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/user/MessageBox.h"
+#include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "widgets/fonts/CSColourDialog.h"
 
 #include <string>
 
-IMPLEMENT_DYNAMIC(VChtColorFmtDialog, CSDialog)
+IMPLEMENT_DYNAMIC(VChtColorFmtDialog, CSResizeDialog)
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr UINT chartCustomText = 17005;
 } // namespace
 
 VChtColorFmtDialog::VChtColorFmtDialog(RDChartStyle& chart, const RDValueGridDefinitionBase* valueGrid, CWnd* parent)
-    : CSDialog(TemplateId, parent), m_model(chart, valueGrid)
+    : CSResizeDialog(TemplateId, parent, TRUE, TRUE, u"", u""), m_model(chart, valueGrid)
 {
 }
 
@@ -38,15 +39,31 @@ void VChtColorFmtDialog::tell(const CString& message)
 
 BOOL VChtColorFmtDialog::OnInitDialog()
 {
-    const BOOL focus = CSDialog::OnInitDialog();
+    const BOOL focus = CSResizeDialog::OnInitDialog();
     if (m_model.start()) {
         EndDialog(IDCANCEL);
         return focus;
     }
+    // The list and its frame grow with the dialog; the editor column
+    // follows the right edge, its frame and the colour list also growing
+    // downwards; the buttons follow the bottom-right corner.
+    addControl(17738, 0, 1, 1, 0);
+    for (const UINT id : {17748u, 17747u, 17366u, 17356u, 17458u, 17360u, 17459u, 17359u, 16394u, 17069u, 17070u})
+        addControl(id, 0, 0, 1, 0, TRUE);
+    addControl(ColourList, 0, 1, 1, 0, TRUE);
+    addControl(17739, 1, 1, 0, 0);
+    addControl(ConditionList, 1, 1, 0, 0, TRUE);
+    for (const UINT id : {1u, 2u, 57670u, 16977u, 17364u})
+        addControl(id, 0, 0, 1, 1, TRUE);
     m_colours.SubclassDlgItem(ColourList, this);
     m_colours.addStandardColours();
     m_colours.SetCurSel(0);
     HWND fields = GetDlgItem(FieldList);
+    m_rows.SubclassDlgItem(ConditionList, this);
+    m_rows.setModel(&m_model);
+    // The rows are as high as the "Value of:" list.
+    RECT field{};
+    m_rows.setRowHeight(fields && ::GetWindowRect(fields, &field) ? field.bottom - field.top : 0);
     for (int32_t i = 0; i < m_model.getCount(); ++i)
         ::SendMessageW(fields, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_model.getText(i).GetString()));
     fillRows();
@@ -65,6 +82,42 @@ void VChtColorFmtDialog::fillRows()
     ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(m_model.getSelected()), 0);
 }
 
+int VChtColorFmtDialog::valueField(bool second) const
+{
+    if (m_model.areValueListsInUse())
+        return second ? SecondValueList : FirstValueList;
+    return second ? SecondValueEdit : FirstValueEdit;
+}
+
+void VChtColorFmtDialog::showValueFields(bool range)
+{
+    const std::vector<BrowsedFieldValue>& values = m_model.getBrowsedValues();
+    const bool lists = m_model.areValueListsInUse();
+    if (m_model.getBrowseCount() != m_listedBrowse) {
+        m_listedBrowse = m_model.getBrowseCount();
+        for (int id : {FirstValueList, SecondValueList}) {
+            HWND list = GetDlgItem(id);
+            ::SendMessageW(list, CB_RESETCONTENT, 0, 0);
+            for (const BrowsedFieldValue& value : values)
+                ::SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(value.text.GetString()));
+        }
+    }
+    ::ShowWindow(GetDlgItem(FirstValueList), lists ? SW_SHOW : SW_HIDE);
+    ::ShowWindow(GetDlgItem(FirstValueEdit), lists ? SW_HIDE : SW_SHOW);
+    ::ShowWindow(GetDlgItem(SecondValueList), lists && range ? SW_SHOW : SW_HIDE);
+    ::ShowWindow(GetDlgItem(SecondValueEdit), !lists && range ? SW_SHOW : SW_HIDE);
+}
+
+void VChtColorFmtDialog::redrawSelectedRow()
+{
+    const int32_t selected = m_model.getSelected();
+    HWND list = GetDlgItem(ConditionList);
+    const CString row = m_model.getRowText(selected);
+    ::SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(selected), 0);
+    ::SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(row.GetString()));
+    ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+}
+
 void VChtColorFmtDialog::showCondition()
 {
     m_showing = true;
@@ -78,11 +131,19 @@ void VChtColorFmtDialog::showCondition()
     const ChartHighlightingItem* row = m_model.getSelectedRow();
     ::SendMessageW(GetDlgItem(FieldList), CB_SETCURSEL, static_cast<WPARAM>(m_model.getFieldIndex()), 0);
     ::SendMessageW(comparisons, CB_SETCURSEL, static_cast<WPARAM>(row ? row->operatorCode : 0), 0);
+    const bool range = row && (row->operatorCode == 6 || row->operatorCode == 7);
+    showValueFields(range);
     if (row) {
-        ::SetWindowTextW(GetDlgItem(FirstValueEdit),
-            row->getFirstValue() ? row->getFirstValue()->getDisplayText().GetString() : u"");
-        ::SetWindowTextW(GetDlgItem(SecondValueEdit),
-            row->getSecondValue() ? row->getSecondValue()->getDisplayText().GetString() : u"");
+        for (const bool second : {false, true}) {
+            const HighlightingValue* value = second ? row->getSecondValue() : row->getFirstValue();
+            const CString text = value ? value->getDisplayText() : CString();
+            HWND list = GetDlgItem(second ? SecondValueList : FirstValueList);
+            ::SendMessageW(list, CB_SETCURSEL,
+                static_cast<WPARAM>(::SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                    reinterpret_cast<LPARAM>(text.GetString()))), 0);
+            ::SetWindowTextW(list, text.GetString());
+            ::SetWindowTextW(GetDlgItem(second ? SecondValueEdit : FirstValueEdit), text.GetString());
+        }
         if (m_colours.selectColour(row->riserColour) < 0) {
             // A colour no entry carries goes into "Custom".
             CString custom;
@@ -96,9 +157,11 @@ void VChtColorFmtDialog::showCondition()
                 }
             }
         }
+    } else if (m_model.areValueListsInUse()) {
+        // Without a row the lists offer their first value.
+        for (int id : {FirstValueList, SecondValueList})
+            ::SendMessageW(GetDlgItem(id), CB_SETCURSEL, 0, 0);
     }
-    const bool range = row && (row->operatorCode == 6 || row->operatorCode == 7);
-    ::ShowWindow(GetDlgItem(SecondValueEdit), range ? SW_SHOW : SW_HIDE);
     ::ShowWindow(GetDlgItem(AndLabel), range ? SW_SHOW : SW_HIDE);
     m_showing = false;
     enableControls();
@@ -107,11 +170,13 @@ void VChtColorFmtDialog::showCondition()
 void VChtColorFmtDialog::enableControls()
 {
     const BOOL rows = m_model.isEditorEnabled() ? TRUE : FALSE;
-    for (int id : {FieldList, ComparisonList, FirstValueEdit, SecondValueEdit, ColourList, RemoveButton})
+    for (int id : {FieldList, ComparisonList, FirstValueEdit, SecondValueEdit, FirstValueList, SecondValueList,
+             ColourList, RemoveButton})
         ::EnableWindow(GetDlgItem(id), rows);
     ::EnableWindow(GetDlgItem(NewButton), m_model.isNewEnabled() ? TRUE : FALSE);
     ::EnableWindow(GetDlgItem(RaiseButton), m_model.canRaise() ? TRUE : FALSE);
     ::EnableWindow(GetDlgItem(LowerButton), m_model.canLower() ? TRUE : FALSE);
+    m_rows.setDragEnabled(m_model.getRowCount() > 0);
 }
 
 uint32_t VChtColorFmtDialog::chosenColour()
@@ -136,7 +201,7 @@ uint32_t VChtColorFmtDialog::chosenColour()
 void VChtColorFmtDialog::OnOK()
 {
     // Every value field shown is checked before the chart takes anything.
-    for (int id : {FirstValueEdit, SecondValueEdit}) {
+    for (int id : {FirstValueEdit, SecondValueEdit, FirstValueList, SecondValueList}) {
         if (!m_model.isEditorEnabled() || !::IsWindowVisible(GetDlgItem(id)))
             continue;
         const CString text = VChtColorFmtDialogModel::filterTypedNumber(m_model.getValueType(), editText(id));
@@ -152,11 +217,34 @@ void VChtColorFmtDialog::OnOK()
     EndDialog(IDOK);
 }
 
+BOOL VChtColorFmtDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == VDDListBox::DragHitTestMessage) {
+        *result = m_rows.isOverList(*reinterpret_cast<const POINT*>(lParam)) ? 1 : 0;
+        return TRUE;
+    }
+    if (message == VDDListBox::DropMessage) {
+        *result = 0;
+        const int from = m_rows.rowAtScreenPoint(*reinterpret_cast<const POINT*>(wParam));
+        const int to = m_rows.rowAtScreenPoint(*reinterpret_cast<const POINT*>(lParam));
+        if (m_model.drop(from, to)) {
+            fillRows();
+            showCondition();
+        }
+        return TRUE;
+    }
+    return CSResizeDialog::OnWndMsg(message, wParam, lParam, result);
+}
+
 BOOL VChtColorFmtDialog::OnCmdMsg(UINT id, int code)
 {
     CString message;
+    if (code == BN_CLICKED && id == HelpButton) {
+        ::SendMessageW(m_hWnd, WM_COMMANDHELP, 0, 0);
+        return TRUE;
+    }
     if (code == BN_CLICKED && id == NewButton) {
-        if (m_model.newCondition(editText(FirstValueEdit), chosenColour(), message)) {
+        if (m_model.newCondition(editText(valueField(false)), chosenColour(), message)) {
             fillRows();
             showCondition();
         } else if (!message.IsEmpty()) {
@@ -180,10 +268,12 @@ BOOL VChtColorFmtDialog::OnCmdMsg(UINT id, int code)
         return TRUE;
     }
     if (m_showing)
-        return CSDialog::OnCmdMsg(id, code);
+        return CSResizeDialog::OnCmdMsg(id, code);
     if (id == ConditionList && code == LBN_SELCHANGE) {
         m_model.selectRow(static_cast<int32_t>(::SendMessageW(GetDlgItem(ConditionList), LB_GETCURSEL, 0, 0)));
         showCondition();
+        // The chosen row is worked on from the list (Delete removes it).
+        ::SetFocus(GetDlgItem(ConditionList));
         return TRUE;
     }
     if (id == ColourList && code == LBN_SELCHANGE) {
@@ -193,8 +283,11 @@ BOOL VChtColorFmtDialog::OnCmdMsg(UINT id, int code)
     }
     if (code == CBN_SELCHANGE && id == FieldList) {
         const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), CB_GETCURSEL, 0, 0));
-        if (!m_model.chooseField(index, editText(FirstValueEdit), message) && !message.IsEmpty())
+        if (!m_model.chooseField(index, editText(valueField(false)), message) && !message.IsEmpty())
             tell(message);
+        // The field's own values: its first one is taken.
+        if (m_model.areValueListsInUse())
+            (void)m_model.pickValue(false, 0);
         fillRows();
         showCondition();
         return TRUE;
@@ -205,19 +298,23 @@ BOOL VChtColorFmtDialog::OnCmdMsg(UINT id, int code)
         showCondition();
         return TRUE;
     }
-    if (code == EN_CHANGE && (id == FirstValueEdit || id == SecondValueEdit)) {
+    const bool typedInEdit = code == EN_CHANGE && (id == FirstValueEdit || id == SecondValueEdit);
+    const bool typedInList = code == CBN_EDITCHANGE && (id == FirstValueList || id == SecondValueList);
+    if (typedInEdit || typedInList) {
         const CString text = editText(static_cast<int>(id));
-        if (!text.IsEmpty() && !m_model.typeValue(id == SecondValueEdit, text, message))
+        const bool second = id == SecondValueEdit || id == SecondValueList;
+        if (!text.IsEmpty() && !m_model.typeValue(second, text, message))
             tell(message);
-        const int32_t selected = m_model.getSelected();
-        HWND list = GetDlgItem(ConditionList);
-        const CString row = m_model.getRowText(selected);
-        ::SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(selected), 0);
-        ::SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(row.GetString()));
-        ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+        redrawSelectedRow();
         return TRUE;
     }
-    return CSDialog::OnCmdMsg(id, code);
+    if (code == CBN_SELCHANGE && (id == FirstValueList || id == SecondValueList)) {
+        const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(static_cast<int>(id)), CB_GETCURSEL, 0, 0));
+        if (m_model.pickValue(id == SecondValueList, index))
+            redrawSelectedRow();
+        return TRUE;
+    }
+    return CSResizeDialog::OnCmdMsg(id, code);
 }
 
 bool RunChartColorFormatDialog(RDChartStyle& chart, const RDValueGridDefinitionBase* valueGrid, CWnd* parent)

@@ -4,15 +4,17 @@
 // buttons, and the editor of the selected condition (the chart field, the
 // comparison, its values and the riser colour). OK gives the chart copies
 // of the conditions; Cancel changes nothing.
+#include "designer/format/ChartHighlightingListBox.h"
 #include "designer/format/VChtColorFmtDialogModel.h"
 #include "designer/format/VColorList.h"
-#include "widgets/dialogs/CSDialog.h"
+#include "widgets/resize/CSResizeDialog.h"
 
 class CWnd;
 
-class VChtColorFmtDialog : public CSDialog {
+class VChtColorFmtDialog : public CSResizeDialog {
     DECLARE_DYNAMIC(VChtColorFmtDialog)
 public:
+    static constexpr int HelpButton = 57670;
     static constexpr UINT TemplateId = 16395;
     static constexpr int ConditionList = 17363;
     static constexpr int RaiseButton = 17069;
@@ -23,6 +25,8 @@ public:
     static constexpr int ComparisonList = 17356;
     static constexpr int FirstValueEdit = 17360;
     static constexpr int SecondValueEdit = 17359;
+    static constexpr int FirstValueList = 17458;
+    static constexpr int SecondValueList = 17459;
     static constexpr int AndLabel = 17366;
     static constexpr int ColourList = 16978;
 
@@ -35,9 +39,17 @@ public:
 
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;
+    // The drag of a row onto another.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
     void fillRows();
+    // Shows the value lists or the edits, by whether the field's values
+    // were read, the second only for a range; the lists hold those values.
+    void showValueFields(bool range);
+    // The first or second value field shown (list or edit).
+    int valueField(bool second) const;
+    void redrawSelectedRow();
     void showCondition();
     void enableControls();
     uint32_t chosenColour();
@@ -45,8 +57,11 @@ private:
     CString editText(int id) const;
 
     VChtColorFmtDialogModel m_model;
+    ChartHighlightingListBox m_rows;
     VColorList m_colours;
     bool m_showing = false;
+    // The model's browse the lists hold; none yet.
+    uint32_t m_listedBrowse = UINT32_MAX;
 };
 
 // Runs the dialog on the chart; true when it ended with OK.

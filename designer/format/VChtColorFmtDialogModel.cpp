@@ -126,8 +126,12 @@ uint32_t VChtColorFmtDialogModel::start()
             return Status::MemoryFull;
         m_rows.emplace_back(copy);
     }
-    m_fieldIndex = m_fields.empty() ? -1 : 0;
-    m_valueType = m_fields.empty() ? NoValueType : m_fields[0]->getValueType();
+    if (m_fields.empty()) {
+        m_fieldIndex = -1;
+        m_valueType = NoValueType;
+    } else {
+        takeField(0);
+    }
     m_selected = getRowCount() - 1;
     showRow();
     return 0;
@@ -151,10 +155,48 @@ void VChtColorFmtDialogModel::showRow()
         return;
     RDFieldDefinitionInterface* field = nullptr;
     const int32_t index = row->findSubjectInList(*this, field);
-    if (index >= 0) {
-        m_fieldIndex = index;
-        m_valueType = m_fields[static_cast<size_t>(index)]->getValueType();
-    }
+    if (index >= 0)
+        takeField(index);
+}
+
+void VChtColorFmtDialogModel::takeField(int32_t index)
+{
+    m_fieldIndex = index;
+    RDFieldDefinition* field = m_fields[static_cast<size_t>(index)];
+    m_valueType = field->getValueType();
+    if (field == m_browsedField)
+        return;
+    m_browsedField = field;
+    FieldValueBrowseRequest request;
+    request.definition = m_chart.getReportDefinition();
+    request.field = field;
+    request.valuesOnly = true;
+    // The data engine reads only the fields something uses.
+    field->addUse();
+    (void)BrowseFieldValuesFor(request);
+    field->releaseUse();
+    m_browsed = std::move(request.values);
+    ++m_browseCount;
+}
+
+bool VChtColorFmtDialogModel::pickValue(bool second, int32_t index)
+{
+    ChartHighlightingItem* row = getSelectedRow();
+    if (!row || index < 0 || index >= static_cast<int32_t>(m_browsed.size()))
+        return false;
+    const BrowsedFieldValue& picked = m_browsed[static_cast<size_t>(index)];
+    if (picked.bytes.empty() || picked.valueType != m_valueType)
+        return false;
+    const RDReportDefinition* definition = m_chart.getReportDefinition();
+    const bool caseSensitive = m_valueType == chartStringType && definition && definition->isCaseSensitiveSQLData();
+    HighlightingValue* value = createHighlightingValue(m_valueType, picked.bytes.data(), caseSensitive, false);
+    if (!value)
+        return false;
+    if (second)
+        row->setSecondValue(value);
+    else
+        row->setFirstValue(value);
+    return true;
 }
 
 void VChtColorFmtDialogModel::selectRow(int32_t index)
@@ -275,8 +317,7 @@ bool VChtColorFmtDialogModel::chooseField(int32_t index, const CString& firstTex
 {
     if (index < 0 || index >= getCount())
         return false;
-    m_fieldIndex = index;
-    m_valueType = m_fields[static_cast<size_t>(index)]->getValueType();
+    takeField(index);
     ChartHighlightingItem* row = getSelectedRow();
     if (!row)
         return true;
@@ -306,8 +347,7 @@ bool VChtColorFmtDialogModel::newCondition(const CString& firstText, uint32_t co
 {
     if (m_fields.empty())
         return false;
-    m_fieldIndex = 0;
-    m_valueType = m_fields[0]->getValueType();
+    takeField(0);
     std::unique_ptr<HighlightingValue> value;
     if (!readValue(filterTypedNumber(m_valueType, firstText), value, message))
         return false;

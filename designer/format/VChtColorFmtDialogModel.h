@@ -5,6 +5,7 @@
 // order, typed values with the whole-number checks of their field's type,
 // the priority moves, and OK, which checks every row before it gives the
 // chart copies of them.
+#include "designer/format/FieldValueBrowseRequest.h"
 #include "fields/objects/ChartHighlightingItem.h"
 #include "platform/mfc/core/CString.h"
 
@@ -89,6 +90,17 @@ public:
     // keeping its value.
     bool typeValue(bool second, const CString& text, CString& message);
 
+    // ---- the value lists ----
+    // The values the browser read for the chosen field, in its order; while
+    // there are any the value fields are the drop-down lists.
+    const std::vector<BrowsedFieldValue>& getBrowsedValues() const { return m_browsed; }
+    bool areValueListsInUse() const { return !m_browsed.empty(); }
+    // Counts the browses, so that a window refills its lists only after one.
+    uint32_t getBrowseCount() const { return m_browseCount; }
+    // The browsed value `index` taken as read as the selected condition's
+    // first or second value; false without a row or such a value.
+    bool pickValue(bool second, int32_t index);
+
     // OK: every row is copied first (a range given in order); only when
     // all are made does the chart take them. A chart on a cross-tab or
     // OLAP grid keeps its conditions. False when a copy cannot be made.
@@ -98,6 +110,9 @@ private:
     void addField(RDFieldDefinition* field);
     bool readValue(const CString& text, std::unique_ptr<HighlightingValue>& value, CString& message) const;
     void showRow();
+    // The field of entry `index` chosen: its value type, and its values
+    // browsed when it is another field than the last one browsed.
+    void takeField(int32_t index);
 
     RDChartStyle& m_chart;
     const RDValueGridDefinitionBase* m_valueGrid;
@@ -107,4 +122,7 @@ private:
     int32_t m_selected = -1;
     int32_t m_fieldIndex = -1;
     int32_t m_valueType = NoValueType;
+    const RDFieldDefinition* m_browsedField = nullptr;
+    std::vector<BrowsedFieldValue> m_browsed;
+    uint32_t m_browseCount = 0;
 };

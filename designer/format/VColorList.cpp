@@ -1,6 +1,9 @@
 #include "designer/format/VColorList.h"
 
 #include "designer/format/ColourListItems.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/user/Windows.h"
 
 IMPLEMENT_DYNAMIC(VColorList, CListBox)
 
@@ -41,8 +44,15 @@ void VColorList::MeasureItem(MEASUREITEMSTRUCT* measure)
 void VColorList::DrawItem(const DRAWITEMSTRUCT* draw)
 {
     // A request for no item (-1) has no entry to read.
-    if (draw && static_cast<int>(draw->itemID) >= 0)
-        DrawColourListItem(*draw, entryAt(static_cast<int>(draw->itemID)));
+    if (!draw || static_cast<int>(draw->itemID) < 0)
+        return;
+    // The names are written in the list's own font (a list box's drawing
+    // context starts with the system's).
+    const int saved = SaveDC(draw->hDC);
+    if (auto font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)))
+        SelectObject(draw->hDC, font);
+    DrawColourListItem(*draw, entryAt(static_cast<int>(draw->itemID)));
+    RestoreDC(draw->hDC, saved);
 }
 
 int VColorList::CompareItem(ULONG_PTR firstData, ULONG_PTR secondData) const

@@ -1,5 +1,9 @@
 #include "designer/format/VDesignerHost.h"
 
+#include "designer/format/FieldValueBrowseRequest.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "platform/mfc/windows/CWnd.h"
+
 VDesignerHost& VDesignerHost::instance()
 {
     static VDesignerHost host;
@@ -23,4 +27,17 @@ int VDesignerHost::runHighlightingDialog(RDReportObject& object, const Highlight
         return RDDesignerHostInterface::runHighlightingDialog(object, items, edited);
     edited = nullptr;
     return m_highlighting(object, items, edited);
+}
+
+void VDesignerHost::browseFieldValues(HWND parent, RDFieldManagerInterface*, RDFieldDefinitionInterface* field)
+{
+    // Only the report's own field definitions have values to read.
+    auto* definition = dynamic_cast<RDFieldDefinition*>(field);
+    if (!definition)
+        return;
+    FieldValueBrowseRequest request;
+    request.owner = parent ? CWnd::FromHandle(parent) : nullptr;
+    request.definition = definition->getReportDefinition();
+    request.field = definition;
+    (void)BrowseFieldValuesFor(request);
 }

@@ -3,6 +3,7 @@
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "designer/experts/DesignerExperts.h"
 #include "designer/format/DesignerEditors.h"
+#include "designer/format/VDesignerHost.h"
 #include "foundation/document/CSDoc.h"
 #include "platform/gdi/DisplaySession.h"
 #include "platform/mfc/core/CString.h"
@@ -143,6 +144,8 @@ int listDesignDialogs(const CommandArguments& arguments)
 int openDesignReport(const std::string& file, UINT mode, std::unique_ptr<RDReportDocument>& document)
 {
     document = MakeHostDocument();
+    // What the report asks of its host reaches the designer's dialogs.
+    document->setDesignerHost(&VDesignerHost::instance());
     if (const uint32_t status = document->openDocument(CString::FromUtf8(file), mode, FALSE)) {
         ReportOpenFailure(file, status);
         return 1;

@@ -1,10 +1,11 @@
 #include "tools/lumora/design/HighlightingExpertDialog.h"
 
 #include "commands/formats/RDChangeHighlightingCommand.h"
-#include "designer/format/HighlightingDialog.h"
+#include "designer/format/HighlightingDialogModel.h"
 #include "designer/format/HighlightingListText.h"
 #include "fields/objects/RDFieldObject.h"
 #include "foundation/errors/StatusCodes.h"
+#include "report/document/RDDesignerHostInterface.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/design/DesignDialogs.h"
 #include "tools/lumora/host/HostCommand.h"
@@ -40,15 +41,23 @@ int RunHighlightingExpertDialog(const DesignContext& context, HeadlessDesignSess
         return 1;
     }
     RDReportDocument& document = *context.document;
-    HighlightingDialog dialog(*object, object->getHighlightingItemList(), nullptr);
-    outcome.result = dialog.DoModal();
-    std::string subjects;
-    for (int32_t i = 0; i < dialog.model().getCount(); ++i)
-        subjects += (i ? ", " : "") + TerminalSafe(dialog.model().getText(i).ToUtf8());
-    outcome.chosen.push_back("value of: " + subjects);
+    {
+        // What the dialog's "Value of:" list offers.
+        HighlightingDialogModel subjects(*object, object->getHighlightingItemList());
+        std::string texts;
+        if (!subjects.start(object->getReportDefinition())) {
+            for (int32_t i = 0; i < subjects.getCount(); ++i)
+                texts += (i ? ", " : "") + TerminalSafe(subjects.getText(i).ToUtf8());
+        }
+        outcome.chosen.push_back("value of: " + texts);
+    }
+    // The dialog is the one the document's host runs, as the designer's own commands reach it.
+    RDDesignerHostInterface* host = document.getDesignerHost();
+    HighlightingItemList* edited = nullptr;
+    outcome.result = host ? host->runHighlightingDialog(*object, object->getHighlightingItemList(), edited)
+                          : static_cast<int>(IDCANCEL);
     if (outcome.result != IDOK)
         return 0;
-    HighlightingItemList* edited = dialog.takeResult();
     for (int32_t i = 0; edited && i < edited->getSize(); ++i) {
         const HighlightingItem& item = *edited->item(i);
         outcome.chosen.push_back("condition: " + TerminalSafe(HighlightingListText(item).ToUtf8()) + ", font colour " +
