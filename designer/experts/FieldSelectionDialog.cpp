@@ -1,6 +1,7 @@
 #include "designer/experts/FieldSelectionDialog.h"
 
-#include "designer/experts/ChooseFieldRequest.h"
+#include "designer/experts/SelectionFieldFilter.h"
+#include "designer/format/ChooseFieldRequest.h"
 #include "designer/format/FormatFormulaRequest.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
@@ -188,11 +189,13 @@ void FieldSelectionDialog::newFieldTab()
         return;
     ChooseFieldRequest request;
     request.owner = this;
-    request.fields = m_fieldManager;
-    request.filter = SelectionFieldFilter;
+    for (int32_t kind = 0; m_fieldManager && kind < RDFieldDefinitionInterface::KindCount; ++kind)
+        for (int32_t at = 0; at < m_fieldManager->getNFields(kind); ++at)
+            if (RDFieldDefinitionInterface* field = m_fieldManager->getField(kind, at); SelectionFieldFilter(field))
+                request.fields.push_back(field);
     const size_t before = m_fields.size();
-    if (ChooseFieldFor(request) && request.chosen && SelectionFieldFilter(request.chosen)) {
-        selectFieldTab(request.chosen, true);
+    if (RDFieldDefinitionInterface* chosen = ChooseFieldFor(request)) {
+        selectFieldTab(chosen, true);
         if (m_fields.size() != before || isValidIndex(m_current)) {
             rebuildTabs(true);
             return;

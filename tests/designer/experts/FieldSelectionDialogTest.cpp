@@ -7,8 +7,8 @@
 // Show Formula becomes the formula.
 #include "designer/experts/FieldSelectionDialog.h"
 
-#include "designer/experts/ChooseFieldRequest.h"
 #include "designer/experts/RunSelectExpert.h"
+#include "designer/format/ChooseFieldRequest.h"
 #include "designer/format/FieldValueBrowseRequest.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "platform/controls/StandardControls.h"
@@ -29,10 +29,9 @@ namespace {
 
 RDFieldDefinitionInterface* fieldSelectionChosenField = nullptr;
 
-int fieldSelectionChooser(ChooseFieldRequest& request)
+RDFieldDefinitionInterface* fieldSelectionChooser(const ChooseFieldRequest&)
 {
-    request.chosen = fieldSelectionChosenField;
-    return fieldSelectionChosenField ? 1 : 0;
+    return fieldSelectionChosenField;
 }
 
 int fieldSelectionBrowser(FieldValueBrowseRequest& request)
@@ -78,12 +77,12 @@ protected:
             m_report.definition->setSelectionFormula(kind, formula);
             formulas.push_back(formula);
         }
-        m_previousChooser = SetFieldChooser(fieldSelectionChooser);
+        m_previousChooser = SetFieldChooserRunner(fieldSelectionChooser);
         fieldSelectionChosenField = nullptr;
     }
     void TearDown() override
     {
-        SetFieldChooser(m_previousChooser);
+        SetFieldChooserRunner(m_previousChooser);
         SetFormulaServices(m_previousServices);
         CWnd::DeleteTempMap();
         AfxSetResourceHandle(m_previousResources);
@@ -126,7 +125,7 @@ protected:
     FormulaLanguageServices m_services;
     FormulaServices* m_previousServices = nullptr;
     HINSTANCE m_previousResources = nullptr;
-    FieldChooser m_previousChooser = nullptr;
+    FieldChooserRunner m_previousChooser = nullptr;
     reporttest::TestReport m_report;
     RDDatabaseFieldDefinition* amount = nullptr;
     RDDatabaseFieldDefinition* tax = nullptr;
