@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <array>
 
-IMPLEMENT_DYNAMIC(HighlightingListBox, VDDListBox)
+IMPLEMENT_DYNAMIC(HighlightingListBox, ConditionListBox)
 
 namespace {
 
@@ -136,24 +136,10 @@ void HighlightingListBox::DrawItem(const DRAWITEMSTRUCT& draw)
         return;
     HDC dc = draw.hDC;
     const int saved = SaveDC(dc);
-    // The rows are written in the list's own font.
-    if (auto font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)))
-        SelectObject(dc, font);
     const RECT& item = draw.rcItem;
     const int height = item.bottom - item.top;
-    int widest = 0;
-    for (int32_t i = 0; i < m_model->getRowCount(); ++i) {
-        const CString text = m_model->getRowText(i);
-        SIZE size{};
-        GetTextExtentPoint32W(dc, text.GetString(), text.GetLength(), &size);
-        widest = std::max(widest, static_cast<int>(size.cx));
-    }
-    SendMessage(LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 2 * height + 10));
-    COLORREF background = GetBkColor(dc);
-    if (draw.itemState & ODS_SELECTED) {
-        background = GetSysColor(COLOR_HIGHLIGHT);
-        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    }
+    const COLORREF background = beginRow(dc, draw, m_model->getRowCount(),
+        [this](int i) { return m_model->getRowText(i); }, 2 * height + 10);
     highlightingFill(dc, item, background);
     SetBkMode(dc, TRANSPARENT);
     const CString text = m_model->getRowText(row);
@@ -162,29 +148,4 @@ void HighlightingListBox::DrawItem(const DRAWITEMSTRUCT& draw)
     DrawHighlightingSample(dc, RECT{item.left + 1, item.top + 1, item.left + 2 * height + 2, item.bottom - 1},
         *condition, m_colours);
     RestoreDC(dc, saved);
-}
-
-BOOL HighlightingListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
-{
-    if (message == WM_DRAWITEM) {
-        DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return TRUE;
-    }
-    if (message == WM_MEASUREITEM) {
-        MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-        return TRUE;
-    }
-    return VDDListBox::OnChildNotify(message, wParam, lParam, result);
-}
-
-BOOL HighlightingListBox::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
-{
-    if (message == WM_KEYDOWN && wParam == VK_DELETE && GetCurSel() >= 0) {
-        if (HWND parent = ::GetParent(m_hWnd))
-            ::SendMessageW(parent, WM_COMMAND, MAKELONG(static_cast<WORD>(RemoveButton), BN_CLICKED),
-                reinterpret_cast<LPARAM>(m_hWnd));
-        *result = 0;
-        return TRUE;
-    }
-    return VDDListBox::OnWndMsg(message, wParam, lParam, result);
 }

@@ -5,7 +5,7 @@
 // the dialog's model (the row's string is that text, for the keyboard and
 // the list's width). Rows are dragged to change the priority. The same
 // sample fills the dialog's "Sample:" frame.
-#include "designer/format/VDDListBox.h"
+#include "designer/format/ConditionListBox.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/user/OwnerDraw.h"
 
@@ -25,7 +25,7 @@ struct HighlightingSampleColours {
 void DrawHighlightingSample(HDC dc, const RECT& rect, const HighlightingItem& condition,
     const HighlightingSampleColours& colours);
 
-class HighlightingListBox : public VDDListBox {
+class HighlightingListBox : public ConditionListBox {
     DECLARE_DYNAMIC(HighlightingListBox)
 public:
     static constexpr int RowHeight = 24;
@@ -36,15 +36,8 @@ public:
     void setModel(const HighlightingDialogModel* model) { m_model = model; }
     void setSampleColours(const HighlightingSampleColours& colours) { m_colours = colours; }
 
-    void MeasureItem(MEASUREITEMSTRUCT* measure) const;
-    void DrawItem(const DRAWITEMSTRUCT& draw);
-
-    // The dialog's Remove button, which Delete presses while a row is selected.
-    static constexpr int RemoveButton = 17364;
-
-protected:
-    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    void MeasureItem(MEASUREITEMSTRUCT* measure) const override;
+    void DrawItem(const DRAWITEMSTRUCT& draw) override;
 
 private:
     const HighlightingDialogModel* m_model = nullptr;

@@ -18,6 +18,7 @@
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "foundation/calendar/DayNumbers.h"
 #include "platform/base/Utf.h"
+#include "tests/data/ranges/SelectedIds.h"
 #include "tests/engines/queryengine/EachDriver.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -75,45 +76,6 @@ protected:
         RegisterQueryEngineClass(CLSID_QEEngine, nullptr);
         ReleaseEngineComponent();
         ReportTest::TearDown();
-    }
-
-    // The ids (of `id`'s table) the driver reads with the tree's selection,
-    // and the statement it was sent.
-    std::set<int64_t> throughDriver(const FieldRangeTree& tree, RDDatabaseFieldDefinition* id, std::string& sql)
-    {
-        std::set<int64_t> ids;
-        DBDatabaseQuery query(m_data.get());
-        EXPECT_EQ(query.prepare(true), Status::Ok);
-        EXPECT_EQ(query.addResultField(*id), Status::Ok);
-        DataInterfaceSelectionFactory factory(*m_data);
-        IDispatch* condition = nullptr;
-        EXPECT_EQ(tree.buildCondition(factory, condition), Status::Ok) << tree.describe();
-        if (condition) {
-            EXPECT_EQ(query.addRestriction(condition), Status::Ok);
-            condition->Release();
-        }
-        CStringArray texts;
-        EXPECT_EQ(query.getSqlTexts(texts), Status::Ok);
-        sql = texts.GetSize() ? texts.GetAt(0).ToUtf8() : std::string();
-        DBRowset rowset;
-        if (query.execute(rowset, false, true) != Status::Ok) {
-            ADD_FAILURE() << "the query did not run: " << sql;
-            ClearCurrentError();
-            return ids;
-        }
-        for (;;) {
-            bool atEnd = true;
-            if (rowset.moveNext(atEnd) != Status::Ok || atEnd)
-                break;
-            VARIANT value;
-            EXPECT_EQ(rowset.getValue(0, value), Status::Ok);
-            VARIANT whole;
-            VariantInit(&whole);
-            EXPECT_EQ(VariantChangeType(&whole, &value, 0, VT_I8), S_OK);
-            ids.insert(whole.llVal);
-            VariantClear(&value);
-        }
-        return ids;
     }
 
     reporttest::TestReport m_report;
@@ -266,7 +228,7 @@ TEST_P(SelectionSqlOnEachDriver, EachOperatorSendsItsOwnSql)
         FieldRangeTree tree;
         ASSERT_EQ(tree.addRange(example.range), Status::Ok);
         std::string sql;
-        const std::set<int64_t> rows = throughDriver(tree, ofCustomers ? customerId : orderId, sql);
+        const std::set<int64_t> rows = rangetest::SelectedIds(*m_data, *(ofCustomers ? customerId : orderId), tree, &sql);
         const std::string table = ofCustomers ? "customers" : "orders";
         const std::string id = ofCustomers ? "customer_id" : "order_id";
         const std::string select = "SELECT \"" + table + "\".\"" + id + "\" FROM \"" + table + "\" AS \"" + table

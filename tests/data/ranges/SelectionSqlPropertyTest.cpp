@@ -23,6 +23,7 @@
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "platform/base/Utf.h"
 #include "tests/data/ranges/RangeTestSupport.h"
+#include "tests/data/ranges/SelectedIds.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -209,44 +210,6 @@ protected:
         return ids;
     }
 
-    // The ids the engine reads with the tree's selection.
-    std::set<int64_t> throughEngine(const FieldRangeTree& tree, std::string& sql)
-    {
-        std::set<int64_t> ids;
-        DBDatabaseQuery query(m_data.get());
-        EXPECT_EQ(query.prepare(true), Status::Ok);
-        EXPECT_EQ(query.addResultField(*m_id), Status::Ok);
-        DataInterfaceSelectionFactory factory(*m_data);
-        IDispatch* condition = nullptr;
-        EXPECT_EQ(tree.buildCondition(factory, condition), Status::Ok) << tree.describe();
-        if (condition) {
-            EXPECT_EQ(query.addRestriction(condition), Status::Ok);
-            condition->Release();
-        }
-        CStringArray texts;
-        EXPECT_EQ(query.getSqlTexts(texts), Status::Ok);
-        sql = texts.GetSize() ? texts.GetAt(0).ToUtf8() : std::string();
-        DBRowset rowset;
-        if (query.execute(rowset, false, true) != Status::Ok) {
-            ADD_FAILURE() << "the query did not run: " << sql;
-            ClearCurrentError();
-            return ids;
-        }
-        for (;;) {
-            bool atEnd = true;
-            if (rowset.moveNext(atEnd) != Status::Ok || atEnd)
-                break;
-            VARIANT value;
-            EXPECT_EQ(rowset.getValue(0, value), Status::Ok);
-            VARIANT whole;
-            VariantInit(&whole);
-            EXPECT_EQ(VariantChangeType(&whole, &value, 0, VT_I8), S_OK);
-            ids.insert(whole.llVal);
-            VariantClear(&value);
-        }
-        return ids;
-    }
-
     TemporaryFolder m_folder;
     std::string m_databasePath;
     ComPtr<IQEEngine> m_engine;
@@ -275,7 +238,7 @@ TEST_F(SelectionSqlPropertyTest, CompleteTreesSelectTheRowsOfTheirSelectionAndIn
         bool reduced = false;
         ASSERT_EQ(tree.adaptToServer(server, reduced), Status::Ok) << formula;
         std::string engineSql;
-        const std::set<int64_t> engineRows = throughEngine(tree, engineSql);
+        const std::set<int64_t> engineRows = rangetest::SelectedIds(*m_data, *m_id, tree, &engineSql);
         const std::set<int64_t> expected = directly(written.sql);
         const std::string context = formula + "\n  tree: " + tree.describe() + "\n  engine: " + engineSql
             + "\n  where: " + written.sql;
@@ -431,7 +394,7 @@ TEST_F(SelectionSqlPropertyTest, EachOperatorSendsItsOwnSql)
         FieldRangeTree tree;
         ASSERT_EQ(tree.addRange(example.range), Status::Ok);
         std::string sql;
-        const size_t rows = throughEngine(tree, sql).size();
+        const size_t rows = rangetest::SelectedIds(*m_data, *m_id, tree, &sql).size();
         const std::string select = "SELECT \"orders\".\"id\" FROM \"orders\" AS \"orders\" WHERE ";
         ASSERT_TRUE(sql.starts_with(select)) << sql;
         EXPECT_EQ(sql.substr(select.size()), example.where) << DescribeFieldRange(example.range);

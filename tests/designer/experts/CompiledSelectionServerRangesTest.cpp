@@ -30,6 +30,7 @@
 #include "formula/services/FormulaLanguageServices.h"
 #include "platform/base/Utf.h"
 #include "report/formulas/FormulaServices.h"
+#include "tests/data/ranges/SelectedIds.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -266,40 +267,6 @@ protected:
         incomplete = setUp.isSelectionIncomplete();
     }
 
-    std::set<int64_t> throughDriver(const FieldRangeTree& tree)
-    {
-        std::set<int64_t> ids;
-        DBDatabaseQuery query(m_data.get());
-        EXPECT_EQ(query.prepare(true), Status::Ok);
-        EXPECT_EQ(query.addResultField(*m_orderId), Status::Ok);
-        DataInterfaceSelectionFactory factory(*m_data);
-        IDispatch* condition = nullptr;
-        EXPECT_EQ(tree.buildCondition(factory, condition), Status::Ok) << tree.describe();
-        if (condition) {
-            EXPECT_EQ(query.addRestriction(condition), Status::Ok);
-            condition->Release();
-        }
-        DBRowset rowset;
-        if (query.execute(rowset, false, true) != Status::Ok) {
-            ADD_FAILURE() << "the query did not run: " << tree.describe();
-            ClearCurrentError();
-            return ids;
-        }
-        for (;;) {
-            bool atEnd = true;
-            if (rowset.moveNext(atEnd) != Status::Ok || atEnd)
-                break;
-            VARIANT value;
-            EXPECT_EQ(rowset.getValue(0, value), Status::Ok);
-            VARIANT whole;
-            VariantInit(&whole);
-            EXPECT_EQ(VariantChangeType(&whole, &value, 0, VT_I8), S_OK);
-            ids.insert(whole.llVal);
-            VariantClear(&value);
-        }
-        return ids;
-    }
-
     reporttest::TestReport m_report;
     FormulaLanguageServices m_services;
     FormulaServices* m_previousServices = nullptr;
@@ -334,8 +301,8 @@ TEST_F(CompiledSelectionServerRangesTest, TheChosenTreeKeepsEveryRecordAndIsNeve
         serverTree(true, server, chosen, chosenIncomplete);
         serverTree(false, server, parsed, parsedIncomplete);
         const std::set<int64_t> kept = serverRangesSampleIds(written.sql);
-        const std::set<int64_t> chosenRows = throughDriver(chosen);
-        const std::set<int64_t> parsedRows = throughDriver(parsed);
+        const std::set<int64_t> chosenRows = rangetest::SelectedIds(*m_data, *m_orderId, chosen);
+        const std::set<int64_t> parsedRows = rangetest::SelectedIds(*m_data, *m_orderId, parsed);
         const std::string context = written.formula + "\n  chosen: " + chosen.describe() + "\n  parsed: "
             + parsed.describe() + "\n  where: " + written.sql;
         EXPECT_TRUE(serverRangesIncludes(chosenRows, kept)) << context;
@@ -346,7 +313,7 @@ TEST_F(CompiledSelectionServerRangesTest, TheChosenTreeKeepsEveryRecordAndIsNeve
         ASSERT_EQ(RangesFromCompiledFormula(m_selection, &values, read, ok, false), Status::Ok) << context;
         if (ok) {
             ++readable;
-            EXPECT_TRUE(serverRangesIncludes(throughDriver(read), kept))
+            EXPECT_TRUE(serverRangesIncludes(rangetest::SelectedIds(*m_data, *m_orderId, read), kept))
                 << context << "\n  read: " << read.describe();
         }
         EXPECT_TRUE(serverRangesIncludes(parsedRows, chosenRows)) << context;
