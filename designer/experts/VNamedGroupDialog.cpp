@@ -28,6 +28,12 @@ BOOL VNamedGroupDialog::OnInitDialog()
     (void)m_panel->create();
     ::SendMessageW(GetDlgItem(NameEdit), EM_LIMITTEXT, VNamedGroupDialogModel::MaxNameLength, 0);
     ::SetWindowTextW(GetDlgItem(NameEdit), m_model.name.GetString());
+    // The name and the tabs grow with the dialog, OK and Cancel keep to its
+    // bottom-right corner (Help is the caption's); the panel keeps its size.
+    addControl(NameEdit, 1, 0, 0, 0);
+    addControl(TabControl, 1, 1, 0, 0);
+    addControl(IDOK, 0, 0, 1, 1);
+    addControl(IDCANCEL, 0, 0, 1, 1);
     rebuildTabs();
     return TRUE;
 }

@@ -10,6 +10,7 @@
 #include "report/sections/RDGroupOptions.h"
 #include "tests/tools/lumora/design/GroupSheetTestSupport.h"
 
+#include <array>
 #include <sstream>
 #include <string>
 
@@ -182,6 +183,76 @@ TEST_F(VNamedGroupDialogTest, ASecondAlternativeMadeOnTheNewTabIsJoinedByOr)
     VNamedGroupDialogModel reread;
     ASSERT_TRUE(reread.prepare(&definition(), databaseField("customers.country"), list, 0));
     EXPECT_EQ(reread.getAlternativeCount(), 2);
+}
+
+// The places of the name, the tabs and OK when OK is pressed, and the
+// dialog's size when it opened.
+class NamedGroupLayoutSeen : public VNamedGroupDialog {
+public:
+    static constexpr std::array<int, 3> Watched = {NameEdit, TabControl, IDOK};
+    using VNamedGroupDialog::VNamedGroupDialog;
+    BOOL OnInitDialog() override
+    {
+        const BOOL focus = VNamedGroupDialog::OnInitDialog();
+        RECT window{};
+        ::GetWindowRect(m_hWnd, &window);
+        size = SIZE{window.right - window.left, window.bottom - window.top};
+        return focus;
+    }
+    void OnOK() override
+    {
+        for (size_t i = 0; i < Watched.size(); ++i) {
+            RECT control{};
+            ::GetWindowRect(GetDlgItem(Watched[i]), &control);
+            ::ScreenToClient(m_hWnd, reinterpret_cast<POINT*>(&control.left));
+            ::ScreenToClient(m_hWnd, reinterpret_cast<POINT*>(&control.right));
+            placed[i] = control;
+        }
+        VNamedGroupDialog::OnOK();
+    }
+    SIZE size{0, 0};
+    std::array<RECT, Watched.size()> placed{};
+};
+
+TEST_F(VNamedGroupDialogTest, AWiderAndTallerDialogGrowsTheNameAndTabsAndMovesTheButtons)
+{
+    RDValueRangeList list;
+    oneGroup(list, u"Andes", u"{customers.country} = \"Peru\"");
+    auto run = [&](NamedGroupLayoutSeen& dialog, const std::string& steps) {
+        InputDriver driver;
+        std::istringstream script(steps);
+        std::string error;
+        EXPECT_TRUE(driver.readScript(script, error)) << error;
+        EventSource* previous = SetEventSource(&driver);
+        const INT_PTR result = dialog.DoModal();
+        SetEventSource(previous);
+        return result;
+    };
+    VNamedGroupDialogModel beforeModel;
+    ASSERT_TRUE(beforeModel.prepare(&definition(), databaseField("customers.country"), list, 0));
+    NamedGroupLayoutSeen before(beforeModel, nullptr);
+    ASSERT_EQ(run(before, "click 1\n"), IDOK);
+    VNamedGroupDialogModel afterModel;
+    ASSERT_TRUE(afterModel.prepare(&definition(), databaseField("customers.country"), list, 0));
+    NamedGroupLayoutSeen after(afterModel, nullptr);
+    const std::string steps =
+        "size " + std::to_string(before.size.cx + 80) + "," + std::to_string(before.size.cy + 30) + "\nclick 1\n";
+    ASSERT_EQ(run(after, steps), IDOK);
+    // Per control: how far it moves right and down, and how much wider and taller it becomes.
+    const std::array<std::array<LONG, 4>, 3> expected = {{
+        {0, 0, 80, 0},  // the name
+        {0, 0, 80, 30}, // the tabs
+        {80, 30, 0, 0}, // OK
+    }};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(NamedGroupLayoutSeen::Watched[i]);
+        const RECT& was = before.placed[i];
+        const RECT& is = after.placed[i];
+        EXPECT_EQ(is.left - was.left, expected[i][0]);
+        EXPECT_EQ(is.top - was.top, expected[i][1]);
+        EXPECT_EQ((is.right - is.left) - (was.right - was.left), expected[i][2]);
+        EXPECT_EQ((is.bottom - is.top) - (was.bottom - was.top), expected[i][3]);
+    }
 }
 
 } // namespace
