@@ -67,6 +67,8 @@ BOOL HighlightingDialog::OnInitDialog()
         addControl(id, 0, 0, 1, 0, TRUE);
     for (const UINT id : {16977u, 17364u, 1u, 2u, 57670u})
         addControl(id, 0, 0, 1, 1, TRUE);
+    m_raise.subclassDlgItem(RaiseButton, this);
+    m_lower.subclassDlgItem(LowerButton, this);
     m_fontColours.SubclassDlgItem(FontColourList, this);
     m_backgrounds.SubclassDlgItem(BackgroundList, this);
     CString name;

@@ -7,6 +7,7 @@
 #include "designer/format/HighlightingDialogModel.h"
 #include "designer/format/HighlightingListBox.h"
 #include "designer/format/VColorCombo.h"
+#include "widgets/buttons/CSImageButton.h"
 #include "widgets/resize/CSResizeDialog.h"
 
 class HighlightingDialog : public CSResizeDialog {
@@ -74,6 +75,8 @@ private:
     HighlightingSampleColours m_sampleColours;
     VColorCombo m_fontColours;
     VColorCombo m_backgrounds;
+    CSImageButton m_raise;
+    CSImageButton m_lower;
     bool m_showing = false;
     // The model's browse the lists hold; none yet.
     uint32_t m_listedBrowse = UINT32_MAX;

@@ -55,6 +55,10 @@ BOOL VChtColorFmtDialog::OnInitDialog()
     addControl(ConditionList, 1, 1, 0, 0, TRUE);
     for (const UINT id : {1u, 2u, 57670u, 16977u, 17364u})
         addControl(id, 0, 0, 1, 1, TRUE);
+    m_raise.SubclassDlgItem(RaiseButton, this);
+    m_raise.setBitmap(RaiseBitmap);
+    m_lower.SubclassDlgItem(LowerButton, this);
+    m_lower.setBitmap(LowerBitmap);
     m_colours.SubclassDlgItem(ColourList, this);
     m_colours.addStandardColours();
     m_colours.SetCurSel(0);

@@ -7,6 +7,7 @@
 #include "designer/format/ChartHighlightingListBox.h"
 #include "designer/format/VChtColorFmtDialogModel.h"
 #include "designer/format/VColorList.h"
+#include "widgets/buttons/CSFlatButton.h"
 #include "widgets/resize/CSResizeDialog.h"
 
 class CWnd;
@@ -19,6 +20,8 @@ public:
     static constexpr int ConditionList = 17363;
     static constexpr int RaiseButton = 17069;
     static constexpr int LowerButton = 17070;
+    static constexpr UINT RaiseBitmap = 19111;
+    static constexpr UINT LowerBitmap = 19112;
     static constexpr int NewButton = 16977;
     static constexpr int RemoveButton = 17364;
     static constexpr int FieldList = 17747;
@@ -59,6 +62,8 @@ private:
     VChtColorFmtDialogModel m_model;
     ChartHighlightingListBox m_rows;
     VColorList m_colours;
+    CSFlatButton m_raise;
+    CSFlatButton m_lower;
     bool m_showing = false;
     // The model's browse the lists hold; none yet.
     uint32_t m_listedBrowse = UINT32_MAX;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 IMPLEMENT_DYNAMIC(VFormatSectionSheet, CSPropertySheet)
 
@@ -140,11 +141,14 @@ void VFormatSectionSheet::makeListControls()
             RECT{left, buttonTop, left + widths[i], bottom});
         left += widths[i] + 4;
     }
-    for (const auto& [id, caption] : {std::pair{UpButton, u"\u2191"}, std::pair{DownButton, u"\u2193"}}) {
+    for (const auto& [id, picture, button] : {std::tuple{UpButton, u"I;MOVESECTIONUP", &m_upButton},
+             std::tuple{DownButton, u"I;MOVESECTIONDOWN", &m_downButton}}) {
         HWND arrow =
-            make(u"Button", 0, WS_TABSTOP | BS_PUSHBUTTON, id, RECT{left, buttonTop, left + arrowWidth, bottom});
-        if (arrow)
-            ::SetWindowTextW(arrow, caption);
+            make(u"Button", 0, WS_TABSTOP | BS_OWNERDRAW, id, RECT{left, buttonTop, left + arrowWidth, bottom});
+        if (arrow) {
+            ::SetWindowTextW(arrow, picture);
+            button->subclassDlgItem(static_cast<UINT>(id), this);
+        }
         left += arrowWidth + 4;
     }
 }

@@ -9,6 +9,7 @@
 #include "designer/format/VFormatSectionSheetModel.h"
 #include "designer/format/VMultiColumnLayoutPage.h"
 #include "designer/format/VSectionOptionsPage.h"
+#include "widgets/buttons/CSImageButton.h"
 #include "widgets/sheets/CSPropertySheet.h"
 
 class RDFieldManager;
@@ -62,5 +63,7 @@ private:
     VSectionOptionsPage m_commonPage;
     VBGColourPage m_colourPage;
     VMultiColumnLayoutPage m_layoutPage;
+    CSImageButton m_upButton;
+    CSImageButton m_downButton;
     RDFieldManager* m_fieldManager = nullptr;
 };

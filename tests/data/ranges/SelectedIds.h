@@ -7,6 +7,7 @@
 #include "database/interface/DBDataInterface.h"
 #include "database/query/DBDatabaseQuery.h"
 #include "database/query/DBRowset.h"
+#include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 
 #include <gtest/gtest.h>
