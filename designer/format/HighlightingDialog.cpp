@@ -1,6 +1,7 @@
 #include "designer/format/HighlightingDialog.h"
 
 #include "designer/format/ChooseFieldRequest.h"
+#include "designer/format/ConditionValueFields.h"
 #include "designer/format/HighlightingListText.h"
 #include "fields/objects/RDFieldObject.h"
 #include "platform/controls/ControlMessages.h"
@@ -161,37 +162,19 @@ void HighlightingDialog::selectColour(VColorCombo& list, uint32_t colour)
 
 int HighlightingDialog::valueField(bool second) const
 {
-    if (m_model.areValueListsInUse())
-        return second ? SecondValueList : FirstValueList;
-    return second ? SecondValueEdit : FirstValueEdit;
+    return ConditionValueField(m_model.areValueListsInUse(), second);
 }
 
 void HighlightingDialog::showValueFields(bool range)
 {
-    const bool lists = m_model.areValueListsInUse();
-    if (m_model.getBrowseCount() != m_listedBrowse) {
-        m_listedBrowse = m_model.getBrowseCount();
-        for (int id : {FirstValueList, SecondValueList}) {
-            HWND list = GetDlgItem(id);
-            ::SendMessageW(list, CB_RESETCONTENT, 0, 0);
-            for (const BrowsedFieldValue& value : m_model.getBrowsedValues())
-                ::SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(value.text.GetString()));
-        }
-    }
-    ::ShowWindow(GetDlgItem(FirstValueList), lists ? SW_SHOW : SW_HIDE);
-    ::ShowWindow(GetDlgItem(FirstValueEdit), lists ? SW_HIDE : SW_SHOW);
-    ::ShowWindow(GetDlgItem(SecondValueList), lists && range ? SW_SHOW : SW_HIDE);
-    ::ShowWindow(GetDlgItem(SecondValueEdit), !lists && range ? SW_SHOW : SW_HIDE);
+    ShowConditionValueFields(m_hWnd, m_model.areValueListsInUse(), range, m_model.getBrowseCount(),
+        m_model.getBrowsedValues(), m_listedBrowse);
 }
 
 void HighlightingDialog::redrawSelectedRow()
 {
     const int32_t selected = m_model.getSelected();
-    HWND list = GetDlgItem(ConditionList);
-    const CString text = m_model.getRowText(selected);
-    ::SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(selected), 0);
-    ::SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.GetString()));
-    ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+    ReplaceSelectedListRow(GetDlgItem(ConditionList), selected, m_model.getRowText(selected));
 }
 
 void HighlightingDialog::showCondition()

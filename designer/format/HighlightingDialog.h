@@ -4,6 +4,7 @@
 // and the editor of the selected condition (its subject, comparison,
 // values, font style, font colour, background and border). It works on
 // copies; after IDOK the caller takes the new list.
+#include "designer/format/ConditionValueFields.h"
 #include "designer/format/HighlightingDialogModel.h"
 #include "designer/format/HighlightingListBox.h"
 #include "designer/format/VColorCombo.h"
@@ -22,10 +23,10 @@ public:
     static constexpr int RemoveButton = 17364;
     static constexpr int SubjectList = 17747;
     static constexpr int ComparisonList = 17356;
-    static constexpr int FirstValueEdit = 17360;
-    static constexpr int SecondValueEdit = 17359;
-    static constexpr int FirstValueList = 17458;
-    static constexpr int SecondValueList = 17459;
+    static constexpr int FirstValueEdit = conditionvaluefields::FirstValueEdit;
+    static constexpr int SecondValueEdit = conditionvaluefields::SecondValueEdit;
+    static constexpr int FirstValueList = conditionvaluefields::FirstValueList;
+    static constexpr int SecondValueList = conditionvaluefields::SecondValueList;
     static constexpr int AndLabel = 17366;
     static constexpr int FontStyleList = 4131;
     static constexpr int FontColourList = 17362;

@@ -1,6 +1,7 @@
 #include "designer/format/VChtColorFmtDialog.h"
 
 #include "designer/format/ColourListItems.h"
+#include "designer/format/ConditionValueFields.h"
 #include "designer/format/HighlightingListText.h"
 #include "fields/objects/HighlightingValue.h"
 #include "platform/controls/ControlMessages.h"
@@ -88,38 +89,19 @@ void VChtColorFmtDialog::fillRows()
 
 int VChtColorFmtDialog::valueField(bool second) const
 {
-    if (m_model.areValueListsInUse())
-        return second ? SecondValueList : FirstValueList;
-    return second ? SecondValueEdit : FirstValueEdit;
+    return ConditionValueField(m_model.areValueListsInUse(), second);
 }
 
 void VChtColorFmtDialog::showValueFields(bool range)
 {
-    const std::vector<BrowsedFieldValue>& values = m_model.getBrowsedValues();
-    const bool lists = m_model.areValueListsInUse();
-    if (m_model.getBrowseCount() != m_listedBrowse) {
-        m_listedBrowse = m_model.getBrowseCount();
-        for (int id : {FirstValueList, SecondValueList}) {
-            HWND list = GetDlgItem(id);
-            ::SendMessageW(list, CB_RESETCONTENT, 0, 0);
-            for (const BrowsedFieldValue& value : values)
-                ::SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(value.text.GetString()));
-        }
-    }
-    ::ShowWindow(GetDlgItem(FirstValueList), lists ? SW_SHOW : SW_HIDE);
-    ::ShowWindow(GetDlgItem(FirstValueEdit), lists ? SW_HIDE : SW_SHOW);
-    ::ShowWindow(GetDlgItem(SecondValueList), lists && range ? SW_SHOW : SW_HIDE);
-    ::ShowWindow(GetDlgItem(SecondValueEdit), !lists && range ? SW_SHOW : SW_HIDE);
+    ShowConditionValueFields(m_hWnd, m_model.areValueListsInUse(), range, m_model.getBrowseCount(),
+        m_model.getBrowsedValues(), m_listedBrowse);
 }
 
 void VChtColorFmtDialog::redrawSelectedRow()
 {
     const int32_t selected = m_model.getSelected();
-    HWND list = GetDlgItem(ConditionList);
-    const CString row = m_model.getRowText(selected);
-    ::SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(selected), 0);
-    ::SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(row.GetString()));
-    ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+    ReplaceSelectedListRow(GetDlgItem(ConditionList), selected, m_model.getRowText(selected));
 }
 
 void VChtColorFmtDialog::showCondition()

@@ -5,6 +5,7 @@
 // comparison, its values and the riser colour). OK gives the chart copies
 // of the conditions; Cancel changes nothing.
 #include "designer/format/ChartHighlightingListBox.h"
+#include "designer/format/ConditionValueFields.h"
 #include "designer/format/VChtColorFmtDialogModel.h"
 #include "designer/format/VColorList.h"
 #include "widgets/buttons/CSFlatButton.h"
@@ -26,10 +27,10 @@ public:
     static constexpr int RemoveButton = 17364;
     static constexpr int FieldList = 17747;
     static constexpr int ComparisonList = 17356;
-    static constexpr int FirstValueEdit = 17360;
-    static constexpr int SecondValueEdit = 17359;
-    static constexpr int FirstValueList = 17458;
-    static constexpr int SecondValueList = 17459;
+    static constexpr int FirstValueEdit = conditionvaluefields::FirstValueEdit;
+    static constexpr int SecondValueEdit = conditionvaluefields::SecondValueEdit;
+    static constexpr int FirstValueList = conditionvaluefields::FirstValueList;
+    static constexpr int SecondValueList = conditionvaluefields::SecondValueList;
     static constexpr int AndLabel = 17366;
     static constexpr int ColourList = 16978;
 

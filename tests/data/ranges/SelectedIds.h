@@ -1,7 +1,7 @@
 #pragma once
 // The ids a query reads with a range tree's selection sent to its driver,
-// and the statement the driver was sent: the ranges tests compare them
-// with what SQLite itself selects.
+// and the statement the driver was sent, and the ids SQLite itself selects
+// for a statement: the ranges tests compare the two.
 #include "data/ranges/DataInterfaceSelections.h"
 #include "data/ranges/FieldRangeTree.h"
 #include "database/interface/DBDataInterface.h"
@@ -11,6 +11,7 @@
 #include "foundation/errors/ErrorReporting.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdint>
 #include <set>
@@ -57,6 +58,28 @@ inline std::set<int64_t> SelectedIds(DBDataInterface& data, RDDatabaseFieldDefin
         ids.insert(whole.llVal);
         VariantClear(&value);
     }
+    return ids;
+}
+
+// The first column of the rows sqlite3 selects with `sql` on the file at
+// `path`; none when the file does not open, a failure when `sql` does not
+// prepare.
+inline std::set<int64_t> SqliteIds(const std::string& path, const std::string& sql)
+{
+    std::set<int64_t> ids;
+    sqlite3* database = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(database);
+        return ids;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK)
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            ids.insert(sqlite3_column_int64(statement, 0));
+    else
+        ADD_FAILURE() << sql << ": " << sqlite3_errmsg(database);
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
     return ids;
 }
 

@@ -93,19 +93,7 @@ protected:
 // The first column of the rows sqlite3 selects on the sample file.
 std::set<int64_t> selectionOnEachDriverSampleIds(const std::string& sql)
 {
-    std::set<int64_t> ids;
-    sqlite3* database = nullptr;
-    if (sqlite3_open_v2(LUMORA_SAMPLE_DATABASE, &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        return ids;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK)
-        while (sqlite3_step(statement) == SQLITE_ROW)
-            ids.insert(sqlite3_column_int64(statement, 0));
-    else
-        ADD_FAILURE() << sql << ": " << sqlite3_errmsg(database);
-    sqlite3_finalize(statement);
-    sqlite3_close(database);
-    return ids;
+    return rangetest::SqliteIds(LUMORA_SAMPLE_DATABASE, sql);
 }
 
 TEST_P(SelectionSqlOnEachDriver, EachOperatorSendsItsOwnSql)

@@ -194,20 +194,8 @@ protected:
 
     std::set<int64_t> directly(const std::string& where)
     {
-        sqlite3* database = nullptr;
-        std::set<int64_t> ids;
-        if (sqlite3_open_v2(m_databasePath.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            return ids;
-        const std::string sql = "SELECT id FROM orders" + (where.empty() ? std::string() : " WHERE " + where);
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK)
-            while (sqlite3_step(statement) == SQLITE_ROW)
-                ids.insert(sqlite3_column_int64(statement, 0));
-        else
-            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(database);
-        sqlite3_finalize(statement);
-        sqlite3_close(database);
-        return ids;
+        return rangetest::SqliteIds(
+            m_databasePath, "SELECT id FROM orders" + (where.empty() ? std::string() : " WHERE " + where));
     }
 
     TemporaryFolder m_folder;

@@ -148,20 +148,7 @@ private:
 
 std::set<int64_t> serverRangesSampleIds(const std::string& where)
 {
-    std::set<int64_t> ids;
-    sqlite3* database = nullptr;
-    if (sqlite3_open_v2(LUMORA_SAMPLE_DATABASE, &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        return ids;
-    const std::string sql = "SELECT order_id FROM orders WHERE " + where;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK)
-        while (sqlite3_step(statement) == SQLITE_ROW)
-            ids.insert(sqlite3_column_int64(statement, 0));
-    else
-        ADD_FAILURE() << sql << ": " << sqlite3_errmsg(database);
-    sqlite3_finalize(statement);
-    sqlite3_close(database);
-    return ids;
+    return rangetest::SqliteIds(LUMORA_SAMPLE_DATABASE, "SELECT order_id FROM orders WHERE " + where);
 }
 
 bool serverRangesIncludes(const std::set<int64_t>& outer, const std::set<int64_t>& inner)
