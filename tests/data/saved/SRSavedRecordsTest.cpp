@@ -1155,7 +1155,11 @@ TEST_F(SRSavedRecordsTest, AFailureOfTheWorkerIsAnsweredByTheNextReadAndTheRecor
     while (records.failedBatches.load() == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(records.failedBatches.load(), 1u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The worker counts the failure before it lets go of the batch: the
+    // read waits until it holds none, however slowly the worker runs.
+    while (!records.holdsNoBatch() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(records.holdsNoBatch());
     Bytes database(1000);
     bool available = false;
     EXPECT_EQ(records.getRecordInto(3, database.data(), 1000, nullptr, 0, available),
