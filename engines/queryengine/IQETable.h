@@ -35,8 +35,8 @@ struct IQETable : IDispatch {
     virtual HRESULT getAlias(BSTR* alias) = 0;
     // E_INVALIDARG for an alias the engine refuses.
     virtual HRESULT setAlias(LPCOLESTR alias) = 0;
-    // 1 to 7: 1 a database table, 5 a stored procedure, 7 a command or
-    // data-object table.
+    // 1 to 7: 1 a database table, 2 a view, 5 a stored procedure, 7 a
+    // command or data-object table.
     virtual HRESULT getKind(LONG* kind) = 0;
     virtual HRESULT getFields(IQECollection** fields) = 0;
     virtual HRESULT getParameters(IQECollection** parameters) = 0;

@@ -19,6 +19,15 @@ struct QEColumnSchema {
     LONG length = 0;
 };
 
+// A table or view of the catalog and its kind (IQETable::getKind): base
+// tables 1, views 2.
+struct QECatalogTable {
+    static constexpr LONG BaseTable = 1;
+    static constexpr LONG View = 2;
+    std::u16string name;
+    LONG kind = BaseTable;
+};
+
 // A column of the table pointing at a column of another table.
 struct QEForeignKey {
     std::u16string fromColumn;
@@ -80,9 +89,20 @@ public:
     virtual std::u16string lastError() const = 0;
     // `name` as an identifier of the database's SQL, quoted.
     virtual std::u16string quoteIdentifier(const std::u16string& name) const = 0;
-    // Tables and views by name, the database's own tables left out.
-    virtual HRESULT tableNames(std::vector<std::u16string>& names) const = 0;
-    // What the last read of the catalog (tableNames, columns, foreignKeys)
+    // Tables and views by name with their kinds, the database's own tables
+    // left out.
+    virtual HRESULT catalogTables(std::vector<QECatalogTable>& tables) const = 0;
+    // The names of catalogTables.
+    HRESULT tableNames(std::vector<std::u16string>& names) const
+    {
+        names.clear();
+        std::vector<QECatalogTable> tables;
+        const HRESULT result = catalogTables(tables);
+        for (QECatalogTable& table : tables)
+            names.push_back(std::move(table.name));
+        return result;
+    }
+    // What the last read of the catalog (catalogTables, columns, foreignKeys)
     // passed over to keep the rest usable, as a sentence naming it; empty
     // when it passed over nothing.
     virtual std::u16string catalogNotice() const { return {}; }

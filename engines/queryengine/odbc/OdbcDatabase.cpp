@@ -166,9 +166,9 @@ std::u16string OdbcDatabase::catalogNotice() const
     return m_passedOver.notice(MaxNameUnits);
 }
 
-HRESULT OdbcDatabase::tableNames(std::vector<std::u16string>& names) const
+HRESULT OdbcDatabase::catalogTables(std::vector<QECatalogTable>& tables) const
 {
-    names.clear();
+    tables.clear();
     OdbcStatementHandle statement(m_handles->connection);
     std::u16string types = u"TABLE,VIEW";
     if (!statement
@@ -179,15 +179,19 @@ HRESULT OdbcDatabase::tableNames(std::vector<std::u16string>& names) const
     }
     m_passedOver.clear();
     for (SQLRETURN fetched; OdbcSucceeded(fetched = Odbc().SQLFetch(statement.get()));) {
-        if (names.size() >= MaxCatalogRows)
+        if (tables.size() >= MaxCatalogRows)
             return E_OUTOFMEMORY;
-        std::u16string name;
-        if (!readName(statement.get(), 3, u"table name", {}, m_passedOver, name))
+        QECatalogTable table;
+        if (!readName(statement.get(), 3, u"table name", {}, m_passedOver, table.name) || table.name.empty())
             continue;
-        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(std::move(name));
+        if (catalogText(statement.get(), 4) == u"VIEW")
+            table.kind = QECatalogTable::View;
+        const auto same = [&](const QECatalogTable& listed) { return listed.name == table.name; };
+        if (std::none_of(tables.begin(), tables.end(), same))
+            tables.push_back(std::move(table));
     }
-    std::sort(names.begin(), names.end());
+    std::sort(tables.begin(), tables.end(),
+        [](const QECatalogTable& first, const QECatalogTable& second) { return first.name < second.name; });
     return S_OK;
 }
 

@@ -36,7 +36,7 @@ public:
     std::u16string quoteIdentifier(const std::u16string& name) const override;
     // A name longer than a name of the engine may be is passed over, never
     // cut, and catalogNotice says so.
-    HRESULT tableNames(std::vector<std::u16string>& names) const override;
+    HRESULT catalogTables(std::vector<QECatalogTable>& tables) const override;
     std::u16string catalogNotice() const override;
     // Each column's type follows from its ODBC SQL type (OdbcValues.h); a
     // column whose name or type name is too long is passed over.

@@ -372,12 +372,12 @@ HRESULT SqliteConnection::getTables(IQECollection** tables)
         return result;
     if (sourceKind() != SqliteSourceKind::Database)
         return SqliteQuerySourceTables(*this, tables);
-    std::vector<std::u16string> names;
-    if (const HRESULT result = open->tableNames(names); FAILED(result))
+    std::vector<QECatalogTable> listed;
+    if (const HRESULT result = open->catalogTables(listed); FAILED(result))
         return fail(result, open->lastError());
     auto catalog = ComPtr<SqliteCollection>::adopt(SqliteCollection::create());
-    for (const std::u16string& name : names) {
-        auto table = ComPtr<SqliteTable>::adopt(SqliteTable::create(this, name, name));
+    for (const QECatalogTable& entry : listed) {
+        auto table = ComPtr<SqliteTable>::adopt(SqliteTable::create(this, entry.name, entry.name, entry.kind));
         catalog->add(static_cast<IQETable*>(table.get()));
     }
     *tables = catalog.handOut();
@@ -494,7 +494,8 @@ HRESULT SqliteConnection::addTable(LPCOLESTR, LPCOLESTR, LPCOLESTR name, LPCOLES
         *table = described.handOut();
         return S_OK;
     }
-    if (kind != 0 && kind != SqliteTable::DatabaseTableKind && kind != SqliteTable::CommandTableKind)
+    if (kind != 0 && kind != QECatalogTable::BaseTable && kind != QECatalogTable::View
+        && kind != SqliteTable::CommandTableKind)
         return E_INVALIDARG;
     std::shared_ptr<QEDriverDatabase> open;
     if (const HRESULT result = database(open); FAILED(result))
@@ -503,12 +504,14 @@ HRESULT SqliteConnection::addTable(LPCOLESTR, LPCOLESTR, LPCOLESTR name, LPCOLES
         *table = SqliteTable::create(this, tableName, TextOf(alias), kind);
         return S_OK;
     }
-    std::vector<std::u16string> names;
-    if (const HRESULT result = open->tableNames(names); FAILED(result))
+    // The catalog's kind holds: a report saved before views had a kind of
+    // their own names a view as a table.
+    std::vector<QECatalogTable> listed;
+    if (const HRESULT result = open->catalogTables(listed); FAILED(result))
         return fail(result, open->lastError());
-    for (const std::u16string& known : names) {
-        if (SameNameIgnoringCase(known, tableName)) {
-            auto made = ComPtr<SqliteTable>::adopt(SqliteTable::create(this, known, TextOf(alias)));
+    for (const QECatalogTable& known : listed) {
+        if (SameNameIgnoringCase(known.name, tableName)) {
+            auto made = ComPtr<SqliteTable>::adopt(SqliteTable::create(this, known.name, TextOf(alias), known.kind));
             std::vector<SqliteFieldSpec> specs;
             if (const HRESULT result = made->fieldSpecs(specs); FAILED(result))
                 return result;

@@ -156,22 +156,25 @@ bool SqliteDatabase::readName(const SqliteStatement& statement, int column, cons
     return false;
 }
 
-HRESULT SqliteDatabase::tableNames(std::vector<std::u16string>& names) const
+HRESULT SqliteDatabase::catalogTables(std::vector<QECatalogTable>& tables) const
 {
     const SqliteSchemaLimits& limits = m_limits;
-    names.clear();
+    tables.clear();
     m_passedOver.clear();
     SqliteStatement statement;
     HRESULT result = statement.prepare(m_handle,
-        u"SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-        u"ORDER BY name");
+        u"SELECT name, type = 'view' FROM sqlite_schema WHERE type IN ('table', 'view') "
+        u"AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");
     bool row = false;
     while (SUCCEEDED(result) && SUCCEEDED(result = statement.step(row)) && row) {
-        if (names.size() >= limits.maxTables)
+        if (tables.size() >= limits.maxTables)
             return E_OUTOFMEMORY;
-        std::u16string name;
-        if (readName(statement, 0, u"table name", {}, name))
-            names.push_back(std::move(name));
+        QECatalogTable table;
+        if (!readName(statement, 0, u"table name", {}, table.name))
+            continue;
+        if (Sqlite().sqlite3_column_int64(statement.handle(), 1) != 0)
+            table.kind = QECatalogTable::View;
+        tables.push_back(std::move(table));
     }
     return result;
 }

@@ -69,7 +69,7 @@ public:
     std::u16string quoteIdentifier(const std::u16string& name) const override;
 
     // Tables and views by name, SQLite's own tables left out.
-    HRESULT tableNames(std::vector<std::u16string>& names) const override;
+    HRESULT catalogTables(std::vector<QECatalogTable>& tables) const override;
     std::u16string catalogNotice() const override;
     // Each column's type follows from its declared type (ColumnTypeOf).
     HRESULT columns(const std::u16string& table, std::vector<QEColumnSchema>& columns) const override;

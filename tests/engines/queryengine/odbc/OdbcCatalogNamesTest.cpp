@@ -67,6 +67,19 @@ TEST_F(OdbcCatalogNamesTest, ATableNameOfTheMostCharactersIsWholeAndALongerOneIs
                                                u"passed over.");
 }
 
+TEST_F(OdbcCatalogNamesTest, AViewIsListedAsAViewAndANameListedTwiceOnce)
+{
+    fakeodbc::catalog().tables = {{{{3, u"totals"}, {4, u"VIEW"}}, {}}, {{{3, u"orders"}, {4, u"TABLE"}}, {}},
+        {{{3, u"orders"}, {4, u"TABLE"}}, {}}};
+    std::vector<QECatalogTable> tables;
+    ASSERT_EQ(m_database->catalogTables(tables), S_OK);
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(tables[0].name, u"orders");
+    EXPECT_EQ(tables[0].kind, QECatalogTable::BaseTable);
+    EXPECT_EQ(tables[1].name, u"totals");
+    EXPECT_EQ(tables[1].kind, QECatalogTable::View);
+}
+
 TEST_F(OdbcCatalogNamesTest, ColumnsWithNamesTooLongArePassedOverAndSaid)
 {
     const std::u16string tooLong = nameOf(u'c', 2000);

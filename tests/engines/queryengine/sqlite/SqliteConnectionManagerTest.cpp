@@ -1,10 +1,13 @@
 // The SQLite engine's connection manager over the built sample database: its
 // driver list, the open connections its folder and drivers list, the tables
 // a connection lists as the fetch options choose them (judged against
-// SQLite's own catalog), and the logon descriptions of both drivers.
+// SQLite's own catalog, and views told from tables), and the logon
+// descriptions of both drivers.
 #include "engines/queryengine/IQEConnectionManager.h"
 #include "engines/queryengine/IQELogonDescription.h"
+#include "engines/queryengine/common/QEDriver.h"
 #include "tests/engines/queryengine/sqlite/SqliteTestSupport.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -282,6 +285,71 @@ TEST_F(SqliteConnectionManagerTest, TheFetchOptionsLimitAndFilterTheTablesOfTheS
         }
     }
     EXPECT_EQ(sqliteCatalogTables("%", 8000).size(), 5u) << "the sample's tables";
+}
+
+// A database of one table and one view over it.
+std::u16string sqliteManagerViewDatabase(const TemporaryFolder& folder)
+{
+    const std::string path = (folder.path() / "views.sqlite").string();
+    sqlite3* database = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
+    char* failure = nullptr;
+    EXPECT_EQ(sqlite3_exec(database,
+                  "CREATE TABLE orders (id INTEGER PRIMARY KEY, amount REAL);"
+                  "CREATE VIEW large_orders AS SELECT id, amount FROM orders WHERE amount > 100;",
+                  nullptr, nullptr, &failure),
+        SQLITE_OK)
+        << failure;
+    sqlite3_free(failure);
+    sqlite3_close(database);
+    return FromUtf8(path);
+}
+
+TEST_F(SqliteConnectionManagerTest, AViewIsAViewToTheFetchOptionsAndWhenTheReportAddsIt)
+{
+    TemporaryFolder folder;
+    ComPtr<IQEConnection> connection = connectTo(m_engine.get(), sqliteManagerViewDatabase(folder));
+    ComPtr<IQEConnectionManager> manager = managerOfSqliteEngine(m_engine.get());
+    ASSERT_TRUE(connection && manager);
+    VARIANT handed;
+    VariantInit(&handed);
+    handed.vt = VT_UNKNOWN;
+    handed.punkVal = connection.get();
+    ComPtr<IQEDriverInfo> info;
+    ASSERT_EQ(manager->wrapConnection(handed, info.out()), S_OK);
+    ComPtr<IQEFetchOptions> options;
+    ASSERT_EQ(manager->getFetchOptions(options.out()), S_OK);
+    const struct {
+        LONG includes;
+        std::vector<std::u16string> listed;
+    } cases[] = {
+        {QEFetchDefaultIncludes, {u"large_orders", u"orders"}},
+        {QEFetchViews, {u"large_orders"}},
+        {QEFetchBaseTables, {u"orders"}},
+        {QEFetchSystemTables, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.includes);
+        ASSERT_EQ(options->setIncludes(c.includes), S_OK);
+        ASSERT_EQ(info->refresh(), S_OK);
+        EXPECT_EQ(sqliteManagerNames(sqliteManagerChildren(info.get())), c.listed);
+    }
+    // A report saved when views were listed as tables still finds its view,
+    // which keeps the catalog's kind; a kind of neither is refused.
+    for (const LONG asked : {0, 1, 2}) {
+        ComPtr<IQETable> table;
+        ASSERT_EQ(connection->addTable(u"", u"", u"LARGE_ORDERS", u"", asked, 0, table.out()), S_OK) << asked;
+        LONG kind = 0;
+        ASSERT_EQ(table->getKind(&kind), S_OK);
+        EXPECT_EQ(kind, QECatalogTable::View) << asked;
+    }
+    ComPtr<IQETable> table;
+    ASSERT_EQ(connection->addTable(u"", u"", u"orders", u"", 1, 0, table.out()), S_OK);
+    LONG kind = 0;
+    table->getKind(&kind);
+    EXPECT_EQ(kind, QECatalogTable::BaseTable);
+    ComPtr<IQETable> refused;
+    EXPECT_EQ(connection->addTable(u"", u"", u"orders", u"", 3, 0, refused.out()), E_INVALIDARG);
 }
 
 TEST_F(SqliteConnectionManagerTest, OnlyTheEnginesOwnConnectionsAreWrapped)
