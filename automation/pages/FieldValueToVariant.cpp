@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -87,7 +88,12 @@ HRESULT convertStored(int32_t type, const void* bytes, VARIANT& out)
         return S_OK;
     }
     case DSValueType::String: {
-        BSTR text = SysAllocString(static_cast<const OLECHAR*>(bytes));
+        // A saved record may hold the text at an odd address: it is read a
+        // unit at a time.
+        std::u16string copied;
+        for (const auto* at = static_cast<const uint8_t*>(bytes); storedAs<char16_t>(at) != 0; at += sizeof(char16_t))
+            copied.push_back(storedAs<char16_t>(at));
+        BSTR text = SysAllocStringLen(copied.data(), static_cast<UINT>(copied.size()));
         if (!text)
             return E_OUTOFMEMORY;
         out.vt = VT_BSTR;

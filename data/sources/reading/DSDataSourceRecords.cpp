@@ -12,6 +12,7 @@
 #include "data/saved/SRSavedRecords.h"
 #include "data/sources/reading/DSLentPlacing.h"
 #include "data/sources/reading/DSReadingLimits.h"
+#include "data/sources/reading/DSReportReading.h"
 #include "data/values/ValueBuffers.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -755,14 +756,15 @@ uint32_t DSDataSource::readSavedRecordFrom(SRSavedRecords& records, uint32_t rec
     record.setBuffers(row, rowSize, formulas, formulaSize);
     record.setRowLoaded(1);
     record.setFormulasLoaded(formulas ? 1 : 0);
-    // Saved data of a file read without its report's reading: the fields
-    // are not known, the record is given as it was saved.
-    if (!m_reading) {
+    // Saved data whose fields nothing lays out is given as it was saved.
+    DSReadingLayout built;
+    const DSReadingLayout* placed = savedRecordsLayout(built);
+    if (!placed) {
         record.setMemosLoaded(1);
         return Status::Ok;
     }
     // The long strings come back as memo values behind their mark.
-    const DSReadingLayout& layout = m_reading->getLayout();
+    const DSReadingLayout& layout = *placed;
     std::vector<DSMemoValue*> memoValues;
     for (const DSReadingField& field : layout.databaseFields) {
         if (!isMemoType(field.valueType))
@@ -784,6 +786,23 @@ uint32_t DSDataSource::readSavedRecordFrom(SRSavedRecords& records, uint32_t rec
     }
     record.setMemosLoaded(1);
     return Status::Ok;
+}
+
+const DSReadingLayout* DSDataSource::savedRecordsLayout(DSReadingLayout& built)
+{
+    if (m_reading)
+        return &m_reading->getLayout();
+    // A file's saved data opened without a reading: the state it was saved
+    // under places the fields, memos and long strings among them. Built at
+    // each read, as the state may be laid out again between reads.
+    DSReportState* state = getReportState();
+    if (!state)
+        return nullptr;
+    if (BuildReadingLayout(*state, built) != Status::Ok) {
+        ClearCurrentError();
+        return nullptr;
+    }
+    return &built;
 }
 
 uint32_t DSDataSource::readSpilledValues(SRSavedRecords& records, uint32_t recordNumber,

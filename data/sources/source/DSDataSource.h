@@ -619,6 +619,10 @@ private:
     [[nodiscard]] uint32_t makeTotallerIfNone();
     [[nodiscard]] uint32_t readSavedRecordFrom(SRSavedRecords& records, uint32_t recordNumber,
         DSRecurringRecord& record);
+    // Where the saved records place their fields: the reading's layout, else
+    // that of the report state they were saved under, built into `built`;
+    // none when neither lays them out.
+    const DSReadingLayout* savedRecordsLayout(DSReadingLayout& built);
     // Gives `record` a memo value for each long string of `fields` whose
     // place in `part` (the database part of saved record `recordNumber`)
     // holds a spill slot, and leaves the long-value mark in the place.

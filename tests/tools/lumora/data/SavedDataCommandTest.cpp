@@ -5,11 +5,13 @@
 // from it the groups the run made, and a new run without the database
 // fails on it; data read with parameter values is refused, not dropped in
 // silence. The groups are the same with spilled totals forced on and off.
+// Texts past 32,767 characters come back whole from the saved data.
 #include "foundation/utilities/ProductSettings.h"
 #include "platform/registry/Registry.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/SqliteDatabaseFile.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
@@ -142,6 +144,53 @@ TEST_F(SavedDataCommandTest, TheGroupsOfTheSavedDataAreTheGroupsOfTheRun)
 
     const ProgramRun withParameters = RunLumora("groups " + Quoted(m_report.string()) + " --saved --param Year=2020");
     EXPECT_EQ(withParameters.status, 2) << withParameters.output;
+}
+
+// The texts `lumora rows` printed for the report's first column, one a row:
+// "VT_I4 N<TAB>VT_BSTR TEXT" gives TEXT.
+std::vector<std::string> savedDataRowTexts(const std::string& output)
+{
+    std::vector<std::string> texts;
+    for (const std::string& line : linesOf(output)) {
+        const size_t at = line.find("\tVT_BSTR ");
+        if (at != std::string::npos)
+            texts.push_back(line.substr(at + 9));
+    }
+    return texts;
+}
+
+TEST_F(SavedDataCommandTest, TextsLongerThan32767CharactersReopenWholeFromTheSavedData)
+{
+    const std::string notes = (m_folder.path() / "notes.sqlite").string();
+    ASSERT_NO_FATAL_FAILURE(ChangeSqliteDatabase(notes,
+        "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);"
+        "INSERT INTO notes VALUES (1, 'short'),"
+        " (2, replace(hex(zeroblob(20000)), '00', 'ab') || 'end'),"
+        " (3, replace(hex(zeroblob(32768)), '00', 'cd') || 'last');"));
+    const std::vector<std::vector<std::string>> stored = ReadSqliteRows(notes, "SELECT body FROM notes ORDER BY id");
+    ASSERT_EQ(stored.size(), 3u);
+    ASSERT_EQ(stored[2][0].size(), 65540u);
+    const std::string report = (m_folder.path() / "notes.rpt").string();
+    const std::string withBody = (m_folder.path() / "notes-body.rpt").string();
+    for (const std::string& step : {"new " + Quoted(report), "add-table " + Quoted(report) + " " + Quoted(notes) + " notes",
+             "add-object " + Quoted(report) + " --section D --field {notes.id} --output " + Quoted(withBody),
+             "add-object " + Quoted(withBody) + " --section D --field {notes.body} --left 2000 --output "
+                 + Quoted(report),
+             "run " + Quoted(report) + " --save"}) {
+        const ProgramRun run = RunLumora(step);
+        ASSERT_EQ(run.status, 0) << step << ": " << run.output;
+    }
+    const std::vector<std::string> expected = {stored[0][0], stored[1][0], stored[2][0].substr(0, 65534)};
+    const ProgramRun live = RunLumoraOutputOnly("rows " + Quoted(report));
+    ASSERT_EQ(live.status, 0) << live.output.substr(0, 400);
+    ASSERT_EQ(savedDataRowTexts(live.output), expected) << "as the database gives them";
+    // Without the database the rows come from the saved records, whose
+    // long texts lie beside the records.
+    fs::rename(notes, m_folder.path() / "moved.sqlite");
+    const ProgramRun saved = RunLumora("rows " + Quoted(report));
+    ASSERT_EQ(saved.status, 0) << saved.output.substr(0, 400);
+    EXPECT_EQ(saved.output.find("sql:"), std::string::npos) << "read from the saved data";
+    EXPECT_EQ(savedDataRowTexts(saved.output), expected);
 }
 
 TEST_F(SavedDataCommandTest, GroupsAreTheSameWithSpilledTotalsForcedOnAndOff)
