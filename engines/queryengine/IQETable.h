@@ -66,6 +66,9 @@ struct IQETable : IDispatch {
         LONG* parameterChange, VARIANT* fifth) = 0;
     virtual HRESULT getRelatedTables(IQECollection** tables) = 0;
     virtual HRESULT getOptionProperties(IQECollection** properties) = 0;
+    // What the database's catalog says of the table; empty when it says
+    // nothing.
+    virtual HRESULT getDescription(BSTR* description) = 0;
 
 protected:
     ~IQETable() = default;

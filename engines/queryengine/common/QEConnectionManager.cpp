@@ -214,6 +214,9 @@ HRESULT QEConnectionManager::connectionTables(IQEConnection* connection, const s
             continue;
         QEDriverInfo::Facts facts;
         facts.name = TakeText(name);
+        BSTR description = nullptr;
+        if (SUCCEEDED(table->getDescription(&description)))
+            facts.description = TakeText(description);
         if (!m_options->admits(kind, facts.name, {}))
             continue;
         facts.infoType = QEInfoTable;

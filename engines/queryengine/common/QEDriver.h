@@ -19,13 +19,14 @@ struct QEColumnSchema {
     LONG length = 0;
 };
 
-// A table or view of the catalog and its kind (IQETable::getKind): base
-// tables 1, views 2.
+// A table or view of the catalog, its kind (IQETable::getKind: base tables
+// 1, views 2) and what the catalog says of it.
 struct QECatalogTable {
     static constexpr LONG BaseTable = 1;
     static constexpr LONG View = 2;
     std::u16string name;
     LONG kind = BaseTable;
+    std::u16string description;
 };
 
 // A column of the table pointing at a column of another table.

@@ -28,3 +28,8 @@ HRESULT QETable::getKind(LONG* kind)
 {
     return HandOutNumber(m_kind, kind);
 }
+
+HRESULT QETable::getDescription(BSTR* description)
+{
+    return HandOutText(m_description, description);
+}

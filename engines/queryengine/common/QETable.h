@@ -1,7 +1,7 @@
 #pragma once
 // What every engine's table keeps of its own: its name, the alias the
-// report knows it by (the name until one is given) and its kind. The
-// engine answers the rest of the table.
+// report knows it by (the name until one is given), its kind and its
+// catalog's description. The engine answers the rest of the table.
 #include "engines/queryengine/IQETable.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
@@ -15,10 +15,14 @@ public:
     // Refuses an empty alias or one holding a terminator (E_INVALIDARG).
     HRESULT setAlias(LPCOLESTR alias) override;
     HRESULT getKind(LONG* kind) override;
+    HRESULT getDescription(BSTR* description) override;
 
     const std::u16string& name() const { return m_name; }
     const std::u16string& alias() const { return m_alias; }
     LONG kind() const { return m_kind; }
+    const std::u16string& description() const { return m_description; }
+    // As the engine's catalog gives it.
+    void setDescription(const std::u16string& description) { m_description = description; }
 
 protected:
     // An empty alias is the name.
@@ -32,4 +36,5 @@ private:
     std::u16string m_name;
     std::u16string m_alias;
     LONG m_kind;
+    std::u16string m_description;
 };

@@ -186,6 +186,7 @@ HRESULT OdbcDatabase::catalogTables(std::vector<QECatalogTable>& tables) const
             continue;
         if (catalogText(statement.get(), 4) == u"VIEW")
             table.kind = QECatalogTable::View;
+        table.description = catalogText(statement.get(), 5);
         const auto same = [&](const QECatalogTable& listed) { return listed.name == table.name; };
         if (std::none_of(tables.begin(), tables.end(), same))
             tables.push_back(std::move(table));

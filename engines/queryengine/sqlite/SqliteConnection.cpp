@@ -378,6 +378,9 @@ HRESULT SqliteConnection::getTables(IQECollection** tables)
     auto catalog = ComPtr<SqliteCollection>::adopt(SqliteCollection::create());
     for (const QECatalogTable& entry : listed) {
         auto table = ComPtr<SqliteTable>::adopt(SqliteTable::create(this, entry.name, entry.name, entry.kind));
+        if (!table)
+            return E_OUTOFMEMORY;
+        table->setDescription(entry.description);
         catalog->add(static_cast<IQETable*>(table.get()));
     }
     *tables = catalog.handOut();
@@ -512,6 +515,9 @@ HRESULT SqliteConnection::addTable(LPCOLESTR, LPCOLESTR, LPCOLESTR name, LPCOLES
     for (const QECatalogTable& known : listed) {
         if (SameNameIgnoringCase(known.name, tableName)) {
             auto made = ComPtr<SqliteTable>::adopt(SqliteTable::create(this, known.name, TextOf(alias), known.kind));
+            if (!made)
+                return E_OUTOFMEMORY;
+            made->setDescription(known.description);
             std::vector<SqliteFieldSpec> specs;
             if (const HRESULT result = made->fieldSpecs(specs); FAILED(result))
                 return result;

@@ -253,6 +253,9 @@ HRESULT SqliteTable::copy(IQETable** copy)
     if (!copy)
         return E_POINTER;
     auto* table = SqliteTable::create(m_connection.get(), name(), alias(), kind());
+    if (!table)
+        return E_OUTOFMEMORY;
+    table->setDescription(description());
     table->m_commandText = m_commandText;
     table->m_commandChecked = m_commandChecked;
     table->refreshParameters();

@@ -10,6 +10,7 @@
 #include "engines/queryengine/QueryEngineResults.h"
 #include "platform/base/Utf.h"
 #include "tests/support/memoryengine/MemoryConnection.h"
+#include "tests/support/memoryengine/MemoryTable.h"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +156,7 @@ TEST_F(MemoryConnectionManagerTest, TheFetchOptionsLimitAndFilterAConnectionsTab
     MemoryConnection* connection = m_engine->addConnection(u"lmdb_odbc.dll");
     connection->setState(QEConnectionConnected);
     for (const char16_t* name : {u"Orders", u"Order Lines", u"Customers", u"Products"})
-        connection->addTableNamed(name);
+        connection->addTableNamed(name)->setDescription(name == std::u16string(u"Customers") ? u"Who buys" : u"");
     ComPtr<IQEConnectionManager> made = manager();
     ASSERT_TRUE(made);
     VARIANT handed;
@@ -188,6 +189,13 @@ TEST_F(MemoryConnectionManagerTest, TheFetchOptionsLimitAndFilterAConnectionsTab
     }
     ASSERT_EQ(options->setTableNamePattern(u"c%"), S_OK);
     ASSERT_EQ(info->refresh(), S_OK);
+    ComPtr<IQECollection> listed;
+    ASSERT_EQ(info->getChildren(listed.out()), S_OK);
+    ComPtr<IDispatch> first;
+    ASSERT_EQ(listed->getItem(memoryManagerKey(0), first.out()), S_OK);
+    auto customers = ComPtr<IQEDriverInfo>::query(first.get(), IID_IQEDriverInfo);
+    ASSERT_TRUE(customers);
+    EXPECT_EQ(memoryManagerText(customers.get(), &IQEDriverInfo::getDescription), u"Who buys") << "the table's own";
     connection->failTables(E_FAIL);
     ASSERT_EQ(options->setTableNamePattern(u""), S_OK);
     EXPECT_EQ(info->refresh(), E_FAIL);

@@ -67,10 +67,10 @@ TEST_F(OdbcCatalogNamesTest, ATableNameOfTheMostCharactersIsWholeAndALongerOneIs
                                                u"passed over.");
 }
 
-TEST_F(OdbcCatalogNamesTest, AViewIsListedAsAViewAndANameListedTwiceOnce)
+TEST_F(OdbcCatalogNamesTest, AViewIsListedAsAViewWithItsRemarksAndANameListedTwiceOnce)
 {
-    fakeodbc::catalog().tables = {{{{3, u"totals"}, {4, u"VIEW"}}, {}}, {{{3, u"orders"}, {4, u"TABLE"}}, {}},
-        {{{3, u"orders"}, {4, u"TABLE"}}, {}}};
+    fakeodbc::catalog().tables = {{{{3, u"totals"}, {4, u"VIEW"}, {5, u"Sums by month"}}, {}},
+        {{{3, u"orders"}, {4, u"TABLE"}}, {}}, {{{3, u"orders"}, {4, u"TABLE"}}, {}}};
     std::vector<QECatalogTable> tables;
     ASSERT_EQ(m_database->catalogTables(tables), S_OK);
     ASSERT_EQ(tables.size(), 2u);
@@ -78,6 +78,8 @@ TEST_F(OdbcCatalogNamesTest, AViewIsListedAsAViewAndANameListedTwiceOnce)
     EXPECT_EQ(tables[0].kind, QECatalogTable::BaseTable);
     EXPECT_EQ(tables[1].name, u"totals");
     EXPECT_EQ(tables[1].kind, QECatalogTable::View);
+    EXPECT_EQ(tables[0].description, u"");
+    EXPECT_EQ(tables[1].description, u"Sums by month") << "the catalog's remarks";
 }
 
 TEST_F(OdbcCatalogNamesTest, ColumnsWithNamesTooLongArePassedOverAndSaid)
