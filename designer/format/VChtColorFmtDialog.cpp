@@ -1,5 +1,7 @@
 #include "designer/format/VChtColorFmtDialog.h"
 
+#include "analysis/valuegrid/RDValueGridDefinitionBase.h"
+#include "database/interface/DBDataInterface.h"
 #include "designer/format/ColourListItems.h"
 #include "designer/format/ConditionValueFields.h"
 #include "designer/format/HighlightingListText.h"
@@ -11,6 +13,7 @@
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
+#include "report/definition/RDReportDefinition.h"
 #include "widgets/fonts/CSColourDialog.h"
 
 #include <string>
@@ -305,6 +308,14 @@ BOOL VChtColorFmtDialog::OnCmdMsg(UINT id, int code)
 
 bool RunChartColorFormatDialog(RDChartStyle& chart, const RDValueGridDefinitionBase* valueGrid, CWnd* parent)
 {
+    // The value lists browse the report's data: a database that cannot be
+    // reached shows no dialog, its failure left for the caller.
+    RDReportDefinition* definition = valueGrid ? valueGrid->getReportDefinition() : nullptr;
+    if (auto* data = definition ? dynamic_cast<DBDataInterface*>(definition->getDataInterface()) : nullptr) {
+        uint16_t prompted = 0;
+        if (data->openDatabaseConnections(false, prompted, false, false) != 0)
+            return false;
+    }
     VChtColorFmtDialog dialog(chart, valueGrid, parent);
     return dialog.DoModal() == IDOK;
 }

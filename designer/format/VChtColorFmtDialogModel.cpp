@@ -2,6 +2,7 @@
 
 #include "analysis/chart/ChartHighlightingItemList.h"
 #include "analysis/chart/RDChartStyle.h"
+#include "analysis/valuegrid/RDDetailValueGridDefinition.h"
 #include "analysis/valuegrid/RDStandardValueGridDefinition.h"
 #include "analysis/valuegrid/RDValueGridDefinitionBase.h"
 #include "data/values/ValueBuffers.h"
@@ -10,6 +11,7 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/objects/HighlightingValue.h"
+#include "fields/summaries/RDSummaryFieldDefinitionBase.h"
 #include "formatting/values/ValueTextParsing.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/strings/NumberText.h"
@@ -81,6 +83,20 @@ void VChtColorFmtDialogModel::addField(RDFieldDefinition* field)
         m_fields.push_back(field);
 }
 
+RDFieldDefinition* VChtColorFmtDialogModel::offeredSummaryField(const RDStandardValueGridDefinition& grid,
+    bool grouped)
+{
+    RDFieldDefinition* summary = grid.getSummaryField(0);
+    // Values plotted as they are, or a grid without a grouping, chart the
+    // summarized field's own values.
+    const auto* detail = dynamic_cast<const RDDetailValueGridDefinition*>(&grid);
+    const bool plotted = detail && detail->getSummarizeFlag(0) != 0;
+    const auto* made = dynamic_cast<const RDSummaryFieldDefinitionBase*>(summary);
+    if (made && made->getSummarizedField() && (!grouped || plotted))
+        return made->getSummarizedField();
+    return summary;
+}
+
 uint32_t VChtColorFmtDialogModel::start()
 {
     if (m_valueGrid) {
@@ -94,7 +110,7 @@ uint32_t VChtColorFmtDialogModel::start()
                                                                     : nullptr;
             addField(grouping);
             if (grid->getSummaryCount() <= 1 && grid->getGroupCount() == 1 && grid->getSummaryField(0))
-                addField(grid->getSummaryField(0));
+                addField(offeredSummaryField(*grid, grouping != nullptr));
             RDReportDefinition* definition = m_chart.getReportDefinition();
             auto* manager = definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
             if (!grouping && manager) {

@@ -16,6 +16,7 @@
 class RDChartStyle;
 class RDFieldDefinition;
 class RDReportDefinition;
+class RDStandardValueGridDefinition;
 class RDValueGridDefinitionBase;
 
 class VChtColorFmtDialogModel : public HighlightingSubjectList {
@@ -108,6 +109,10 @@ public:
 
 private:
     void addField(RDFieldDefinition* field);
+    // The summary of a one-summary, one-group grid, or the field it
+    // summarizes when the values are plotted as they are or there is no
+    // grouping field.
+    static RDFieldDefinition* offeredSummaryField(const RDStandardValueGridDefinition& grid, bool grouped);
     bool readValue(const CString& text, std::unique_ptr<HighlightingValue>& value, CString& message) const;
     void showRow();
     // The field of entry `index` chosen: its value type, and its values

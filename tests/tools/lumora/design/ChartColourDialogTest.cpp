@@ -2,7 +2,8 @@
 // on the charts of the orders-country-charts sample and on a chart added
 // over the details, whose fields include a boolean formula: the colour
 // list showing a colour none of its entries carries as "Custom", and the
-// comparisons a boolean field offers.
+// comparisons a boolean field offers; a report whose database cannot be
+// reached shows no dialog.
 #include "analysis/chart/ChartHighlightingItemList.h"
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/chart/RDChartStyle.h"
@@ -14,7 +15,9 @@
 #include "fields/manager/RDFieldManager.h"
 #include "fields/objects/HighlightingValue.h"
 #include "formatting/values/PFHighlightingValueTexts.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "platform/controls/ListMessages.h"
+#include "platform/user/InputDriver.h"
 #include "platform/user/WindowGeometry.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -28,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,6 +155,34 @@ protected:
     TemporaryFolder m_folder;
     RDReportDocument m_document;
 };
+
+TEST_F(ChartColourDialogTest, ADatabaseThatCannotBeReachedShowsNoDialog)
+{
+    // The report's tables on a copy of the database, which then goes.
+    const std::filesystem::path copy = m_folder.path() / "gone.sqlite";
+    std::filesystem::copy_file(LUMORA_SAMPLE_DATABASE, copy);
+    SetSampleDatabasePath(copy.string());
+    const std::filesystem::path path = m_folder.path() / "unreachable.rpt";
+    ASSERT_EQ(WriteSampleReport(*FindSampleReport("orders-country-charts.rpt"), CString::FromUtf8(path.string())), 0u);
+    SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
+    RDReportDocument unreachable;
+    ASSERT_TRUE(unreachable.OnOpenDocument(CString::FromUtf8(path.string())));
+    std::filesystem::remove(copy);
+    auto& country = *dynamic_cast<RDChartObject*>(unreachable.getReportDefinition()->getChartObjectAt(0));
+    const auto runWithOk = [](RDChartObject& chart) {
+        InputDriver driver;
+        std::istringstream script("click 1\n");
+        std::string error;
+        EXPECT_TRUE(driver.readScript(script, error)) << error;
+        EventSource* previous = SetEventSource(&driver);
+        const bool ended = RunChartColorFormatDialog(*chart.getStyle(), chart.getValueGridDefinition(), nullptr);
+        SetEventSource(previous);
+        return ended;
+    };
+    EXPECT_FALSE(runWithOk(country)) << "no dialog, so no OK";
+    ClearCurrentError();
+    EXPECT_TRUE(runWithOk(chart(0))) << "the reachable sample's dialog ends with OK";
+}
 
 TEST_F(ChartColourDialogTest, AColourNoEntryCarriesShowsAsCustomAndIsKept)
 {

@@ -5,8 +5,10 @@
 #include "analysis/chart/ChartHighlightingItemList.h"
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/chart/RDChartStyle.h"
+#include "analysis/valuegrid/RDDetailValueGridDefinition.h"
 #include "designer/format/VChtColorFmtDialogModel.h"
 #include "fields/objects/HighlightingValue.h"
+#include "fields/summaries/RDSummaryFieldDefinitionBase.h"
 #include "formatting/values/PFHighlightingValueTexts.h"
 #include "platform/mfc/core/AfxState.h"
 #include "report/definition/RDReportDefinition.h"
@@ -103,6 +105,29 @@ TEST_F(ChartColourFormatModelTest, TheGroupChartOffersItsGroupAndSummary)
     EXPECT_EQ(model->getOperatorCount(), 8);
     EXPECT_TRUE(model->isNewEnabled());
     EXPECT_FALSE(model->isEditorEnabled());
+}
+
+TEST_F(ChartColourFormatModelTest, ValuesPlottedAsTheyAreOfferTheSummarizedFieldInPlaceOfItsSummary)
+{
+    const auto* groups = dynamic_cast<const RDStandardValueGridDefinition*>(chart(0).getValueGridDefinition());
+    ASSERT_TRUE(groups && groups->getGroupOptions(0));
+    auto* total = dynamic_cast<RDSummaryFieldDefinitionBase*>(groups->getSummaryField(0));
+    ASSERT_TRUE(total && total->getSummarizedField());
+    // The country chart's grouping and summary over the details.
+    RDDetailValueGridDefinition details(m_document.getReportDefinition());
+    ASSERT_EQ(details.addGroup(*groups->getGroupOptions(0)), 0u);
+    details.addSummaryField(total);
+    for (const int16_t plotted : {0, 1}) {
+        SCOPED_TRACE(plotted);
+        details.setSummarizeFlag(0, plotted);
+        VChtColorFmtDialogModel model(*chart(0).getStyle(), &details);
+        ASSERT_EQ(model.start(), 0u);
+        ASSERT_EQ(model.getCount(), 2);
+        EXPECT_EQ(model.getText(0), CString(u"customers.country"));
+        EXPECT_EQ(model.getText(1),
+            (plotted ? total->getSummarizedField() : static_cast<RDFieldDefinition*>(total))->getFormulaName());
+    }
+    details.removeAllSummaryFields();
 }
 
 TEST_F(ChartColourFormatModelTest, TypedWholeNumbersAreFilteredAndCheckedByTheirType)
