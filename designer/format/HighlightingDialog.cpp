@@ -3,22 +3,27 @@
 #include "designer/format/ChooseFieldRequest.h"
 #include "designer/format/ConditionValueFields.h"
 #include "designer/format/HighlightingListText.h"
+#include "designer/format/SwapControlGroups.h"
 #include "fields/objects/RDFieldObject.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/user/InputEvents.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemColors.h"
 #include "platform/user/WindowState.h"
+#include "platform/user/WindowGeometry.h"
 #include "platform/user/Windows.h"
 #include "report/objects/RDAdornmentTypeInterface.h"
 #include "fields/objects/RDFieldObjectFormats.h"
 #include "report/objects/RDFontColourInterface.h"
 #include "widgets/fonts/CSColourDialog.h"
 
+#include <initializer_list>
+#include <iterator>
 #include <string>
 
 IMPLEMENT_DYNAMIC(HighlightingDialog, CSResizeDialog)
@@ -58,6 +63,11 @@ BOOL HighlightingDialog::OnInitDialog()
         EndDialog(IDCANCEL);
         return focus;
     }
+    if (IsJapaneseOrKoreanUI())
+        arrangeForWordOrder();
+    // A press on Cancel or Remove is told to the dialog before it takes the focus.
+    for (const int id : {IDCANCEL, RemoveButton})
+        CWnd::FromHandle(GetDlgItem(id))->ModifyStyleEx(WS_EX_NOPARENTNOTIFY, 0);
     // The list and its frame grow with the dialog; the editor, the sample,
     // Priority and its buttons follow the right edge; New, Remove and the
     // dialog's buttons the bottom-right corner.
@@ -204,6 +214,7 @@ void HighlightingDialog::showCondition()
         m_backgrounds.SetCurSel(0);
     }
     const bool range = m_model.isRangeOperator();
+    arrangeForComparison(range);
     showValueFields(range);
     ::ShowWindow(GetDlgItem(AndLabel), range ? SW_SHOW : SW_HIDE);
     ::InvalidateRect(GetDlgItem(SampleFrame), nullptr, TRUE);
@@ -254,6 +265,66 @@ bool HighlightingDialog::checkValue(bool second)
     return false;
 }
 
+namespace {
+
+// The word-order groups: the label column and the input column; the
+// comparison's row and the values with their labels; the comparison and
+// the second value.
+constexpr int highlightingLabels[] = {17748, 17733, 17368, HighlightingDialog::AndLabel};
+constexpr int highlightingInputs[] = {HighlightingDialog::SubjectList, HighlightingDialog::ComparisonList,
+    HighlightingDialog::FirstValueEdit, HighlightingDialog::FirstValueList, HighlightingDialog::SecondValueEdit,
+    HighlightingDialog::SecondValueList};
+constexpr int highlightingComparisonRow[] = {17733, HighlightingDialog::ComparisonList};
+constexpr int highlightingComparison[] = {HighlightingDialog::ComparisonList};
+constexpr int highlightingValues[] = {17368, HighlightingDialog::FirstValueEdit, HighlightingDialog::FirstValueList,
+    HighlightingDialog::AndLabel, HighlightingDialog::SecondValueEdit, HighlightingDialog::SecondValueList};
+constexpr int highlightingSecondValue[] = {HighlightingDialog::SecondValueEdit, HighlightingDialog::SecondValueList};
+constexpr int highlightingFirstValueLabel[] = {17368};
+constexpr int highlightingAndLabel[] = {HighlightingDialog::AndLabel};
+constexpr DWORD highlightingRightAligned = 0x0002;
+
+} // namespace
+
+void HighlightingDialog::arrangeForWordOrder()
+{
+    SwapControlGroups(m_hWnd, highlightingLabels, std::size(highlightingLabels), highlightingInputs,
+        std::size(highlightingInputs), true);
+    SwapControlGroups(m_hWnd, highlightingComparisonRow, std::size(highlightingComparisonRow), highlightingValues,
+        std::size(highlightingValues), false);
+    SwapControlGroups(m_hWnd, highlightingAndLabel, std::size(highlightingAndLabel), highlightingFirstValueLabel,
+        std::size(highlightingFirstValueLabel), false);
+    CWnd::FromHandle(GetDlgItem(AndLabel))->ModifyStyle(highlightingRightAligned, 0);
+    // So arranged the comparison follows both values: the arrangement of
+    // the range comparisons.
+    m_wordOrderSwapped = true;
+    m_arrangedForRange = true;
+}
+
+void HighlightingDialog::arrangeForComparison(bool range)
+{
+    if (!m_wordOrderSwapped || range == m_arrangedForRange)
+        return;
+    SwapControlGroups(m_hWnd, highlightingComparison, std::size(highlightingComparison), highlightingSecondValue,
+        std::size(highlightingSecondValue), false);
+    m_arrangedForRange = range;
+    rebaseControls({ComparisonList, SecondValueEdit, SecondValueList});
+}
+
+void HighlightingDialog::rebaseControls(std::initializer_list<int> ids)
+{
+    for (const int id : ids) {
+        CSCtrlItemState* item = m_layout.findControl(static_cast<UINT>(id));
+        RECT present{};
+        if (!item || !::GetWindowRect(GetDlgItem(id), &present))
+            continue;
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&present), 2);
+        RECT base = item->m_baseRect;
+        ::OffsetRect(&base, present.left - item->m_currentRect.left, present.top - item->m_currentRect.top);
+        m_layout.updateControl(static_cast<UINT>(id), base, item->m_widthFactor, item->m_heightFactor,
+            item->m_moveXFactor, item->m_moveYFactor, item->m_excludeFromErase);
+    }
+}
+
 void HighlightingDialog::OnOK()
 {
     bool second = false;
@@ -283,6 +354,21 @@ BOOL HighlightingDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LR
             fillRows();
             showCondition();
         }
+        return TRUE;
+    }
+    if (message == ValidateValueMessage) {
+        *result = 0;
+        const bool validating = m_validating;
+        m_validating = true;
+        // Gone while the message waited, or the press was on Cancel or Remove.
+        if (!validating || !m_model.isEditorEnabled() || !::IsWindowVisible(GetDlgItem(static_cast<int>(wParam))))
+            return TRUE;
+        (void)checkValue(wParam == SecondValueEdit || wParam == SecondValueList);
+        return TRUE;
+    }
+    if (message == WM_PARENTNOTIFY && LOWORD(wParam) == WM_LBUTTONDOWN) {
+        m_validating = false;
+        *result = 0;
         return TRUE;
     }
     if (message == WM_DRAWITEM && wParam == SampleFrame) {
@@ -357,6 +443,12 @@ BOOL HighlightingDialog::OnCmdMsg(UINT id, int code)
         showCondition();
         // The chosen row is worked on from the list (Delete removes it).
         ::SetFocus(GetDlgItem(ConditionList));
+        return TRUE;
+    }
+    const bool leftEdit = code == EN_KILLFOCUS && (id == FirstValueEdit || id == SecondValueEdit);
+    const bool leftList = code == CBN_KILLFOCUS && (id == FirstValueList || id == SecondValueList);
+    if (leftEdit || leftList) {
+        ::PostMessageW(m_hWnd, ValidateValueMessage, id, 0);
         return TRUE;
     }
     if (m_showing)

@@ -11,6 +11,8 @@
 #include "widgets/buttons/CSImageButton.h"
 #include "widgets/resize/CSResizeDialog.h"
 
+#include <initializer_list>
+
 class HighlightingDialog : public CSResizeDialog {
     DECLARE_DYNAMIC(HighlightingDialog)
 public:
@@ -33,6 +35,9 @@ public:
     static constexpr int BackgroundList = 17361;
     static constexpr int BorderList = 17357;
     static constexpr int SampleFrame = 17367;
+    // Posted when a value field loses the focus (the field's id as wParam):
+    // its value is checked then, after the focus has settled.
+    static constexpr UINT ValidateValueMessage = WM_USER + 132;
 
     HighlightingDialog(RDFieldObject& object, const HighlightingItemList& conditions, CWnd* parent);
 
@@ -69,6 +74,13 @@ private:
     void selectColour(VColorCombo& list, uint32_t colour);
     // The value field's text read; the message and the focus when it does not.
     bool checkValue(bool second);
+    // Japanese and Korean word order: the labels after the inputs and the
+    // comparison after both values; a comparison of one value then trades
+    // places with the second value, so that it follows the first.
+    void arrangeForWordOrder();
+    void arrangeForComparison(bool range);
+    // The resizing layout takes the controls' new places as theirs.
+    void rebaseControls(std::initializer_list<int> ids);
 
     RDFieldObject& m_object;
     HighlightingDialogModel m_model;
@@ -79,6 +91,11 @@ private:
     CSImageButton m_raise;
     CSImageButton m_lower;
     bool m_showing = false;
+    // Leaving a value field checks it, except for the press on Cancel or
+    // Remove (which tell the dialog of it) that takes the focus away.
+    bool m_validating = true;
+    bool m_wordOrderSwapped = false;
+    bool m_arrangedForRange = false;
     // The model's browse the lists hold; none yet.
     uint32_t m_listedBrowse = UINT32_MAX;
 };

@@ -169,6 +169,13 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         SetCapture(window);
         SetFocus(window);
         return 0;
+    case WM_CANCELMODE:
+        // The press ends without a click.
+        if (buttonStates().of(window).pressed) {
+            buttonStates().of(window).pressed = false;
+            setButtonPushed(window, false);
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
     case WM_LBUTTONUP: {
         ButtonState& state = buttonStates().of(window);
         if (!state.pressed)

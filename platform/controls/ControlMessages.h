@@ -13,6 +13,9 @@ constexpr UINT EM_REPLACESEL = 0x00C2;
 constexpr DWORD ES_PASSWORD = 0x0020;
 constexpr DWORD ES_READONLY = 0x0800;
 constexpr WORD EN_CHANGE = 0x0300;
+// The edit gained or lost the focus.
+constexpr WORD EN_SETFOCUS = 0x0100;
+constexpr WORD EN_KILLFOCUS = 0x0200;
 
 constexpr UINT BM_GETCHECK = 0x00F0;
 constexpr UINT BM_SETCHECK = 0x00F1;

@@ -183,7 +183,8 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, const void* dialogTemplate, 
         RECT rect = DialogUnitsToPixels(RECT{item.x, item.y, item.x + item.cx, item.y + item.cy}, units);
         std::u16string className = itemClassName(item.windowClass);
         std::u16string title = item.title.isOrdinal ? std::u16string() : item.title.text;
-        HWND control = CreateWindowExW(item.exStyle, className.c_str(), title.c_str(), item.style | WS_CHILD,
+        HWND control = CreateWindowExW(item.exStyle | WS_EX_NOPARENTNOTIFY, className.c_str(), title.c_str(),
+                                       item.style | WS_CHILD,
                                        rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, dialog,
                                        reinterpret_cast<HMENU>(static_cast<uintptr_t>(item.id)), instance, nullptr);
         if (!control) {

@@ -153,6 +153,23 @@ bool makesDoubleClick(const InputEvent& event, HWND target, POINT screen)
     return twice;
 }
 
+// The parents of a pressed child hear of the press before the child does,
+// up the chain while each window is a child that tells its parent.
+void notifyParentsOfPress(HWND pressed, UINT down, POINT screen)
+{
+    for (HWND child = pressed; child;) {
+        const auto style = static_cast<DWORD>(GetWindowLongW(child, GWL_STYLE));
+        const auto extended = static_cast<DWORD>(GetWindowLongW(child, GWL_EXSTYLE));
+        HWND parent = GetParent(child);
+        if (!(style & WS_CHILD) || (extended & WS_EX_NOPARENTNOTIFY) || !parent)
+            return;
+        POINT point = screen;
+        ScreenToClient(parent, &point);
+        SendMessageW(parent, WM_PARENTNOTIFY, down, packedPoint(point));
+        child = IsWindow(parent) ? parent : nullptr;
+    }
+}
+
 void deliverPointer(const InputEvent& event)
 {
     ButtonMessages button = messagesOf(event.button);
@@ -175,6 +192,8 @@ void deliverPointer(const InputEvent& event)
     if (event.kind == InputEventKind::ButtonDown && makesDoubleClick(event, target, screen) && target &&
         (GetClassLongW(target, GCL_STYLE) & CS_DBLCLKS))
         message = button.doubleClick;
+    if (event.kind == InputEventKind::ButtonDown && target)
+        notifyParentsOfPress(target, button.down, screen);
     if (target)
         PostMessageW(target, message, heldKeys(), packedPoint(point));
 }

@@ -1,5 +1,9 @@
 #include "platform/user/MessageBox.h"
 
+#include "platform/user/MouseCapture.h"
+#include "platform/user/WindowState.h"
+#include "platform/user/Windows.h"
+
 #include <atomic>
 
 namespace {
@@ -51,6 +55,10 @@ IHostMessageSink* GetHostMessageSink()
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style)
 {
+    // A box comes between a press and its release: the window holding the
+    // mouse (a button being pressed) leaves its mode, and is not clicked.
+    if (HWND captured = GetCapture())
+        SendMessageW(captured, WM_CANCELMODE, 0, 0);
     MessageBoxRequest request;
     request.owner = owner;
     request.text = text ? text : u"";

@@ -2,7 +2,9 @@
 
 #include "platform/kernel/Threads.h"
 #include "platform/user/InputEvents.h"
+#include "platform/user/MouseCapture.h"
 #include "platform/user/Painting.h"
+#include "platform/user/WindowState.h"
 #include "platform/user/WindowTable.h"
 
 #include <unistd.h>
@@ -437,6 +439,12 @@ LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_CLOSE) {
         DestroyWindow(handle);
+        return 0;
+    }
+    // A mode the window was in ends: a drag holding the mouse lets it go.
+    if (message == WM_CANCELMODE) {
+        if (GetCapture() == handle)
+            ReleaseCapture();
         return 0;
     }
     if (message == WM_PAINT) {

@@ -177,7 +177,8 @@ LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wPa
 // WM_GETTEXTLENGTH keep the window's text, WM_PAINT validates what is due
 // through BeginPaint and EndPaint, WM_CLOSE destroys the window,
 // WM_SYSCOMMAND with SC_CLOSE sends WM_CLOSE, WM_SETFONT and WM_GETFONT keep
-// the window's font; any other message answers 0.
+// the window's font, WM_CANCELMODE releases the mouse capture the window
+// holds; any other message answers 0.
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The window's text through WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH.
 BOOL SetWindowTextW(HWND window, LPCWSTR text);
@@ -214,6 +215,14 @@ constexpr WPARAM SC_CONTEXTHELP = 0xF180;
 
 // The caption carries a help button; pressing it sends WM_SYSCOMMAND with SC_CONTEXTHELP.
 constexpr DWORD WS_EX_CONTEXTHELP = 0x00000400;
+
+// A mouse button pressed in a child window is told to its parent first
+// (WM_PARENTNOTIFY: the button-down message in the low word of wParam, the
+// point in the parent's client coordinates in lParam), and on up the chain
+// while each window is a child; a window with WS_EX_NOPARENTNOTIFY tells
+// nothing. A dialog's controls are made with it.
+constexpr UINT WM_PARENTNOTIFY = 0x0210;
+constexpr DWORD WS_EX_NOPARENTNOTIFY = 0x00000004;
 
 // The extra bytes of a dialog window (cbWndExtra of its class): the answer
 // of the dialog procedure to the message being handled, the procedure, and

@@ -1,7 +1,9 @@
 // The highlighting expert clicked and typed into as a person would: a text
 // for a number refused on OK with the dialog left open, Cancel without a
 // message, a condition made, ordered and handed back on OK, and colours
-// no entry carries shown as "Custom".
+// no entry carries shown as "Custom"; a value that does not read refused as
+// the field is left, except for Cancel and Remove; the word order of
+// Japanese and Korean.
 #include "designer/format/HighlightingDialog.h"
 
 #include "designer/format/ChooseFieldRequest.h"
@@ -12,8 +14,10 @@
 #include "fields/objects/HighlightingValue.h"
 #include "tests/designer/format/FormatDialogFixture.h"
 #include "tests/designer/format/FormatEditorTestSupport.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,6 +154,71 @@ TEST_F(HighlightingDialogTest, CancelClosesWithoutAMessage)
     EXPECT_EQ(runModal(dialog, "click 16977\ntype abc\nclick 2\n"), IDCANCEL);
     EXPECT_TRUE(ShownMessageTexts().empty());
     EXPECT_EQ(amount->getHighlightingItemList().getSize(), 0);
+}
+
+TEST_F(HighlightingDialogTest, LeavingAValueThatDoesNotReadShowsTheMessageAndTheFieldTakesTheFocusBack)
+{
+    HighlightingDialog dialog(*amount, amount->getHighlightingItemList(), nullptr);
+    // The press on the border list is answered at once; the typing after it
+    // replaces the refused text, which the field selected.
+    ASSERT_EQ(runModal(dialog, "click 16977\ntype abc\nclick 17357\ntype 5\nclick 1\n"), IDOK);
+    EXPECT_EQ(ShownMessageTexts(), std::vector<std::u16string>{u"Please enter a number."});
+    std::unique_ptr<HighlightingItemList> result(dialog.takeResult());
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->getSize(), 1);
+    EXPECT_DOUBLE_EQ(GetHighlightingNumber(result->item(0)->getFirstValue()), 500.0);
+    delete result->item(0);
+}
+
+TEST_F(HighlightingDialogTest, RemoveTakesAValueThatDoesNotReadAwayWithoutAMessage)
+{
+    HighlightingDialog dialog(*amount, amount->getHighlightingItemList(), nullptr);
+    ASSERT_EQ(runModal(dialog, "click 16977\ntype abc\nclick 17364\nclick 1\n"), IDOK);
+    EXPECT_TRUE(ShownMessageTexts().empty());
+    std::unique_ptr<HighlightingItemList> result(dialog.takeResult());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->getSize(), 0);
+}
+
+// Where the editor's controls lie as OK finds them, in client coordinates.
+class HighlightingDialogOrderSeen : public HighlightingDialog {
+public:
+    using HighlightingDialog::HighlightingDialog;
+    void OnOK() override
+    {
+        for (int id : {17748, SubjectList, ComparisonList, FirstValueEdit, SecondValueEdit}) {
+            RECT place{};
+            ::GetWindowRect(GetDlgItem(id), &place);
+            ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&place), 2);
+            places[id] = place;
+        }
+        HighlightingDialog::OnOK();
+    }
+
+    std::map<int, RECT> places;
+};
+
+TEST_F(HighlightingDialogTest, JapaneseAndKoreanPutTheLabelsAfterAndTheComparisonBelowTheValues)
+{
+    for (const char* locale : {"ja_JP.UTF-8", "ko_KR.UTF-8", "en_US.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        ScopedEnvironment language("LC_ALL", locale);
+        const bool swapped = std::string(locale) != "en_US.UTF-8";
+        for (const bool range : {false, true}) {
+            SCOPED_TRACE(range ? "between" : "equal to");
+            HighlightingDialogOrderSeen dialog(*amount, amount->getHighlightingItemList(), nullptr);
+            const std::string steps =
+                std::string("click 16977\ntype 1\n") + (range ? "pick 17356 is between\n" : "") + "click 1\n";
+            ASSERT_EQ(runModal(dialog, steps.c_str()), IDOK);
+            std::map<int, RECT>& at = dialog.places;
+            EXPECT_EQ(at[17748].left > at[HighlightingDialog::SubjectList].left, swapped) << "the label after";
+            EXPECT_EQ(at[HighlightingDialog::ComparisonList].top > at[HighlightingDialog::FirstValueEdit].top, swapped)
+                << "the comparison below the first value";
+            // With two values the comparison comes after the second.
+            EXPECT_EQ(at[HighlightingDialog::ComparisonList].top > at[HighlightingDialog::SecondValueEdit].top,
+                swapped && range);
+        }
+    }
 }
 
 TEST_F(HighlightingDialogTest, TwoConditionsMadeAndRaisedComeBackInTheirNewOrder)

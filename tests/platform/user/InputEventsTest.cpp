@@ -21,9 +21,23 @@ struct InputSeen {
 };
 
 std::vector<InputSeen> inputSeen;
+// The WM_PARENTNOTIFY each window heard, and where in the order of the
+// other input.
+struct ParentNoticeSeen {
+    HWND window;
+    WPARAM wParam;
+    POINT point;
+    size_t inputBefore;
+};
+std::vector<ParentNoticeSeen> parentNoticesSeen;
 
 LRESULT inputTestProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_PARENTNOTIFY)
+        parentNoticesSeen.push_back({window, wParam,
+            POINT{static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam))),
+                static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam)))},
+            inputSeen.size()});
     if ((message >= WM_KEYDOWN && message <= WM_CHAR) || (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL) ||
         message == WM_CLOSE)
         inputSeen.push_back({window, message, wParam, lParam, (GetKeyState(VK_SHIFT) & 0x8000) != 0});
@@ -35,6 +49,7 @@ protected:
     void SetUp() override
     {
         inputSeen.clear();
+        parentNoticesSeen.clear();
         previous = SetEventSource(&driver);
         WNDCLASSEXW windowClass;
         windowClass.lpfnWndProc = inputTestProcedure;
@@ -71,6 +86,34 @@ protected:
     HWND button = nullptr;
     HWND edit = nullptr;
 };
+
+TEST_F(InputEventsTest, APressIsToldUpTheParentsUntilAWindowThatTellsNothing)
+{
+    driver.clickAt(POINT{35, 35}); // 5,5 inside the button, 15,15 inside the panel
+    pump();
+    ASSERT_EQ(parentNoticesSeen.size(), 2u);
+    EXPECT_EQ(parentNoticesSeen[0].window, panel);
+    EXPECT_EQ(parentNoticesSeen[0].point.x, 15);
+    EXPECT_EQ(parentNoticesSeen[0].point.y, 15);
+    EXPECT_EQ(parentNoticesSeen[1].window, top);
+    EXPECT_EQ(parentNoticesSeen[1].point.x, 35);
+    for (const ParentNoticeSeen& notice : parentNoticesSeen) {
+        EXPECT_EQ(notice.wParam, static_cast<WPARAM>(WM_LBUTTONDOWN));
+        EXPECT_EQ(notice.inputBefore, 0u) << "before the button hears the press";
+    }
+    // The panel tells its parent nothing; the button still tells the panel.
+    SetWindowLongPtrW(panel, GWL_EXSTYLE, WS_EX_NOPARENTNOTIFY);
+    parentNoticesSeen.clear();
+    driver.clickAt(POINT{35, 35});
+    pump();
+    ASSERT_EQ(parentNoticesSeen.size(), 1u);
+    EXPECT_EQ(parentNoticesSeen[0].window, panel);
+    // A press on the top-level window itself tells no one.
+    parentNoticesSeen.clear();
+    driver.clickAt(POINT{150, 100});
+    pump();
+    EXPECT_TRUE(parentNoticesSeen.empty());
+}
 
 TEST_F(InputEventsTest, ClicksReachTheDeepestShownControlInItsCoordinates)
 {

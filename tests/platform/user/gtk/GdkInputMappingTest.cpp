@@ -53,8 +53,9 @@ protected:
         ASSERT_NE(RegisterClassExW(&windowClass), 0);
         top = CreateWindowExW(0, u"LumoraGdkInputMappingWindow", u"Top", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100,
                               nullptr, nullptr, nullptr, nullptr);
-        child = CreateWindowExW(0, u"LumoraGdkInputMappingWindow", u"", WS_CHILD | WS_VISIBLE, 10, 20, 50, 30, top,
-                                nullptr, nullptr, nullptr);
+        // The child's own messages: it tells its parent of no press.
+        child = CreateWindowExW(WS_EX_NOPARENTNOTIFY, u"LumoraGdkInputMappingWindow", u"", WS_CHILD | WS_VISIBLE, 10,
+                                20, 50, 30, top, nullptr, nullptr, nullptr);
         ASSERT_NE(child, nullptr);
         SetFocus(child);
         handle();
