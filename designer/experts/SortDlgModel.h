@@ -37,7 +37,8 @@ public:
     // A record sort field only; the index of the entry above it then (-1 for none).
     int32_t removeSortField(int32_t index);
     // The record sort field moved before the entry at `position` (-1 the
-    // end); its new index, or -1 when nothing moved.
+    // end, a group's the first sort field's); its new index (the same when
+    // it stays), -1 for no record sort field.
     int32_t moveSortField(int32_t index, int32_t position);
     int32_t moveUp(int32_t index);
     int32_t moveDown(int32_t index);
