@@ -36,14 +36,10 @@ void groupExpertUndo(RDReportDocument& document, DesignOutcome& outcome)
         outcome.chosen.push_back("undo: " + groupExpertText(undo));
 }
 
-// Runs the command the dialog built (none: nothing changed).
+// Runs the command the dialog built.
 int groupExpertExecute(RDReportDocument& document, CSCommand* command, const char* what, DesignOutcome& outcome)
 {
     outcome.result = IDOK;
-    if (!command) {
-        outcome.chosen.push_back("no change");
-        return 0;
-    }
     if (const uint32_t status = document.executeCommand(command)) {
         ReportHostFailure(what, status, NothingSaved);
         return 1;
@@ -63,7 +59,13 @@ int RunGroupExpertDialog(const DesignContext& context, HeadlessDesignSession&, D
         outcome.result = IDCANCEL;
         return 0;
     }
-    if (groupExpertExecute(document, expert.buildCommand(), "changing the groups", outcome))
+    CSCommand* command = expert.buildCommand();
+    if (!command) {
+        outcome.result = IDOK;
+        outcome.chosen.push_back("no change");
+        return 0;
+    }
+    if (groupExpertExecute(document, command, "changing the groups", outcome))
         return 1;
     const RDReportDefinition& definition = *document.getReportDefinition();
     for (int32_t i = 0; i < definition.getNGroups(); ++i) {

@@ -46,6 +46,17 @@ public:
         texts.clear();
         for (int32_t i = 0; i < model().getCount(); ++i)
             texts.push_back(model().getText(i).ToUtf8());
+        HWND tree = GetDlgItem(SortTree);
+        const auto caret = static_cast<LPARAM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+        char16_t buffer[128] = {};
+        TVITEMW item{};
+        item.mask = TVIF_TEXT;
+        item.hItem = reinterpret_cast<HTREEITEM>(caret);
+        item.pszText = buffer;
+        item.cchTextMax = 128;
+        shownSelection = caret && ::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))
+            ? CString(buffer).ToUtf8()
+            : std::string();
         for (int id : {AddButton, RemoveButton, UpButton, DownButton, AscendingRadio, DescendingRadio})
             enabled.emplace_back(id, ::IsWindowEnabled(GetDlgItem(id)) != FALSE);
         SortDlg::OnOK();
@@ -87,6 +98,8 @@ public:
     InputDriver* driver = nullptr;
     std::function<void(SortDlgProbe&)> plan;
     std::vector<std::string> texts;
+    // The sort list's selected entry as it shows it.
+    std::string shownSelection;
     std::vector<std::pair<int, bool>> enabled;
 };
 
@@ -169,6 +182,7 @@ TEST_F(SortDlgTest, FieldsAddedTurnedAndMovedAreWrittenInOrder)
     }), IDOK);
     EXPECT_EQ(written(fields), (std::vector<std::string>{"D order_lines.quantity", "A orders.order_date"}));
     EXPECT_EQ(dialog.texts.back(), "A - orders.order_date");
+    EXPECT_EQ(dialog.shownSelection, "D - order_lines.quantity");
     // The moved field stays selected: it can go down again, not further up.
     EXPECT_TRUE(dialog.wasEnabled(SortDlg::DownButton));
     EXPECT_FALSE(dialog.wasEnabled(SortDlg::UpButton));
