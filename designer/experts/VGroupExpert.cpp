@@ -4,6 +4,7 @@
 #include "commands/groups/GroupImages.h"
 #include "commands/groups/RDMultiGroupChangesCommand.h"
 #include "platform/user/MessageBox.h"
+#include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"

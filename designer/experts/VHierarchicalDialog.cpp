@@ -1,6 +1,7 @@
 #include "designer/experts/VHierarchicalDialog.h"
 
 #include "designer/format/TwipsEditExchange.h"
+#include "fields/definitions/RDFieldDefinition.h"
 #include "fields/lists/VFieldListItem.h"
 #include "foundation/errors/ResourceMessageBox.h"
 #include "platform/controls/ControlMessages.h"

@@ -4,6 +4,7 @@
 #include "fields/lists/VFieldListItem.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 
 IMPLEMENT_DYNAMIC(VRptWizGroupsPage, CSDialog)

@@ -9,6 +9,7 @@
 #include "platform/controls/TreeView.h"
 #include "platform/user/InputDriver.h"
 #include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/fields/RDSortField.h"
 #include "report/sections/RDAreaPair.h"
