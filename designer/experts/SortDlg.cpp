@@ -184,9 +184,20 @@ void SortDlg::beginDrag(int sourceId, HTREEITEM item)
     SetCapture(m_hWnd);
 }
 
+void SortDlg::showDropTarget(POINT clientPoint)
+{
+    HTREEITEM target = nullptr;
+    if (ChildWindowFromPoint(m_hWnd, clientPoint) == m_sortTree.m_hWnd) {
+        const int32_t index = entryAt(clientPoint);
+        target = m_sortTree.getItemAtIndex(index >= 0 ? index : m_model.getCount() - 1);
+    }
+    m_sortTree.SelectDropTarget(target);
+}
+
 void SortDlg::endDrag()
 {
     m_dragging = false;
+    m_sortTree.SelectDropTarget(nullptr);
     if (GetCapture() == m_hWnd)
         ReleaseCapture();
 }
@@ -278,6 +289,11 @@ BOOL SortDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* resu
         return TRUE;
     case CSTN_BEGINDRAG:
         beginDrag(static_cast<int>(wParam), item);
+        return TRUE;
+    case WM_MOUSEMOVE:
+        if (!m_dragging)
+            break;
+        showDropTarget(POINT{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
         return TRUE;
     case WM_LBUTTONUP:
         if (!m_dragging)

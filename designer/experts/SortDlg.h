@@ -61,6 +61,9 @@ private:
     void updateDirectionButtons();
     void updateButtons();
     void beginDrag(int sourceId, HTREEITEM item);
+    // The sort list's entry a drop at the point lands on (the last one below
+    // the entries) is marked while the mouse is over the list.
+    void showDropTarget(POINT clientPoint);
     void endDrag();
     void dropItem(POINT clientPoint);
     // The sort list's entry under the point (client coordinates of the dialog); -1 for none.
