@@ -30,7 +30,8 @@ void SortDlgModel::fill(const RDReportDefinition& definition, const RDSortFieldL
         if (!options.getConditionField())
             continue;
         const RDSortField sort(options.getConditionField(), options.getSortDirection());
-        auto item = std::unique_ptr<SortFieldItem>(new (std::nothrow) GroupSectionFieldItem(pair->getName(), sort, pair));
+        auto item =
+            std::unique_ptr<SortFieldItem>(new (std::nothrow) GroupSectionFieldItem(pair->getName(), sort, pair));
         if (item)
             m_items.push_back(std::move(item));
     }

@@ -63,8 +63,6 @@ bool VHierarchicalDialogModel::readIndent(const CString& text, bool sorted, int3
         return false;
     }
     twips = unitToTwips(value);
-    if (twips > MaximumIndent)
-        twips = MaximumIndent;
     return true;
 }
 
