@@ -127,6 +127,19 @@ TEST_F(VHierarchicalDialogTest, TheParentFieldsAreOfTheGroupFieldsTypeAndNeverIt
     EXPECT_TRUE(dialog.comboEnabled);
 }
 
+TEST_F(VHierarchicalDialogTest, OpeningTheParentListDropsThePlaceholderForTheFirstField)
+{
+    HierarchyDialogSeen shown(nullptr, definition());
+    ASSERT_EQ(run(shown, VDefaultFieldFormatSettings::InchUnit, tick() + "click 2\n"), IDCANCEL);
+    ASSERT_FALSE(shown.parents.empty());
+    HierarchyDialogSeen opened(nullptr, definition());
+    const std::string steps = tick() + "click " + std::to_string(VHierarchicalDialog::ParentCombo) + "\n" +
+        "key Escape\nclick 1\n";
+    ASSERT_EQ(run(opened, VDefaultFieldFormatSettings::InchUnit, steps), IDOK);
+    EXPECT_TRUE(ShownMessageTexts().empty());
+    EXPECT_EQ(parentOf(m_entries.getAt(0)), shown.parents.front());
+}
+
 TEST_F(VHierarchicalDialogTest, TheIndentIsLimitedWhileTickedAndZeroWhenNot)
 {
     HierarchyDialogSeen dialog(nullptr, definition());
