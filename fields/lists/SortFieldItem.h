@@ -15,6 +15,7 @@ public:
 
     const RDSortField& getSortField() const { return m_sortField; }
     int32_t getDirection() const { return m_sortField.getDirection(); }
+    void setDirection(int32_t direction) { m_sortField.setDirection(direction); }
 
     RDFieldDefinition* getFieldDefinition(bool create) override;
     int32_t getValueType() const override;

@@ -16,6 +16,7 @@
 #include "tools/lumora/design/FontColourDialog.h"
 #include "tools/lumora/design/GridLinesDialog.h"
 #include "tools/lumora/design/GridStyleDialog.h"
+#include "tools/lumora/design/GroupExpertDialog.h"
 #include "tools/lumora/design/GroupSheetDialog.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
 #include "tools/lumora/design/HighlightingExpertDialog.h"
@@ -26,6 +27,7 @@
 #include "tools/lumora/design/PageMarginsDialog.h"
 #include "tools/lumora/design/PictureDialog.h"
 #include "tools/lumora/design/PlainEditorDialog.h"
+#include "tools/lumora/design/RecordSortDialog.h"
 #include "tools/lumora/design/SectionExpertDialog.h"
 #include "tools/lumora/design/SelectExpertDialog.h"
 #include "tools/lumora/host/HostCommand.h"
@@ -358,6 +360,23 @@ const std::vector<DesignDialog>& DesignDialogs()
             "insert-group; on OK it prints the group's options, changes them as one undoable command and saves "
             "the report",
             true, false, false, false, RunChangeGroupSheetDialog, true},
+        {"group-expert",
+            "the Group Expert on every group of REPORT: the offered fields, \">\" and \"<\" to group on a field or "
+            "drop a group, the arrows to reorder them and \"Options...\" for the selected group's Change Group "
+            "Options sheet; on OK with changes it prints the groups, changes them as one undoable command and "
+            "saves the report (\"no change\" otherwise)",
+            true, false, false, false, RunGroupExpertDialog, true},
+        {"record-sort",
+            "the Record Sort Expert on REPORT: the groups first and fixed, then the record sort fields, added with "
+            "\">\", a double click or a drag, removed with \"<\", a double click or a drag out, moved with the "
+            "arrows or a drag, each ascending or descending; on OK it prints the sort fields, replaces them as one "
+            "undoable command and saves the report",
+            true, false, false, false, RunRecordSortDialog, true},
+        {"hierarchy",
+            "the Hierarchical Group Options on every group of REPORT: whether the group's data are sorted "
+            "hierarchically, the parent ID field (of the group field's type) and the indent in the user's unit; "
+            "on OK it prints each group's settings, applies them as one undoable command and saves the report",
+            true, false, false, false, RunHierarchyDialog, true},
     };
     return dialogs;
 }

@@ -2,9 +2,7 @@
 
 #include "commands/groups/RDChangeGroupOptionsCommand.h"
 #include "commands/groups/RDInsertGroupAreaPairCommand.h"
-#include "database/interface/DBDataInterface.h"
 #include "designer/experts/GroupOptionsSheets.h"
-#include "designer/experts/GroupSheetTables.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -13,10 +11,10 @@
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
 #include "tools/lumora/design/DesignDialogs.h"
+#include "tools/lumora/design/GroupSheetTablesInstalled.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
-#include "tools/lumora/report/DatabaseFieldListTables.h"
 
 #include <memory>
 #include <string>
@@ -69,31 +67,6 @@ void describeGroupOptions(const RDGroupAreaPair& pair, DesignOutcome& outcome)
     outcome.chosen.push_back(std::string("keep together: ") + (pair.getKeepGroupTogether() ? "yes" : "no"));
     outcome.chosen.push_back(std::string("repeat header: ") + (pair.getRepeatGroupHeader() ? "yes" : "no"));
 }
-
-// The tables of the report's data interface with every field the engine
-// gives, as the designer's database tree shows them.
-std::unique_ptr<FieldListTableSource> groupSheetDatabaseTables(RDReportDefinition& definition)
-{
-    RDDataInterfaceBase* data = definition.getDataInterface();
-    if (!data || !data->IsKindOf(RUNTIME_CLASS(DBDataInterface)) || data->getNumberOfTables() <= 0)
-        return nullptr;
-    auto tables = std::make_unique<DatabaseFieldListTables>();
-    if (tables->collect(*static_cast<DBDataInterface*>(data)))
-        return nullptr;
-    return tables;
-}
-
-// The database's tables for the sheets of one run.
-class GroupSheetTablesInstalled {
-public:
-    GroupSheetTablesInstalled() : m_previous(SetGroupSheetTablesMaker(groupSheetDatabaseTables)) {}
-    ~GroupSheetTablesInstalled() { SetGroupSheetTablesMaker(m_previous); }
-    GroupSheetTablesInstalled(const GroupSheetTablesInstalled&) = delete;
-    GroupSheetTablesInstalled& operator=(const GroupSheetTablesInstalled&) = delete;
-
-private:
-    GroupSheetTablesMaker m_previous;
-};
 
 void noteUndo(RDReportDocument& document, DesignOutcome& outcome)
 {

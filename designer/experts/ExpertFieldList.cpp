@@ -1,0 +1,55 @@
+#include "designer/experts/ExpertFieldList.h"
+
+#include "designer/experts/GroupSheetTables.h"
+#include "fields/lists/RDFieldItemLists.h"
+#include "fields/lists/VFieldListItem.h"
+#include "fields/manager/RDFieldManager.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/definition/RDReportDefinition.h"
+
+#include <set>
+#include <string>
+
+ExpertFieldList::~ExpertFieldList()
+{
+    clear();
+}
+
+void ExpertFieldList::clear()
+{
+    m_fieldItems.clear();
+    m_items.deleteAll();
+}
+
+uint32_t ExpertFieldList::build(RDReportDefinition& definition)
+{
+    clear();
+    auto* manager = dynamic_cast<RDFieldManager*>(definition.getFieldManager());
+    if (!manager)
+        return Status::NotSupported;
+    m_databaseTables = MakeGroupSheetTables(definition);
+    uint32_t status = m_databaseTables ? Status::Ok : m_reportTables.collect(*manager);
+    const FieldListTableSource* tables = m_databaseTables ? m_databaseTables.get() : &m_reportTables;
+    RDFieldItemLists lists(*manager, tables);
+    FieldCollectOptions options;
+    options.recordTimeOnly = 1;
+    if (!status)
+        status = lists.fillReportFieldItems(m_items, options);
+    if (!status)
+        status = lists.fillDatabaseFieldTree(m_items, false, true, 0);
+    if (status) {
+        clear();
+        return status;
+    }
+    // A database field the report uses is listed under its table too.
+    std::set<std::u16string> seen;
+    for (int32_t i = 0; i < m_items.getSize(); ++i) {
+        auto* item = static_cast<VFieldListItem*>(m_items.getAt(i));
+        if (!item || !item->isFieldLike())
+            continue;
+        const CString text = item->getFieldText(true);
+        if (seen.insert(std::u16string(text.GetString(), static_cast<size_t>(text.GetLength()))).second)
+            m_fieldItems.push_back(item);
+    }
+    return Status::Ok;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The fields the group and sort experts offer: the report's fields, then
+// the tables of its database with their fields, as the group options sheet
+// lists them (the database's own tables when the host installed them,
+// GroupSheetTables.h). The items are owned here; `fieldItems` is the flat
+// run of the items that stand for a field, each field once, in list order.
+#include "fields/lists/FieldListTables.h"
+#include "fields/lists/ReportFieldListTables.h"
+#include "foundation/containers/CSObArray.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class RDReportDefinition;
+class VFieldListItem;
+
+class ExpertFieldList {
+public:
+    ExpertFieldList() = default;
+    ~ExpertFieldList();
+    ExpertFieldList(const ExpertFieldList&) = delete;
+    ExpertFieldList& operator=(const ExpertFieldList&) = delete;
+
+    // Fills the list anew; a failure leaves it empty.
+    [[nodiscard]] uint32_t build(RDReportDefinition& definition);
+
+    const CSObArray& items() const { return m_items; }
+    const std::vector<VFieldListItem*>& fieldItems() const { return m_fieldItems; }
+
+private:
+    void clear();
+
+    std::unique_ptr<FieldListTableSource> m_databaseTables;
+    ReportFieldListTables m_reportTables;
+    CSObArray m_items;
+    std::vector<VFieldListItem*> m_fieldItems;
+};

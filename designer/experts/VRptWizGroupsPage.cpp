@@ -1,0 +1,150 @@
+#include "designer/experts/VRptWizGroupsPage.h"
+
+#include "designer/experts/GroupOptionsSheets.h"
+#include "fields/lists/VFieldListItem.h"
+#include "platform/controls/ListMessages.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/user/WindowState.h"
+#include "platform/user/Windows.h"
+
+IMPLEMENT_DYNAMIC(VRptWizGroupsPage, CSDialog)
+
+namespace {
+
+constexpr UINT groupsPageUpBitmap = 19111;
+constexpr UINT groupsPageDownBitmap = 19112;
+
+} // namespace
+
+VRptWizGroupsPage::VRptWizGroupsPage(RDReportDefinition& definition, GroupWizardInfoList& entries,
+    CSDWordPairArray& flags)
+    : CSDialog(TemplateId, nullptr), m_definition(definition), m_model(entries, flags)
+{
+}
+
+bool VRptWizGroupsPage::create(CWnd& parent)
+{
+    return Create(TemplateId, &parent) != FALSE;
+}
+
+BOOL VRptWizGroupsPage::OnInitDialog()
+{
+    CSDialog::OnInitDialog();
+    m_upButton.SubclassDlgItem(UpButton, this);
+    m_upButton.setBitmap(groupsPageUpBitmap);
+    m_downButton.SubclassDlgItem(DownButton, this);
+    m_downButton.setBitmap(groupsPageDownBitmap);
+    (void)m_fields.build(m_definition);
+    HWND list = GetDlgItem(FieldList);
+    for (VFieldListItem* item : m_fields.fieldItems()) {
+        const CString text = item->getFieldText(true);
+        ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
+    }
+    if (!m_fields.fieldItems().empty())
+        ::SendMessageW(list, LB_SETCURSEL, 0, 0);
+    m_model.select(0);
+    fillGroups();
+    return TRUE;
+}
+
+void VRptWizGroupsPage::fillGroups()
+{
+    HWND list = GetDlgItem(GroupList);
+    ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    for (int32_t i = 0; i < m_model.getCount(); ++i) {
+        const CString text = m_model.getText(i);
+        ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
+    }
+    ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(m_model.getSelection()), 0);
+    updateButtons();
+}
+
+void VRptWizGroupsPage::updateButtons()
+{
+    ::EnableWindow(GetDlgItem(AddButton), selectedField() >= 0);
+    ::EnableWindow(GetDlgItem(RemoveButton), m_model.canRemove());
+    ::EnableWindow(GetDlgItem(UpButton), m_model.canMoveUp());
+    ::EnableWindow(GetDlgItem(DownButton), m_model.canMoveDown());
+    ::EnableWindow(GetDlgItem(OptionsButton), m_model.canRemove());
+}
+
+int32_t VRptWizGroupsPage::selectedField() const
+{
+    const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
+    return index >= 0 && index < static_cast<int32_t>(m_fields.fieldItems().size()) ? index : -1;
+}
+
+void VRptWizGroupsPage::addSelectedField()
+{
+    const int32_t index = selectedField();
+    if (index < 0)
+        return;
+    if (m_model.addGroup(m_fields.fieldItems()[static_cast<size_t>(index)]->getFieldDefinition(true)))
+        fillGroups();
+}
+
+void VRptWizGroupsPage::removeGroup()
+{
+    if (m_model.removeSelected())
+        fillGroups();
+}
+
+void VRptWizGroupsPage::moveGroup(int32_t by)
+{
+    m_model.moveSelected(by);
+    fillGroups();
+}
+
+void VRptWizGroupsPage::editOptions()
+{
+    GroupWizardInfo* entry = m_model.getSelectedEntry();
+    if (!entry)
+        return;
+    int32_t repeatHeader = 0;
+    int32_t keepTogether = 0;
+    m_model.getSelectedFlags(repeatHeader, keepTogether);
+    if (!RunChangeGroupSheet(entry->getOptions(), m_definition, repeatHeader, keepTogether, false))
+        return;
+    m_model.setSelectedFlags(repeatHeader, keepTogether);
+    fillGroups();
+}
+
+BOOL VRptWizGroupsPage::OnCmdMsg(UINT id, int code)
+{
+    if (id == FieldList && (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
+        if (code == LBN_DBLCLK)
+            addSelectedField();
+        updateButtons();
+        return TRUE;
+    }
+    if (id == GroupList && code == LBN_SELCHANGE) {
+        m_model.select(static_cast<int32_t>(::SendMessageW(GetDlgItem(GroupList), LB_GETCURSEL, 0, 0)));
+        updateButtons();
+        return TRUE;
+    }
+    if (id == GroupList && code == LBN_DBLCLK) {
+        removeGroup();
+        return TRUE;
+    }
+    if (code != BN_CLICKED)
+        return CSDialog::OnCmdMsg(id, code);
+    switch (id) {
+    case AddButton:
+        addSelectedField();
+        return TRUE;
+    case RemoveButton:
+        removeGroup();
+        return TRUE;
+    case UpButton:
+        moveGroup(-1);
+        return TRUE;
+    case DownButton:
+        moveGroup(1);
+        return TRUE;
+    case OptionsButton:
+        editOptions();
+        return TRUE;
+    default:
+        return CSDialog::OnCmdMsg(id, code);
+    }
+}

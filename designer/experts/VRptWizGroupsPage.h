@@ -1,0 +1,55 @@
+#pragma once
+// The groups page (template 19203), a child window of the group expert:
+// the offered fields and the "Group By" list, ">" (or a double click on a
+// field) grouping on the selected field, "<" (or a double click on a group)
+// dropping the selected group, the arrows moving it, and "Options..."
+// opening the Change Group Options sheet on its options and flags.
+#include "designer/experts/ExpertFieldList.h"
+#include "designer/experts/VRptWizGroupsPageModel.h"
+#include "widgets/buttons/CSFlatButton.h"
+#include "widgets/dialogs/CSDialog.h"
+
+class RDReportDefinition;
+
+class VRptWizGroupsPage : public CSDialog {
+    DECLARE_DYNAMIC(VRptWizGroupsPage)
+public:
+    static constexpr UINT TemplateId = 19203;
+    static constexpr int FieldList = 19210;
+    static constexpr int AddButton = 19211;
+    static constexpr int RemoveButton = 19212;
+    static constexpr int GroupList = 19213;
+    static constexpr int UpButton = 17069;
+    static constexpr int DownButton = 17070;
+    static constexpr int OptionsButton = 19214;
+
+    // The arrays are edited in place; all must outlive the page.
+    VRptWizGroupsPage(RDReportDefinition& definition, GroupWizardInfoList& entries, CSDWordPairArray& flags);
+
+    // The page window from its template as a child of `parent`.
+    bool create(CWnd& parent);
+    BOOL OnInitDialog() override;
+
+    VRptWizGroupsPageModel& model() { return m_model; }
+    const ExpertFieldList& fields() const { return m_fields; }
+
+protected:
+    BOOL OnCmdMsg(UINT id, int code) override;
+    void OnOK() override {}
+    void OnCancel() override {}
+
+private:
+    void fillGroups();
+    void updateButtons();
+    void addSelectedField();
+    void removeGroup();
+    void moveGroup(int32_t by);
+    void editOptions();
+    int32_t selectedField() const;
+
+    RDReportDefinition& m_definition;
+    VRptWizGroupsPageModel m_model;
+    ExpertFieldList m_fields;
+    CSFlatButton m_upButton;
+    CSFlatButton m_downButton;
+};

@@ -1,0 +1,186 @@
+// The group expert clicked through as a person would: groups dropped,
+// added, moved and their options changed on the hosted page, then OK, and
+// whether a command came of it and what it made of the report's groups.
+#include "designer/experts/VGroupExpert.h"
+
+#include "commands/groups/RDMultiGroupChangesCommand.h"
+#include "designer/experts/RVGroupOptionsPage.h"
+#include "platform/user/WindowGeometry.h"
+#include "platform/user/Windows.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDGroupOptions.h"
+#include "tests/tools/lumora/design/GroupSheetTestSupport.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace groupsheettest;
+using formatdialogtest::RunFormatDialog;
+
+// Where a person clicks the Options tab of the Change Group Options sheet.
+const char* const groupExpertOptionsTab = "click 93,22\n";
+
+// The size of the expert as it opened, and where the page and OK were when OK was clicked.
+class GroupExpertLayoutSeen : public VGroupExpert {
+public:
+    using VGroupExpert::VGroupExpert;
+    BOOL OnInitDialog() override
+    {
+        const BOOL focus = VGroupExpert::OnInitDialog();
+        RECT window{};
+        ::GetWindowRect(m_hWnd, &window);
+        size = SIZE{window.right - window.left, window.bottom - window.top};
+        return focus;
+    }
+    void OnOK() override
+    {
+        page = placeOf(getPage()->m_hWnd);
+        ok = placeOf(GetDlgItem(IDOK));
+        VGroupExpert::OnOK();
+    }
+    SIZE size{0, 0};
+    RECT page{};
+    RECT ok{};
+
+private:
+    RECT placeOf(HWND control) const
+    {
+        RECT place{};
+        ::GetWindowRect(control, &place);
+        ::ScreenToClient(m_hWnd, reinterpret_cast<POINT*>(&place.left));
+        ::ScreenToClient(m_hWnd, reinterpret_cast<POINT*>(&place.right));
+        return place;
+    }
+};
+
+class VGroupExpertTest : public GroupSheetReportTest {
+protected:
+    // The expert run on the steps; the command it builds after OK, run
+    // through the report's history (none: nothing to run).
+    bool runAndExecute(const std::string& steps, bool& issued)
+    {
+        VGroupExpert expert(*m_document, nullptr);
+        if (RunFormatDialog(expert, steps) != IDOK)
+            return false;
+        std::unique_ptr<RDMultiGroupChangesCommand> command(expert.buildCommand());
+        issued = command != nullptr;
+        EXPECT_EQ(expert.hasChanges(), issued);
+        return !command || m_document->executeCommand(command.release()) == 0;
+    }
+    std::vector<std::string> groupFields()
+    {
+        std::vector<std::string> fields;
+        for (int32_t i = 0; i < definition().getNGroups(); ++i) {
+            const RDFieldDefinitionInterface* field =
+                definition().getGroupAreaPair(i)->getGroupOptions().getConditionField();
+            fields.push_back(field ? field->getFormulaName().ToUtf8() : std::string("none"));
+        }
+        return fields;
+    }
+    static std::string pickGroup(const char* field)
+    {
+        return "pick " + std::to_string(VRptWizGroupsPage::GroupList) + " " + field + "\n";
+    }
+    static std::string pickField(const char* field)
+    {
+        return "pick " + std::to_string(VRptWizGroupsPage::FieldList) + " " + field + "\n";
+    }
+    static std::string clickOn(int id) { return "click " + std::to_string(id) + "\n"; }
+};
+
+TEST_F(VGroupExpertTest, OkWithNothingChangedIssuesNoCommand)
+{
+    bool issued = true;
+    ASSERT_TRUE(runAndExecute("click 1\n", issued));
+    EXPECT_FALSE(issued);
+    // Opened and left as it was: the same, with a group selected and moved back.
+    const std::string there = pickGroup("customers.company") + clickOn(VRptWizGroupsPage::UpButton);
+    ASSERT_TRUE(runAndExecute(there + clickOn(VRptWizGroupsPage::DownButton) + "click 1\n", issued));
+    EXPECT_FALSE(issued);
+    EXPECT_EQ(groupFields(), (std::vector<std::string>{"customers.country", "customers.company"}));
+}
+
+TEST_F(VGroupExpertTest, AReportLeftWithoutGroupsIssuesNothingMore)
+{
+    bool issued = false;
+    const std::string dropBoth = pickGroup("customers.company") + clickOn(VRptWizGroupsPage::RemoveButton) +
+        clickOn(VRptWizGroupsPage::RemoveButton);
+    ASSERT_TRUE(runAndExecute(dropBoth + "click 1\n", issued));
+    EXPECT_TRUE(issued);
+    EXPECT_EQ(definition().getNGroups(), 0);
+    issued = true;
+    ASSERT_TRUE(runAndExecute("click 1\n", issued));
+    EXPECT_FALSE(issued);
+}
+
+TEST_F(VGroupExpertTest, GroupsAddedMovedAndDroppedBecomeTheReportsGroups)
+{
+    struct Case {
+        const char* what;
+        std::string steps;
+        std::vector<std::string> fields;
+    };
+    const std::vector<Case> cases = {
+        {"the inner group moved up", pickGroup("customers.company") + clickOn(VRptWizGroupsPage::UpButton),
+            {"customers.company", "customers.country"}},
+        {"a field added with >", pickField("products.product_name") + clickOn(VRptWizGroupsPage::AddButton),
+            {"customers.company", "customers.country", "products.product_name"}},
+        {"the outer group dropped", pickGroup("customers.company") + clickOn(VRptWizGroupsPage::RemoveButton),
+            {"customers.country", "products.product_name"}},
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.what);
+        bool issued = false;
+        ASSERT_TRUE(runAndExecute(step.steps + "click 1\n", issued));
+        EXPECT_TRUE(issued);
+        EXPECT_EQ(groupFields(), step.fields);
+    }
+    CString undo;
+    ASSERT_TRUE(m_document->getUndoCommandName(undo));
+    EXPECT_EQ(undo.ToUtf8(), "Change groups");
+}
+
+TEST_F(VGroupExpertTest, AChangeOfTheLayoutFlagsAloneIsACommand)
+{
+    ASSERT_EQ(definition().getGroupAreaPair(1)->getKeepGroupTogether(), 0);
+    bool issued = false;
+    const std::string steps = pickGroup("customers.company") + clickOn(VRptWizGroupsPage::OptionsButton) +
+        groupExpertOptionsTab + clickOn(RVGroupOptionsPage::KeepTogetherBox) + "click 1\nclick 1\n";
+    ASSERT_TRUE(runAndExecute(steps, issued));
+    EXPECT_TRUE(issued);
+    EXPECT_EQ(definition().getGroupAreaPair(1)->getKeepGroupTogether(), 1);
+    EXPECT_EQ(definition().getGroupAreaPair(0)->getKeepGroupTogether(), 0);
+    EXPECT_EQ(groupFields(), (std::vector<std::string>{"customers.country", "customers.company"}));
+}
+
+TEST_F(VGroupExpertTest, OptionsCancelledLeaveNothingToIssue)
+{
+    bool issued = true;
+    const std::string steps = pickGroup("customers.country") + clickOn(VRptWizGroupsPage::OptionsButton) +
+        groupExpertOptionsTab + clickOn(RVGroupOptionsPage::KeepTogetherBox) + "click 2\nclick 1\n";
+    ASSERT_TRUE(runAndExecute(steps, issued));
+    EXPECT_FALSE(issued);
+}
+
+TEST_F(VGroupExpertTest, AnEnlargedExpertGrowsThePageAndMovesTheButtons)
+{
+    GroupExpertLayoutSeen before(*m_document, nullptr);
+    ASSERT_EQ(RunFormatDialog(before, "click 1\n"), IDOK);
+    GroupExpertLayoutSeen after(*m_document, nullptr);
+    const std::string steps =
+        "size " + std::to_string(before.size.cx + 90) + "," + std::to_string(before.size.cy + 40) + "\nclick 1\n";
+    ASSERT_EQ(RunFormatDialog(after, steps), IDOK);
+    EXPECT_EQ(after.page.left, before.page.left);
+    EXPECT_EQ(after.page.top, before.page.top);
+    EXPECT_EQ((after.page.right - after.page.left) - (before.page.right - before.page.left), 90);
+    EXPECT_EQ((after.page.bottom - after.page.top) - (before.page.bottom - before.page.top), 40);
+    EXPECT_EQ(after.ok.left - before.ok.left, 90);
+    EXPECT_EQ(after.ok.top - before.ok.top, 40);
+    EXPECT_GT(before.page.right - before.page.left, 0) << "no page was hosted";
+}
+
+} // namespace
