@@ -6,6 +6,7 @@
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/user/MessageBox.h"
+#include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/sections/RDGroupOptions.h"
