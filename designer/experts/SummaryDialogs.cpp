@@ -8,6 +8,7 @@
 #include "fields/objects/RDFieldObject.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "fields/summaries/RDSummaryGrid.h"
+#include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/sections/RDGroupOptions.h"
 

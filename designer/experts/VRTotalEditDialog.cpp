@@ -9,6 +9,7 @@
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
+#include "report/definition/RDReportDefinition.h"
 
 #include <string>
 

@@ -4,6 +4,8 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/lists/VFieldListItem.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "platform/controls/ControlMessages.h"
+#include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowState.h"
