@@ -315,6 +315,38 @@ TEST_F(VSummaryDialogTest, EditSummaryWithNothingChangedRecordsNothingAndAChange
     EXPECT_EQ(undo.ToUtf8(), "Change Summary");
 }
 
+TEST_F(VSummaryDialogTest, TheChartsSummaryIsChangedInPlaceOnOkAndLeftAloneOnCancel)
+{
+    RDSummaryFieldDefinition* summary = summaryOf(FindHistoryObject(*m_document, "SumofAmount2"));
+    ASSERT_NE(summary, nullptr);
+    const auto run = [&](const std::string& steps, bool hasGroupLevel, const CString& groupText) {
+        InputDriver driver;
+        std::string error;
+        std::istringstream script(steps);
+        EXPECT_TRUE(driver.readScript(script, error)) << error;
+        EventSource* previous = SetEventSource(&driver);
+        const bool confirmed = RunChartSummaryDialog(definition(), *summary, hasGroupLevel, groupText);
+        SetEventSource(previous);
+        return confirmed;
+    };
+    EXPECT_FALSE(run(pickOperation("Average") + "click 2\n", true, CString()));
+    EXPECT_EQ(summary->getOperation(), 0) << "Cancel leaves the definition";
+    EXPECT_TRUE(run(pickOperation("Average") + "click 1\n", false, CString()));
+    EXPECT_EQ(summary->getOperation(), 1);
+    EXPECT_FALSE(summary->isPercentageSummary());
+
+    VChartSummaryDialogModel model(definition(), true, CString(u"customers.country"));
+    model.initFromSummary(*summary);
+    EXPECT_EQ(model.location, 2);
+    model.chooseField(summary->getSummarizedField());
+    model.chooseOperation(0, nullptr);
+    ASSERT_EQ(model.getPercentageEntries().size(), 2u);
+    EXPECT_EQ(model.getPercentageEntries()[1].Left(19).ToUtf8(), "customers.country: ");
+    VChartSummaryDialogModel noGroupLevel(definition(), false, CString(u"customers.country"));
+    noGroupLevel.chooseField(summary->getSummarizedField());
+    EXPECT_FALSE(noGroupLevel.isPercentageCheckEnabled()) << "the caller allows no group-level percentage";
+}
+
 TEST_F(VSummaryDialogTest, ACrossTabSummarySwitchedToColumnTakesTheInnermostColumnGrouping)
 {
     GroupSheetItems rows;
