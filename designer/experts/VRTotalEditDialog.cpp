@@ -6,7 +6,9 @@
 #include "fields/lists/VFieldListItem.h"
 #include "fields/summaries/RDRTotalConditionRef.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "platform/user/MessageBox.h"
+#include "platform/user/SystemColors.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/definition/RDReportDefinition.h"
@@ -65,6 +67,8 @@ BOOL VRTotalEditDialog::OnInitDialog()
 {
     const BOOL focus = CSDialog::OnInitDialog();
     m_showing = true;
+    m_windowBrush.CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+    m_menuBrush.CreateSolidBrush(GetSysColor(COLOR_MENU));
     m_evaluateFormulaButton.subclassDlgItem(EvaluateFormulaButton, this);
     m_resetFormulaButton.subclassDlgItem(ResetFormulaButton, this);
     (void)m_model.prepare();
@@ -72,9 +76,17 @@ BOOL VRTotalEditDialog::OnInitDialog()
         m_nIDHelp = EditHelpContext;
     ::SetWindowTextW(m_hWnd, m_model.isEdit() ? runningTotalEditCaption : runningTotalCreateCaption);
     HWND list = GetDlgItem(FieldList);
+    // A table's fields stand indented under it.
+    bool underTable = false;
     for (int32_t i = 0; i < m_model.getFieldItems().getSize(); ++i) {
         const auto* item = dynamic_cast<const VFieldListItem*>(m_model.getFieldItems().getAt(i));
-        const CString text = item ? item->getText() : CString();
+        CString text = item ? item->getText() : CString();
+        if (item && item->isTableItem())
+            underTable = true;
+        else if (item && underTable && item->isDatabaseFieldItem())
+            text = CString(u"   ") + text;
+        else
+            underTable = false;
         ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
     }
     HWND name = GetDlgItem(NameEdit);
@@ -335,6 +347,39 @@ BOOL VRTotalEditDialog::OnCmdMsg(UINT id, int code)
     default:
         return CSDialog::OnCmdMsg(id, code);
     }
+}
+
+HBRUSH VRTotalEditDialog::OnCtlColor(CDC* dc, CWnd* control, UINT colourType)
+{
+    HBRUSH brush = CSDialog::OnCtlColor(dc, control, colourType);
+    const int id = control ? control->GetDlgCtrlID() : 0;
+    bool inUse = false;
+    switch (id) {
+    case SummarizedEdit:
+        inUse = !m_model.isFieldFixed();
+        break;
+    case SecondEdit:
+        inUse = m_model.showsSecondField();
+        break;
+    case EvaluateFieldEdit:
+        inUse = m_model.evaluate.kind == RDRTotalConditionRef::OnChangeOfField;
+        break;
+    case ResetFieldEdit:
+        inUse = m_model.reset.kind == RDRTotalConditionRef::OnChangeOfField;
+        break;
+    case NameEdit:
+        if (!m_model.isEdit())
+            return brush;
+        break;
+    default:
+        return brush;
+    }
+    if (!dc || !m_windowBrush.GetSafeHandle() || !m_menuBrush.GetSafeHandle())
+        return brush;
+    const bool greyed = !inUse && id != NameEdit && !(id == SummarizedEdit && m_model.isFieldFixed());
+    dc->SetTextColor(GetSysColor(greyed ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+    dc->SetBkColor(GetSysColor(inUse ? COLOR_WINDOW : COLOR_MENU));
+    return static_cast<HBRUSH>((inUse ? m_windowBrush : m_menuBrush).GetSafeHandle());
 }
 
 bool RunRunningTotalExpert(VRTotalEditDialogModel& model, CWnd* parent)

@@ -4,6 +4,7 @@
 // the evaluate and reset conditions. Every control change goes to the
 // model; the controls then show it again.
 #include "designer/experts/VRTotalEditDialogModel.h"
+#include "platform/mfc/gdi/CGdiObject.h"
 #include "widgets/buttons/CSImageButton.h"
 #include "widgets/dialogs/CSDialog.h"
 
@@ -50,6 +51,10 @@ public:
 
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;
+    // The read-only field boxes of rows in use in the window colours, those
+    // of rows not in use grey on the menu colour; a fixed field box and the
+    // disabled name box on the menu colour.
+    HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT colourType) override;
 
 private:
     struct ConditionControls {
@@ -79,6 +84,8 @@ private:
     VRTotalEditDialogModel& m_model;
     CSImageButton m_evaluateFormulaButton;
     CSImageButton m_resetFormulaButton;
+    CBrush m_windowBrush;
+    CBrush m_menuBrush;
     bool m_showing = false;
 };
 
