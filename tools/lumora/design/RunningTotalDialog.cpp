@@ -59,7 +59,7 @@ int RunRunningTotalDesignDialog(const DesignContext& context, HeadlessDesignSess
     outcome.chosen.push_back("field: " + runningTotalText(model.summarizedField->getFormulaForm()));
     const int32_t index = model.operationIndex();
     if (index >= 0)
-        outcome.chosen.push_back("operation: " + runningTotalText(model.getOperationNames()[index]));
+        outcome.chosen.push_back("operation: " + runningTotalText(model.getOperationNames()[static_cast<size_t>(index)]));
     if (model.showsNEdit())
         outcome.chosen.push_back("n: " + std::to_string(model.nValue));
     if (model.secondField)

@@ -27,8 +27,10 @@ void describeSummaryChoice(VInsertSummaryDialogModel& model, DesignOutcome& outc
     const RDFieldDefinition* field = model.field;
     outcome.chosen.push_back("field: " + (field ? summaryDialogText(field->getFormulaForm()) : std::string("none")));
     const int32_t position = model.operationPosition();
-    if (position >= 0)
-        outcome.chosen.push_back("operation: " + summaryDialogText(model.getOperationEntries()[position].caption));
+    if (position >= 0) {
+        const CString& caption = model.getOperationEntries()[static_cast<size_t>(position)].caption;
+        outcome.chosen.push_back("operation: " + summaryDialogText(caption));
+    }
     if (model.extraControl() == VSummaryDialogModel::NEditControl)
         outcome.chosen.push_back("n: " + std::to_string(model.nValue));
     if (model.extraControl() == VSummaryDialogModel::SecondFieldControl && model.secondField)
@@ -36,8 +38,9 @@ void describeSummaryChoice(VInsertSummaryDialogModel& model, DesignOutcome& outc
     outcome.chosen.push_back(model.location > 0 ? "location: group " + std::to_string(model.location)
                                                 : std::string("location: report"));
     const std::vector<CString>& bases = model.getPercentageEntries();
-    if (model.showAsPercentage && model.percentageBase >= 0 && model.percentageBase < static_cast<int32_t>(bases.size()))
-        outcome.chosen.push_back("percentage of: " + summaryDialogText(bases[model.percentageBase]));
+    const int32_t base = model.percentageBase;
+    if (model.showAsPercentage && base >= 0 && base < static_cast<int32_t>(bases.size()))
+        outcome.chosen.push_back("percentage of: " + summaryDialogText(bases[static_cast<size_t>(base)]));
     if (model.getNewGroupCount() > 0)
         outcome.chosen.push_back("new groups: " + std::to_string(model.getNewGroupCount()));
 }

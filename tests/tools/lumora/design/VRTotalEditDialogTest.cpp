@@ -51,7 +51,10 @@ protected:
             0u);
         return total;
     }
-    static std::string pick(int id, const std::string& text) { return "pick " + std::to_string(id) + " " + text + "\n"; }
+    static std::string pick(int id, const std::string& text)
+    {
+        return "pick " + std::to_string(id) + " " + text + "\n";
+    }
     static std::string click(int id) { return "click " + std::to_string(id) + "\n"; }
 };
 

@@ -226,7 +226,8 @@ TEST_F(VSummaryDialogTest, AReportFooterSummaryHasNoPercentageAndGroupTwoOffersT
     EXPECT_EQ(model.location, 2);
     EXPECT_TRUE(model.isPercentageCheckEnabled());
     EXPECT_EQ(summaryTestTexts(model.getPercentageEntries()),
-        (std::vector<std::string>{"Grand Total: Sum of order_lines.quantity", "Group #1: Sum of order_lines.quantity"}));
+        (std::vector<std::string>{
+            "Grand Total: Sum of order_lines.quantity", "Group #1: Sum of order_lines.quantity"}));
     model.onShowAsPercentage(true);
     EXPECT_TRUE(model.isPercentageBaseEnabled());
     EXPECT_EQ(model.getPercentageSelection(), 0);
@@ -364,7 +365,8 @@ TEST_F(VSummaryDialogTest, ACrossTabSummarySwitchedToColumnTakesTheInnermostColu
     model.chooseField(databaseField("order_lines.quantity"));
     EXPECT_EQ(model.location, 2);
     EXPECT_EQ(summaryTestTexts(model.getPercentageEntries()),
-        (std::vector<std::string>{"Total: Sum of order_lines.quantity", "customers.country: Sum of order_lines.quantity"}));
+        (std::vector<std::string>{
+            "Total: Sum of order_lines.quantity", "customers.country: Sum of order_lines.quantity"}));
     model.chooseRow(false);
     EXPECT_EQ(model.location, 3);
     EXPECT_EQ(model.percentageBase, 2);
