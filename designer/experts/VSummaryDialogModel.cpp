@@ -95,7 +95,7 @@ uint32_t VSummaryDialogModel::buildLists()
     return fillFieldList();
 }
 
-uint32_t VSummaryDialogModel::collectReportFields()
+uint32_t VSummaryDialogModel::collectFields(const FieldCollectOptions& options)
 {
     m_fieldList.deleteAll();
     if (!m_fieldManager)
@@ -104,8 +104,6 @@ uint32_t VSummaryDialogModel::collectReportFields()
     uint32_t status = m_databaseTables ? Status::Ok : m_reportTables.collect(*m_fieldManager);
     const FieldListTableSource* tables = m_databaseTables ? m_databaseTables.get() : &m_reportTables;
     RDFieldItemLists lists(*m_fieldManager, tables);
-    FieldCollectOptions options;
-    options.recordTimeOnly = 1;
     if (!status)
         status = lists.fillReportFieldItems(m_fieldList, options);
     if (!status)
@@ -115,9 +113,19 @@ uint32_t VSummaryDialogModel::collectReportFields()
     return status;
 }
 
+uint32_t VSummaryDialogModel::collectGridFields()
+{
+    const uint32_t status = collectFields(FieldCollectOptions());
+    if (!status)
+        dropGridUnsafeFields();
+    return status;
+}
+
 uint32_t VSummaryDialogModel::fillFieldList()
 {
-    return collectReportFields();
+    FieldCollectOptions options;
+    options.recordTimeOnly = 1;
+    return collectFields(options);
 }
 
 void VSummaryDialogModel::dropGridUnsafeFields()
@@ -517,23 +525,7 @@ void VChartSummaryDialogModel::initFromSummary(const RDSummaryFieldDefinition& s
 
 uint32_t VChartSummaryDialogModel::fillFieldList()
 {
-    m_fieldList.deleteAll();
-    if (!m_fieldManager)
-        return Status::NotSupported;
-    m_databaseTables = MakeGroupSheetTables(m_definition);
-    uint32_t status = m_databaseTables ? Status::Ok : m_reportTables.collect(*m_fieldManager);
-    const FieldListTableSource* tables = m_databaseTables ? m_databaseTables.get() : &m_reportTables;
-    RDFieldItemLists lists(*m_fieldManager, tables);
-    if (!status)
-        status = lists.fillReportFieldItems(m_fieldList, FieldCollectOptions());
-    if (!status)
-        status = lists.fillDatabaseFieldTree(m_fieldList, true, true, 0);
-    if (status) {
-        m_fieldList.deleteAll();
-        return status;
-    }
-    dropGridUnsafeFields();
-    return Status::Ok;
+    return collectGridFields();
 }
 
 void VChartSummaryDialogModel::fillOperationsOther()
@@ -583,23 +575,7 @@ VCrossTabSummaryDialogModelBase::VCrossTabSummaryDialogModelBase(RDReportDefinit
 
 uint32_t VCrossTabSummaryDialogModelBase::fillFieldList()
 {
-    m_fieldList.deleteAll();
-    if (!m_fieldManager)
-        return Status::NotSupported;
-    m_databaseTables = MakeGroupSheetTables(m_definition);
-    uint32_t status = m_databaseTables ? Status::Ok : m_reportTables.collect(*m_fieldManager);
-    const FieldListTableSource* tables = m_databaseTables ? m_databaseTables.get() : &m_reportTables;
-    RDFieldItemLists lists(*m_fieldManager, tables);
-    if (!status)
-        status = lists.fillReportFieldItems(m_fieldList, FieldCollectOptions());
-    if (!status)
-        status = lists.fillDatabaseFieldTree(m_fieldList, true, true, 0);
-    if (status) {
-        m_fieldList.deleteAll();
-        return status;
-    }
-    dropGridUnsafeFields();
-    return Status::Ok;
+    return collectGridFields();
 }
 
 int32_t VCrossTabSummaryDialogModelBase::groupingCount(const CSObArray* list) const

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+struct FieldCollectOptions;
 class RDAreaPair;
 class RDFieldDefinition;
 class RDFieldManager;
@@ -143,9 +144,12 @@ protected:
     CString baseText() const;
     // Appends the entries of the full list's positions.
     void addOperationEntries(const std::vector<int32_t>& positions);
-    // The report's fields as the group dialogs collect them.
-    uint32_t collectReportFields();
-    // Drops the items whose field fails the grid-field test, last first.
+    // The report's fields as `options` choose them, then the database
+    // tree; the group dialogs' choice reads records only.
+    uint32_t collectFields(const FieldCollectOptions& options);
+    // The fields with the default options but those failing the grid-field
+    // test, which are dropped last first.
+    uint32_t collectGridFields();
     void dropGridUnsafeFields();
     void resetPercentage();
     void setAcrossHierarchyEnabled(bool enabled);
