@@ -28,8 +28,10 @@
 #include "tools/lumora/design/PictureDialog.h"
 #include "tools/lumora/design/PlainEditorDialog.h"
 #include "tools/lumora/design/RecordSortDialog.h"
+#include "tools/lumora/design/RunningTotalDialog.h"
 #include "tools/lumora/design/SectionExpertDialog.h"
 #include "tools/lumora/design/SelectExpertDialog.h"
+#include "tools/lumora/design/SummaryDialog.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -377,6 +379,18 @@ const std::vector<DesignDialog>& DesignDialogs()
             "hierarchically, the parent ID field (of the group field's type) and the indent in the user's unit; "
             "on OK it prints each group's settings, applies them as one undoable command and saves the report",
             true, false, false, false, RunHierarchyDialog, true},
+        {"insert-summary",
+            "the Insert Summary dialog on REPORT: the field to summarize, the operation with its N or second "
+            "field, where the summary goes (the report or a group; Insert Group adds a group through the group "
+            "sheet) and whether it shows as a percentage of a higher total; on OK it prints the choices, inserts "
+            "the summary (and the new groups) as one undoable command and saves the report",
+            true, false, false, false, RunInsertSummaryDesignDialog, true},
+        {"running-total",
+            "the running total expert making a new running total on REPORT: its name (RTotal and the first free "
+            "number), the field summarized (a field of the list on the left through \">\") and the operation, "
+            "and when a record is counted and when the total starts again; on OK it prints the choices, makes the "
+            "running total as one undoable command and saves the report",
+            true, false, false, false, RunRunningTotalDesignDialog, true},
     };
     return dialogs;
 }
