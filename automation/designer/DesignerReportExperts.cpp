@@ -34,7 +34,8 @@ bool IDesignerReportExperts::runGroupSortDialog(HWND, RDReportDocument&, RDField
     return false;
 }
 
-int IDesignerReportExperts::runHierarchicalDialog(RDReportDocument&, std::vector<std::unique_ptr<RDGroupOptions>>&)
+int IDesignerReportExperts::runHierarchicalDialog(RDReportDocument&, std::vector<std::unique_ptr<RDGroupOptions>>&,
+    std::vector<int32_t>&)
 {
     return IDCANCEL;
 }

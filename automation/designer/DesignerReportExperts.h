@@ -109,9 +109,10 @@ public:
     // runs its own command through the history. True when the user
     // confirmed and the command ran.
     virtual bool runGroupSortDialog(HWND owner, RDReportDocument& document, RDFieldDefinition* preselected);
-    // The hierarchical grouping dialog on one copy of options per group,
-    // edited in place.
-    virtual int runHierarchicalDialog(RDReportDocument& document, std::vector<std::unique_ptr<RDGroupOptions>>& groups);
+    // The hierarchical grouping dialog on one copy of options per group and
+    // the groups' indents (twips), edited in place.
+    virtual int runHierarchicalDialog(RDReportDocument& document, std::vector<std::unique_ptr<RDGroupOptions>>& groups,
+        std::vector<int32_t>& indents);
 
     // ---- summaries, running totals, charts ----
     // The insert-summary dialog for the field (none allowed); on OK it

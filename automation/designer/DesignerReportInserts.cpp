@@ -645,14 +645,16 @@ HRESULT changeReportHierarchicalOptions(RDReportDocument& document)
 {
     RDReportDefinition& definition = *document.getReportDefinition();
     std::vector<std::unique_ptr<RDGroupOptions>> groups;
+    std::vector<int32_t> indents;
     for (int32_t i = 0; i < definition.getNGroups(); ++i) {
         std::unique_ptr<RDGroupOptions> copy(
             new (std::nothrow) RDGroupOptions(definition.getGroupAreaPair(i)->getGroupOptions()));
         if (!copy)
             return E_OUTOFMEMORY;
         groups.push_back(std::move(copy));
+        indents.push_back(definition.getGroupAreaPair(i)->getGroupIndent());
     }
-    if (GetDesignerReportExperts().runHierarchicalDialog(document, groups) != IDOK)
+    if (GetDesignerReportExperts().runHierarchicalDialog(document, groups, indents) != IDOK)
         return S_OK;
     auto* composite = new (std::nothrow) RDMultipleCommandCommand(&document, HierarchicalOptionsNameId);
     if (!composite)
@@ -661,8 +663,10 @@ HRESULT changeReportHierarchicalOptions(RDReportDocument& document)
         const RDGroupAreaPair* pair = definition.getGroupAreaPair(static_cast<int32_t>(i));
         if (!groups[i])
             continue;
+        // The indent the dialog left, the pair's own when it gave none.
+        const int32_t indent = i < indents.size() ? indents[i] : pair->getGroupIndent();
         auto* change = new (std::nothrow) RDChangeGroupOptionsCommand(&document, pair, *groups[i],
-            pair->getRepeatGroupHeader(), pair->getKeepGroupTogether(), pair->getGroupIndent());
+            pair->getRepeatGroupHeader(), pair->getKeepGroupTogether(), indent);
         if (!change || !composite->addCommand(change)) {
             delete composite;
             return E_OUTOFMEMORY;

@@ -73,12 +73,15 @@ public:
         }
         return answer;
     }
-    int runHierarchicalDialog(RDReportDocument&, std::vector<std::unique_ptr<RDGroupOptions>>& groups) override
+    int runHierarchicalDialog(RDReportDocument&, std::vector<std::unique_ptr<RDGroupOptions>>& groups,
+        std::vector<int32_t>& indents) override
     {
         ++asked;
         expertGroupCount = static_cast<int32_t>(groups.size());
         for (auto& options : groups)
             options->setHierarchicalSorting(1);
+        for (int32_t& indent : indents)
+            indent += 360;
         return answer;
     }
     int runInsertSummaryDialog(RDReportDocument& document, RDFieldDefinition* field, CSCommand*& command) override
@@ -564,14 +567,22 @@ TEST_F(DesignerReportInsertsTest, TheSortDialogsFieldsReplaceTheRecordSortFields
 
 TEST_F(DesignerReportInsertsTest, HierarchicalOptionsChangeEveryGroupAsOneStep)
 {
+    std::vector<int32_t> before;
+    for (int32_t i = 0; i < 2; ++i)
+        before.push_back(report.definition().getGroupAreaPair(i)->getGroupIndent());
     ASSERT_EQ(DesignerReportInserts::changeReportHierarchicalOptions(*document), S_OK);
     EXPECT_EQ(experts.expertGroupCount, 2);
     EXPECT_EQ(undoName(), "Change Hierarchical Options");
-    for (int32_t i = 0; i < 2; ++i)
+    for (int32_t i = 0; i < 2; ++i) {
         EXPECT_EQ(report.definition().getGroupAreaPair(i)->getGroupOptions().getHierarchicalSorting(), 1);
+        EXPECT_EQ(report.definition().getGroupAreaPair(i)->getGroupIndent(), before[static_cast<size_t>(i)] + 360)
+            << "the indent the dialog left";
+    }
     ASSERT_EQ(document->undoCommand(), Status::Ok);
-    for (int32_t i = 0; i < 2; ++i)
+    for (int32_t i = 0; i < 2; ++i) {
         EXPECT_EQ(report.definition().getGroupAreaPair(i)->getGroupOptions().getHierarchicalSorting(), 0);
+        EXPECT_EQ(report.definition().getGroupAreaPair(i)->getGroupIndent(), before[static_cast<size_t>(i)]);
+    }
 }
 
 TEST_F(DesignerReportInsertsTest, SummariesInGroupsAreCountedAndTheGrandTotalIsNot)

@@ -1,0 +1,88 @@
+#include "designer/experts/VDesignerReportExperts.h"
+
+#include "commands/groups/RDMultipleSummaryAndGroupsCommand.h"
+#include "designer/experts/RVHierarchicalOptions.h"
+#include "designer/experts/RunSelectExpert.h"
+#include "designer/experts/SortDlg.h"
+#include "designer/experts/SummaryDialogs.h"
+#include "designer/experts/VGroupExpert.h"
+#include "designer/experts/VHierarchicalDialog.h"
+#include "designer/format/TwipsEditExchange.h"
+#include "platform/mfc/windows/CWnd.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+
+#include <new>
+
+int VDesignerReportExperts::runGroupExpert(HWND owner, RDReportDocument& document, GroupExpertList& groups)
+{
+    VGroupExpert expert(document, CWnd::FromHandle(owner));
+    if (expert.DoModal() != IDOK)
+        return IDCANCEL;
+    // The groups left, each with its layout flags, for the caller to apply.
+    GroupExpertList left;
+    const GroupWizardInfoList& entries = expert.getEntries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        GroupExpertEntry entry;
+        entry.options.reset(new (std::nothrow) RDGroupOptions(entries[i]->getOptions()));
+        if (!entry.options)
+            return IDCANCEL;
+        DWORD repeat = 0;
+        DWORD keep = 0;
+        if (static_cast<int32_t>(i) < expert.getFlags().getSize())
+            expert.getFlags().getAt(static_cast<int32_t>(i), repeat, keep);
+        entry.repeatGroupHeader = static_cast<int16_t>(repeat);
+        entry.keepGroupTogether = static_cast<int16_t>(keep);
+        left.push_back(std::move(entry));
+    }
+    groups = std::move(left);
+    return IDOK;
+}
+
+int VDesignerReportExperts::runSortDialog(HWND owner, RDReportDocument& document, RDSortFieldList& fields)
+{
+    RDReportDefinition* definition = document.getReportDefinition();
+    if (!definition)
+        return IDCANCEL;
+    return RunRecordSortExpert(CWnd::FromHandle(owner), *definition, fields) ? IDOK : IDCANCEL;
+}
+
+int VDesignerReportExperts::runHierarchicalDialog(RDReportDocument& document,
+    std::vector<std::unique_ptr<RDGroupOptions>>& groups, std::vector<int32_t>& indents)
+{
+    RDReportDefinition* definition = document.getReportDefinition();
+    if (!definition)
+        return IDCANCEL;
+    RVHierarchicalOptionsArray entries;
+    entries.fill(*definition);
+    VHierarchicalDialog dialog(nullptr, *definition);
+    dialog.setup(entries, GetMeasurementUnit());
+    if (dialog.DoModal() != IDOK)
+        return IDCANCEL;
+    groups.clear();
+    indents.clear();
+    for (int32_t i = 0; i < entries.getCount(); ++i) {
+        groups.emplace_back(new (std::nothrow) RDGroupOptions(entries.getAt(i).getGroupOptions()));
+        indents.push_back(entries.getAt(i).getIndent());
+    }
+    return IDOK;
+}
+
+int VDesignerReportExperts::runInsertSummaryDialog(RDReportDocument& document, RDFieldDefinition* field,
+    CSCommand*& command)
+{
+    RDReportDefinition* definition = document.getReportDefinition();
+    command = definition ? RunInsertSummaryDialog(*definition, field) : nullptr;
+    return command ? IDOK : IDCANCEL;
+}
+
+void VDesignerReportExperts::runSelectExpert(HWND owner, RDReportDocument& document, RDFieldDefinition* preset)
+{
+    (void)RunSelectExpert(document, CWnd::FromHandle(owner), preset);
+}
+
+void InstallDesignerReportExperts()
+{
+    static VDesignerReportExperts experts;
+    SetDesignerReportExperts(&experts);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The designer's answers to the automation interface's expert requests: the
+// group expert, the record sort expert, the hierarchical group options, the
+// summary insertion and the select expert run as dialogs of this library;
+// the requests without one keep the headless answer.
+#include "automation/designer/DesignerReportExperts.h"
+
+class VDesignerReportExperts final : public IDesignerReportExperts {
+public:
+    int runGroupExpert(HWND owner, RDReportDocument& document, GroupExpertList& groups) override;
+    int runSortDialog(HWND owner, RDReportDocument& document, RDSortFieldList& fields) override;
+    int runHierarchicalDialog(RDReportDocument& document, std::vector<std::unique_ptr<RDGroupOptions>>& groups,
+        std::vector<int32_t>& indents) override;
+    int runInsertSummaryDialog(RDReportDocument& document, RDFieldDefinition* field, CSCommand*& command) override;
+    void runSelectExpert(HWND owner, RDReportDocument& document, RDFieldDefinition* preset) override;
+};
+
+// Installs the one instance for the life of the process.
+void InstallDesignerReportExperts();
