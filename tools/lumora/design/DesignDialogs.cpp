@@ -14,6 +14,7 @@
 #include "tools/lumora/design/FieldValuesDialog.h"
 #include "tools/lumora/design/CssClassDialog.h"
 #include "tools/lumora/design/FontColourDialog.h"
+#include "tools/lumora/design/GalleryDialog.h"
 #include "tools/lumora/design/GridLinesDialog.h"
 #include "tools/lumora/design/GridStyleDialog.h"
 #include "tools/lumora/design/GroupSheetDialog.h"
@@ -358,6 +359,11 @@ const std::vector<DesignDialog>& DesignDialogs()
             "insert-group; on OK it prints the group's options, changes them as one undoable command and saves "
             "the report",
             true, false, false, false, RunChangeGroupSheetDialog, true},
+        {"gallery",
+            "the report gallery, which asks how a new report is made: with the report wizard and one of its "
+            "experts (Standard, Cross-Tab, Mail Label, each with its preview and hint), as a blank report or from "
+            "an existing report; on OK it prints the result (4, 6 or 7 the expert's, 2 blank, 0 existing)",
+            false, false, false, false, RunGalleryDialog},
     };
     return dialogs;
 }
