@@ -30,6 +30,20 @@ CString locatedPath(const CString& reportFolder, const CString& path)
     return CString::FromUtf8(located.lexically_normal().string());
 }
 
+// `path` relative to the report's folder when it lies in it, as the report's
+// own locations are written; else as it is.
+CString reportRelativePath(const CString& reportFolder, const CString& path)
+{
+    if (reportFolder.IsEmpty())
+        return path;
+    const std::filesystem::path folder = std::filesystem::path(reportFolder.ToUtf8()).lexically_normal();
+    const std::filesystem::path relative =
+        std::filesystem::path(path.ToUtf8()).lexically_normal().lexically_relative(folder);
+    if (relative.empty() || relative.is_absolute() || *relative.begin() == "..")
+        return path;
+    return CString::FromUtf8(relative.generic_string());
+}
+
 // The host's file dialog: false when the user cancels.
 bool askForFile(const OlapConnectionBrowseRequest& request, const CString& proposal, const char16_t* filter,
     const char16_t* extension, CString& chosen)
@@ -111,7 +125,9 @@ uint32_t BrowseOlapCubeDescription(const OlapConnectionBrowseRequest& request, C
         return ReportError(Status::UserCancelled);
     if (database.Find(u'"') >= 0)
         return ReportError(OlapConnectionFailed);
-    connection = CString(u"DATASOURCE=\"") + locatedPath(request.reportFolder, cubeFile) + CString(u"\";DATABASE=\"")
-        + database + CString(u"\";CUBE=\"") + cube + CString(u"\"");
+    const CString& folder = request.reportFolder;
+    connection = CString(u"DATASOURCE=\"") + reportRelativePath(folder, locatedPath(folder, cubeFile))
+        + CString(u"\";DATABASE=\"") + reportRelativePath(folder, database) + CString(u"\";CUBE=\"") + cube
+        + CString(u"\"");
     return Status::Ok;
 }

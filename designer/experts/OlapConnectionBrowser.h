@@ -32,7 +32,8 @@ OlapConnectionBrowser InstallOlapConnectionBrowser(OlapConnectionBrowser browser
 OlapConnectionBrowser GetOlapConnectionBrowser();
 
 // The cube description browser: the host's file dialogs for the description
-// and, when the location names none, the database. Paths holding a double
+// and, when the location names none, the database; a file in the report's
+// folder or below it is named relative to that folder. Paths holding a double
 // quote are refused (31794): they cannot be written into a connection text.
 [[nodiscard]] uint32_t BrowseOlapCubeDescription(const OlapConnectionBrowseRequest& request, CString& connection);
 // The value of `key` (any case) in a plain connection text, unquoted; empty

@@ -63,8 +63,14 @@ uint32_t VOlapGridSetLocationModel::createCubeInfo(RDOlapCubeInfo*& cubeInfo) co
     RDOLAPCubeManager* cubes = m_definition ? m_definition->getOlapCubeManager() : nullptr;
     if (!cubes)
         return ReportError(Status::NotSupported);
-    return RDOLAPCubeManager::findOrAddFromTexts(*cubes, orNull(m_serverType), orNull(m_driverLibrary),
-        orNull(m_server), orNull(m_cube), orNull(m_connectionText), cubeInfo);
+    if (const uint32_t status = RDOLAPCubeManager::findOrAddFromTexts(*cubes, orNull(m_serverType),
+            orNull(m_driverLibrary), orNull(m_server), orNull(m_cube), orNull(m_connectionText), cubeInfo))
+        return status;
+    // The location is the report's own: its files are reached under the
+    // report's rules, relative ones from the report's folder.
+    if (cubeInfo)
+        cubeInfo->setNamedByReport(true);
+    return Status::Ok;
 }
 
 uint32_t VOlapGridSetLocationModel::runOlapConnectionBrowser(HWND owner, CString& dataSource, CString& server,

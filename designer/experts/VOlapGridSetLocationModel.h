@@ -31,7 +31,8 @@ public:
     const CString& getDriverLibrary() const { return m_driverLibrary; }
 
     // None and 0 when all five texts are empty; else the report's cube
-    // information of the location (found or added), or its status.
+    // information of the location (found or added), reached under the
+    // report's rules as the locations its file names are, or its status.
     [[nodiscard]] uint32_t createCubeInfo(RDOlapCubeInfo*& cubeInfo) const;
     // Asks the browser and splits its text: the data source, the server
     // (the first of SERVER, OCASERVER, ASHOST and DATABASE), the stored text
