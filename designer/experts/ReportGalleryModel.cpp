@@ -1,5 +1,6 @@
 #include "designer/experts/ReportGalleryModel.h"
 
+#include <cstddef>
 #include <utility>
 
 ReportGalleryModel::ReportGalleryModel(std::vector<int16_t> expertResults) : m_expertResults(std::move(expertResults))
