@@ -2,12 +2,14 @@
 // trees with keys, Map, the mapped trees following each other's selection,
 // Unmap, Match type, and the lists the caller reads after OK.
 #include "designer/experts/VMapFieldDialog.h"
+#include "designer/experts/VMapFieldMappingHost.h"
 
 #include "platform/controls/ControlMessages.h"
 #include "tests/designer/format/FormatDialogFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,68 @@ TEST_F(MapFieldDialogTest, MatchTypeClearOffersEveryColumnButMemosAndBlobsToANum
     EXPECT_FALSE(fields.getMatchType());
     EXPECT_EQ(fields.getMappedReportFields(), (std::vector<int32_t>{0}));
     EXPECT_EQ(fields.getMappedDatabaseFields(), (std::vector<int32_t>{2})) << "the number to the string body";
+}
+
+} // namespace
+
+namespace {
+
+class MapFieldHostTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previous = &GetFieldMappingHost();
+        VMapFieldMappingHost::install();
+        m_question.tableAlias = CString(u"orders");
+        m_question.columnsTableAlias = CString(u"orders");
+        m_question.columns = {{CString(u"Total"), 6, CString()}, {CString(u"caption"), 11, CString()}};
+        m_question.fields = {{CString(u"[total]"), 6, -1, CString()}, {CString(u"label"), 11, -1, CString()}};
+    }
+    void TearDown() override { SetFieldMappingHost(m_previous); }
+    DBFieldMappingAnswer ask(const std::string& steps)
+    {
+        InputDriver driver;
+        std::istringstream script(steps);
+        std::string error;
+        EXPECT_TRUE(driver.readScript(script, error)) << error;
+        EventSource* previous = SetEventSource(&driver);
+        const DBFieldMappingAnswer answer = GetFieldMappingHost().askFieldMapping(m_question);
+        SetEventSource(previous);
+        return answer;
+    }
+
+    FormatDialogResources m_resources;
+    IDBFieldMappingHost* m_previous = nullptr;
+    DBFieldMappingQuestion m_question;
+};
+
+TEST_F(MapFieldHostTest, TheDialogMapsWhatTheAutomaticMappingLeft)
+{
+    // label is left: picked with caption, the only string column.
+    EXPECT_EQ(ask("click 17821\nkey Home\nkey Down\nkey Down\nclick 17826\nclick 1\n"), DBFieldMappingAnswer::Chosen);
+    EXPECT_EQ(m_question.fields[0].mappedTo, 0) << "[total] by its inside";
+    EXPECT_EQ(m_question.fields[1].mappedTo, 1);
+}
+
+TEST_F(MapFieldHostTest, CancelCancelsAndACompleteMappingAsksNothing)
+{
+    EXPECT_EQ(ask("click 2\n"), DBFieldMappingAnswer::Cancel);
+    m_question.fields.pop_back();
+    m_question.fields[0].mappedTo = -1;
+    EXPECT_EQ(ask(""), DBFieldMappingAnswer::Chosen);
+    EXPECT_EQ(m_question.fields[0].mappedTo, 0);
+}
+
+TEST_F(MapFieldHostTest, EventQuestionsGoToTheHostBefore)
+{
+    m_question.mappingType = DBEventFieldMapping;
+    HeadlessFieldMappingHost& headless = GetHeadlessFieldMappingHost();
+    headless.clear();
+    SetFieldMappingHost(nullptr);
+    VMapFieldMappingHost::install();
+    (void)ask("");
+    EXPECT_EQ(headless.asked().size(), 1u);
+    EXPECT_EQ(m_question.fields[1].mappedTo, -1);
 }
 
 } // namespace
