@@ -5,6 +5,7 @@
 #include "designer/experts/VMapFieldMappingHost.h"
 
 #include "platform/controls/ControlMessages.h"
+#include "platform/user/WindowState.h"
 #include "tests/designer/format/FormatDialogFixture.h"
 
 #include <gtest/gtest.h>
