@@ -416,11 +416,13 @@ uint32_t DBDataInterface::mapFieldsForTable(const DBDatabaseTable& oldTable, con
     question.tableAlias = oldAlias;
     question.columnsTableAlias = newTable.getAlias();
     for (int32_t index = 0; index < columns.getSize(); ++index)
-        question.columns.push_back({columns.getField(index)->getName(), columns.getField(index)->getValueType()});
+        question.columns.push_back({columns.getField(index)->getName(), columns.getField(index)->getValueType(),
+            columns.getField(index)->getAlternateName()});
     bool complete = true;
     for (int32_t index = 0; index < used.getSize(); ++index) {
         const DBDatabaseField& field = *used.getField(index);
-        DBMappingEntry entry{field.getName(), field.getValueType(), findColumn(columns, field.getName())};
+        DBMappingEntry entry{field.getName(), field.getValueType(), findColumn(columns, field.getName()),
+            field.getAlternateName()};
         if (entry.mappedTo >= 0
             && !FieldTypesCompatible(false, entry.valueType, columns.getField(entry.mappedTo)->getValueType()))
             entry.mappedTo = -1;

@@ -22,6 +22,8 @@ constexpr uint16_t DBEventFieldMapping = 2;
 struct DBMappingColumn {
     CString name;
     int32_t valueType = 0;
+    // The column's alternate name; empty for none.
+    CString secondName;
 };
 
 // A report field of the old table and the column it maps to (an index of
@@ -30,6 +32,8 @@ struct DBMappingEntry {
     CString name;
     int32_t valueType = 0;
     int32_t mappedTo = -1;
+    // The field's alternate name; empty for none.
+    CString secondName;
 };
 
 struct DBFieldMappingQuestion {

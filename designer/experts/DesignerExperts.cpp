@@ -2,10 +2,12 @@
 
 #include "designer/experts/BrowseFieldValues.h"
 #include "designer/experts/VDesignerReportExperts.h"
+#include "designer/experts/VOlapGridSetLocationDialog.h"
 #include "designer/format/FieldValueBrowseRequest.h"
 
 void InstallDesignerExperts()
 {
     SetFieldValueBrowser(BrowseFieldValues);
     InstallDesignerReportExperts();
+    VOlapGridSetLocationDialog::install();
 }

@@ -21,6 +21,14 @@ public:
     // The help context goes to the engine's module, which hands it to the
     // host's command-help sinks; S_FALSE without a module.
     HRESULT showHelp(DWORD helpContext) override;
+    // The help of one of the component's own topic numbers, shown under
+    // the designer's context id for it; the second number is not used.
+    // Always S_OK: whether help could be shown is not the component's
+    // business.
+    HRESULT showHelpTopic(LONG topic, LONG unused);
+    // The designer's help context id of a topic number; 2010000009 (the
+    // general OLAP help) for a topic it has no page for.
+    static DWORD mapOlapHelpTopic(LONG topic);
     // The help command a context is shown with.
     static constexpr UINT HelpContextCommand = 1;
 

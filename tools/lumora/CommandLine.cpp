@@ -51,6 +51,7 @@
 #include "tools/lumora/data/RunCommand.h"
 #include "tools/lumora/data/VerifyCommands.h"
 #include "tools/lumora/design/DesignCommand.h"
+#include "tools/lumora/design/LabelsCommand.h"
 #include "tools/lumora/formulas/FormulaCommands.h"
 #include "tools/lumora/host/CommandLineMessageSink.h"
 #include "tools/lumora/host/CommandLogon.h"
@@ -109,7 +110,7 @@ std::vector<const HostCommand*> HostCommands()
             &AreasCommands(), &SectionsCommands(), &AutomationCommands(), &AddObjectCommands(), &ChartDataCommands(),
             &ReportExportCommands(), &RowsCommands(), &CrossTabCommands(), &OlapGridCommands(), &DrillCommands(),
             &PageCommands(), &HitCommands(), &PrintCommands(), &FontsCommands(), &HtmlPageCommands(),
-            &DesignCommands(), &SelectCommands()}) {
+            &DesignCommands(), &SelectCommands(), &LabelsCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }

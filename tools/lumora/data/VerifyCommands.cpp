@@ -6,6 +6,7 @@
 #include "database/tables/DBDatabaseTable.h"
 #include "database/verify/DBFieldMappingHost.h"
 #include "database/verify/DBFieldTypeRules.h"
+#include "designer/experts/VMapFieldDialogModel.h"
 #include "foundation/document/CSDoc.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/base/Utf.h"
@@ -69,9 +70,9 @@ private:
     bool m_dryRun;
 };
 
-// The automatic mapping for every question, unless a user at a terminal
-// chooses a column for each field it left unmapped; each field dropped or
-// remapped is printed.
+// The map fields dialog's automatic mapping for every question, unless a
+// user at a terminal chooses a column for each field it left unmapped; each
+// field dropped or remapped is printed.
 class PrintingMappingHost : public IDBFieldMappingHost {
 public:
     explicit PrintingMappingHost(bool dryRun) : m_previous(SetFieldMappingHost(this)), m_dryRun(dryRun) {}
@@ -81,8 +82,10 @@ public:
 
     DBFieldMappingAnswer askFieldMapping(DBFieldMappingQuestion& question) override
     {
-        if (!asksUser(m_dryRun))
-            return DBFieldMappingAnswer::Automatic;
+        // The map fields dialog's automatic mapping first: the user is asked
+        // only for the fields it leaves.
+        if (VMapFieldDialogModel::autoMapQuestion(question) || !asksUser(m_dryRun))
+            return DBFieldMappingAnswer::Chosen;
         for (DBMappingEntry& field : question.fields) {
             if (field.mappedTo < 0)
                 chooseColumn(question, field);

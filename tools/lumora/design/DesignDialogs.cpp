@@ -14,6 +14,7 @@
 #include "tools/lumora/design/FieldValuesDialog.h"
 #include "tools/lumora/design/CssClassDialog.h"
 #include "tools/lumora/design/FontColourDialog.h"
+#include "tools/lumora/design/GalleryDialog.h"
 #include "tools/lumora/design/GridLinesDialog.h"
 #include "tools/lumora/design/GridStyleDialog.h"
 #include "tools/lumora/design/GroupExpertDialog.h"
@@ -21,6 +22,7 @@
 #include "tools/lumora/design/HeadlessDesignSession.h"
 #include "tools/lumora/design/HighlightingExpertDialog.h"
 #include "tools/lumora/design/MenuSampleDialog.h"
+#include "tools/lumora/design/OlapLocationDialog.h"
 #include "tools/lumora/design/ListSampleDialog.h"
 #include "tools/lumora/design/PrintDialog.h"
 #include "tools/lumora/design/PrintSetupDialog.h"
@@ -391,6 +393,17 @@ const std::vector<DesignDialog>& DesignDialogs()
             "and when a record is counted and when the total starts again; on OK it prints the choices, makes the "
             "running total as one undoable command and saves the report",
             true, false, false, false, RunRunningTotalDesignDialog, true},
+        {"gallery",
+            "the report gallery, which asks how a new report is made: with the report wizard and one of its "
+            "experts (Standard, Cross-Tab, Mail Label, each with its preview and hint), as a blank report or from "
+            "an existing report; on OK it prints the result (4, 6 or 7 the expert's, 2 blank, 0 existing)",
+            false, false, false, false, RunGalleryDialog},
+        {"olap-location",
+            "the OLAP cube location of the OLAP grid --object names in REPORT: its server type, server and cube, "
+            "and Select, which asks for a cube description (accepting the grid's own, as Enter would) and shows "
+            "the new location; on OK it prints the four texts, moves every grid on the old location to the new "
+            "one and saves the report",
+            true, true, false, false, RunOlapLocationDialog, true},
     };
     return dialogs;
 }
