@@ -465,8 +465,8 @@ BOOL VAnalysisExpertDataPage::OnInitDialog()
         VAnalysisExpertDataOptionsBase* options = optionsOf(i);
         if (!options || !options->createWindow(this) || !options->m_hWnd)
             continue;
-        ::SetWindowPos(options->m_hWnd, nullptr, frame.left, frame.top, frame.right - frame.left,
-            frame.bottom - frame.top, SWP_NOZORDER);
+        ::SetWindowPos(options->m_hWnd, HWND_TOP, frame.left, frame.top, frame.right - frame.left,
+            frame.bottom - frame.top, 0);
     }
     showOptionDialogs();
     if (m_groupOptions)
