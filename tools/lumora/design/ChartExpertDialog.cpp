@@ -152,6 +152,9 @@ int insertChart(RDReportDocument& document, RDReportObject* basedOn, DesignOutco
         ReportHostFailure("inserting the chart", status, NothingSaved);
         return 1;
     }
+    if (const int32_t charts = definition.getChartObjectCount(); charts > 0)
+        if (RDReportObject* made = definition.getChartObjectAt(charts - 1))
+            outcome.chosen.push_back("chart: " + TerminalSafe(made->getName().ToUtf8()));
     noteChartExpertUndo(document, outcome);
     outcome.changed = true;
     return 0;
