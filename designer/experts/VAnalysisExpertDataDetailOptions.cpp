@@ -3,6 +3,7 @@
 #include "analysis/valuegrid/RDDetailValueGridDefinition.h"
 #include "designer/experts/ChartExpertStrings.h"
 #include "designer/experts/GroupOptionsSheets.h"
+#include "designer/experts/SummaryDialogs.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
@@ -434,13 +435,31 @@ void VAnalysisExpertDataDetailOptions::setDontSummarize(bool flag)
     showLists();
     m_selectedValue = selected;
     if (m_hWnd)
-        ::SendMessageW(GetDlgItem(ValueList), LB_SETSEL, TRUE, selected);
+        ::SendMessageW(GetDlgItem(ValueList), LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
     updateButtons();
 }
 
 bool VAnalysisExpertDataDetailOptions::canSetSummaryOperation() const
 {
     return m_selectedValue >= 0 && m_mode != ForEachRecordMode && !getDontSummarize(m_selectedValue);
+}
+
+bool VAnalysisExpertDataDetailOptions::editSummaryOperation()
+{
+    RDSummaryFieldDefinition* summary = detailOptionsSummary(getValueSummary(m_selectedValue));
+    if (!summary || !m_reportDefinition || !canSetSummaryOperation())
+        return false;
+    const bool groupLevel = isComplete() && m_mode != ForAllRecordsMode;
+    const CString second = getOnChangeCount() == 2 ? getOnChangeFieldName(1) : CString();
+    if (!RunChartSummaryDialog(*m_reportDefinition, *summary, groupLevel, second))
+        return false;
+    const int32_t selected = m_selectedValue;
+    showLists();
+    m_selectedValue = selected;
+    if (m_hWnd)
+        ::SendMessageW(GetDlgItem(ValueList), LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+    updateButtons();
+    return true;
 }
 
 uint32_t VAnalysisExpertDataDetailOptions::buildDefinition(RDValueGridDefinitionBase*& out)
@@ -552,6 +571,9 @@ BOOL VAnalysisExpertDataDetailOptions::OnCmdMsg(UINT id, int code)
         return TRUE;
     case RemoveAllValuesButton:
         removeAllValues();
+        return TRUE;
+    case SummaryOperationButton:
+        (void)editSummaryOperation();
         return TRUE;
     case DontSummarizeCheck:
         setDontSummarize(::SendMessageW(GetDlgItem(DontSummarizeCheck), BM_GETCHECK, 0, 0) == BST_CHECKED);

@@ -80,6 +80,9 @@ public:
     void setDontSummarize(bool flag);
     bool canSetDontSummarize() const;
     bool canSetSummaryOperation() const;
+    // The chart summary dialog on the current value's summary, changed in
+    // place; true after OK.
+    bool editSummaryOperation();
 
     int32_t getMode() const { return m_mode; }
     int32_t getValueCount() const;

@@ -5,12 +5,15 @@
 #include "designer/experts/VAnalysisExpertDataDetailOptions.h"
 
 #include "analysis/valuegrid/RDDetailValueGridDefinition.h"
+#include "designer/experts/VSummaryDialog.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "platform/user/InputDriver.h"
 #include "report/fields/RDSortField.h"
 #include "tests/tools/lumora/design/ChartExpertTestSupport.h"
 
 #include <algorithm>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,6 +171,30 @@ TEST_F(VAnalysisExpertDataDetailOptionsTest, OrderAndTopNMoveWithTheirField)
     // Removing a value drops the sort settings that name it.
     m_options.removeValue(1);
     EXPECT_TRUE(m_options.getLevelSorts(0).empty());
+}
+
+TEST_F(VAnalysisExpertDataDetailOptionsTest, TheSummaryOperationIsChangedThroughTheChartSummaryDialog)
+{
+    onChange("customers.country");
+    value(field("order_lines.quantity"));
+    const auto edit = [&](const std::string& steps) {
+        InputDriver driver;
+        std::string error;
+        std::istringstream script(steps);
+        EXPECT_TRUE(driver.readScript(script, error)) << error;
+        EventSource* previous = SetEventSource(&driver);
+        const bool confirmed = m_options.editSummaryOperation();
+        SetEventSource(previous);
+        return confirmed;
+    };
+    const std::string average = "pick " + std::to_string(VSummaryDialog::OperationCombo) + " Average\n";
+    EXPECT_FALSE(edit(average + "click 1\n")) << "no value is current";
+    m_options.selectValue(0);
+    EXPECT_FALSE(edit(average + "click 2\n"));
+    EXPECT_EQ(detailOptionsTexts(m_options.valueLines()), (std::vector<std::string>{"Sum of quantity"}));
+    EXPECT_TRUE(edit(average + "click 1\n"));
+    EXPECT_EQ(detailOptionsTexts(m_options.valueLines()), (std::vector<std::string>{"Avg of quantity"}));
+    EXPECT_EQ(m_options.getSelectedValue(), 0);
 }
 
 TEST_F(VAnalysisExpertDataDetailOptionsTest, TheDefinitionCarriesGroupingsValuesFlagsAndSorts)
