@@ -4,6 +4,7 @@
 #include "designer/experts/ChartExpertStrings.h"
 #include "designer/experts/GroupOptionsSheets.h"
 #include "designer/experts/SummaryDialogs.h"
+#include "designer/format/FieldValueBrowseRequest.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
@@ -13,6 +14,7 @@
 #include "platform/controls/ListMessages.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/Messages.h"
+#include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/fields/RDSortField.h"
@@ -462,6 +464,41 @@ bool VAnalysisExpertDataDetailOptions::editSummaryOperation()
     return true;
 }
 
+RDFieldDefinition* VAnalysisExpertDataDetailOptions::browseField() const
+{
+    if (m_selectedOnChange >= 0) {
+        if (m_mode != OnChangeMode)
+            return m_recordLabelField;
+        RDGroupOptions* group = getOnChangeGroup(m_selectedOnChange);
+        return group ? dynamic_cast<RDFieldDefinition*>(group->getConditionField()) : nullptr;
+    }
+    if (RDSummaryFieldDefinition* summary = detailOptionsSummary(getValueSummary(m_selectedValue)))
+        return summary->getSummarizedField();
+    return m_fieldSelection.size() == 1 ? m_fieldSelection.front() : nullptr;
+}
+
+bool VAnalysisExpertDataDetailOptions::canBrowse() const
+{
+    if (m_selectedOnChange >= 0) {
+        RDFieldDefinition* field = browseField();
+        return field && field->isDatabaseField();
+    }
+    return m_fieldSelection.size() == 1 && m_fieldSelection.front() && m_fieldSelection.front()->isDatabaseField();
+}
+
+bool VAnalysisExpertDataDetailOptions::browse()
+{
+    RDFieldDefinition* field = browseField();
+    if (!field || !m_reportDefinition)
+        return false;
+    FieldValueBrowseRequest request;
+    request.owner = this;
+    request.definition = m_reportDefinition;
+    request.field = field;
+    (void)BrowseFieldValuesFor(request);
+    return true;
+}
+
 uint32_t VAnalysisExpertDataDetailOptions::buildDefinition(RDValueGridDefinitionBase*& out)
 {
     out = nullptr;
@@ -512,7 +549,7 @@ void VAnalysisExpertDataDetailOptions::updateButtons()
     enable(RemoveValueButton, m_selectedValue >= 0);
     enable(AddOnChangeButton, canAddOnChange());
     enable(AddValueButton, canAddValues());
-    enable(BrowseButton, false);
+    enable(BrowseButton, canBrowse());
     enable(RemoveOnChangeButton, m_selectedOnChange >= 0);
     const bool oneOnChange = m_selectedOnChange >= 0 && m_mode == OnChangeMode;
     enable(TopNButton, oneOnChange && getValueCount() > 0);
@@ -571,6 +608,9 @@ BOOL VAnalysisExpertDataDetailOptions::OnCmdMsg(UINT id, int code)
         return TRUE;
     case RemoveAllValuesButton:
         removeAllValues();
+        return TRUE;
+    case BrowseButton:
+        (void)browse();
         return TRUE;
     case SummaryOperationButton:
         (void)editSummaryOperation();

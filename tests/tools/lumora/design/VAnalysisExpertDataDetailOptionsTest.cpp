@@ -6,6 +6,7 @@
 
 #include "analysis/valuegrid/RDDetailValueGridDefinition.h"
 #include "designer/experts/VSummaryDialog.h"
+#include "designer/format/FieldValueBrowseRequest.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "platform/user/InputDriver.h"
@@ -195,6 +196,37 @@ TEST_F(VAnalysisExpertDataDetailOptionsTest, TheSummaryOperationIsChangedThrough
     EXPECT_TRUE(edit(average + "click 1\n"));
     EXPECT_EQ(detailOptionsTexts(m_options.valueLines()), (std::vector<std::string>{"Avg of quantity"}));
     EXPECT_EQ(m_options.getSelectedValue(), 0);
+}
+
+// The fields the browser was asked to show.
+struct DetailOptionsBrowser {
+    static inline std::vector<RDFieldDefinition*> shown;
+    static int run(FieldValueBrowseRequest& request)
+    {
+        shown.push_back(request.field);
+        return 0;
+    }
+};
+
+TEST_F(VAnalysisExpertDataDetailOptionsTest, BrowseShowsTheOnChangeFieldBeforeTheValueAndTheSelectedField)
+{
+    DetailOptionsBrowser::shown.clear();
+    const FieldValueBrowser previous = SetFieldValueBrowser(DetailOptionsBrowser::run);
+    onChange("customers.country");
+    value(amount());
+    m_options.setFieldSelection({field("customers.company")});
+    EXPECT_TRUE(m_options.canBrowse());
+    EXPECT_TRUE(m_options.browse());
+    m_options.setFieldSelection({amount()});
+    EXPECT_FALSE(m_options.canBrowse()) << "a formula is no database field";
+    m_options.selectValue(0);
+    EXPECT_EQ(m_options.browseField(), amount());
+    m_options.selectOnChange(0);
+    EXPECT_TRUE(m_options.canBrowse());
+    EXPECT_TRUE(m_options.browse());
+    SetFieldValueBrowser(previous);
+    EXPECT_EQ(DetailOptionsBrowser::shown,
+        (std::vector<RDFieldDefinition*>{field("customers.company"), field("customers.country")}));
 }
 
 TEST_F(VAnalysisExpertDataDetailOptionsTest, TheDefinitionCarriesGroupingsValuesFlagsAndSorts)

@@ -5,6 +5,7 @@
 #include "designer/experts/VChartExpertDataPage.h"
 
 #include "analysis/chart/RDChartStyle.h"
+#include "analysis/gridobject/RDGridObject.h"
 #include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
 #include "analysis/valuegrid/RDDetailValueGridDefinition.h"
 #include "analysis/valuegrid/RDGroupValueGridDefinition.h"
