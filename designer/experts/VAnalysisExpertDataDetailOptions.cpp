@@ -552,7 +552,9 @@ void VAnalysisExpertDataDetailOptions::updateButtons()
     enable(BrowseButton, canBrowse());
     enable(RemoveOnChangeButton, m_selectedOnChange >= 0);
     const bool oneOnChange = m_selectedOnChange >= 0 && m_mode == OnChangeMode;
-    enable(TopNButton, oneOnChange && getValueCount() > 0);
+    // The Top N settings are carried from the chart's definition; there is
+    // no dialog yet to change them.
+    enable(TopNButton, false);
     enable(OrderButton, oneOnChange);
 }
 
