@@ -249,6 +249,9 @@ uint32_t VAnalysisExpertDataCrosstabOptions::buildDefinition(RDValueGridDefiniti
 BOOL VAnalysisExpertDataCrosstabOptions::OnInitDialog()
 {
     const BOOL focus = VAnalysisExpertDataOptionsBase::OnInitDialog();
+    (void)m_onChangeComboBox.SubclassDlgItem(OnChangeCombo, this);
+    (void)m_subdividedComboBox.SubclassDlgItem(SubdividedCombo, this);
+    (void)m_showComboBox.SubclassDlgItem(ShowCombo, this);
     arrangeChoices();
     showChoices();
     return focus;

@@ -13,6 +13,7 @@
 //   VAnalysisExpertDataCrosstabOptions   the layout's rules
 //   VChartExpertDataCrosstabOptions      the chart's template 16753
 #include "designer/experts/VAnalysisExpertDataOptionsBase.h"
+#include "widgets/combos/CSComboBox.h"
 
 #include <cstdint>
 #include <vector>
@@ -71,6 +72,9 @@ private:
     void showChoices();
     CString groupName(bool row, int32_t i) const;
 
+    CSCustomWidthComboBox m_onChangeComboBox;
+    CSCustomWidthComboBox m_subdividedComboBox;
+    CSCustomWidthComboBox m_showComboBox;
     int32_t m_showIndex = 0;
     RDCrossTabObject* m_crossTab = nullptr;
     std::vector<RDFieldDefinition*> m_showFields;

@@ -224,6 +224,8 @@ uint32_t VAnalysisExpertDataGroupOptions::buildDefinition(RDValueGridDefinitionB
 BOOL VAnalysisExpertDataGroupOptions::OnInitDialog()
 {
     const BOOL focus = VAnalysisExpertDataOptionsBase::OnInitDialog();
+    (void)m_showComboBox.SubclassDlgItem(ShowCombo, this);
+    (void)m_onChangeComboBox.SubclassDlgItem(OnChangeCombo, this);
     m_onChangeIndex = m_chartedGroup != m_onChangeGroup ? 1 : 0;
     showControls();
     return focus;

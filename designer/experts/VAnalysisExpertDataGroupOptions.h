@@ -6,6 +6,7 @@
 //   VAnalysisExpertDataGroupOptions   the layout's rules
 //   VChartExpertDataGroupOptions      the chart's template 16755
 #include "designer/experts/VAnalysisExpertDataOptionsBase.h"
+#include "widgets/combos/CSComboBox.h"
 
 #include <cstdint>
 #include <vector>
@@ -66,6 +67,8 @@ private:
     void refreshShow();
     void showControls();
 
+    CSCustomWidthComboBox m_showComboBox;
+    CSCustomWidthComboBox m_onChangeComboBox;
     int32_t m_onChangeIndex = 0;
     int32_t m_showIndex = 0;
     std::vector<CString> m_groupNames;

@@ -455,6 +455,7 @@ bool VAnalysisExpertDataPage::isColourFormattable() const
 BOOL VAnalysisExpertDataPage::OnInitDialog()
 {
     const BOOL focus = CSPropertyPage::OnInitDialog();
+    (void)m_placementCombo.SubclassDlgItem(PlacementCombo, this);
     for (size_t i = 0; i < m_layoutButtons.size(); ++i)
         (void)m_layoutButtons[i].subclassDlgItem(static_cast<UINT>(dataPageLayoutButtons[i]), this);
     RECT frame{};

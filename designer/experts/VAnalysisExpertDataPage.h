@@ -7,6 +7,7 @@
 // answers the sheet's and the other pages' questions about the data.
 #include "platform/mfc/core/CString.h"
 #include "widgets/buttons/CSImageButton.h"
+#include "widgets/combos/CSComboBox.h"
 #include "widgets/sheets/CSPropertyPage.h"
 
 #include <array>
@@ -120,6 +121,7 @@ protected:
     void reevaluateFinish();
 
     VAnalysisExpertSheet& m_sheet;
+    CSCustomWidthComboBox m_placementCombo;
     std::array<CSImageButton, 4> m_layoutButtons;
     int32_t m_selectedLayoutButton = -1;
     int32_t m_inFooter = 0;
