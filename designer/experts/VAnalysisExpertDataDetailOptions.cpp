@@ -94,6 +94,14 @@ void VAnalysisExpertDataDetailOptions::initialize(RDReportObject*, RDValueGridDe
     RDReportDefinition* reportDefinition)
 {
     setContext(reportDefinition, definition);
+    m_dontSummarize.clear();
+    m_onChangeGroups.clear();
+    for (auto& sorts : m_levelSorts)
+        sorts.clear();
+    m_fieldSelection.clear();
+    m_recordLabelField = nullptr;
+    m_mode = OnChangeMode;
+    m_selectedValue = m_selectedOnChange = -1;
     m_fieldManager = reportDefinition ? dynamic_cast<RDFieldManager*>(reportDefinition->getFieldManager()) : nullptr;
     collectOfferedFields();
     m_workingDefinition.reset(new (std::nothrow) RDDetailValueGridDefinition(reportDefinition));

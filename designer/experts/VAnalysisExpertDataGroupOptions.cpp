@@ -72,6 +72,10 @@ void VAnalysisExpertDataGroupOptions::initialize(RDReportObject*, RDValueGridDef
     setContext(reportDefinition, definition);
     m_available = 1;
     m_groupNames.clear();
+    m_showNames.clear();
+    m_showSummaries.clear();
+    m_onChangeGroup = m_chartedGroup = 0;
+    m_onChangeIndex = m_showIndex = 0;
     const int32_t groups = reportDefinition ? reportDefinition->getNGroups() : 0;
     for (int32_t g = 0; g < groups; ++g) {
         RDGroupAreaPair* pair = groupPair(g);
