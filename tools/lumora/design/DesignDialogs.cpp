@@ -8,6 +8,7 @@
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/design/ButtonSampleDialog.h"
 #include "tools/lumora/design/ChartColoursDialog.h"
+#include "tools/lumora/design/ChartExpertDialog.h"
 #include "tools/lumora/design/CodeEditorDialog.h"
 #include "tools/lumora/design/DesignSteps.h"
 #include "tools/lumora/design/DocumentPropertiesDialog.h"
@@ -404,6 +405,12 @@ const std::vector<DesignDialog>& DesignDialogs()
             "the new location; on OK it prints the four texts, moves every grid on the old location to the new "
             "one and saves the report",
             true, true, false, false, RunOlapLocationDialog, true},
+        {"chart-expert",
+            "the chart expert on REPORT: a new chart, or with --object the chart to change or the cross-tab a new "
+            "chart is based on; the Data page places the chart and gathers its data (Advanced, Group or "
+            "Cross-Tab), the sheet checks at OK that the data fits the chart type; on OK it prints the layout, the "
+            "placement and the data, inserts or changes the chart as one undoable command and saves the report",
+            true, true, false, false, RunChartExpertDialog, true},
     };
     return dialogs;
 }
