@@ -8,7 +8,9 @@
 #include "designer/experts/VGroupExpert.h"
 #include "designer/experts/VHierarchicalDialog.h"
 #include "designer/format/TwipsEditExchange.h"
+#include "fields/definitions/RDFieldDefinition.h"
 #include "platform/mfc/windows/CWnd.h"
+#include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 
