@@ -21,7 +21,10 @@ uint32_t CSNamedObjectWithProxy::loadName(CSRecordArchive& archive)
     CString name;
     if (uint32_t status = archive.readString(name))
         return status;
-    takeLoadedName(name, nullptr);
+    // Read before the object joins its document: the name goes to the
+    // archive's document, so that no later object is given it again.
+    const CSRecordArchiveDocument* document = archive.getDocument();
+    takeLoadedName(name, document ? NameRegistryOf(document->owner) : nullptr);
     return 0;
 }
 

@@ -4,6 +4,8 @@
 #include "foundation/containers/CSObjectName.h"
 #include "foundation/automation/CSObjectWithProxy.h"
 
+class CSDoc;
+
 class CSNamedObjectWithProxy : public CSObjectWithProxy, public CSObjectName {
     DECLARE_DYNAMIC(CSNamedObjectWithProxy)
 public:
@@ -22,6 +24,8 @@ public:
     // The document's name manager; none without a document. Defined beside
     // the document, in foundation/document/AutomationObjectDocument.cpp.
     CSObjectNameManager* getNameRegistry() override;
+    // The name manager of `document` (none: none); defined there too.
+    static CSObjectNameManager* NameRegistryOf(CSDoc* document);
 
     int32_t getNumber() const { return m_number; }
     void setNumber(int32_t number) { m_number = number; }

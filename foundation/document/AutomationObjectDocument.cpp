@@ -52,6 +52,10 @@ void CSConnectionPoint::releaseOwnerReference(CSCOMObject* ownerObject, CSDoc* o
 
 CSObjectNameManager* CSNamedObjectWithProxy::getNameRegistry()
 {
-    CSDoc* document = getDocument();
+    return NameRegistryOf(getDocument());
+}
+
+CSObjectNameManager* CSNamedObjectWithProxy::NameRegistryOf(CSDoc* document)
+{
     return document ? static_cast<CSObjectNameManager*>(document) : nullptr;
 }
