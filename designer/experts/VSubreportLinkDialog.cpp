@@ -2,12 +2,16 @@
 
 #include "foundation/commands/CSCommand.h"
 #include "platform/controls/ControlMessages.h"
+#include "platform/controls/ListMessages.h"
 #include "platform/controls/Notifications.h"
 #include "platform/mfc/windows/CWnd.h"
+#include "platform/user/MessageBox.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
 
+#include <algorithm>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(VSubreportLinkDialog, VWizardPageDialog)

@@ -5,6 +5,10 @@
 #include "commands/groups/RDChangeSubreportLinkCommand.h"
 #include "commands/groups/RDDeleteSubreportLinkCommand.h"
 #include "commands/parameters/RDDeletePromptVarCommand.h"
+#include "database/fields/DBDatabaseField.h"
+#include "database/interface/DBDataInterface.h"
+#include "database/lists/DBDefinitionLists.h"
+#include "database/tables/DBDatabaseTable.h"
 #include "designer/experts/SubreportLinkConditions.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
@@ -19,6 +23,8 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -75,6 +81,34 @@ bool linkModelLinkedElsewhere(const RDSubreportObject* object, const RDFieldDefi
     const uint16_t number = parameter->getParameterNumber();
     const RDPromptingVarLinkItem* link = object->getLinkObject()->getLinks().find(&number);
     return link && link->getMainField() && link->getMainField() != containerField;
+}
+
+// The columns of the definition's tables, "alias.name" with their value
+// types, that no database field of its report names.
+std::vector<std::pair<CString, int32_t>> linkModelColumns(const RDReportDefinition* definition,
+    const std::vector<RDFieldDefinitionInterface*>& registered)
+{
+    std::vector<std::pair<CString, int32_t>> columns;
+    auto* data = definition ? dynamic_cast<DBDataInterface*>(definition->getDataInterface()) : nullptr;
+    if (!data)
+        return columns;
+    const DBDatabaseTableList& tables = data->getTables(true);
+    for (int32_t t = 0; t < tables.getSize(); ++t) {
+        const DBDatabaseTable& table = *tables.getTable(t);
+        DBDatabaseFieldList fields;
+        if (table.getFields(fields) != 0) {
+            ClearCurrentError();
+            continue;
+        }
+        for (int32_t f = 0; f < fields.getSize(); ++f) {
+            const CString name = table.getAlias() + u"." + fields.getField(f)->getName();
+            const bool known = std::any_of(registered.begin(), registered.end(),
+                [&name](const RDFieldDefinitionInterface* field) { return field->getFormulaName() == name; });
+            if (!known)
+                columns.emplace_back(name, fields.getField(f)->getValueType());
+        }
+    }
+    return columns;
 }
 
 } // namespace
@@ -213,14 +247,15 @@ bool VSubreportLinkDialogModel::addLink(RDFieldDefinitionInterface* field)
     // A subreport field named as the container field is the likelier pick.
     const CString bare = name.Mid(name.Find(u'.') + 1);
     for (size_t i = 0; i < m_fields.size(); ++i) {
-        const RDFieldDefinitionInterface* candidate = m_fields[i].field;
-        if (!candidate)
+        if (!m_fields[i].field && m_fields[i].column.IsEmpty())
             continue;
-        const CString candidateName = candidate->getFormulaName();
+        const CString candidateName = m_fields[i].text;
         if (linkModelStartsWith(candidateName, name)
             || linkModelStartsWith(candidateName.Mid(candidateName.Find(u'.') + 1), bare)) {
-            m_fieldIndex = static_cast<int32_t>(i);
-            item->setSelectField(m_fields[i].field);
+            if (RDFieldDefinitionInterface* field = resolveChoice(i)) {
+                m_fieldIndex = static_cast<int32_t>(i);
+                item->setSelectField(field);
+            }
             break;
         }
     }
@@ -288,9 +323,15 @@ void VSubreportLinkDialogModel::fillFieldChoices(const VLinkListItem* item)
     };
     m_fields.push_back(header(ReportFieldsHeaderId));
     addFields(report);
-    if (!database.empty()) {
+    const std::vector<std::pair<CString, int32_t>> columns =
+        item ? linkModelColumns(item->getSubreportDefinition(), database) : std::vector<std::pair<CString, int32_t>>();
+    if (!database.empty() || !columns.empty()) {
         m_fields.push_back(header(DatabaseFieldsHeaderId));
         addFields(database);
+        for (const auto& [name, type] : columns) {
+            if (filter == NoValueTypeFilter || ValueTypesLinkCompatible(type, filter))
+                m_fields.push_back({name, nullptr, name});
+        }
     }
     for (size_t i = 0; item && item->getSelectField() && i < m_fields.size(); ++i) {
         if (m_fields[i].field == item->getSelectField())
@@ -329,12 +370,31 @@ void VSubreportLinkDialogModel::chooseSelectField(int32_t index)
     VLinkListItem* item = selectedItem();
     if (!item || index < 0 || index >= static_cast<int32_t>(m_fields.size()))
         return;
-    while (index < static_cast<int32_t>(m_fields.size()) && !m_fields[static_cast<size_t>(index)].field)
+    while (index < static_cast<int32_t>(m_fields.size()) && !m_fields[static_cast<size_t>(index)].field
+        && m_fields[static_cast<size_t>(index)].column.IsEmpty())
         ++index;
     if (index >= static_cast<int32_t>(m_fields.size()))
         return;
+    RDFieldDefinitionInterface* field = resolveChoice(static_cast<size_t>(index));
+    if (!field)
+        return;
     m_fieldIndex = index;
-    item->setSelectField(m_fields[static_cast<size_t>(index)].field);
+    item->setSelectField(field);
+}
+
+RDFieldDefinitionInterface* VSubreportLinkDialogModel::resolveChoice(size_t index)
+{
+    SubreportLinkChoice& choice = m_fields[index];
+    const VLinkListItem* item = selectedItem();
+    RDFieldManager* fields = item ? linkModelFields(item->getSubreportDefinition()) : nullptr;
+    if (!choice.field && !choice.column.IsEmpty() && fields) {
+        RDFieldDefinition* made = nullptr;
+        if (fields->findOrCreateDatabaseFieldByName(choice.column, made) == 0)
+            choice.field = made;
+        else
+            ShowError(GetCurrentError().getCode());
+    }
+    return choice.field;
 }
 
 void VSubreportLinkDialogModel::setSelectData(bool checked)
@@ -343,14 +403,14 @@ void VSubreportLinkDialogModel::setSelectData(bool checked)
     m_selectData = checked;
     if (!item)
         return;
-    if (checked && !m_fields[static_cast<size_t>(m_fieldIndex)].field) {
+    if (checked && !resolveChoice(static_cast<size_t>(m_fieldIndex))) {
         item->setSelectField(autoPickSelectField(*item));
         fillFieldChoices(item);
         return;
     }
     // A cleared box keeps showing the last choice, disabled.
     const int32_t shownIndex = m_fieldIndex;
-    item->setSelectField(checked ? m_fields[static_cast<size_t>(m_fieldIndex)].field : nullptr);
+    item->setSelectField(checked ? resolveChoice(static_cast<size_t>(m_fieldIndex)) : nullptr);
     fillFieldChoices(item);
     if (!checked)
         m_fieldIndex = shownIndex;
@@ -517,6 +577,7 @@ uint32_t VSubreportLinkDialogModel::loadLinksFromReferences(RDReportDocument* do
 {
     setDocumentMode(document);
     open();
+    m_items.clear();
     const uint32_t status = LinkItemsFromReferences(m_container, document, references, m_items);
     selectLink(0);
     return status;

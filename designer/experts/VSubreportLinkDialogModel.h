@@ -18,10 +18,13 @@ class RDReportObject;
 class RDSubreportObject;
 
 // An entry of the parameter or the field list: its text and its field
-// (none for a header, "no field" or the proposed new parameter).
+// (none for a header, "no field" or the proposed new parameter). A column
+// of the subreport's tables that no field of its report names yet has only
+// its name in `column` until it is chosen.
 struct SubreportLinkChoice {
     CString text;
     RDFieldDefinitionInterface* field = nullptr;
+    CString column;
 };
 
 class VSubreportLinkDialogModel {
@@ -102,6 +105,8 @@ public:
 private:
     void fillParameterChoices(const VLinkListItem* item);
     void fillFieldChoices(const VLinkListItem* item);
+    // The entry's field, made for a column when it has none yet.
+    RDFieldDefinitionInterface* resolveChoice(size_t index);
     const Subreport* shown() const;
 
     RDReportDefinition* m_container = nullptr;
