@@ -46,7 +46,9 @@ VInsertSubreportSheet::VInsertSubreportSheet(CWnd* parent, RDReportDocument& con
 
 VInsertSubreportSheet::~VInsertSubreportSheet()
 {
+    // However the sheet ended, what it opened and did not hand over leaves.
     m_pageModel.onReleased = nullptr;
+    m_pageModel.releaseAll();
     delete m_linkCommand;
 }
 
