@@ -41,18 +41,21 @@ protected:
 
 TEST_F(VInsertSubreportSheetTest, ANameAnotherSubreportHasIsRefusedAtTheLinkTabAndAtOk)
 {
-    VInsertSubreportSheet sheet(nullptr, *main);
-    sheet.getPageModel().setDesigners({});
-    // What the report wizard would have made, so that OK can be pressed.
     const int32_t before = main->getSubDocumentCount();
-    sheet.getPageModel().takeWizardDocument(static_cast<RDReportDocument*>(main->newSubDocument()));
-    ASSERT_NE(sheet.getPageModel().getWizardDocument(), nullptr);
-    const INT_PTR result = run(sheet, std::string("click 17123\ntype Orders\n") + insertSheetLinkTab + "click 1\n");
-    EXPECT_EQ(result, IDCANCEL) << "the sheet stays open until the steps run out";
-    EXPECT_EQ(GetHeadlessMessageSink().shown().size(), 2u);
-    EXPECT_TRUE(shown(u"A subreport named 'Orders' already exists."));
-    EXPECT_EQ(sheet.getShownTab(), 0) << "the Subreport tab stays";
-    EXPECT_EQ(sheet.takeSubreport(), nullptr);
+    {
+        VInsertSubreportSheet sheet(nullptr, *main);
+        sheet.getPageModel().setDesigners({});
+        // What the report wizard would have made, so that OK can be pressed.
+        sheet.getPageModel().takeWizardDocument(static_cast<RDReportDocument*>(main->newSubDocument()));
+        ASSERT_NE(sheet.getPageModel().getWizardDocument(), nullptr);
+        const INT_PTR result =
+            run(sheet, std::string("click 17123\ntype Orders\n") + insertSheetLinkTab + "click 1\n");
+        EXPECT_EQ(result, IDCANCEL) << "the sheet stays open until the steps run out";
+        EXPECT_EQ(GetHeadlessMessageSink().shown().size(), 2u);
+        EXPECT_TRUE(shown(u"A subreport named 'Orders' already exists."));
+        EXPECT_EQ(sheet.getShownTab(), 0) << "the Subreport tab stays";
+        EXPECT_EQ(sheet.takeSubreport(), nullptr);
+    }
     EXPECT_EQ(main->getSubDocumentCount(), before) << "the wizard's report leaves with the sheet";
 }
 
