@@ -14,11 +14,14 @@
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "designer/experts/VInsertSubreportPageModel.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "fields/formulas/SQLExpressionDatabase.h"
+#include "fields/manager/RDFieldDatabase.h"
 #include "fields/manager/RDFieldManager.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "foundation/errors/CSErrorInfo.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "objects/RDReportObjectsInstallation.h"
+#include "report/definition/RDDataInterfaceBase.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/formulas/FormulaServices.h"
@@ -42,14 +45,18 @@ protected:
         // orders.rpt shows a chart and a map.
         installChartObjectKind();
         installMapObjectKind();
-        // Reports read their database fields through the database layer.
-        DBDataInterface::installMaker();
     }
 
     void SetUp() override
     {
         FormatEditorTest::SetUp();
         m_previousServices = SetFormulaServices(&m_services);
+        // Reports read their database fields through the database layer,
+        // for these tests only.
+        m_previousData = RDDataInterfaceBase::setMaker(nullptr);
+        m_previousFields = RDFieldDatabase::setMaker(nullptr);
+        m_previousExpressions = SQLExpressionDatabase::setMaker(nullptr);
+        DBDataInterface::installMaker();
         DBConnectionRegistry::instance().clear();
         ReleaseEngineComponent();
         InstallSqliteQueryEngine();
@@ -69,6 +76,9 @@ protected:
         DBConnectionRegistry::instance().clear();
         RegisterQueryEngineClass(CLSID_QEEngine, nullptr);
         ReleaseEngineComponent();
+        RDDataInterfaceBase::setMaker(m_previousData);
+        RDFieldDatabase::setMaker(m_previousFields);
+        SQLExpressionDatabase::setMaker(m_previousExpressions);
         SetFormulaServices(m_previousServices);
         ClearCurrentError();
         FormatEditorTest::TearDown();
@@ -137,6 +147,9 @@ protected:
 
     // The samples' saved data keeps its parameters in views of their own.
     std::unique_ptr<reporttest::ScopedParameterSetServices> m_parameterSets;
+    RDDataInterfaceBase::Maker m_previousData = nullptr;
+    RDFieldDatabase::Maker m_previousFields = nullptr;
+    SQLExpressionDatabase::Maker m_previousExpressions = nullptr;
     FormulaLanguageServices m_services;
     FormulaServices* m_previousServices = nullptr;
     TemporaryFolder folder;
