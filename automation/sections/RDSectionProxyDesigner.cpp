@@ -27,6 +27,7 @@
 #include "foundation/automation/AutomationResults.h"
 #include "foundation/automation/CSDualObject.h"
 #include "foundation/automation/CSProxy.h"
+#include "foundation/commands/CSCommand.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
@@ -139,13 +140,17 @@ HRESULT RDSectionProxy::insertSubreport(LONG hWnd, LONG left, LONG top, const VA
     InsertSubreportChoice choice;
     const auto parent = reinterpret_cast<HWND>(static_cast<intptr_t>(hWnd));
     if (GetSectionDesignerHost()->runInsertSubreportSheet(parent, *document, designers, choice) != IDOK
-        || !choice.subreport)
+        || !choice.subreport) {
+        delete choice.linkCommand;
         return S_OK;
+    }
     return insertSubreportFromDialog(left, top, choice);
 }
 
 HRESULT RDSectionProxy::insertSubreportFromDialog(LONG left, LONG top, const InsertSubreportChoice& choice)
 {
+    // The inserting command takes the links over; a failure before it lets them go.
+    std::unique_ptr<CSCommand> links(choice.linkCommand);
     RDSection* section = nullptr;
     RDReportDocument* document = nullptr;
     if (HRESULT result = reach(section, document); FAILED(result))
@@ -164,7 +169,7 @@ HRESULT RDSectionProxy::insertSubreportFromDialog(LONG left, LONG top, const Ins
     NewObjectOptions* options = NewObjectOptions::getInstance();
     const LOGFONTW font = options ? options->getFont(NewObjectOptions::FieldKind) : LOGFONTW{};
     return runDesignerCommand(new (std::nothrow) RDInsertSubreportCommand(document, section, rectangle,
-        choice.subreport, font, choice.onDemand ? 1 : 0, nullptr));
+        choice.subreport, font, choice.onDemand ? 1 : 0, links.release()));
 }
 
 HRESULT RDSectionProxy::designerReport(IDReport*& report) const

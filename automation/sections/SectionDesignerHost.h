@@ -10,16 +10,19 @@
 
 #include <vector>
 
+class CSCommand;
 class CrossTabDescription;
 class RDReportDefinition;
 class RDReportDocument;
 
 // What the insert-subreport sheet answers on OK: the subreport's document
-// (made by the sheet as a sub-document of the report, owned by it) and
-// whether it is shown on demand.
+// (made by the sheet as a sub-document of the report, owned by it),
+// whether it is shown on demand, and the command that makes its links once
+// it is placed (none without links; the inserting command takes it over).
 struct InsertSubreportChoice {
     RDReportDocument* subreport = nullptr;
     bool onDemand = false;
+    CSCommand* linkCommand = nullptr;
 };
 
 class ISectionDesignerHost {

@@ -1,6 +1,7 @@
 #include "designer/experts/DesignerExperts.h"
 
 #include "designer/experts/BrowseFieldValues.h"
+#include "designer/experts/SubreportExperts.h"
 #include "designer/experts/VDesignerReportExperts.h"
 #include "designer/experts/VOlapGridSetLocationDialog.h"
 #include "designer/format/FieldValueBrowseRequest.h"
@@ -10,4 +11,5 @@ void InstallDesignerExperts()
     SetFieldValueBrowser(BrowseFieldValues);
     InstallDesignerReportExperts();
     VOlapGridSetLocationDialog::install();
+    RegisterSubreportExperts();
 }

@@ -22,4 +22,5 @@ void InstallDesignerEditors()
     SetReportObjectDesignerHost(&factory);
     // Every report the applications open asks the designer.
     CMApplication::setDesignerHost(&VDesignerHost::instance());
+    SetSectionDesignerHost(&VDesignerHost::instance());
 }

@@ -15,6 +15,18 @@ void VDesignerHost::registerHighlightingDialog(HighlightingRunner runner)
     m_highlighting = std::move(runner);
 }
 
+void VDesignerHost::registerInsertSubreportSheet(InsertSubreportRunner runner)
+{
+    m_insertSubreport = std::move(runner);
+}
+
+int VDesignerHost::runInsertSubreportSheet(HWND parent, RDReportDocument& document, const VARIANT& designers,
+    InsertSubreportChoice& choice)
+{
+    choice = InsertSubreportChoice();
+    return m_insertSubreport ? m_insertSubreport(parent, document, designers, choice) : IDCANCEL;
+}
+
 void VDesignerHost::sectionRemoving(RDSection*)
 {
     // The headless designer shows no section that would need forgetting.

@@ -3,30 +3,40 @@
 // host for every document the designer shows, handing each request to the
 // runner registered for it. A request nobody registered keeps the
 // headless answer (Cancel, nothing chosen). The field value list is the
-// value browser's, whichever the experts installed.
+// value browser's, whichever the experts installed. It is also the
+// sections' designer host, whose insert-subreport sheet the experts
+// register.
+#include "automation/sections/SectionDesignerHost.h"
 #include "report/document/RDDesignerHostInterface.h"
 
 #include <functional>
 
-class VDesignerHost : public RDDesignerHostInterface {
+class VDesignerHost : public RDDesignerHostInterface, public ISectionDesignerHost {
 public:
     using HighlightingRunner =
         std::function<int(RDReportObject& object, const HighlightingItemList& items, HighlightingItemList*& edited)>;
+    using InsertSubreportRunner = std::function<int(HWND parent, RDReportDocument& document, const VARIANT& designers,
+        InsertSubreportChoice& choice)>;
 
     // The process's host (registered runners live as long as it does).
     static VDesignerHost& instance();
 
     // Replaces the runner; an empty one puts the headless answer back.
     void registerHighlightingDialog(HighlightingRunner runner);
+    void registerInsertSubreportSheet(InsertSubreportRunner runner);
 
     void sectionRemoving(RDSection* section) override;
     int runHighlightingDialog(RDReportObject& object, const HighlightingItemList& items,
         HighlightingItemList*& edited) override;
     // The browser's list over the field's values, for looking only.
     void browseFieldValues(HWND parent, RDFieldManagerInterface* fields, RDFieldDefinitionInterface* field) override;
+    // The registered sheet; IDCANCEL without one.
+    int runInsertSubreportSheet(HWND parent, RDReportDocument& document, const VARIANT& designers,
+        InsertSubreportChoice& choice) override;
 
 private:
     VDesignerHost() = default;
 
     HighlightingRunner m_highlighting;
+    InsertSubreportRunner m_insertSubreport;
 };

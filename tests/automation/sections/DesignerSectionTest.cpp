@@ -7,6 +7,7 @@
 #include "automation/shared/DesignerOptionGroups.h"
 #include "automation/shared/RDFieldDefinitionProxy.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
+#include "foundation/commands/CSCommand.h"
 #include "foundation/ole/CSOleItem.h"
 #include "objects/drawing/RDBoxObject.h"
 #include "objects/pictures/RDOleItem.h"
@@ -40,10 +41,38 @@ public:
         EXPECT_EQ(subreport->getReportDefinition()->createDefaultAreaPairs(), Status::Ok);
         choice.subreport = subreport;
         choice.onDemand = false;
+        choice.linkCommand = linkCommand;
+        linkCommand = nullptr;
         return IDOK;
     }
     int sheets = 0;
     VARTYPE designersType = VT_EMPTY;
+    // What the sheet's Link tab made, handed over with the choice.
+    CSCommand* linkCommand = nullptr;
+};
+
+// The links of an inserted subreport, counting what the history does with them.
+class DesignerSectionLinkCommand final : public CSCommand {
+public:
+    DesignerSectionLinkCommand(CSDoc* document, int& performs, int& undos)
+        : CSCommand(document), m_performs(performs), m_undos(undos)
+    {
+    }
+    BOOL isUndoable() const override { return TRUE; }
+    uint32_t perform() override
+    {
+        ++m_performs;
+        return 0;
+    }
+    uint32_t undo() override
+    {
+        ++m_undos;
+        return 0;
+    }
+
+private:
+    int& m_performs;
+    int& m_undos;
 };
 
 // Installs a host for the scope and puts the previous one back.
@@ -270,6 +299,31 @@ TEST_F(DesignerSectionTest, InsertSubreportPlacesTheSheetsChoiceFortyTwipsIn)
     EXPECT_EQ(name, CString(u"Insert Subreport"));
     ASSERT_EQ(document->undoCommand(), Status::Ok);
     EXPECT_EQ(section->getObjectCount(), 0);
+}
+
+TEST_F(DesignerSectionTest, TheSheetsLinksRunOnceTheSubreportIsPlacedAndUndoWithIt)
+{
+    initialise(0);
+    RDSection* section = detailSection();
+    section->setHeight(3000);
+    ComPtr<IDSection> designer = designerSection(section);
+    VARIANT missing;
+    VariantInit(&missing);
+    missing.vt = VT_ERROR;
+    missing.scode = DISP_E_PARAMNOTFOUND;
+    int performs = 0;
+    int undos = 0;
+    DesignerSectionSheetHost host;
+    host.linkCommand = new DesignerSectionLinkCommand(document, performs, undos);
+    {
+        const InstalledSectionHost installed(host);
+        ASSERT_EQ(designer->insertSubreport(0, 100, 200, missing, nullptr), S_OK);
+    }
+    ASSERT_EQ(section->getObjectCount(), 1);
+    EXPECT_EQ(performs, 1);
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(section->getObjectCount(), 0);
+    EXPECT_EQ(undos, 1) << "the links go with the subreport";
 }
 
 TEST_F(DesignerSectionTest, SectionCommandsAreUndoableSteps)

@@ -35,6 +35,7 @@ namespace {
 const CommandOption DialogOption{"--dialog", "NAME"};
 const CommandOption EditTextOption{"--edit-text", "OBJECT"};
 const CommandOption FieldOption{"--field", "NAME"};
+const CommandOption FileOption{"--file", "SUB.rpt"};
 const CommandOption FormatOption{"--format", "OBJECT"};
 const CommandOption GroupOption{"--group", "N"};
 const CommandOption ListOption{"--list"};
@@ -73,6 +74,9 @@ std::string designArgumentProblem(const DesignDialog& dialog, const CommandArgum
         return std::string("the dialog ") + dialog.name + " takes no --field";
     if (arguments.has(StepsOption.name) && !dialog.takesSteps)
         return std::string("the dialog ") + dialog.name + " takes no --steps";
+    // Only the insert-subreport sheet takes a report file in.
+    if (arguments.has(FileOption.name) && std::strcmp(dialog.name, "insert-subreport") != 0)
+        return std::string("the dialog ") + dialog.name + " takes no --file";
     // Only the change of one group's options is opened on a group.
     const bool groupDialog = std::strcmp(dialog.name, "change-group") == 0;
     if (arguments.has(GroupOption.name) != groupDialog)
@@ -213,7 +217,7 @@ int checkDesignOptionValues(const CommandArguments& arguments)
 {
     for (const CommandOption* option :
         {&ScriptOption, &RenderOption, &StepsOption, &ObjectOption, &FormatOption, &PageOption, &FieldOption,
-            &GroupOption}) {
+            &GroupOption, &FileOption}) {
         if (arguments.has(option->name) && arguments.value(option->name).empty())
             return ReportUsageError(std::string(option->name) + " needs " + option->valueName);
     }
@@ -337,6 +341,8 @@ int runDesign(const CommandArguments& arguments)
         context.field = arguments.value(FieldOption.name);
     if (arguments.has(GroupOption.name))
         context.group = designGroupNumber(arguments.value(GroupOption.name));
+    if (arguments.has(FileOption.name))
+        context.file = arguments.value(FileOption.name);
 
     ReportHost host;
     std::unique_ptr<RDReportDocument> document;
@@ -389,7 +395,7 @@ const std::string& designDescription()
                       "Ctrl+Enter leaves with save (one \"Edit Text\" command, REPORT saved), Escape or running "
                       "out of steps without. --field NAME names the field of REPORT (\"{customers.country}\") for a "
                       "dialog on a field's values. --group N names the group of REPORT (1 the outermost) "
-                      "for a dialog on one group. --list prints the dialogs, a line each: the name, then what it is.";
+                      "for a dialog on one group. --file SUB.rpt names the report file a dialog takes in. --list prints the dialogs, a line each: the name, then what it is.";
     }();
     return description;
 }
@@ -401,9 +407,9 @@ const std::vector<HostCommand>& DesignCommands()
     static const std::vector<HostCommand> commands = {
         {"design", "[REPORT]",
             {DialogOption, FormatOption, PageOption, ObjectOption, ScriptOption, RenderOption, StepsOption, ListOption,
-                EditTextOption, FieldOption, GroupOption},
+                EditTextOption, FieldOption, GroupOption, FileOption},
             designDescription().c_str(), runDesign,
-            CommandOutput{.option = "--render", .inputs = {0}, .inputOptions = {"--script", "--steps"}}},
+            CommandOutput{.option = "--render", .inputs = {0}, .inputOptions = {"--script", "--steps", "--file"}}},
     };
     return commands;
 }

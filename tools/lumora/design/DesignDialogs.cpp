@@ -35,6 +35,8 @@
 #include "tools/lumora/design/SectionExpertDialog.h"
 #include "tools/lumora/design/SelectExpertDialog.h"
 #include "tools/lumora/design/SummaryDialog.h"
+#include "tools/lumora/design/SubreportInsertDialog.h"
+#include "tools/lumora/design/SubreportLinksDialog.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -411,6 +413,19 @@ const std::vector<DesignDialog>& DesignDialogs()
             "Cross-Tab), the sheet checks at OK that the data fits the chart type; on OK it prints the layout, the "
             "placement and the data, inserts or changes the chart as one undoable command and saves the report",
             true, true, false, false, RunChartExpertDialog, true},
+        {"insert-subreport",
+            "the Insert Subreport sheet on REPORT with the report file --file SUB.rpt chosen (its Subreport tab: "
+            "a report of the host's designers, an existing report or a new one from the report wizard, and "
+            "on-demand; its Link tab: the Subreport Links page for the new subreport); on OK it places the "
+            "subreport at the top left of the report header with its links as one undoable command, prints the "
+            "subreports' links and selection formulas and saves the report",
+            true, false, false, false, RunSubreportInsertDialog, true},
+        {"subreport-links",
+            "the Subreport Links dialog on REPORT's subreports, opened on the subreport --object names: the "
+            "container's fields, the links of the chosen subreport, and the parameter and the subreport field "
+            "of the selected link; on OK it runs the changed links as one undoable command, prints every "
+            "subreport's links and selection formulas and saves the report",
+            true, true, false, false, RunSubreportLinksDialog, true},
     };
     return dialogs;
 }

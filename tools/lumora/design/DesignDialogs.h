@@ -25,6 +25,8 @@ struct DesignContext {
     std::string field;
     // The group --group numbers (1 the outermost) for a dialog on one group; 0 when not given.
     int32_t group = 0;
+    // The report file --file names for a dialog that takes one in; empty when not given.
+    std::string file;
 };
 
 struct DesignOutcome {
