@@ -16,6 +16,7 @@
 #include "tools/lumora/design/FontColourDialog.h"
 #include "tools/lumora/design/GridLinesDialog.h"
 #include "tools/lumora/design/GridStyleDialog.h"
+#include "tools/lumora/design/CrossTabExpertDialog.h"
 #include "tools/lumora/design/GroupSheetDialog.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
 #include "tools/lumora/design/HighlightingExpertDialog.h"
@@ -358,6 +359,13 @@ const std::vector<DesignDialog>& DesignDialogs()
             "insert-group; on OK it prints the group's options, changes them as one undoable command and saves "
             "the report",
             true, false, false, false, RunChangeGroupSheetDialog, true},
+        {"crosstab-expert",
+            "the cross-tab expert on the cross-tab --object names in REPORT: the available fields and the "
+            "columns, rows and summarized fields of the grid (Cross-Tab), the built-in styles (Style) and the "
+            "groupings' colours, aliases and suppress flags with the grid options (Customize Style); on OK it "
+            "prints the style and the numbers of rows, columns and summarized fields, gives the layout to the "
+            "cross-tab as one undoable step and saves the report",
+            true, true, false, false, RunCrossTabExpertDialog, true},
     };
     return dialogs;
 }

@@ -1,0 +1,352 @@
+#include "designer/experts/VCrossTabPage.h"
+
+#include "analysis/crosstab/CrossTabDescription.h"
+#include "designer/experts/GroupOptionsSheets.h"
+#include "designer/experts/GroupSheetTables.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "fields/lists/RDFieldItemLists.h"
+#include "fields/lists/ReportFieldListTables.h"
+#include "fields/lists/VCrossTabGroupItem.h"
+#include "fields/lists/VFieldListItem.h"
+#include "fields/manager/RDFieldManager.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowState.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/sections/RDGroupOptions.h"
+
+#include <memory>
+
+IMPLEMENT_DYNAMIC(VCrossTabPage, VWizardPageDialog)
+
+namespace {
+
+constexpr int crossTabPageListIds[VCrossTabPageModel::ListCount] = {VCrossTabPage::ColumnsListId,
+    VCrossTabPage::RowsListId, VCrossTabPage::SummarizedFieldsListId};
+
+struct CrossTabPageListButtons {
+    int add;
+    int remove;
+    int up;
+    int down;
+};
+
+constexpr CrossTabPageListButtons crossTabPageButtons[VCrossTabPageModel::ListCount] = {
+    {VCrossTabPage::AddColumnId, VCrossTabPage::RemoveColumnId, VCrossTabPage::ColumnUpId,
+        VCrossTabPage::ColumnDownId},
+    {VCrossTabPage::AddRowId, VCrossTabPage::RemoveRowId, VCrossTabPage::RowUpId, VCrossTabPage::RowDownId},
+    {VCrossTabPage::AddSummaryId, VCrossTabPage::RemoveSummaryId, VCrossTabPage::SummaryUpId,
+        VCrossTabPage::SummaryDownId},
+};
+
+// A summary field cannot be summarized or grouped on in a grid.
+bool crossTabPageAccepts(VFieldListItem* item)
+{
+    RDFieldDefinition* field = item ? item->getFieldDefinition(true) : nullptr;
+    return field && !field->isSummaryField();
+}
+
+} // namespace
+
+VCrossTabPage::VCrossTabPage(CWnd* sheet) : VWizardPageDialog(TemplateId, sheet) {}
+
+VCrossTabPage::~VCrossTabPage()
+{
+    m_availableItems.deleteAll();
+}
+
+void VCrossTabPage::setReportDefinition(RDReportDefinition* definition)
+{
+    m_definition = definition;
+    m_fieldManager = definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
+}
+
+uint32_t VCrossTabPage::fillAvailableFields()
+{
+    m_availableItems.deleteAll();
+    m_available.clear();
+    if (!m_fieldManager || !m_definition)
+        return 0;
+    std::unique_ptr<FieldListTableSource> databaseTables = MakeGroupSheetTables(*m_definition);
+    ReportFieldListTables reportTables;
+    uint32_t status = databaseTables ? Status::Ok : reportTables.collect(*m_fieldManager);
+    const FieldListTableSource* tables = databaseTables ? databaseTables.get() : &reportTables;
+    RDFieldItemLists lists(*m_fieldManager, tables);
+    FieldCollectOptions options;
+    options.recordTimeOnly = 1;
+    status = status ? status : lists.fillReportFieldItems(m_availableItems, options);
+    status = status ? status : lists.fillDatabaseFieldTree(m_availableItems, false, true, 0);
+    if (status) {
+        m_availableItems.deleteAll();
+        return status;
+    }
+    HWND list = GetDlgItem(AvailableFieldsId);
+    ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    for (int32_t i = 0; i < m_availableItems.getSize(); ++i) {
+        auto* item = dynamic_cast<VFieldListItem*>(m_availableItems.getAt(i));
+        if (!item || item->getText().IsEmpty())
+            continue;
+        m_available.push_back(item);
+        ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item->getText().GetString()));
+    }
+    return 0;
+}
+
+BOOL VCrossTabPage::OnInitDialog()
+{
+    const BOOL result = VWizardPageDialog::OnInitDialog();
+    for (int i = 0; i < VCrossTabPageModel::ListCount; ++i)
+        m_lists[i].SubclassDlgItem(static_cast<UINT>(crossTabPageListIds[i]), this);
+    if (const uint32_t status = fillAvailableFields())
+        ShowError(status, m_hWnd);
+    loadFromDescription();
+    // Browsing values, finding a field and the formula workshop are not
+    // offered by this page.
+    for (const int id : {BrowseDataId, FindFieldId, NewFormulaId, EditFormulaId, ChangeSummaryId})
+        ::EnableWindow(GetDlgItem(id), FALSE);
+    updateControls();
+    return result;
+}
+
+VDDListBox& VCrossTabPage::listBox(List list)
+{
+    return m_lists[list];
+}
+
+void VCrossTabPage::refill(List list, int select)
+{
+    VDDListBox& box = listBox(list);
+    if (!box.m_hWnd)
+        return;
+    box.ResetContent();
+    for (int i = 0; i < m_model.count(list); ++i)
+        box.AddString(m_model.itemText(list, i).GetString());
+    box.setDragEnabled(m_model.count(list) > 0);
+    if (select >= 0 && select < m_model.count(list))
+        box.SetCurSel(select);
+}
+
+void VCrossTabPage::loadFromDescription()
+{
+    if (m_description) {
+        if (const uint32_t status = m_model.loadFromDescription(*m_description))
+            ShowError(status, m_hWnd);
+    }
+    for (int i = 0; i < VCrossTabPageModel::ListCount; ++i)
+        refill(static_cast<List>(i), i == VCrossTabPageModel::Columns ? 0 : -1);
+    updateControls();
+}
+
+bool VCrossTabPage::applyToDescription()
+{
+    if (!m_description)
+        return true;
+    if (const uint32_t status = m_model.applyToDescription(*m_description)) {
+        ShowError(status, m_hWnd);
+        return false;
+    }
+    return true;
+}
+
+bool VCrossTabPage::selectedList(List& list, int& index)
+{
+    for (int i = 0; i < VCrossTabPageModel::ListCount; ++i) {
+        VDDListBox& box = m_lists[i];
+        const int selected = box.m_hWnd ? box.GetCurSel() : LB_ERR;
+        if (selected != LB_ERR) {
+            list = static_cast<List>(i);
+            index = selected;
+            return true;
+        }
+    }
+    return false;
+}
+
+void VCrossTabPage::selectOnly(List list)
+{
+    for (int i = 0; i < VCrossTabPageModel::ListCount; ++i) {
+        if (i != list)
+            m_lists[i].SetCurSel(-1);
+    }
+    ::SendMessageW(GetDlgItem(AvailableFieldsId), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+}
+
+void VCrossTabPage::addTo(List list)
+{
+    VFieldListItem* source = nullptr;
+    const int available = static_cast<int>(::SendMessageW(GetDlgItem(AvailableFieldsId), LB_GETCURSEL, 0, 0));
+    List from = list;
+    int fromIndex = -1;
+    if (available >= 0 && available < static_cast<int>(m_available.size()))
+        source = m_available[static_cast<size_t>(available)];
+    else if (selectedList(from, fromIndex) && from != list)
+        source = m_model.item(from, fromIndex);
+    if (!source || (!source->isCrossTabGroupItem() && !crossTabPageAccepts(source)))
+        return;
+    if (const uint32_t status = m_model.addItem(source, list, m_model.count(list))) {
+        ShowError(status, m_hWnd);
+        return;
+    }
+    refill(list, m_model.count(list) - 1);
+    selectOnly(list);
+    ::SetFocus(listBox(list).m_hWnd);
+    updateControls();
+}
+
+void VCrossTabPage::removeFrom(List list)
+{
+    const int index = listBox(list).GetCurSel();
+    if (!m_model.remove(list, index))
+        return;
+    refill(list, -1);
+    ::SetFocus(GetDlgItem(AvailableFieldsId));
+    updateControls();
+}
+
+void VCrossTabPage::moveIn(List list, int step)
+{
+    const int index = listBox(list).GetCurSel();
+    if (!m_model.moveBy(list, index, step))
+        return;
+    refill(list, index + step);
+    updateControls();
+}
+
+bool VCrossTabPage::isOverAvailable(POINT point) const
+{
+    RECT window{};
+    ::GetWindowRect(GetDlgItem(AvailableFieldsId), &window);
+    return PtInRect(&window, point) != FALSE;
+}
+
+void VCrossTabPage::drop(POINT start, POINT end)
+{
+    int from = -1;
+    for (int i = 0; i < VCrossTabPageModel::ListCount && from < 0; ++i) {
+        if (m_lists[i].isOverList(start))
+            from = i;
+    }
+    if (from < 0)
+        return;
+    const List source = static_cast<List>(from);
+    const int index = m_lists[from].rowAtScreenPoint(start);
+    if (!m_model.item(source, index))
+        return;
+    if (isOverAvailable(end)) {
+        m_model.remove(source, index);
+        refill(source, -1);
+    } else {
+        for (int i = 0; i < VCrossTabPageModel::ListCount; ++i) {
+            if (!m_lists[i].isOverList(end))
+                continue;
+            const List target = static_cast<List>(i);
+            int at = m_lists[i].rowAtScreenPoint(end);
+            if (at < 0)
+                at = m_model.count(target);
+            else if (target == source && index < at)
+                ++at;
+            if (const uint32_t status = m_model.dropEntry(source, index, target, at)) {
+                ShowError(status, m_hWnd);
+                break;
+            }
+            refill(source, -1);
+            refill(target, -1);
+            break;
+        }
+    }
+    updateControls();
+}
+
+void VCrossTabPage::updateControls()
+{
+    List selected = VCrossTabPageModel::Columns;
+    int index = -1;
+    const bool hasList = selectedList(selected, index);
+    const int available = static_cast<int>(::SendMessageW(GetDlgItem(AvailableFieldsId), LB_GETCURSEL, 0, 0));
+    const bool fromTree = available >= 0 && available < static_cast<int>(m_available.size())
+        && crossTabPageAccepts(m_available[static_cast<size_t>(available)]);
+    for (int i = 0; i < VCrossTabPageModel::ListCount; ++i) {
+        const CrossTabPageListButtons& buttons = crossTabPageButtons[i];
+        const bool isSelected = hasList && selected == i;
+        ::EnableWindow(GetDlgItem(buttons.add), fromTree || (hasList && !isSelected));
+        ::EnableWindow(GetDlgItem(buttons.remove), isSelected);
+        ::EnableWindow(GetDlgItem(buttons.up), isSelected && index > 0);
+        ::EnableWindow(GetDlgItem(buttons.down), isSelected && index < m_model.count(static_cast<List>(i)) - 1);
+    }
+    ::EnableWindow(GetDlgItem(ColumnGroupOptionsId), hasList && selected == VCrossTabPageModel::Columns);
+    ::EnableWindow(GetDlgItem(RowGroupOptionsId), hasList && selected == VCrossTabPageModel::Rows);
+    if (CWnd* sheet = GetParent())
+        ::EnableWindow(sheet->GetDlgItem(IDOK), m_model.canFinish());
+}
+
+BOOL VCrossTabPage::OnCmdMsg(UINT id, int code)
+{
+    for (int i = 0; i < VCrossTabPageModel::ListCount; ++i) {
+        const List list = static_cast<List>(i);
+        const CrossTabPageListButtons& buttons = crossTabPageButtons[i];
+        if (code == BN_CLICKED && static_cast<int>(id) == buttons.add) {
+            addTo(list);
+            return TRUE;
+        }
+        if (code == BN_CLICKED && static_cast<int>(id) == buttons.remove) {
+            removeFrom(list);
+            return TRUE;
+        }
+        if (code == BN_CLICKED && (static_cast<int>(id) == buttons.up || static_cast<int>(id) == buttons.down)) {
+            moveIn(list, static_cast<int>(id) == buttons.up ? -1 : 1);
+            return TRUE;
+        }
+        if (code == LBN_SELCHANGE && static_cast<int>(id) == crossTabPageListIds[i]) {
+            selectOnly(list);
+            updateControls();
+            return TRUE;
+        }
+    }
+    if (code == LBN_SELCHANGE && id == AvailableFieldsId) {
+        for (VDDListBox& box : m_lists)
+            box.SetCurSel(-1);
+        updateControls();
+        return TRUE;
+    }
+    if (code == BN_CLICKED && (id == ColumnGroupOptionsId || id == RowGroupOptionsId) && m_definition) {
+        const List list = id == RowGroupOptionsId ? VCrossTabPageModel::Rows : VCrossTabPageModel::Columns;
+        const int index = listBox(list).GetCurSel();
+        VFieldListItem* entry = m_model.item(list, index);
+        if (entry && entry->isCrossTabGroupItem()) {
+            auto* group = static_cast<VCrossTabGroupItem*>(entry);
+            RDGroupOptions copy(group->getGroupOptions());
+            if (RunCrossTabGroupSheet(*m_definition, copy, list == VCrossTabPageModel::Rows)) {
+                group->getGroupOptions() = copy;
+                refill(list, index);
+            }
+        }
+        return TRUE;
+    }
+    return VWizardPageDialog::OnCmdMsg(id, code);
+}
+
+BOOL VCrossTabPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == VDDListBox::DragHitTestMessage) {
+        const POINT point = *reinterpret_cast<const POINT*>(lParam);
+        bool over = isOverAvailable(point);
+        for (const VDDListBox& box : m_lists)
+            over = over || box.isOverList(point);
+        *result = over ? 1 : -1;
+        return TRUE;
+    }
+    if (message == VDDListBox::DropMessage) {
+        drop(*reinterpret_cast<const POINT*>(wParam), *reinterpret_cast<const POINT*>(lParam));
+        *result = 0;
+        return TRUE;
+    }
+    return VWizardPageDialog::OnWndMsg(message, wParam, lParam, result);
+}
+
+void VCrossTabPage::OnCancel()
+{
+    // Escape on the page cancels the expert.
+    if (CWnd* sheet = GetParent())
+        sheet->SendMessage(WM_COMMAND, IDCANCEL, 0);
+}
