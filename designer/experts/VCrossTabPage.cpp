@@ -241,8 +241,10 @@ void VCrossTabPage::drop(POINT start, POINT end)
             if (!m_lists[i].isOverList(end))
                 continue;
             const List target = static_cast<List>(i);
-            int at = m_lists[i].rowAtScreenPoint(end);
-            if (at < 0)
+            // Within its list an entry moves to the row under the point;
+            // into another list it goes after the entry the drag selected.
+            int at = target == source ? m_lists[i].rowAtScreenPoint(end) : m_lists[i].GetCurSel() + 1;
+            if (target == source && at < 0)
                 at = m_model.count(target);
             else if (target == source && index < at)
                 ++at;
@@ -331,8 +333,14 @@ BOOL VCrossTabPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     if (message == VDDListBox::DragHitTestMessage) {
         const POINT point = *reinterpret_cast<const POINT*>(lParam);
         bool over = isOverAvailable(point);
-        for (const VDDListBox& box : m_lists)
-            over = over || box.isOverList(point);
+        for (VDDListBox& box : m_lists) {
+            if (!box.isOverList(point))
+                continue;
+            // The entry under the point is the one a drop goes after.
+            over = true;
+            box.SetCurSel(box.rowAtScreenPoint(point));
+            ::SetFocus(box.m_hWnd);
+        }
         *result = over ? 1 : -1;
         return TRUE;
     }
