@@ -72,7 +72,7 @@ CWnd* VCrossTabSheet::pageWindow(int page)
     }
 }
 
-bool VCrossTabSheet::leaveCurrentPage()
+bool VCrossTabSheet::applyCurrentPage()
 {
     switch (m_currentPage) {
     case CrossTabPage:
@@ -96,10 +96,8 @@ bool VCrossTabSheet::leaveCurrentPage()
         break;
     }
     default:
-        return true;
+        break;
     }
-    if (CWnd* page = pageWindow(m_currentPage); page && page->m_hWnd)
-        page->ShowWindow(SW_HIDE);
     return true;
 }
 
@@ -111,8 +109,10 @@ bool VCrossTabSheet::changePage(int target)
         ::SendMessageW(GetDlgItem(TabControlId), TCM_SETCURSEL, static_cast<WPARAM>(m_currentPage), 0);
         return false;
     }
-    if (!leaveCurrentPage())
+    if (!applyCurrentPage())
         return false;
+    if (CWnd* page = pageWindow(m_currentPage); page && page->m_hWnd)
+        page->ShowWindow(SW_HIDE);
     switch (target) {
     case CrossTabPage:
         m_crossTabPage.loadFromDescription();
@@ -141,7 +141,8 @@ bool VCrossTabSheet::changePage(int target)
 
 void VCrossTabSheet::OnOK()
 {
-    if (!leaveCurrentPage())
+    // The pages left before were applied when they were left.
+    if (!applyCurrentPage())
         return;
     m_currentPage = -1;
     CSDialog::OnOK();

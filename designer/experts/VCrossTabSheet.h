@@ -50,7 +50,9 @@ protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-    bool leaveCurrentPage();
+    // Writes the current page into the description; false while the page
+    // refuses its values.
+    bool applyCurrentPage();
     CWnd* pageWindow(int page);
     void placePage(CWnd& page);
 
