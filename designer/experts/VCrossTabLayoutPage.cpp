@@ -3,6 +3,7 @@
 #include "analysis/crosstab/CrossTabDescription.h"
 #include "designer/format/ColourListEntry.h"
 #include "designer/format/TwipsEditExchange.h"
+#include "designer/format/VGridLinesFormatDialog.h"
 #include "platform/mfc/windows/CDataExchange.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowGeometry.h"
@@ -53,8 +54,6 @@ BOOL VCrossTabLayoutPage::OnInitDialog()
     none.LoadString(NoColourTextId);
     m_colours.addEntry(ColourListEntry(VCrossTabLayoutPageModel::NoColour, none));
     m_colours.addStandardColours();
-    // The grid lines are formatted on the Style page's grid of this system.
-    ::EnableWindow(GetDlgItem(FormatGridLinesId), FALSE);
     loadFromDescription();
     m_initialized = true;
     ::SetFocus(m_columns.m_hWnd);
@@ -194,6 +193,10 @@ BOOL VCrossTabLayoutPage::OnCmdMsg(UINT id, int code)
         showSelection();
         return TRUE;
     }
+    if (id == FormatGridLinesId && code == BN_CLICKED) {
+        formatGridLines();
+        return TRUE;
+    }
     if (id == ColourId && code == CBN_SELCHANGE) {
         const ColourListEntry* entry = m_colours.entryAt(m_colours.GetCurSel());
         if (entry) {
@@ -206,6 +209,21 @@ BOOL VCrossTabLayoutPage::OnCmdMsg(UINT id, int code)
         return TRUE;
     }
     return VWizardPageDialog::OnCmdMsg(id, code);
+}
+
+void VCrossTabLayoutPage::formatGridLines()
+{
+    if (!m_description)
+        return;
+    VGridLinesFormatDialog dialog(m_description->formattingOptions, m_description->showGrid, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const RDGridObjectFormattingOptions before(m_description->formattingOptions);
+    const uint16_t shownBefore = m_description->showGrid;
+    dialog.values().applyTo(m_description->formattingOptions, m_description->showGrid);
+    // Lines formatted by hand are no predefined style's any more.
+    if (!(before == m_description->formattingOptions) || shownBefore != m_description->showGrid)
+        m_model.customized = true;
 }
 
 void VCrossTabLayoutPage::OnCancel()

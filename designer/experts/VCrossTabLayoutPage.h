@@ -71,6 +71,9 @@ private:
     void fillLists();
     void showSelection();
     void applyRules();
+    // The grid lines dialog on the description's lines; lines changed there
+    // make the grid custom.
+    void formatGridLines();
 
     CrossTabDescription* m_description = nullptr;
     VCrossTabLayoutPageModel m_model;

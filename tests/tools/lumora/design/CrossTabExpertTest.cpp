@@ -8,6 +8,7 @@
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "designer/experts/VCrossTabLayoutPageModel.h"
 #include "designer/experts/VCrossTabPageModel.h"
+#include "designer/format/VGridLinesFormatDialog.h"
 #include "fields/lists/VCrossTabGroupItem.h"
 #include "fields/lists/VCrossTabSummarizedFieldListItem.h"
 #include "foundation/containers/CSStringArray.h"
@@ -413,6 +414,43 @@ TEST_F(CrossTabSheetTest, RefusedAliasesKeepTheUserOnCustomizeStyle)
     ASSERT_EQ(shown.size(), 1u) << "the empty alias on leaving; the alias in use is refused without a word";
     EXPECT_EQ(shown[0], std::u16string(invalid.GetString()));
     EXPECT_EQ(m_description.rowGroups[0]->alias, rowAlias);
+}
+
+TEST_F(CrossTabSheetTest, GridLinesFormattedByHandMakeTheGridCustom)
+{
+    m_sheet->setStyleIndex(0);
+    const RDGridObjectFormattingOptions before(m_description.formattingOptions);
+    const INT_PTR result = runSheet(*m_sheet, [](CrossTabSheetProbe& shown) {
+        return at("click", shown.tabPoint(VCrossTabSheet::CustomizeStylePage)) + "click 17641\n"
+            + "click " + std::to_string(VGridLinesFormatDialog::DrawId) + "\nclick 1\nclick 1\n";
+    });
+    ASSERT_EQ(result, IDOK);
+    EXPECT_FALSE(before == m_description.formattingOptions) << "the line's draw flag was switched";
+    EXPECT_EQ(m_sheet->getStyleIndex(), VCrossTabSheet::CustomStyle);
+}
+
+// Every tab changed, then Cancel: the report and its history stay as they
+// were, and no element is freed twice (the sanitizer watches the run).
+TEST_F(CrossTabSheetTest, ChangingEveryTabAndCancellingLeavesTheReport)
+{
+    const int32_t before = undoCount();
+    const INT_PTR result = runSheet(*m_sheet, [](CrossTabSheetProbe& shown) {
+        return std::string("pick 17615 customers.company\nclick 17603\n")
+            + at("click", shown.tabPoint(VCrossTabSheet::StylePage)) + "pick 17588 Dijon\n"
+            + at("click", shown.tabPoint(VCrossTabSheet::CustomizeStylePage)) + "pick 17250 customers.country\n"
+            + "pick 17612 Yellow\nclick 17613\nclick 17336\n"
+            + at("click", shown.tabPoint(VCrossTabSheet::CrossTabPage)) + "click 2\n";
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_EQ(m_description.rowGroups.size(), 2u) << "the working description took the changes";
+    EXPECT_EQ(m_description.rowGroups[0]->colour, 0x00FFFFu);
+    EXPECT_EQ(m_description.suppressEmptyRows, 1);
+    m_sheet.reset();
+    EXPECT_EQ(undoCount(), before);
+    CrossTabDescription now;
+    ASSERT_EQ(m_crossTab->fillDescription(now), 0u);
+    EXPECT_EQ(now.rowGroups.size(), 1u);
+    EXPECT_EQ(now.suppressEmptyRows, 0);
 }
 
 // The indent width typed in centimetres with the locale's separator: one
