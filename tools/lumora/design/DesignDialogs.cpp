@@ -28,7 +28,9 @@
 #include "tools/lumora/design/PictureDialog.h"
 #include "tools/lumora/design/PlainEditorDialog.h"
 #include "tools/lumora/design/SectionExpertDialog.h"
+#include "tools/lumora/design/RunningTotalDialog.h"
 #include "tools/lumora/design/SelectExpertDialog.h"
+#include "tools/lumora/design/SummaryDialog.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -359,6 +361,18 @@ const std::vector<DesignDialog>& DesignDialogs()
             "insert-group; on OK it prints the group's options, changes them as one undoable command and saves "
             "the report",
             true, false, false, false, RunChangeGroupSheetDialog, true},
+        {"insert-summary",
+            "the Insert Summary dialog on REPORT: the field to summarize, the operation with its N or second "
+            "field, where the summary goes (the report or a group; Insert Group adds a group through the group "
+            "sheet) and whether it shows as a percentage of a higher total; on OK it prints the choices, inserts "
+            "the summary (and the new groups) as one undoable command and saves the report",
+            true, false, false, false, RunInsertSummaryDesignDialog, true},
+        {"running-total",
+            "the running total expert making a new running total on REPORT: its name (RTotal and the first free "
+            "number), the field summarized (a field of the list on the left through \">\") and the operation, "
+            "and when a record is counted and when the total starts again; on OK it prints the choices, makes the "
+            "running total as one undoable command and saves the report",
+            true, false, false, false, RunRunningTotalDesignDialog, true},
         {"crosstab-expert",
             "the cross-tab expert on the cross-tab --object names in REPORT: the available fields and the "
             "columns, rows and summarized fields of the grid (Cross-Tab), the built-in styles (Style) and the "
