@@ -3,10 +3,12 @@
 #include "analysis/crosstab/CrossTabDescription.h"
 #include "designer/experts/GroupOptionsSheets.h"
 #include "designer/experts/GroupSheetTables.h"
+#include "designer/experts/SummaryDialogs.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/lists/RDFieldItemLists.h"
 #include "fields/lists/ReportFieldListTables.h"
 #include "fields/lists/VCrossTabGroupItem.h"
+#include "fields/lists/VCrossTabSummarizedFieldListItem.h"
 #include "fields/lists/VFieldListItem.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -17,6 +19,8 @@
 #include "report/sections/RDGroupOptions.h"
 
 #include <memory>
+#include <new>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(VCrossTabPage, VWizardPageDialog)
 
@@ -51,10 +55,7 @@ bool crossTabPageAccepts(VFieldListItem* item)
 
 VCrossTabPage::VCrossTabPage(CWnd* sheet) : VWizardPageDialog(TemplateId, sheet) {}
 
-VCrossTabPage::~VCrossTabPage()
-{
-    m_availableItems.deleteAll();
-}
+VCrossTabPage::~VCrossTabPage() = default;
 
 void VCrossTabPage::setReportDefinition(RDReportDefinition* definition)
 {
@@ -103,7 +104,7 @@ BOOL VCrossTabPage::OnInitDialog()
     loadFromDescription();
     // Browsing values, finding a field and the formula workshop are not
     // offered by this page.
-    for (const int id : {BrowseDataId, FindFieldId, NewFormulaId, EditFormulaId, ChangeSummaryId})
+    for (const int id : {BrowseDataId, FindFieldId, NewFormulaId, EditFormulaId})
         ::EnableWindow(GetDlgItem(id), FALSE);
     updateControls();
     return result;
@@ -276,6 +277,10 @@ void VCrossTabPage::updateControls()
         ::EnableWindow(GetDlgItem(buttons.up), isSelected && index > 0);
         ::EnableWindow(GetDlgItem(buttons.down), isSelected && index < m_model.count(static_cast<List>(i)) - 1);
     }
+    VFieldListItem* summary = hasList && selected == VCrossTabPageModel::SummarizedFields
+        ? m_model.item(selected, index) : nullptr;
+    RDFieldDefinition* summarized = summary ? summary->getFieldDefinition(false) : nullptr;
+    ::EnableWindow(GetDlgItem(ChangeSummaryId), summarized && !summarized->isRunningTotalField());
     ::EnableWindow(GetDlgItem(ColumnGroupOptionsId), hasList && selected == VCrossTabPageModel::Columns);
     ::EnableWindow(GetDlgItem(RowGroupOptionsId), hasList && selected == VCrossTabPageModel::Rows);
     if (CWnd* sheet = GetParent())
@@ -325,7 +330,31 @@ BOOL VCrossTabPage::OnCmdMsg(UINT id, int code)
         }
         return TRUE;
     }
+    if (code == BN_CLICKED && id == ChangeSummaryId) {
+        changeSummary();
+        return TRUE;
+    }
     return VWizardPageDialog::OnCmdMsg(id, code);
+}
+
+void VCrossTabPage::changeSummary()
+{
+    const int index = listBox(VCrossTabPageModel::SummarizedFields).GetCurSel();
+    auto* summary = dynamic_cast<VCrossTabSummarizedFieldListItem*>(m_model.item(VCrossTabPageModel::SummarizedFields,
+        index));
+    if (!summary || !m_definition)
+        return;
+    // The percentage bases: every grouping but the innermost, by its text.
+    VCrossTabPageItems rows;
+    VCrossTabPageItems columns;
+    for (const auto& [list, items] : {std::pair{VCrossTabPageModel::Rows, &rows},
+             std::pair{VCrossTabPageModel::Columns, &columns}}) {
+        for (int i = 0; i + 1 < m_model.count(list); ++i)
+            if (auto* item = new (std::nothrow) VFieldListItem(m_model.itemText(list, i), 0); item && !items->add(item))
+                delete item;
+    }
+    if (RunCrossTabSummaryDialog(*m_definition, *summary, &rows, &columns))
+        refill(VCrossTabPageModel::SummarizedFields, index);
 }
 
 BOOL VCrossTabPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)

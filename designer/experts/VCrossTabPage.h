@@ -14,6 +14,12 @@
 #include <vector>
 
 class CrossTabDescription;
+
+// Items a page keeps for a dialog it opens, deleted with the list.
+class VCrossTabPageItems : public CSObArray {
+public:
+    ~VCrossTabPageItems() override { deleteAll(); }
+};
 class RDFieldManager;
 class RDReportDefinition;
 
@@ -78,6 +84,8 @@ private:
     void refill(List list, int select);
     void selectOnly(List list);
     void drop(POINT start, POINT end);
+    // Change Summary on the selected summarized field.
+    void changeSummary();
     bool isOverAvailable(POINT point) const;
     void updateControls();
 
@@ -85,7 +93,7 @@ private:
     RDFieldManager* m_fieldManager = nullptr;
     CrossTabDescription* m_description = nullptr;
     VCrossTabPageModel m_model;
-    CSObArray m_availableItems;
+    VCrossTabPageItems m_availableItems;
     // The available list's entries: items of m_availableItems with a field.
     std::vector<VFieldListItem*> m_available;
     VDDListBox m_lists[VCrossTabPageModel::ListCount];

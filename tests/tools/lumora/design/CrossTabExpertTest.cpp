@@ -416,6 +416,18 @@ TEST_F(CrossTabSheetTest, RefusedAliasesKeepTheUserOnCustomizeStyle)
     EXPECT_EQ(m_description.rowGroups[0]->alias, rowAlias);
 }
 
+TEST_F(CrossTabSheetTest, ChangeSummaryGivesTheSummarizedFieldTheOperationChosen)
+{
+    const INT_PTR result = runSheet(*m_sheet, [](CrossTabSheetProbe& shown) {
+        return at("click", shown.listRowPoint(shown.crossTabPage(), VCrossTabPage::SummarizedFieldsListId, 0))
+            + "click 17610\npick 1029 Maximum\nclick 1\nclick 1\n";
+    });
+    ASSERT_EQ(result, IDOK);
+    ASSERT_EQ(m_description.summarizedFields.size(), 1u);
+    // LMSummaryType 4 is the maximum.
+    EXPECT_EQ(m_description.summarizedFields[0].operation, 4);
+}
+
 TEST_F(CrossTabSheetTest, GridLinesFormattedByHandMakeTheGridCustom)
 {
     m_sheet->setStyleIndex(0);
