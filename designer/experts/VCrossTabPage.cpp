@@ -4,6 +4,7 @@
 #include "designer/experts/GroupOptionsSheets.h"
 #include "designer/experts/GroupSheetTables.h"
 #include "designer/experts/SummaryDialogs.h"
+#include "designer/format/FieldValueBrowseRequest.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/lists/RDFieldItemLists.h"
 #include "fields/lists/ReportFieldListTables.h"
@@ -102,9 +103,9 @@ BOOL VCrossTabPage::OnInitDialog()
     if (const uint32_t status = fillAvailableFields())
         ShowError(status, m_hWnd);
     loadFromDescription();
-    // Browsing values, finding a field and the formula workshop are not
-    // offered by this page.
-    for (const int id : {BrowseDataId, FindFieldId, NewFormulaId, EditFormulaId})
+    // Finding a field and the formula workshop are not offered by this
+    // page.
+    for (const int id : {FindFieldId, NewFormulaId, EditFormulaId})
         ::EnableWindow(GetDlgItem(id), FALSE);
     updateControls();
     return result;
@@ -261,6 +262,47 @@ void VCrossTabPage::drop(POINT start, POINT end)
     updateControls();
 }
 
+VFieldListItem* VCrossTabPage::getCurrentItem()
+{
+    const int available = static_cast<int>(::SendMessageW(GetDlgItem(AvailableFieldsId), LB_GETCURSEL, 0, 0));
+    if (available >= 0 && available < static_cast<int>(m_available.size()))
+        return m_available[static_cast<size_t>(available)];
+    List list = VCrossTabPageModel::Columns;
+    int index = -1;
+    return selectedList(list, index) ? m_model.item(list, index) : nullptr;
+}
+
+RDFieldDefinition* VCrossTabPage::browsableField()
+{
+    VFieldListItem* item = getCurrentItem();
+    if (!item)
+        return nullptr;
+    // Only a database field has values of its own to read.
+    RDFieldDefinition* field = item->isDatabaseFieldItem() ? item->getFieldDefinition(true)
+        : item->isReportFieldItem() || item->isCrossTabGroupItem() ? item->getFieldDefinition(false)
+                                                                    : nullptr;
+    if (!field || !field->isDatabaseField())
+        return nullptr;
+    const int32_t type = field->getValueType();
+    const bool memoOrBlob = type == RDFieldDefinitionInterface::TransientMemoType
+        || type == RDFieldDefinitionInterface::PersistentMemoType || type == RDFieldDefinitionInterface::BlobType;
+    return memoOrBlob ? nullptr : field;
+}
+
+void VCrossTabPage::browseData()
+{
+    RDFieldDefinition* field = browsableField();
+    if (!field)
+        return;
+    FieldValueBrowseRequest request;
+    request.owner = this;
+    request.definition = m_definition;
+    request.field = field;
+    field->addUse();
+    BrowseFieldValuesFor(request);
+    field->releaseUse();
+}
+
 void VCrossTabPage::updateControls()
 {
     List selected = VCrossTabPageModel::Columns;
@@ -281,6 +323,7 @@ void VCrossTabPage::updateControls()
         ? m_model.item(selected, index) : nullptr;
     RDFieldDefinition* summarized = summary ? summary->getFieldDefinition(false) : nullptr;
     ::EnableWindow(GetDlgItem(ChangeSummaryId), summarized && !summarized->isRunningTotalField());
+    ::EnableWindow(GetDlgItem(BrowseDataId), browsableField() != nullptr);
     ::EnableWindow(GetDlgItem(ColumnGroupOptionsId), hasList && selected == VCrossTabPageModel::Columns);
     ::EnableWindow(GetDlgItem(RowGroupOptionsId), hasList && selected == VCrossTabPageModel::Rows);
     if (CWnd* sheet = GetParent())
@@ -328,6 +371,10 @@ BOOL VCrossTabPage::OnCmdMsg(UINT id, int code)
                 refill(list, index);
             }
         }
+        return TRUE;
+    }
+    if (code == BN_CLICKED && id == BrowseDataId) {
+        browseData();
         return TRUE;
     }
     if (code == BN_CLICKED && id == ChangeSummaryId) {

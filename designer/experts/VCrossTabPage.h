@@ -14,6 +14,7 @@
 #include <vector>
 
 class CrossTabDescription;
+class RDFieldDefinition;
 
 // Items a page keeps for a dialog it opens, deleted with the list.
 class VCrossTabPageItems : public CSObArray {
@@ -86,6 +87,11 @@ private:
     void drop(POINT start, POINT end);
     // Change Summary on the selected summarized field.
     void changeSummary();
+    // The chosen available field, else the selected entry of a target list.
+    VFieldListItem* getCurrentItem();
+    // The current item's database field when its values can be shown.
+    RDFieldDefinition* browsableField();
+    void browseData();
     bool isOverAvailable(POINT point) const;
     void updateControls();
 

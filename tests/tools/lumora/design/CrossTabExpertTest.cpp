@@ -8,6 +8,7 @@
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "designer/experts/VCrossTabLayoutPageModel.h"
 #include "designer/experts/VCrossTabPageModel.h"
+#include "designer/format/FieldValueBrowseRequest.h"
 #include "designer/format/VGridLinesFormatDialog.h"
 #include "fields/lists/VCrossTabGroupItem.h"
 #include "fields/lists/VCrossTabSummarizedFieldListItem.h"
@@ -426,6 +427,36 @@ TEST_F(CrossTabSheetTest, ChangeSummaryGivesTheSummarizedFieldTheOperationChosen
     ASSERT_EQ(m_description.summarizedFields.size(), 1u);
     // LMSummaryType 4 is the maximum.
     EXPECT_EQ(m_description.summarizedFields[0].operation, 4);
+}
+
+// The browser of the test: the field it was asked for and whether the
+// page held a use of it meanwhile.
+struct CrossTabBrowseProbe {
+    static int run(FieldValueBrowseRequest& request)
+    {
+        field = request.field;
+        uses = request.field ? request.field->getUseCount() : 0;
+        return 0;
+    }
+    static inline RDFieldDefinition* field = nullptr;
+    static inline uint16_t uses = 0;
+};
+
+TEST_F(CrossTabSheetTest, BrowseDataShowsTheValuesOfTheChosenDatabaseField)
+{
+    const FieldValueBrowser previous = SetFieldValueBrowser(&CrossTabBrowseProbe::run);
+    CrossTabBrowseProbe::field = nullptr;
+    RDFieldDefinition* company = field("customers.company");
+    const uint16_t usesBefore = company->getUseCount();
+    const INT_PTR result = runSheet(*m_sheet, [](CrossTabSheetProbe&) {
+        return std::string("pick 17615 customers.company\nclick 16690\nclick 2\n");
+    });
+    SetFieldValueBrowser(previous);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(CrossTabBrowseProbe::field, company);
+    EXPECT_GT(CrossTabBrowseProbe::uses, usesBefore) << "the field is in use while its values are shown";
+    m_sheet.reset();
+    EXPECT_EQ(company->getUseCount(), usesBefore) << "the expert lets go of every use it took";
 }
 
 TEST_F(CrossTabSheetTest, GridLinesFormattedByHandMakeTheGridCustom)
