@@ -14,6 +14,8 @@ class RDFieldManager;
 
 class CrossTabSummarizedField : public CSObject {
 public:
+    using CSObject::store;
+
     // The bytes of the summary replace those held; 14594 when they cannot
     // be made, a field's status when its reference cannot be written.
     [[nodiscard]] uint32_t store(const RDFieldDefinition* field, int32_t operation, uint16_t nValue,

@@ -14,6 +14,7 @@
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/user/MessageBox.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 #include "report/definition/RDReportDefinition.h"

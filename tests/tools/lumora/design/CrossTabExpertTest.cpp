@@ -32,9 +32,6 @@ namespace {
 
 using namespace formatdialogtest;
 
-constexpr int crossTabTestOk = 1;
-constexpr int crossTabTestCancel = 2;
-
 // The sheet with a hook run once its pages are made, which may add driver
 // steps that need the windows' places.
 class CrossTabSheetProbe : public VCrossTabSheet {
