@@ -134,9 +134,8 @@ bool VCrossTabLayoutPage::commitAlias()
     int index = -1;
     if (!m_model.selection(list, index))
         return true;
-    wchar_t text[256] = {};
-    ::GetWindowTextW(GetDlgItem(AliasId), reinterpret_cast<LPWSTR>(text), 256);
-    const CString alias(reinterpret_cast<const char16_t*>(text));
+    const CWnd* box = CWnd::FromHandle(GetDlgItem(AliasId));
+    const CString alias = box ? box->GetWindowText() : CString();
     const VCrossTabLayoutPageModel::AliasAnswer answer = m_model.commitAlias(alias);
     if (answer == VCrossTabLayoutPageModel::AliasAnswer::Accepted) {
         listBox(list).setItemAlias(index, alias);
