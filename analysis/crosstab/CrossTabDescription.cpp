@@ -30,6 +30,20 @@ uint32_t copyEntries(std::vector<std::unique_ptr<Entry>>& to, const std::vector<
 
 } // namespace
 
+CrossTabDescription::CrossTabDescription(const CrossTabDescription& other)
+    : RDGridStyleOperations(other), m_copyStatus(copyFrom(other))
+{
+}
+
+CrossTabDescription& CrossTabDescription::operator=(const CrossTabDescription& other)
+{
+    if (&other != this) {
+        clear();
+        m_copyStatus = copyFrom(other);
+    }
+    return *this;
+}
+
 uint32_t CrossTabDescription::copyFrom(const CrossTabDescription& other)
 {
     if (&other == this)

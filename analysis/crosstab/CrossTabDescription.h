@@ -39,8 +39,12 @@ public:
     };
 
     CrossTabDescription() = default;
-    CrossTabDescription(const CrossTabDescription&) = delete;
-    CrossTabDescription& operator=(const CrossTabDescription&) = delete;
+    // Deep copies: every entry and format is the copy's own, so a working
+    // copy (the expert's, a command's) never frees what another holds. A
+    // copy that runs out of memory is incomplete and says so in
+    // getCopyStatus().
+    CrossTabDescription(const CrossTabDescription& other);
+    CrossTabDescription& operator=(const CrossTabDescription& other);
     virtual ~CrossTabDescription() = default;
 
     // What a grid style writes. The label and cell formats are copied in and
@@ -69,6 +73,9 @@ public:
     // 14594 when an entry cannot be made (this description is then
     // incomplete).
     [[nodiscard]] uint32_t copyFrom(const CrossTabDescription& other);
+    // 0, or 14594 when the last copy construction or assignment ran out of
+    // memory.
+    uint32_t getCopyStatus() const { return m_copyStatus; }
     // The rows become the columns and the columns the rows, with every
     // option that belongs to one of the two: a cross-tab given the result
     // shows its grid pivoted.
@@ -123,6 +130,8 @@ public:
     uint16_t sectionValue2 = 0;
 
 private:
+    uint32_t m_copyStatus = 0;
+
     [[nodiscard]] static uint32_t addGroup(std::vector<std::unique_ptr<GroupEntry>>& list,
         const RDGroupOptions& options, uint32_t colour, const CString& alias, int32_t extra);
 };

@@ -2,6 +2,7 @@
 
 #include "designer/experts/BrowseFieldValues.h"
 #include "designer/experts/SubreportExperts.h"
+#include "designer/experts/VCrossTabSheet.h"
 #include "designer/experts/VDesignerReportExperts.h"
 #include "designer/experts/VOlapGridSetLocationDialog.h"
 #include "designer/format/FieldValueBrowseRequest.h"
@@ -12,4 +13,5 @@ void InstallDesignerExperts()
     InstallDesignerReportExperts();
     VOlapGridSetLocationDialog::install();
     RegisterSubreportExperts();
+    RegisterCrossTabExpert();
 }

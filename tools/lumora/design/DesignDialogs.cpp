@@ -19,6 +19,7 @@
 #include "tools/lumora/design/GridLinesDialog.h"
 #include "tools/lumora/design/GridStyleDialog.h"
 #include "tools/lumora/design/GroupExpertDialog.h"
+#include "tools/lumora/design/CrossTabExpertDialog.h"
 #include "tools/lumora/design/GroupSheetDialog.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
 #include "tools/lumora/design/HighlightingExpertDialog.h"
@@ -426,6 +427,13 @@ const std::vector<DesignDialog>& DesignDialogs()
             "of the selected link; on OK it runs the changed links as one undoable command, prints every "
             "subreport's links and selection formulas and saves the report",
             true, true, false, false, RunSubreportLinksDialog, true},
+        {"crosstab-expert",
+            "the cross-tab expert on the cross-tab --object names in REPORT: the available fields and the "
+            "columns, rows and summarized fields of the grid (Cross-Tab), the built-in styles (Style) and the "
+            "groupings' colours, aliases and suppress flags with the grid options (Customize Style); on OK it "
+            "prints the style and the numbers of rows, columns and summarized fields, gives the layout to the "
+            "cross-tab as one undoable step and saves the report",
+            true, true, false, false, RunCrossTabExpertDialog, true},
     };
     return dialogs;
 }
