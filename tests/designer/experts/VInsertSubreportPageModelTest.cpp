@@ -140,6 +140,8 @@ TEST_F(VInsertSubreportPageModelTest, TheReimportRecordIsSavedAndReadBack)
 TEST_F(VInsertSubreportPageModelTest, ADesignersNameCannotPlaceItsReportOutsideThePrivateFolder)
 {
     const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+    // What the name points at outside the private folder, as it was before.
+    const bool outsideBefore = std::filesystem::exists(temporary / "x");
     std::filesystem::path written;
     InsertSubreportDesigner designer{u"../x", [&](const CString& path) {
                                          written = std::filesystem::path(path.ToUtf8());
@@ -158,7 +160,7 @@ TEST_F(VInsertSubreportPageModelTest, ADesignersNameCannotPlaceItsReportOutsideT
     EXPECT_EQ(written.filename().string().find('/'), std::string::npos);
     EXPECT_EQ(written.filename().string().rfind("_x-", 0), 0u) << written;
     EXPECT_FALSE(std::filesystem::exists(privateFolder)) << "the file and its folder go once read";
-    EXPECT_FALSE(std::filesystem::exists(temporary / "x"));
+    EXPECT_EQ(std::filesystem::exists(temporary / "x"), outsideBefore) << "nothing written beside the folder";
     ASSERT_NE(page.getOpenedDocument(), nullptr);
     EXPECT_EQ(page.getOpenedDocument()->getSubreportName().ToUtf8(), "x") << "named as the file it names";
     EXPECT_FALSE(page.getOpenedDocument()->getReimportInfo().hasSource());
