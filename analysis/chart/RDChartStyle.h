@@ -251,6 +251,10 @@ public:
     // name; kept in the by-default word after the footnote's, which older
     // files write 0.
     uint16_t appendGroupName = 0;
+    // The chart expert sets the options for the type by itself (its Axes
+    // and Options pages are then left out).
+    uint16_t autoOptions = 0;
+    uint16_t transparentBackground = 0;
     // The data points show labels (any data-point setting but none).
     bool showsDataLabels() const { return dataPoint != 0; }
 
