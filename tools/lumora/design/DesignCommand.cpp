@@ -306,8 +306,10 @@ int runDesign(const CommandArguments& arguments)
 {
     InstallDesignerEditors();
     InstallDesignerExperts();
-    if (arguments.has(PageOption.name) && !arguments.has(FormatOption.name))
-        return ReportUsageError("--page goes with --format");
+    const DesignDialog* paged =
+        arguments.has(DialogOption.name) ? FindDesignDialog(arguments.value(DialogOption.name)) : nullptr;
+    if (arguments.has(PageOption.name) && !arguments.has(FormatOption.name) && !(paged && paged->takesPage))
+        return ReportUsageError("--page goes with --format or a dialog of pages");
     if (arguments.has(EditTextOption.name))
         return runEditTextDesign(arguments);
     if (arguments.has(ListOption.name))
@@ -337,6 +339,8 @@ int runDesign(const CommandArguments& arguments)
         context.field = arguments.value(FieldOption.name);
     if (arguments.has(GroupOption.name))
         context.group = designGroupNumber(arguments.value(GroupOption.name));
+    if (arguments.has(PageOption.name))
+        context.page = arguments.value(PageOption.name);
 
     ReportHost host;
     std::unique_ptr<RDReportDocument> document;

@@ -8,6 +8,7 @@
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/design/ButtonSampleDialog.h"
 #include "tools/lumora/design/ChartColoursDialog.h"
+#include "tools/lumora/design/ChartStylePagesDialog.h"
 #include "tools/lumora/design/CodeEditorDialog.h"
 #include "tools/lumora/design/DesignSteps.h"
 #include "tools/lumora/design/DocumentPropertiesDialog.h"
@@ -358,6 +359,13 @@ const std::vector<DesignDialog>& DesignDialogs()
             "insert-group; on OK it prints the group's options, changes them as one undoable command and saves "
             "the report",
             true, false, false, false, RunChangeGroupSheetDialog, true},
+        {"chart-style",
+            "the chart expert's style pages on the chart --object names in REPORT, opened on the page --page "
+            "names: Type (the chart type, subtype, orientation and automatic options), Axes (gridlines, ranges, "
+            "number formats and divisions), Options (colour, data points, markers, sizes, slices and legend) and "
+            "Text (the titles with their Auto-Text and the fonts); Axes and Options only without automatic "
+            "options; on OK it prints the chart's style and saves the report",
+            true, true, false, false, RunChartStylePagesDialog, true, true},
     };
     return dialogs;
 }

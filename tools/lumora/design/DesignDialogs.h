@@ -25,6 +25,8 @@ struct DesignContext {
     std::string field;
     // The group --group numbers (1 the outermost) for a dialog on one group; 0 when not given.
     int32_t group = 0;
+    // The page --page names for a dialog that opens on one of its pages; empty when not given.
+    std::string page;
 };
 
 struct DesignOutcome {
@@ -51,6 +53,8 @@ struct DesignDialog {
     // Changes the report itself on OK, which is then opened for writing
     // (as it is for edit steps).
     bool changesReport = false;
+    // Opens on the page --page names.
+    bool takesPage = false;
 };
 
 // Every dialog, in the order the help lists them.

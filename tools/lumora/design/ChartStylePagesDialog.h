@@ -1,0 +1,7 @@
+#pragma once
+// `lumora design REPORT --dialog chart-style --object CHART --page PAGE`:
+// the chart expert's Type, Axes, Options and Text pages on a copy of the
+// chart's style, which OK gives the chart.
+#include "tools/lumora/design/DesignDialogs.h"
+
+int RunChartStylePagesDialog(const DesignContext& context, HeadlessDesignSession& session, DesignOutcome& outcome);
