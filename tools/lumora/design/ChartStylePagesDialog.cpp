@@ -137,8 +137,10 @@ int RunChartStylePagesDialog(const DesignContext& context, HeadlessDesignSession
     }
     outcome.result = sheet.DoModal();
     outcome.chosen.push_back("pages: " + present);
-    if (outcome.result != IDOK)
+    if (outcome.result != IDOK) {
+        describeChartStyle(*style, outcome);
         return 0;
+    }
     type.save();
     if (axes.GetSafeHwnd())
         axes.readControls();
@@ -146,6 +148,8 @@ int RunChartStylePagesDialog(const DesignContext& context, HeadlessDesignSession
     options.save();
     text.updateAutoTexts();
     style->copyFrom(*working);
+    // The graph is what is saved and drawn: it takes the style's settings.
+    style->pushToEngine();
     describeChartStyle(*style, outcome);
     context.document->setModified(TRUE, FALSE);
     outcome.changed = true;
