@@ -170,6 +170,19 @@ public:
         int32_t& neededConditions, int32_t& neededSummaries, int32_t& axisFlag) const;
     // Moves the family and subtype to one that suits the data.
     void adjustTypeToData(int32_t conditionCount, int32_t& summaryCount);
+    // Whether the data fits the type (the rules above); when it does not,
+    // the 'On change of' and value counts it needs and whether one 'On
+    // change of' field with several values is the alternative.
+    bool checkDataForType(int32_t onChangeCount, int32_t valueCount, int32_t mode, int32_t& neededOnChange,
+        int32_t& neededValues, int32_t& eitherOr) const
+    {
+        return checkSummaryCountForType(onChangeCount, valueCount, mode, neededOnChange, neededValues, eitherOr);
+    }
+    // A type that fits the data; the value count may be lowered.
+    void chooseTypeForData(int32_t onChangeCount, int32_t& valueCount) { adjustTypeToData(onChangeCount, valueCount); }
+    // The options the automatic mode sets for the current type: the type's
+    // starting settings.
+    void applyAutomaticOptions() { applyTypeDefaults(); }
     // The settings the chart expert starts a family with.
     void applyTypeDefaults();
     // The family and subtype of an old file's graph code; 14596 for a code
@@ -222,6 +235,9 @@ public:
 
     // ---- plain settings ----
     uint16_t reserved72 = 0;
+    // The chart expert sets the options for the type by itself ("Automatically
+    // set chart options"); a new chart starts with it on.
+    uint16_t autoOptions = 0;
     uint32_t graphType = NoFamily;
     uint32_t graphSubtype = NoSubtype;
     uint32_t pendingLayout = 0;
@@ -251,9 +267,6 @@ public:
     // name; kept in the by-default word after the footnote's, which older
     // files write 0.
     uint16_t appendGroupName = 0;
-    // The chart expert sets the options for the type by itself (its Axes
-    // and Options pages are then left out).
-    uint16_t autoOptions = 0;
     uint16_t transparentBackground = 0;
     // The data points show labels (any data-point setting but none).
     bool showsDataLabels() const { return dataPoint != 0; }

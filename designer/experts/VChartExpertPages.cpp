@@ -1,0 +1,44 @@
+#include "designer/experts/VChartExpertPages.h"
+
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+
+#include <new>
+
+IMPLEMENT_DYNAMIC(VChartExpertPlainPage, VChartExpertStylePage)
+IMPLEMENT_DYNAMIC(VChartExpertDataPlainOlapOptions, VAnalysisExpertDataOptionsBase)
+
+ChartExpertStylePages CreateChartExpertStylePages()
+{
+    ChartExpertStylePages pages;
+    pages.type.reset(new (std::nothrow) VChartExpertPlainPage(u"Type"));
+    pages.axes.reset(new (std::nothrow) VChartExpertPlainPage(u"Axes"));
+    pages.options.reset(new (std::nothrow) VChartExpertPlainPage(u"Options"));
+    pages.text.reset(new (std::nothrow) VChartExpertPlainPage(u"Text"));
+    return pages;
+}
+
+std::unique_ptr<VAnalysisExpertDataOptionsBase> CreateChartExpertOlapOptions()
+{
+    return std::unique_ptr<VAnalysisExpertDataOptionsBase>(new (std::nothrow) VChartExpertDataPlainOlapOptions);
+}
+
+VChartExpertPlainPage::VChartExpertPlainPage(const char16_t* caption) : VChartExpertStylePage(TemplateId)
+{
+    m_strCaption = caption;
+    m_psp.dwFlags |= PSP_USETITLE;
+    m_psp.pszTitle = m_strCaption.GetString();
+}
+
+void VChartExpertDataPlainOlapOptions::initialize(RDReportObject*, RDValueGridDefinitionBase* definition,
+    RDReportDefinition* report)
+{
+    setContext(report, definition);
+    m_available = 0;
+}
+
+uint32_t VChartExpertDataPlainOlapOptions::buildDefinition(RDValueGridDefinitionBase*& out)
+{
+    out = nullptr;
+    return ReportError(Status::NotSupported);
+}
