@@ -14,7 +14,7 @@
 IMPLEMENT_DYNAMIC(VChartExpertAxesChoices, CSDialog)
 IMPLEMENT_DYNAMIC(VChartExpertAxes2DChoices, VChartExpertAxesChoices)
 IMPLEMENT_DYNAMIC(VChartExpertAxes3DChoices, VChartExpertAxesChoices)
-IMPLEMENT_DYNAMIC(VChartExpertAxesPage, CSPropertyPage)
+IMPLEMENT_DYNAMIC(VChartExpertAxesPage, VChartExpertStylePage)
 
 namespace {
 
@@ -178,13 +178,25 @@ std::vector<VChartExpertAxesChoices::AxisRow> VChartExpertAxes3DChoices::axisRow
 }
 
 VChartExpertAxesPage::VChartExpertAxesPage()
-    : CSPropertyPage(TemplateId), m_twoD(m_model.twoD), m_threeD(m_model.threeD)
+    : VChartExpertStylePage(TemplateId), m_twoD(m_model.twoD), m_threeD(m_model.threeD)
 {
+}
+
+void VChartExpertAxesPage::initializeStyle(VChartExpertSheet& sheet, RDChartStyle& style)
+{
+    VChartExpertStylePage::initializeStyle(sheet, style);
+    m_model.load(style);
+}
+
+void VChartExpertAxesPage::reloadFromStyle()
+{
+    if (RDChartStyle* style = getStyle())
+        m_model.load(*style);
 }
 
 BOOL VChartExpertAxesPage::OnInitDialog()
 {
-    const BOOL focus = CSPropertyPage::OnInitDialog();
+    const BOOL focus = VChartExpertStylePage::OnInitDialog();
     // The frame fills the page; it only gives the choices their place.
     RECT frame{};
     GetClientRect(&frame);
@@ -202,7 +214,7 @@ BOOL VChartExpertAxesPage::OnInitDialog()
 
 BOOL VChartExpertAxesPage::OnSetActive()
 {
-    const BOOL active = CSPropertyPage::OnSetActive();
+    const BOOL active = VChartExpertStylePage::OnSetActive();
     const RDChartStyle* style = m_model.getStyle();
     if (!m_initialised || !style)
         return active;
@@ -228,5 +240,5 @@ BOOL VChartExpertAxesPage::OnKillActive()
 {
     readControls();
     m_model.save();
-    return CSPropertyPage::OnKillActive();
+    return VChartExpertStylePage::OnKillActive();
 }

@@ -5,7 +5,7 @@
 // and surface charts, over VChartExpertAxesPageModel.
 #include "designer/experts/VChartExpertAxesPageModel.h"
 #include "widgets/dialogs/CSDialog.h"
-#include "widgets/sheets/CSPropertyPage.h"
+#include "designer/experts/VChartExpertStylePage.h"
 
 #include <vector>
 
@@ -86,7 +86,7 @@ private:
     VChartExpertAxesPageModel::ThreeDChoices& m_choices;
 };
 
-class VChartExpertAxesPage : public CSPropertyPage {
+class VChartExpertAxesPage : public VChartExpertStylePage {
     DECLARE_DYNAMIC(VChartExpertAxesPage)
 public:
     static constexpr UINT TemplateId = 16757;
@@ -99,6 +99,11 @@ public:
     // Each choice dialog with a window reads its controls.
     void readControls();
     VChartExpertAxesPageModel& model() { return m_model; }
+
+    void initializeStyle(VChartExpertSheet& sheet, RDChartStyle& style) override;
+    void reloadFromStyle() override;
+    void storeControls() override { readControls(); }
+    void commitToStyle() override { m_model.save(); }
 
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;

@@ -2,13 +2,14 @@
 
 #include "analysis/chart/RDChartStyle.h"
 #include "designer/experts/ChartExpertTables.h"
+#include "designer/experts/VChartExpertSheet.h"
 #include "designer/format/VChtColorFmtDialog.h"
 #include "foundation/strings/CSString.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 
-IMPLEMENT_DYNAMIC(VChartExpertOptionsPage, CSPropertyPage)
+IMPLEMENT_DYNAMIC(VChartExpertOptionsPage, VChartExpertStylePage)
 
 namespace {
 
@@ -64,12 +65,25 @@ void chartOptionsCheck(HWND button, bool on)
 
 } // namespace
 
-VChartExpertOptionsPage::VChartExpertOptionsPage() : CSPropertyPage(TemplateId) {}
+VChartExpertOptionsPage::VChartExpertOptionsPage() : VChartExpertStylePage(TemplateId) {}
+
+void VChartExpertOptionsPage::initializeStyle(VChartExpertSheet& sheet, RDChartStyle& style)
+{
+    VChartExpertStylePage::initializeStyle(sheet, style);
+    m_model.load(style);
+    m_canFormatColours = [this] { return getSheet() && getSheet()->canFormatColours(); };
+}
+
+void VChartExpertOptionsPage::reloadFromStyle()
+{
+    if (RDChartStyle* style = getStyle())
+        m_model.load(*style);
+}
 
 BOOL VChartExpertOptionsPage::OnInitDialog()
 {
     using namespace ChartExpertTables;
-    const BOOL focus = CSPropertyPage::OnInitDialog();
+    const BOOL focus = VChartExpertStylePage::OnInitDialog();
     chartOptionsFillNumberFormats(GetDlgItem(NumberFormatList), m_model.showsCustomNumberFormat(),
         m_model.numberFormatIndex);
     chartOptionsFill(GetDlgItem(MarkerSizeList), MarkerSizes, false, m_model.markerSizeIndex);
@@ -93,7 +107,7 @@ BOOL VChartExpertOptionsPage::OnInitDialog()
 
 BOOL VChartExpertOptionsPage::OnSetActive()
 {
-    const BOOL active = CSPropertyPage::OnSetActive();
+    const BOOL active = VChartExpertStylePage::OnSetActive();
     if (m_initialised)
         showForType();
     return active;
@@ -102,7 +116,7 @@ BOOL VChartExpertOptionsPage::OnSetActive()
 BOOL VChartExpertOptionsPage::OnKillActive()
 {
     m_model.save();
-    return CSPropertyPage::OnKillActive();
+    return VChartExpertStylePage::OnKillActive();
 }
 
 void VChartExpertOptionsPage::showForType()
@@ -240,5 +254,5 @@ BOOL VChartExpertOptionsPage::OnCmdMsg(UINT id, int code)
             break;
         }
     }
-    return CSPropertyPage::OnCmdMsg(id, code);
+    return VChartExpertStylePage::OnCmdMsg(id, code);
 }

@@ -4,13 +4,13 @@
 // legend, over VChartExpertOptionsPageModel. Its Format button opens the
 // chart colour dialog on the style.
 #include "designer/experts/VChartExpertOptionsPageModel.h"
-#include "widgets/sheets/CSPropertyPage.h"
+#include "designer/experts/VChartExpertStylePage.h"
 
 #include <functional>
 
 class RDValueGridDefinitionBase;
 
-class VChartExpertOptionsPage : public CSPropertyPage {
+class VChartExpertOptionsPage : public VChartExpertStylePage {
     DECLARE_DYNAMIC(VChartExpertOptionsPage)
 public:
     static constexpr UINT TemplateId = 16739;
@@ -49,6 +49,10 @@ public:
     // and whether it may: the sheet's rule; without one, always.
     void setPreviewDefinition(const RDValueGridDefinitionBase* definition) { m_preview = definition; }
     void setCanFormatColours(std::function<bool()> rule) { m_canFormatColours = std::move(rule); }
+
+    void initializeStyle(VChartExpertSheet& sheet, RDChartStyle& style) override;
+    void reloadFromStyle() override;
+    void commitToStyle() override { m_model.save(); }
 
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;

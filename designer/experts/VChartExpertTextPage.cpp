@@ -1,6 +1,8 @@
 #include "designer/experts/VChartExpertTextPage.h"
 
 #include "designer/experts/ChartExpertTables.h"
+#include "designer/experts/VChartExpertDataPage.h"
+#include "designer/experts/VChartExpertSheet.h"
 #include "foundation/strings/CSString.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/user/MessageBox.h"
@@ -10,7 +12,7 @@
 
 #include <cstdlib>
 
-IMPLEMENT_DYNAMIC(VChartExpertTextPage, CSPropertyPage)
+IMPLEMENT_DYNAMIC(VChartExpertTextPage, VChartExpertStylePage)
 
 namespace {
 
@@ -23,7 +25,42 @@ CString chartTextPageString(uint32_t id)
 
 } // namespace
 
-VChartExpertTextPage::VChartExpertTextPage() : CSPropertyPage(TemplateId) {}
+VChartExpertTextPage::VChartExpertTextPage() : VChartExpertStylePage(TemplateId) {}
+
+void VChartExpertTextPage::initializeStyle(VChartExpertSheet& sheet, RDChartStyle& style)
+{
+    VChartExpertStylePage::initializeStyle(sheet, style);
+    m_model.load(style);
+    m_facts = [this] { return sheetFacts(); };
+}
+
+void VChartExpertTextPage::reloadFromStyle()
+{
+    if (RDChartStyle* style = getStyle())
+        m_model.load(*style);
+}
+
+ChartTitleFacts VChartExpertTextPage::sheetFacts() const
+{
+    ChartTitleFacts facts;
+    VChartExpertSheet* sheet = getSheet();
+    VChartExpertDataPage* data = sheet ? sheet->getDataPage() : nullptr;
+    if (!data)
+        return facts;
+    facts.valueCount = data->getValueCount();
+    for (int32_t k = 0; k < facts.valueCount; ++k)
+        facts.valueNames.push_back(data->getValueName(k));
+    facts.valuesDescription = data->getValuesDescription();
+    facts.onChangeCount = data->getOnChangeCount();
+    for (int32_t k = 0; k < facts.onChangeCount; ++k)
+        facts.onChangeNames.push_back(data->getOnChangeName(k));
+    facts.mode = data->getDetailMode();
+    facts.placementLevel = data->getPlacementLevel();
+    facts.olapLayout = data->getLayout() == VAnalysisExpertDataOptionsBase::OlapLayout;
+    facts.okAllowed = sheet->isFinishEnabled();
+    facts.report = sheet->getStyle() ? sheet->getStyle()->getReportDefinition() : nullptr;
+    return facts;
+}
 
 ChartTitleFacts VChartExpertTextPage::facts() const
 {
@@ -37,7 +74,7 @@ ChartTitleFacts VChartExpertTextPage::facts() const
 
 BOOL VChartExpertTextPage::OnInitDialog()
 {
-    const BOOL focus = CSPropertyPage::OnInitDialog();
+    const BOOL focus = VChartExpertStylePage::OnInitDialog();
     m_initialised = true;
     m_showing = true;
     for (int32_t row = 0; row < VChartExpertTextPageModel::RowCount; ++row) {
@@ -54,7 +91,7 @@ BOOL VChartExpertTextPage::OnInitDialog()
 
 BOOL VChartExpertTextPage::OnSetActive()
 {
-    const BOOL active = CSPropertyPage::OnSetActive();
+    const BOOL active = VChartExpertStylePage::OnSetActive();
     if (!m_initialised)
         return active;
     for (int32_t row = RDChartStyle::GroupsTitleText; row < VChartExpertTextPageModel::RowCount; ++row) {
@@ -149,5 +186,5 @@ BOOL VChartExpertTextPage::OnCmdMsg(UINT id, int code)
         chooseFont();
         return TRUE;
     }
-    return CSPropertyPage::OnCmdMsg(id, code);
+    return VChartExpertStylePage::OnCmdMsg(id, code);
 }

@@ -5,12 +5,12 @@
 // from the sheet (its Data page's answers).
 #include "designer/experts/VChartExpertTextPageModel.h"
 #include "platform/mfc/gdi/CGdiObject.h"
-#include "widgets/sheets/CSPropertyPage.h"
+#include "designer/experts/VChartExpertStylePage.h"
 
 #include <functional>
 #include <vector>
 
-class VChartExpertTextPage : public CSPropertyPage {
+class VChartExpertTextPage : public VChartExpertStylePage {
     DECLARE_DYNAMIC(VChartExpertTextPage)
 public:
     static constexpr UINT TemplateId = 16737;
@@ -30,6 +30,11 @@ public:
     // The automatic titles worked out again and the page saved.
     void updateAutoTexts();
 
+    void initializeStyle(VChartExpertSheet& sheet, RDChartStyle& style) override;
+    void reloadFromStyle() override;
+    void commitToStyle() override { m_model.save(); }
+    void finishTexts() override { updateAutoTexts(); }
+
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
 
@@ -38,6 +43,8 @@ protected:
 
 private:
     ChartTitleFacts facts() const;
+    // What the sheet's Data page answers.
+    ChartTitleFacts sheetFacts() const;
     void showRow(int32_t row);
     void showSampleFont();
     int32_t selectedFontEntry() const;

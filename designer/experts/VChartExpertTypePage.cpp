@@ -1,12 +1,14 @@
 #include "designer/experts/VChartExpertTypePage.h"
 
 #include "designer/experts/ChartExpertTables.h"
+#include "designer/experts/VChartExpertDataPage.h"
+#include "designer/experts/VChartExpertSheet.h"
 #include "foundation/strings/CSString.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 
-IMPLEMENT_DYNAMIC(VChartExpertTypePage, CSPropertyPage)
+IMPLEMENT_DYNAMIC(VChartExpertTypePage, VChartExpertStylePage)
 
 namespace {
 
@@ -19,11 +21,32 @@ CString chartTypePageString(uint32_t id)
 
 } // namespace
 
-VChartExpertTypePage::VChartExpertTypePage() : CSPropertyPage(TemplateId) {}
+VChartExpertTypePage::VChartExpertTypePage() : VChartExpertStylePage(TemplateId) {}
+
+void VChartExpertTypePage::initializeStyle(VChartExpertSheet& sheet, RDChartStyle& style)
+{
+    VChartExpertStylePage::initializeStyle(sheet, style);
+    m_model.load(style);
+    // A change of type restricts the Data page's layouts and may change the page set.
+    m_styleChanged = [this] {
+        VChartExpertSheet* owner = getSheet();
+        if (!owner)
+            return;
+        if (VChartExpertDataPage* data = owner->getDataPage())
+            data->updateLayoutAvailability();
+        owner->updatePageSet();
+    };
+}
+
+void VChartExpertTypePage::reloadFromStyle()
+{
+    if (RDChartStyle* style = getStyle())
+        m_model.load(*style);
+}
 
 BOOL VChartExpertTypePage::OnInitDialog()
 {
-    const BOOL focus = CSPropertyPage::OnInitDialog();
+    const BOOL focus = VChartExpertStylePage::OnInitDialog();
     HWND list = GetDlgItem(TypeList);
     for (int32_t type = 0; type < ChartExpertTables::GraphTypeCount; ++type) {
         const CString caption = chartTypePageString(ChartExpertTables::GraphTypeNameString + uint32_t(type));
@@ -44,7 +67,7 @@ BOOL VChartExpertTypePage::OnKillActive()
     m_model.save();
     if (m_styleChanged)
         m_styleChanged();
-    return CSPropertyPage::OnKillActive();
+    return VChartExpertStylePage::OnKillActive();
 }
 
 void VChartExpertTypePage::showOrientation()
@@ -99,5 +122,5 @@ BOOL VChartExpertTypePage::OnCmdMsg(UINT id, int code)
             m_styleChanged();
         return TRUE;
     }
-    return CSPropertyPage::OnCmdMsg(id, code);
+    return VChartExpertStylePage::OnCmdMsg(id, code);
 }

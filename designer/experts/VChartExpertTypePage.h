@@ -3,11 +3,11 @@
 // orientation radios, the subtype buttons and their description, and the
 // automatic-options check, over VChartExpertTypePageModel.
 #include "designer/experts/VChartExpertTypePageModel.h"
-#include "widgets/sheets/CSPropertyPage.h"
+#include "designer/experts/VChartExpertStylePage.h"
 
 #include <functional>
 
-class VChartExpertTypePage : public CSPropertyPage {
+class VChartExpertTypePage : public VChartExpertStylePage {
     DECLARE_DYNAMIC(VChartExpertTypePage)
 public:
     static constexpr UINT TemplateId = 16735;
@@ -27,6 +27,10 @@ public:
     // Told after the type or the automatic-options flag reached the style,
     // so that the sheet can follow it (its Data page, OK and page set).
     void setStyleChangedListener(std::function<void()> listener) { m_styleChanged = std::move(listener); }
+
+    void initializeStyle(VChartExpertSheet& sheet, RDChartStyle& style) override;
+    void reloadFromStyle() override;
+    void commitToStyle() override { m_model.save(); }
 
     BOOL OnInitDialog() override;
     BOOL OnKillActive() override;
