@@ -4,6 +4,7 @@
 // formats of axes and data values, and the list entries of the options and
 // text pages with the style codes they stand for.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace ChartExpertTables {
@@ -57,10 +58,10 @@ inline constexpr uint32_t CustomMarkerShape = 9;
 inline constexpr uint32_t CustomLegendPlacement = 3;
 
 // The index of `code` among the entries; -1 when no entry holds it.
-template <size_t N>
+template <std::size_t N>
 int32_t indexOfCode(const std::array<CodedEntry, N>& entries, uint32_t code)
 {
-    for (size_t i = 0; i < N; ++i) {
+    for (std::size_t i = 0; i < N; ++i) {
         if (entries[i].code == code)
             return static_cast<int32_t>(i);
     }

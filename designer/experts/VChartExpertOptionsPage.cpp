@@ -26,7 +26,7 @@ void chartOptionsAdd(HWND list, const CString& text)
 }
 
 // The entries' texts, then "Custom" when `custom`; `index` selected.
-template <size_t N>
+template <std::size_t N>
 void chartOptionsFill(HWND list, const std::array<ChartExpertTables::CodedEntry, N>& entries, bool custom,
     int32_t index)
 {

@@ -6,14 +6,14 @@
 namespace {
 
 // A stored value's entry, or `current` when no entry holds it.
-template <size_t N>
+template <std::size_t N>
 int32_t entryOf(const std::array<ChartExpertTables::CodedEntry, N>& entries, uint32_t code, int32_t current)
 {
     const int32_t index = ChartExpertTables::indexOfCode(entries, code);
     return index < 0 ? current : index;
 }
 
-template <size_t N>
+template <std::size_t N>
 bool inList(const std::array<ChartExpertTables::CodedEntry, N>&, int32_t index)
 {
     return index >= 0 && index < static_cast<int32_t>(N);
