@@ -1,13 +1,17 @@
 #include "designer/experts/VChartExpertOptionsPage.h"
 
 #include "analysis/chart/RDChartStyle.h"
+#include "analysis/valuegrid/RDValueGridDefinitionBase.h"
 #include "designer/experts/ChartExpertTables.h"
+#include "designer/experts/VChartExpertDataPage.h"
 #include "designer/experts/VChartExpertSheet.h"
 #include "designer/format/VChtColorFmtDialog.h"
 #include "foundation/strings/CSString.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
+
+#include <memory>
 
 IMPLEMENT_DYNAMIC(VChartExpertOptionsPage, VChartExpertStylePage)
 
@@ -180,6 +184,21 @@ void VChartExpertOptionsPage::enableLegend()
         ::EnableWindow(GetDlgItem(id), lists);
 }
 
+void VChartExpertOptionsPage::formatColours()
+{
+    RDChartStyle* style = m_model.getStyle();
+    if (!style)
+        return;
+    // In the sheet the colours are formatted on the Data page's current choice.
+    VChartExpertDataPage* data = getSheet() ? getSheet()->getDataPage() : nullptr;
+    RDValueGridDefinitionBase* preview = nullptr;
+    bool built = false;
+    if (data && data->buildPreviewDefinition(preview, built))
+        preview = nullptr;
+    std::unique_ptr<RDValueGridDefinitionBase> owned(built ? preview : nullptr);
+    static_cast<void>(RunChartColorFormatDialog(*style, data ? preview : m_preview, this));
+}
+
 void VChartExpertOptionsPage::refreshFormatButton()
 {
     const bool allowed = !m_canFormatColours || m_canFormatColours();
@@ -196,8 +215,7 @@ BOOL VChartExpertOptionsPage::OnCmdMsg(UINT id, int code)
             refreshFormatButton();
             return TRUE;
         case FormatButton:
-            if (RDChartStyle* style = m_model.getStyle())
-                static_cast<void>(RunChartColorFormatDialog(*style, m_preview, this));
+            formatColours();
             refreshFormatButton();
             return TRUE;
         case ShowLabelCheck:

@@ -64,6 +64,7 @@ protected:
 private:
     void showForType();
     void refreshFormatButton();
+    void formatColours();
     void refreshDataPoints();
     void enableLegend();
 
