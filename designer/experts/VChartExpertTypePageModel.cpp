@@ -93,11 +93,6 @@ uint32_t VChartExpertTypePageModel::descriptionString() const
     return entry.firstDescriptionString + static_cast<uint32_t>(m_subtypeIndex);
 }
 
-bool VChartExpertTypePageModel::allowsOnlyAdvancedLayout(uint32_t graphType)
-{
-    return graphType == 7 || graphType == 9 || graphType == 10 || graphType == 13;
-}
-
 void VChartExpertTypePageModel::clampSubtype()
 {
     const int32_t buttons = visibleSubtypeButtons();

@@ -32,8 +32,6 @@ public:
     int32_t subtypeImageIndex() const;
     // The description of the pressed subtype; 0 without one.
     uint32_t descriptionString() const;
-    // The chart type lets the Data page offer only its Advanced layout.
-    static bool allowsOnlyAdvancedLayout(uint32_t graphType);
 
     RDChartStyle* getStyle() const { return m_style; }
     int32_t getGraphType() const { return m_graphType; }

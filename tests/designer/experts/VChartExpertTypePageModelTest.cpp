@@ -1,6 +1,6 @@
 // The chart expert's Type page model on a chart style: the subtype code,
 // a new chart, switching types, a custom chart, the orientation rules and
-// the types that leave the Data page only its Advanced layout.
+// the pictures and descriptions of each type.
 #include "analysis/chart/RDChartStyle.h"
 #include "designer/experts/ChartExpertTables.h"
 #include "designer/experts/VChartExpertTypePageModel.h"
@@ -110,14 +110,6 @@ TEST(VChartExpertTypePageModel, NumericAxisAndGanttAreStoredVertical)
     line.page.save();
     EXPECT_EQ(line.style.graphDirection, 0);
     EXPECT_EQ(line.style.graphSubtype, 10u) << "the orientation leaves the subtype";
-}
-
-TEST(VChartExpertTypePageModel, ScatterBubbleStockAndGanttLeaveOnlyTheAdvancedLayout)
-{
-    for (uint32_t type = 0; type < ChartExpertTables::GraphTypeCount; ++type) {
-        const bool only = type == 7 || type == 9 || type == 10 || type == 13;
-        EXPECT_EQ(VChartExpertTypePageModel::allowsOnlyAdvancedLayout(type), only) << type;
-    }
 }
 
 TEST(VChartExpertTypePageModel, ButtonsDescriptionsAndPicturesFollowTheTables)
