@@ -59,9 +59,6 @@ namespace {
 constexpr int32_t FormulaFieldsChangedHint = 1010;
 constexpr int32_t ReportReplacedHint = 1009;
 constexpr int32_t GroupSortChangedHint = 1022;
-// The chart a new chart takes: 7200 by 4320 twips, 60 from the left and 40
-// from the top of its section.
-constexpr RECT NewChartRectangle{60, 40, 7260, 4360};
 // A running total beside its field starts this far right of the field's
 // left edge when it is not much narrower than the field.
 constexpr int32_t RunningTotalIndent = 240;
@@ -433,7 +430,7 @@ HRESULT insertChart(RDReportDocument& document, RDReportObject* crossTab)
         } else {
             result = runWithConfirmation(document,
                 new (std::nothrow) RDInsertChartObjectCommand(&document, answers.grid, style, section,
-                    NewChartRectangle, 1));
+                    RDInsertChartObjectCommand::NewChartRectangle, 1));
         }
     }
     style->release();

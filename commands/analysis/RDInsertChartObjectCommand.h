@@ -13,6 +13,9 @@ public:
     // The first layout of a new chart: the drawing steps and the default
     // elements placed.
     static constexpr uint32_t NewChartLayout = 14;
+    // Where a new chart goes in its section: 60 from the left and 40 from
+    // the top, 7200 by 4320 twips.
+    static constexpr RECT NewChartRectangle{60, 40, 7260, 4360};
 
     // The command holds a reference on `style` for its life.
     RDInsertChartObjectCommand(RDReportDocument* document, RDValueGridDefinitionBase* definition, RDChartStyle* style,

@@ -3,6 +3,8 @@
 #include "analysis/valuegrid/RDDetailValueGridDefinition.h"
 #include "designer/experts/ChartExpertStrings.h"
 #include "designer/experts/GroupOptionsSheets.h"
+#include "designer/experts/SummaryDialogs.h"
+#include "designer/format/FieldValueBrowseRequest.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
@@ -12,6 +14,7 @@
 #include "platform/controls/ListMessages.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/Messages.h"
+#include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/fields/RDSortField.h"
@@ -434,13 +437,66 @@ void VAnalysisExpertDataDetailOptions::setDontSummarize(bool flag)
     showLists();
     m_selectedValue = selected;
     if (m_hWnd)
-        ::SendMessageW(GetDlgItem(ValueList), LB_SETSEL, TRUE, selected);
+        ::SendMessageW(GetDlgItem(ValueList), LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
     updateButtons();
 }
 
 bool VAnalysisExpertDataDetailOptions::canSetSummaryOperation() const
 {
     return m_selectedValue >= 0 && m_mode != ForEachRecordMode && !getDontSummarize(m_selectedValue);
+}
+
+bool VAnalysisExpertDataDetailOptions::editSummaryOperation()
+{
+    RDSummaryFieldDefinition* summary = detailOptionsSummary(getValueSummary(m_selectedValue));
+    if (!summary || !m_reportDefinition || !canSetSummaryOperation())
+        return false;
+    const bool groupLevel = isComplete() && m_mode != ForAllRecordsMode;
+    const CString second = getOnChangeCount() == 2 ? getOnChangeFieldName(1) : CString();
+    if (!RunChartSummaryDialog(*m_reportDefinition, *summary, groupLevel, second))
+        return false;
+    const int32_t selected = m_selectedValue;
+    showLists();
+    m_selectedValue = selected;
+    if (m_hWnd)
+        ::SendMessageW(GetDlgItem(ValueList), LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+    updateButtons();
+    return true;
+}
+
+RDFieldDefinition* VAnalysisExpertDataDetailOptions::browseField() const
+{
+    if (m_selectedOnChange >= 0) {
+        if (m_mode != OnChangeMode)
+            return m_recordLabelField;
+        RDGroupOptions* group = getOnChangeGroup(m_selectedOnChange);
+        return group ? dynamic_cast<RDFieldDefinition*>(group->getConditionField()) : nullptr;
+    }
+    if (RDSummaryFieldDefinition* summary = detailOptionsSummary(getValueSummary(m_selectedValue)))
+        return summary->getSummarizedField();
+    return m_fieldSelection.size() == 1 ? m_fieldSelection.front() : nullptr;
+}
+
+bool VAnalysisExpertDataDetailOptions::canBrowse() const
+{
+    if (m_selectedOnChange >= 0) {
+        RDFieldDefinition* field = browseField();
+        return field && field->isDatabaseField();
+    }
+    return m_fieldSelection.size() == 1 && m_fieldSelection.front() && m_fieldSelection.front()->isDatabaseField();
+}
+
+bool VAnalysisExpertDataDetailOptions::browse()
+{
+    RDFieldDefinition* field = browseField();
+    if (!field || !m_reportDefinition)
+        return false;
+    FieldValueBrowseRequest request;
+    request.owner = this;
+    request.definition = m_reportDefinition;
+    request.field = field;
+    (void)BrowseFieldValuesFor(request);
+    return true;
 }
 
 uint32_t VAnalysisExpertDataDetailOptions::buildDefinition(RDValueGridDefinitionBase*& out)
@@ -493,10 +549,12 @@ void VAnalysisExpertDataDetailOptions::updateButtons()
     enable(RemoveValueButton, m_selectedValue >= 0);
     enable(AddOnChangeButton, canAddOnChange());
     enable(AddValueButton, canAddValues());
-    enable(BrowseButton, false);
+    enable(BrowseButton, canBrowse());
     enable(RemoveOnChangeButton, m_selectedOnChange >= 0);
     const bool oneOnChange = m_selectedOnChange >= 0 && m_mode == OnChangeMode;
-    enable(TopNButton, oneOnChange && getValueCount() > 0);
+    // The Top N settings are carried from the chart's definition; there is
+    // no dialog yet to change them.
+    enable(TopNButton, false);
     enable(OrderButton, oneOnChange);
 }
 
@@ -552,6 +610,12 @@ BOOL VAnalysisExpertDataDetailOptions::OnCmdMsg(UINT id, int code)
         return TRUE;
     case RemoveAllValuesButton:
         removeAllValues();
+        return TRUE;
+    case BrowseButton:
+        (void)browse();
+        return TRUE;
+    case SummaryOperationButton:
+        (void)editSummaryOperation();
         return TRUE;
     case DontSummarizeCheck:
         setDontSummarize(::SendMessageW(GetDlgItem(DontSummarizeCheck), BM_GETCHECK, 0, 0) == BST_CHECKED);

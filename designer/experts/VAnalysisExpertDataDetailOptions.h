@@ -80,6 +80,17 @@ public:
     void setDontSummarize(bool flag);
     bool canSetDontSummarize() const;
     bool canSetSummaryOperation() const;
+    // The chart summary dialog on the current value's summary, changed in
+    // place; true after OK.
+    bool editSummaryOperation();
+    // Whether Browse has a database field to show: the one field selected
+    // in the list, or the current 'On change of' entry's.
+    bool canBrowse() const;
+    // The field Browse shows: the current 'On change of' entry's, else the
+    // current value's summarized field, else the one selected field.
+    RDFieldDefinition* browseField() const;
+    // Shows the field's distinct values; false when there is none to show.
+    bool browse();
 
     int32_t getMode() const { return m_mode; }
     int32_t getValueCount() const;

@@ -10,6 +10,7 @@
 #include "platform/controls/ControlMessages.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/Messages.h"
+#include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/sections/RDAreaPair.h"

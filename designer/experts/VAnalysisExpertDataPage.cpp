@@ -16,6 +16,7 @@
 #include "platform/user/MessageBox.h"
 #include "platform/user/Messages.h"
 #include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/sections/RDArea.h"
@@ -465,8 +466,8 @@ BOOL VAnalysisExpertDataPage::OnInitDialog()
         VAnalysisExpertDataOptionsBase* options = optionsOf(i);
         if (!options || !options->createWindow(this) || !options->m_hWnd)
             continue;
-        ::SetWindowPos(options->m_hWnd, nullptr, frame.left, frame.top, frame.right - frame.left,
-            frame.bottom - frame.top, SWP_NOZORDER);
+        ::SetWindowPos(options->m_hWnd, HWND_TOP, frame.left, frame.top, frame.right - frame.left,
+            frame.bottom - frame.top, 0);
     }
     showOptionDialogs();
     if (m_groupOptions)

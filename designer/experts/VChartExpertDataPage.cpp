@@ -6,6 +6,7 @@
 #include "designer/experts/VAnalysisExpertDataGroupOptions.h"
 #include "designer/experts/VChartExpertPages.h"
 #include "designer/experts/VChartExpertSheet.h"
+#include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 
 #include <new>

@@ -8,6 +8,7 @@
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/design/ButtonSampleDialog.h"
 #include "tools/lumora/design/ChartColoursDialog.h"
+#include "tools/lumora/design/ChartExpertDialog.h"
 #include "tools/lumora/design/ChartStylePagesDialog.h"
 #include "tools/lumora/design/CodeEditorDialog.h"
 #include "tools/lumora/design/DesignSteps.h"
@@ -28,7 +29,9 @@
 #include "tools/lumora/design/PictureDialog.h"
 #include "tools/lumora/design/PlainEditorDialog.h"
 #include "tools/lumora/design/SectionExpertDialog.h"
+#include "tools/lumora/design/RunningTotalDialog.h"
 #include "tools/lumora/design/SelectExpertDialog.h"
+#include "tools/lumora/design/SummaryDialog.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -359,6 +362,24 @@ const std::vector<DesignDialog>& DesignDialogs()
             "insert-group; on OK it prints the group's options, changes them as one undoable command and saves "
             "the report",
             true, false, false, false, RunChangeGroupSheetDialog, true},
+        {"insert-summary",
+            "the Insert Summary dialog on REPORT: the field to summarize, the operation with its N or second "
+            "field, where the summary goes (the report or a group; Insert Group adds a group through the group "
+            "sheet) and whether it shows as a percentage of a higher total; on OK it prints the choices, inserts "
+            "the summary (and the new groups) as one undoable command and saves the report",
+            true, false, false, false, RunInsertSummaryDesignDialog, true},
+        {"running-total",
+            "the running total expert making a new running total on REPORT: its name (RTotal and the first free "
+            "number), the field summarized (a field of the list on the left through \">\") and the operation, "
+            "and when a record is counted and when the total starts again; on OK it prints the choices, makes the "
+            "running total as one undoable command and saves the report",
+            true, false, false, false, RunRunningTotalDesignDialog, true},
+        {"chart-expert",
+            "the chart expert on REPORT: a new chart, or with --object the chart to change or the cross-tab a new "
+            "chart is based on; the Data page places the chart and gathers its data (Advanced, Group or "
+            "Cross-Tab), the sheet checks at OK that the data fits the chart type; on OK it prints the layout, the "
+            "placement and the data, inserts or changes the chart as one undoable command and saves the report",
+            true, true, false, false, RunChartExpertDialog, true},
         {"chart-style",
             "the chart expert's style pages on the chart --object names in REPORT, opened on the page --page "
             "names: Type (the chart type, subtype, orientation and automatic options), Axes (gridlines, ranges, "
