@@ -180,6 +180,10 @@ std::vector<VChartExpertAxesChoices::AxisRow> VChartExpertAxes3DChoices::axisRow
 VChartExpertAxesPage::VChartExpertAxesPage()
     : VChartExpertStylePage(TemplateId), m_twoD(m_model.twoD), m_threeD(m_model.threeD)
 {
+    // The tab's caption, as the sheet lists its pages.
+    m_strCaption = u"Axes";
+    m_psp.dwFlags |= PSP_USETITLE;
+    m_psp.pszTitle = m_strCaption.GetString();
 }
 
 void VChartExpertAxesPage::initializeStyle(VChartExpertSheet& sheet, RDChartStyle& style)

@@ -69,7 +69,13 @@ void chartOptionsCheck(HWND button, bool on)
 
 } // namespace
 
-VChartExpertOptionsPage::VChartExpertOptionsPage() : VChartExpertStylePage(TemplateId) {}
+VChartExpertOptionsPage::VChartExpertOptionsPage() : VChartExpertStylePage(TemplateId)
+{
+    // The tab's caption, as the sheet lists its pages.
+    m_strCaption = u"Options";
+    m_psp.dwFlags |= PSP_USETITLE;
+    m_psp.pszTitle = m_strCaption.GetString();
+}
 
 void VChartExpertOptionsPage::initializeStyle(VChartExpertSheet& sheet, RDChartStyle& style)
 {

@@ -25,7 +25,13 @@ CString chartTextPageString(uint32_t id)
 
 } // namespace
 
-VChartExpertTextPage::VChartExpertTextPage() : VChartExpertStylePage(TemplateId) {}
+VChartExpertTextPage::VChartExpertTextPage() : VChartExpertStylePage(TemplateId)
+{
+    // The tab's caption, as the sheet lists its pages.
+    m_strCaption = u"Text";
+    m_psp.dwFlags |= PSP_USETITLE;
+    m_psp.pszTitle = m_strCaption.GetString();
+}
 
 void VChartExpertTextPage::initializeStyle(VChartExpertSheet& sheet, RDChartStyle& style)
 {

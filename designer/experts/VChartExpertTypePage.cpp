@@ -21,7 +21,13 @@ CString chartTypePageString(uint32_t id)
 
 } // namespace
 
-VChartExpertTypePage::VChartExpertTypePage() : VChartExpertStylePage(TemplateId) {}
+VChartExpertTypePage::VChartExpertTypePage() : VChartExpertStylePage(TemplateId)
+{
+    // The tab's caption, as the sheet lists its pages.
+    m_strCaption = u"Type";
+    m_psp.dwFlags |= PSP_USETITLE;
+    m_psp.pszTitle = m_strCaption.GetString();
+}
 
 void VChartExpertTypePage::initializeStyle(VChartExpertSheet& sheet, RDChartStyle& style)
 {
