@@ -4,6 +4,7 @@
 // in) instead of typed by the user.
 #include "analysis/chart/RDChartDefinition.h"
 
+#include "analysis/chart/ChartTitleFacts.h"
 #include "analysis/chart/RDChartStyle.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
@@ -398,4 +399,201 @@ uint32_t RDChartDefinition::updateSeriesTitle(RDChartStyle* style, RDValueGridDe
     }
     style->setSeriesTitle(series);
     return 0;
+}
+
+namespace {
+
+// The chart has a second data axis or a series axis.
+bool hasSecondAxis(const ChartTitleFacts& facts)
+{
+    const uint32_t type = facts.graphType;
+    return type == 5 || type == 6 || ((type == 0 || type == 1) && facts.graphSubtype == RDChartStyle::NoSubtype);
+}
+
+bool isValueCountFree(uint32_t type)
+{
+    return type == 7 || type == 9 || type == 10;
+}
+
+bool chartable(const ChartTitleFacts& facts)
+{
+    return facts.valueCount == 1 || isValueCountFree(facts.graphType) || facts.mode == 2;
+}
+
+// The group and data titles are made for one value (or a scatter or
+// bubble chart) outside the OLAP layout and "For all records".
+bool axisTitlesApply(const ChartTitleFacts& facts, bool stockToo)
+{
+    const uint32_t type = facts.graphType;
+    const bool valuesFit = facts.valueCount == 1 || type == 7 || type == 9 || (stockToo && type == 10);
+    return valuesFit && !facts.olapLayout && facts.mode != 2 && facts.okAllowed;
+}
+
+CString nameAt(const std::vector<CString>& names, int32_t index)
+{
+    return index >= 0 && static_cast<size_t>(index) < names.size() ? names[static_cast<size_t>(index)] : CString();
+}
+
+// The values description; false when it is empty while there are values.
+bool valuesText(const ChartTitleFacts& facts, CString& text)
+{
+    text = facts.valueCount > 0 ? facts.valuesDescription : CString();
+    return facts.valueCount == 0 || !text.IsEmpty();
+}
+
+// The first 'On change of' name, joined with the second when `withSecond`
+// and there are two; false for an empty name.
+bool onChangeText(const ChartTitleFacts& facts, bool withSecond, CString& text)
+{
+    text = nameAt(facts.onChangeNames, 0);
+    if (text.IsEmpty())
+        return false;
+    if (withSecond && facts.onChangeCount >= 2) {
+        const CString second = nameAt(facts.onChangeNames, 1);
+        if (second.IsEmpty())
+            return false;
+        text = combined(text, second);
+    }
+    return true;
+}
+
+bool autoTitle(const ChartTitleFacts& facts, CString& text)
+{
+    if (!chartable(facts) || !facts.okAllowed)
+        return true;
+    if (facts.mode == 2) {
+        text = facts.placementLevel == 0 ? ::text(RDChartDefinition::GrandTotalsString, u"Showing GrandTotals")
+                                         : ::text(RDChartDefinition::SubTotalsString, u"Showing SubTotals");
+        return true;
+    }
+    if (facts.olapLayout) {
+        text = ::text(RDChartDefinition::OlapChartString, u"OLAP chart");
+        return true;
+    }
+    switch (facts.graphType) {
+    case 7:
+        text = ::text(RDChartDefinition::ScatterChartString, u"Scatter Chart");
+        return true;
+    case 9:
+        text = ::text(RDChartDefinition::BubbleChartString, u"Bubble Chart");
+        return true;
+    case 10:
+        text = ::text(RDChartDefinition::StockChartString, u"Stock Chart");
+        return true;
+    default:
+        break;
+    }
+    CString values;
+    if (!valuesText(facts, values))
+        return false;
+    CString groups;
+    if (facts.onChangeCount > 0 && !onChangeText(facts, true, groups))
+        return false;
+    if (facts.mode == 1)
+        groups = ::text(RDChartDefinition::RecordsString, u"records");
+    text = over(values, groups);
+    return true;
+}
+
+bool autoSubTitle(const ChartTitleFacts& facts, CString& text)
+{
+    if (!chartable(facts) || (facts.mode == 2 && facts.placementLevel == 0))
+        return true;
+    if (!facts.okAllowed || facts.placementLevel <= 0)
+        return true;
+    const auto index = static_cast<size_t>(facts.placementLevel - 1);
+    const RDFieldDefinitionInterface* field = nullptr;
+    if (facts.wizardGroupFields) {
+        field = index < facts.wizardGroupFields->size() ? (*facts.wizardGroupFields)[index] : nullptr;
+    } else if (facts.report) {
+        const RDGroupAreaPair* pair = facts.report->getGroupAreaPair(static_cast<int32_t>(index));
+        field = pair ? pair->getGroupOptions().getConditionField() : nullptr;
+    }
+    if (field)
+        text = ::text(RDChartDefinition::ForGroupString, u"For ") + u"@" + titleTextOf(field, false);
+    return true;
+}
+
+bool autoFootnote(const ChartTitleFacts& facts, CString& text)
+{
+    if (facts.graphType != 9 || facts.valueCount <= 2)
+        return true;
+    const CString third = nameAt(facts.valueNames, 2);
+    if (third.IsEmpty())
+        return false;
+    text = ::text(RDChartDefinition::BubbleSizeString, u"Bubble size based on ") + third;
+    return true;
+}
+
+bool autoGroupsTitle(const ChartTitleFacts& facts, CString& text)
+{
+    if (!axisTitlesApply(facts, false))
+        return true;
+    if (facts.graphType == 7 || facts.graphType == 9)
+        return valuesText(facts, text);
+    if (facts.onChangeCount == 0) {
+        text = ::text(RDChartDefinition::RecordsString, u"records");
+        return true;
+    }
+    return onChangeText(facts, !hasSecondAxis(facts), text);
+}
+
+bool autoDataTitle(const ChartTitleFacts& facts, CString& text)
+{
+    if (!axisTitlesApply(facts, false))
+        return true;
+    if (facts.graphType == 7 || facts.graphType == 9) {
+        if (facts.valueCount < 2)
+            return true;
+        text = nameAt(facts.valueNames, 1);
+        return !text.IsEmpty();
+    }
+    return valuesText(facts, text);
+}
+
+bool autoSeriesTitle(const ChartTitleFacts& facts, CString& text)
+{
+    if (!hasSecondAxis(facts))
+        return true;
+    if (facts.graphType == 5 || facts.graphType == 6) {
+        if (facts.onChangeCount >= 2)
+            text = nameAt(facts.onChangeNames, 1);
+        return true;
+    }
+    if (!axisTitlesApply(facts, true))
+        return true;
+    return valuesText(facts, text);
+}
+
+} // namespace
+
+bool ComputeChartAutoTitle(const ChartTitleFacts& facts, RDChartStyle::Title which, CString& text)
+{
+    text = CString();
+    bool made = true;
+    switch (which) {
+    case RDChartStyle::TitleText:
+        made = autoTitle(facts, text);
+        break;
+    case RDChartStyle::SubTitleText:
+        made = autoSubTitle(facts, text);
+        break;
+    case RDChartStyle::FootnoteText:
+        made = autoFootnote(facts, text);
+        break;
+    case RDChartStyle::GroupsTitleText:
+        made = autoGroupsTitle(facts, text);
+        break;
+    case RDChartStyle::DataTitleText:
+        made = autoDataTitle(facts, text);
+        break;
+    case RDChartStyle::SeriesTitleText:
+        made = autoSeriesTitle(facts, text);
+        break;
+    default:
+        break;
+    }
+    if (!made)
+        text = CString();
+    return made;
 }

@@ -276,6 +276,7 @@ void RDChartStyle::copySettings(const RDChartStyle& other)
 {
     reserved72 = other.reserved72;
     autoOptions = other.autoOptions;
+    transparentBackground = other.transparentBackground;
     graphType = other.graphType;
     graphSubtype = other.graphSubtype;
     for (int32_t n = 0; n < TitleCount; ++n) {

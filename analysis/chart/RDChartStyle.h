@@ -267,6 +267,7 @@ public:
     // name; kept in the by-default word after the footnote's, which older
     // files write 0.
     uint16_t appendGroupName = 0;
+    uint16_t transparentBackground = 0;
     // The data points show labels (any data-point setting but none).
     bool showsDataLabels() const { return dataPoint != 0; }
 

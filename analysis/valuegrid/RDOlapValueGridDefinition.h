@@ -137,6 +137,10 @@ public:
     void setSecondDimension(uint16_t on) { m_secondDimension = on ? 1 : 0; }
     uint16_t getKeepQuery() const { return m_keepQuery; }
     void setKeepQuery(uint16_t keep) { m_keepQuery = keep ? 1 : 0; }
+    // The chart plots the whole grid rather than on change of a dimension;
+    // the chart expert's choice, not part of the record.
+    uint16_t getChartOffEntireGrid() const { return m_chartOffEntireGrid; }
+    void setChartOffEntireGrid(uint16_t on) { m_chartOffEntireGrid = on ? 1 : 0; }
 
 protected:
     int32_t getReportGridObjectCount(const RDReportDefinition& report) const override;
@@ -164,4 +168,5 @@ private:
     std::vector<CString> m_dimensionNames;
     IUnknown* m_query = nullptr;
     uint16_t m_keepQuery = 0;
+    uint16_t m_chartOffEntireGrid = 0;
 };

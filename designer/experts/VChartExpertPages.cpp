@@ -1,5 +1,11 @@
 #include "designer/experts/VChartExpertPages.h"
 
+#include "designer/experts/VChartExpertAxesPage.h"
+#include "designer/experts/VChartExpertDataOlapOptions.h"
+#include "designer/experts/VChartExpertOptionsPage.h"
+#include "designer/experts/VChartExpertTextPage.h"
+#include "designer/experts/VChartExpertTypePage.h"
+
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
@@ -11,16 +17,16 @@ IMPLEMENT_DYNAMIC(VChartExpertDataPlainOlapOptions, VAnalysisExpertDataOptionsBa
 ChartExpertStylePages CreateChartExpertStylePages()
 {
     ChartExpertStylePages pages;
-    pages.type.reset(new (std::nothrow) VChartExpertPlainPage(u"Type"));
-    pages.axes.reset(new (std::nothrow) VChartExpertPlainPage(u"Axes"));
-    pages.options.reset(new (std::nothrow) VChartExpertPlainPage(u"Options"));
-    pages.text.reset(new (std::nothrow) VChartExpertPlainPage(u"Text"));
+    pages.type.reset(new (std::nothrow) VChartExpertTypePage);
+    pages.axes.reset(new (std::nothrow) VChartExpertAxesPage);
+    pages.options.reset(new (std::nothrow) VChartExpertOptionsPage);
+    pages.text.reset(new (std::nothrow) VChartExpertTextPage);
     return pages;
 }
 
 std::unique_ptr<VAnalysisExpertDataOptionsBase> CreateChartExpertOlapOptions()
 {
-    return std::unique_ptr<VAnalysisExpertDataOptionsBase>(new (std::nothrow) VChartExpertDataPlainOlapOptions);
+    return std::unique_ptr<VAnalysisExpertDataOptionsBase>(new (std::nothrow) VChartExpertDataOlapOptions);
 }
 
 VChartExpertPlainPage::VChartExpertPlainPage(const char16_t* caption) : VChartExpertStylePage(TemplateId)

@@ -310,8 +310,10 @@ int runDesign(const CommandArguments& arguments)
 {
     InstallDesignerEditors();
     InstallDesignerExperts();
-    if (arguments.has(PageOption.name) && !arguments.has(FormatOption.name))
-        return ReportUsageError("--page goes with --format");
+    const DesignDialog* paged =
+        arguments.has(DialogOption.name) ? FindDesignDialog(arguments.value(DialogOption.name)) : nullptr;
+    if (arguments.has(PageOption.name) && !arguments.has(FormatOption.name) && !(paged && paged->takesPage))
+        return ReportUsageError("--page goes with --format or a dialog of pages");
     if (arguments.has(EditTextOption.name))
         return runEditTextDesign(arguments);
     if (arguments.has(ListOption.name))
@@ -343,6 +345,8 @@ int runDesign(const CommandArguments& arguments)
         context.group = designGroupNumber(arguments.value(GroupOption.name));
     if (arguments.has(FileOption.name))
         context.file = arguments.value(FileOption.name);
+    if (arguments.has(PageOption.name))
+        context.page = arguments.value(PageOption.name);
 
     ReportHost host;
     std::unique_ptr<RDReportDocument> document;

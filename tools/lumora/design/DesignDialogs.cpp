@@ -9,6 +9,7 @@
 #include "tools/lumora/design/ButtonSampleDialog.h"
 #include "tools/lumora/design/ChartColoursDialog.h"
 #include "tools/lumora/design/ChartExpertDialog.h"
+#include "tools/lumora/design/ChartStylePagesDialog.h"
 #include "tools/lumora/design/CodeEditorDialog.h"
 #include "tools/lumora/design/DesignSteps.h"
 #include "tools/lumora/design/DocumentPropertiesDialog.h"
@@ -434,6 +435,13 @@ const std::vector<DesignDialog>& DesignDialogs()
             "prints the style and the numbers of rows, columns and summarized fields, gives the layout to the "
             "cross-tab as one undoable step and saves the report",
             true, true, false, false, RunCrossTabExpertDialog, true},
+        {"chart-style",
+            "the chart expert's style pages on the chart --object names in REPORT, opened on the page --page "
+            "names: Type (the chart type, subtype, orientation and automatic options), Axes (gridlines, ranges, "
+            "number formats and divisions), Options (colour, data points, markers, sizes, slices and legend) and "
+            "Text (the titles with their Auto-Text and the fonts); Axes and Options only without automatic "
+            "options; on OK it prints the chart's style and saves the report",
+            true, true, false, false, RunChartStylePagesDialog, true, true},
     };
     return dialogs;
 }

@@ -27,6 +27,8 @@ struct DesignContext {
     int32_t group = 0;
     // The report file --file names for a dialog that takes one in; empty when not given.
     std::string file;
+    // The page --page names for a dialog that opens on one of its pages; empty when not given.
+    std::string page;
 };
 
 struct DesignOutcome {
@@ -53,6 +55,8 @@ struct DesignDialog {
     // Changes the report itself on OK, which is then opened for writing
     // (as it is for edit steps).
     bool changesReport = false;
+    // Opens on the page --page names.
+    bool takesPage = false;
 };
 
 // Every dialog, in the order the help lists them.

@@ -260,6 +260,8 @@ TEST_F(VChartExpertSheetTest, ALineChartWithTwoValuesGetsItsLegendBackAfterTheAu
         sheet.initialize(nullptr, nullptr, style, &definition());
         style.graphType = 1;
         style.graphSubtype = 10;
+        // The Type page writes its type back at the commit: it reads the line chart first.
+        sheet.reloadPages();
         chooseAdvanced(sheet, 1, values);
         sheet.commitPages();
         EXPECT_TRUE(sheet.wasAutoOptionsAtCommit());
