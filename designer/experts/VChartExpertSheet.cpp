@@ -1,5 +1,7 @@
 #include "designer/experts/VChartExpertSheet.h"
 
+#include "designer/experts/ChartExpertTables.h"
+
 #include "analysis/chart/RDChartStyle.h"
 #include "designer/experts/VAnalysisExpertDataDetailOptions.h"
 #include "designer/experts/VChartExpertDataPage.h"
@@ -17,17 +19,6 @@
 IMPLEMENT_DYNAMIC(VChartExpertSheet, VAnalysisExpertSheet)
 
 namespace {
-
-struct ChartNumberFormat {
-    const char16_t* text;
-    uint32_t code;
-};
-
-constexpr ChartNumberFormat chartNumberFormats[VChartExpertSheet::NumberFormatCount] = {
-    {u"1", 0}, {u"1.0", 1}, {u"1.00", 2}, {u"1K", 9}, {u"1M", 10}, {u"$1", 3}, {u"$1.00", 4}, {u"$1K", 11},
-    {u"$1M", 12}, {u"1%", 5}, {u"1.0%", 6}, {u"1.00%", 7}};
-// Engine code to sample index; code 8 has no sample.
-constexpr int32_t chartNumberFormatIndexes[] = {0, 1, 2, 5, 6, 9, 10, 11, 12, 3, 4, 7, 8};
 
 constexpr uint32_t chartSheetLineType = 1;
 
@@ -51,12 +42,12 @@ bool VChartExpertSheet::hasAxesPage(uint32_t graphType)
 
 uint32_t VChartExpertSheet::numberFormatCode(int32_t index)
 {
-    return index >= 0 && index < NumberFormatCount ? chartNumberFormats[index].code : 8;
+    return ChartExpertTables::numberFormatCodeOfIndex(index);
 }
 
 int32_t VChartExpertSheet::numberFormatIndex(uint32_t code)
 {
-    return code < std::size(chartNumberFormatIndexes) ? chartNumberFormatIndexes[code] : CustomNumberFormat;
+    return ChartExpertTables::numberFormatIndexOfCode(code);
 }
 
 void VChartExpertSheet::initialize(RDReportObject* object, RDValueGridDefinitionBase* definition,
@@ -85,7 +76,8 @@ void VChartExpertSheet::initialize(RDReportObject* object, RDValueGridDefinition
 void VChartExpertSheet::loadNumberFormatSamples()
 {
     for (int32_t i = 0; i < NumberFormatCount; ++i)
-        m_numberFormatSamples[static_cast<size_t>(i)] = chartNumberFormats[i].text;
+        m_numberFormatSamples[static_cast<size_t>(i)] =
+            ChartExpertTables::NumberFormatSamples[static_cast<size_t>(i)].text;
 }
 
 void VChartExpertSheet::fillNumberFormatCombo(HWND combo) const

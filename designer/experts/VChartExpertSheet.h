@@ -5,6 +5,7 @@
 // line with the style (Axes and Options only without automatic options,
 // Axes only for types with axes), blocks OK until the data is complete and
 // checks at OK that the data fits the chart type.
+#include "designer/experts/ChartExpertTables.h"
 #include "designer/experts/VAnalysisExpertSheet.h"
 #include "designer/experts/VChartExpertPages.h"
 #include "platform/mfc/core/CString.h"
@@ -27,9 +28,9 @@ public:
     static constexpr UINT CaptionId = 17426;
     // The private message that stores the open pages and turns to the first.
     static constexpr UINT StoreAndRestartMessage = 0x61A;
-    static constexpr int32_t NumberFormatCount = 12;
+    static constexpr int32_t NumberFormatCount = ChartExpertTables::NumberFormatSampleCount;
     // The index that stands for an engine code without a sample ("Custom").
-    static constexpr int32_t CustomNumberFormat = 12;
+    static constexpr int32_t CustomNumberFormat = ChartExpertTables::CustomNumberFormatIndex;
 
     explicit VChartExpertSheet(CWnd* parent = nullptr);
     ~VChartExpertSheet() override;
@@ -57,6 +58,7 @@ public:
     // Appends the twelve number-format samples to the combo.
     void fillNumberFormatCombo(HWND combo) const;
     const CString& getNumberFormatSample(int32_t index) const { return m_numberFormatSamples[index]; }
+    // The samples' engine codes and back, as the shared chart tables give them.
     static uint32_t numberFormatCode(int32_t index);
     static int32_t numberFormatIndex(uint32_t code);
     // Whether a type has the Axes page: not pie, doughnut, Gantt or funnel.
