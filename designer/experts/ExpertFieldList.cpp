@@ -1,6 +1,5 @@
 #include "designer/experts/ExpertFieldList.h"
 
-#include "designer/experts/GroupSheetTables.h"
 #include "fields/lists/RDFieldItemLists.h"
 #include "fields/lists/VFieldListItem.h"
 #include "fields/manager/RDFieldManager.h"
@@ -27,17 +26,9 @@ uint32_t ExpertFieldList::build(RDReportDefinition& definition)
     auto* manager = dynamic_cast<RDFieldManager*>(definition.getFieldManager());
     if (!manager)
         return Status::NotSupported;
-    m_databaseTables = MakeGroupSheetTables(definition);
-    uint32_t status = m_databaseTables ? Status::Ok : m_reportTables.collect(*manager);
-    const FieldListTableSource* tables = m_databaseTables ? m_databaseTables.get() : &m_reportTables;
-    RDFieldItemLists lists(*manager, tables);
     FieldCollectOptions options;
     options.recordTimeOnly = 1;
-    if (!status)
-        status = lists.fillReportFieldItems(m_items, options);
-    if (!status)
-        status = lists.fillDatabaseFieldTree(m_items, false, true, 0);
-    if (status) {
+    if (const uint32_t status = m_fieldSource.fill(definition, *manager, options, false, m_items)) {
         clear();
         return status;
     }

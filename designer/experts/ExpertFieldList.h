@@ -5,7 +5,7 @@
 // GroupSheetTables.h). The items are owned here; `fieldItems` is the flat
 // run of the items that stand for a field, each field once, in list order.
 #include "fields/lists/FieldListTables.h"
-#include "fields/lists/ReportFieldListTables.h"
+#include "designer/experts/GroupSheetTables.h"
 #include "foundation/containers/CSObArray.h"
 
 #include <cstdint>
@@ -31,8 +31,7 @@ public:
 private:
     void clear();
 
-    std::unique_ptr<FieldListTableSource> m_databaseTables;
-    ReportFieldListTables m_reportTables;
+    GroupSheetFieldSource m_fieldSource;
     CSObArray m_items;
     std::vector<VFieldListItem*> m_fieldItems;
 };

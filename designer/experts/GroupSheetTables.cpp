@@ -1,5 +1,7 @@
 #include "designer/experts/GroupSheetTables.h"
 
+#include "foundation/containers/CSObArray.h"
+
 namespace {
 
 GroupSheetTablesMaker& groupSheetTablesMaker()
@@ -21,4 +23,21 @@ std::unique_ptr<FieldListTableSource> MakeGroupSheetTables(RDReportDefinition& d
 {
     const GroupSheetTablesMaker maker = groupSheetTablesMaker();
     return maker ? maker(definition) : nullptr;
+}
+
+uint32_t GroupSheetFieldSource::fill(RDReportDefinition& definition, RDFieldManager& manager,
+    const FieldCollectOptions& options, bool memoAndBlob, CSObArray& list)
+{
+    list.deleteAll();
+    m_databaseTables = MakeGroupSheetTables(definition);
+    uint32_t status = m_databaseTables ? 0 : m_reportTables.collect(manager);
+    const FieldListTableSource* tables = m_databaseTables ? m_databaseTables.get() : &m_reportTables;
+    RDFieldItemLists lists(manager, tables);
+    if (!status)
+        status = lists.fillReportFieldItems(list, options);
+    if (!status)
+        status = lists.fillDatabaseFieldTree(list, memoAndBlob, true, 0);
+    if (status)
+        list.deleteAll();
+    return status;
 }

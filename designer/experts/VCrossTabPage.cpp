@@ -71,19 +71,10 @@ uint32_t VCrossTabPage::fillAvailableFields()
     m_available.clear();
     if (!m_fieldManager || !m_definition)
         return 0;
-    std::unique_ptr<FieldListTableSource> databaseTables = MakeGroupSheetTables(*m_definition);
-    ReportFieldListTables reportTables;
-    uint32_t status = databaseTables ? Status::Ok : reportTables.collect(*m_fieldManager);
-    const FieldListTableSource* tables = databaseTables ? databaseTables.get() : &reportTables;
-    RDFieldItemLists lists(*m_fieldManager, tables);
     FieldCollectOptions options;
     options.recordTimeOnly = 1;
-    status = status ? status : lists.fillReportFieldItems(m_availableItems, options);
-    status = status ? status : lists.fillDatabaseFieldTree(m_availableItems, false, true, 0);
-    if (status) {
-        m_availableItems.deleteAll();
+    if (const uint32_t status = m_fieldSource.fill(*m_definition, *m_fieldManager, options, false, m_availableItems))
         return status;
-    }
     HWND list = GetDlgItem(AvailableFieldsId);
     ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
     for (int32_t i = 0; i < m_availableItems.getSize(); ++i) {

@@ -5,6 +5,7 @@
 // down buttons. Entries are dragged between the three lists (a drop onto
 // the available fields removes the entry). The page edits the expert's
 // description through its model; the sheet's OK needs a summarized field.
+#include "designer/experts/GroupSheetTables.h"
 #include "designer/experts/VCrossTabPageModel.h"
 #include "designer/format/VDDListBox.h"
 #include "designer/format/VWizardPageDialog.h"
@@ -99,6 +100,8 @@ private:
     RDFieldManager* m_fieldManager = nullptr;
     CrossTabDescription* m_description = nullptr;
     VCrossTabPageModel m_model;
+    // Declared first, so that it outlives the items it holds the tables of.
+    GroupSheetFieldSource m_fieldSource;
     VCrossTabPageItems m_availableItems;
     // The available list's entries: items of m_availableItems with a field.
     std::vector<VFieldListItem*> m_available;

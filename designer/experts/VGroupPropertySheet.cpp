@@ -1,6 +1,5 @@
 #include "designer/experts/VGroupPropertySheet.h"
 
-#include "designer/experts/GroupSheetTables.h"
 #include "fields/lists/RDFieldItemLists.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/StatusCodes.h"
@@ -57,19 +56,9 @@ uint32_t VGroupPropertySheet::buildFieldList()
     m_fieldList.deleteAll();
     if (!m_fieldManager)
         return Status::NotSupported;
-    m_databaseTables = MakeGroupSheetTables(m_definition);
-    uint32_t status = m_databaseTables ? Status::Ok : m_reportTables.collect(*m_fieldManager);
-    const FieldListTableSource* tables = m_databaseTables ? m_databaseTables.get() : &m_reportTables;
-    RDFieldItemLists lists(*m_fieldManager, tables);
     FieldCollectOptions options;
     options.recordTimeOnly = 1;
-    if (!status)
-        status = lists.fillReportFieldItems(m_fieldList, options);
-    if (!status)
-        status = lists.fillDatabaseFieldTree(m_fieldList, false, true, 0);
-    if (status)
-        m_fieldList.deleteAll();
-    return status;
+    return m_fieldSource.fill(m_definition, *m_fieldManager, options, false, m_fieldList);
 }
 
 uint32_t VGroupPropertySheet::prepare(bool repeatHeader, bool keepTogether)

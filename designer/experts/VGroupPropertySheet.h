@@ -14,7 +14,7 @@
 #include "designer/experts/RVGroupOptionsPage.h"
 #include "designer/experts/VGroupOrderPage.h"
 #include "designer/experts/VGroupOthersPage.h"
-#include "fields/lists/ReportFieldListTables.h"
+#include "designer/experts/GroupSheetTables.h"
 #include "foundation/containers/CSObArray.h"
 #include "widgets/sheets/CSPropertySheet.h"
 
@@ -80,8 +80,7 @@ protected:
     std::unique_ptr<VGroupOrderPage> m_orderPage;
     std::unique_ptr<VGroupOthersPage> m_othersPage;
     // The database tree's tables: the host's, else the report's own.
-    std::unique_ptr<FieldListTableSource> m_databaseTables;
-    ReportFieldListTables m_reportTables;
+    GroupSheetFieldSource m_fieldSource;
     VGroupSheetFieldList m_fieldList;
     // The common page reports its first direction while the sheet is still
     // being made, when pages cannot yet be added; the sheet's own

@@ -2,7 +2,6 @@
 
 #include "commands/groups/RDMultipleSummaryAndGroupsCommand.h"
 #include "designer/experts/FieldKindTests.h"
-#include "designer/experts/GroupSheetTables.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/lists/RDFieldItemLists.h"
 #include "fields/lists/VCrossTabSummarizedFieldListItem.h"
@@ -100,17 +99,7 @@ uint32_t VSummaryDialogModel::collectFields(const FieldCollectOptions& options)
     m_fieldList.deleteAll();
     if (!m_fieldManager)
         return Status::NotSupported;
-    m_databaseTables = MakeGroupSheetTables(m_definition);
-    uint32_t status = m_databaseTables ? Status::Ok : m_reportTables.collect(*m_fieldManager);
-    const FieldListTableSource* tables = m_databaseTables ? m_databaseTables.get() : &m_reportTables;
-    RDFieldItemLists lists(*m_fieldManager, tables);
-    if (!status)
-        status = lists.fillReportFieldItems(m_fieldList, options);
-    if (!status)
-        status = lists.fillDatabaseFieldTree(m_fieldList, true, true, 0);
-    if (status)
-        m_fieldList.deleteAll();
-    return status;
+    return m_fieldSource.fill(m_definition, *m_fieldManager, options, true, m_fieldList);
 }
 
 uint32_t VSummaryDialogModel::collectGridFields()

@@ -6,7 +6,7 @@
 // the lists it offers and the rules of the percentage, and builds its own
 // result. The lists are kept here as the combo boxes show them, so that the
 // window only copies them into its controls.
-#include "fields/lists/ReportFieldListTables.h"
+#include "designer/experts/GroupSheetTables.h"
 #include "foundation/containers/CSObArray.h"
 #include "platform/mfc/core/CString.h"
 
@@ -160,8 +160,7 @@ protected:
     RDReportDefinition& m_definition;
     RDFieldManager* m_fieldManager;
     // The tables the database items stand on outlive the items.
-    std::unique_ptr<FieldListTableSource> m_databaseTables;
-    ReportFieldListTables m_reportTables;
+    GroupSheetFieldSource m_fieldSource;
     VSummaryFieldItemList m_fieldList;
     std::vector<RDGroupAreaPair*> m_groups;
     std::vector<OperationEntry> m_operations;
