@@ -37,7 +37,7 @@ void insertSheetPlace(HWND window, const RECT& area)
 } // namespace
 
 VInsertSubreportSheet::VInsertSubreportSheet(CWnd* parent, RDReportDocument& container)
-    : VWizardPageDialog(TemplateId, parent), m_container(container), m_pageModel(container),
+    : VWizardPageDialog(TemplateId, parent), m_pageModel(container),
       m_page(m_pageModel, this), m_linkPage(this, true)
 {
     m_linkPage.setContainerDefinition(container.getReportDefinition());

@@ -48,7 +48,6 @@ private:
     void resetLinks(RDReportDocument* leaving);
     void updateOkButton();
 
-    RDReportDocument& m_container;
     VInsertSubreportPageModel m_pageModel;
     VInsertSubreportPage m_page;
     VSubreportLinkDialog m_linkPage;
