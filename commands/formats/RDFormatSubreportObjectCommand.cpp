@@ -11,6 +11,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/fonts/FontManager.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/definition/RDReportReimportInfo.h"
 #include "report/document/RDReportDocument.h"
 #include "report/editing/RDChangeNameData.h"
 #include "report/objects/RDFontColourInterface.h"
@@ -33,8 +34,8 @@ RDFieldManager* subreportFieldManager(RDReportDefinition* definition)
 
 RDFormatSubreportObjectCommand::RDFormatSubreportObjectCommand(RDReportDocument* document,
     RDSubreportObject* object, const RDReportObjectFormatInterface& formatOptions,
-    const RDAdornmentTypeInterface& adornmentOptions, uint16_t onDemand, RDFieldDefinitionInterface* onDemandCaption,
-    RDFieldDefinitionInterface* previewCaption, uint16_t option2, CSFontDescription font, uint32_t colour,
+    const RDAdornmentTypeInterface& adornmentOptions, uint16_t onDemand, uint32_t doNotReimport,
+    RDFieldDefinitionInterface* onDemandCaption, RDFieldDefinitionInterface* previewCaption, uint16_t option2, CSFontDescription font, uint32_t colour,
     const RDFontColourInterface& fontColourOptions, const CString& name)
     : RDChangeObjectCommand(document, NameId, object), m_fontColours(document)
 {
@@ -42,14 +43,17 @@ RDFormatSubreportObjectCommand::RDFormatSubreportObjectCommand(RDReportDocument*
     if (!object)
         return;
     m_format.reset(new (std::nothrow) RDFormatObjectCommand(document, object, formatOptions, adornmentOptions));
-    if (RDReportDocument* subreport = object->getSubreportDocument())
+    if (RDReportDocument* subreport = object->getSubreportDocument()) {
         m_old.name = subreport->getSubreportName();
+        m_old.doNotReimport = subreport->getReimportInfo().getManual();
+    }
     m_old.onDemand = object->isOnDemand() ? 1 : 0;
     m_old.option2 = static_cast<uint16_t>(object->getSubreportOption2());
     keepCaptions(m_old, object->getOnDemandCaptionFormula(), object->getPreviewCaptionFormula());
     m_new.name = name;
     m_new.onDemand = onDemand;
     m_new.option2 = option2;
+    m_new.doNotReimport = doNotReimport;
     keepCaptions(m_new, onDemandCaption, previewCaption);
 
     RDFontColourInterface* caption = object->getCaptionFontColour();
@@ -100,6 +104,8 @@ uint32_t RDFormatSubreportObjectCommand::apply(const Values& values, bool after)
         RDChangeNameData record(object, values.name);
         getDocument()->fireChange(nullptr, SubreportNameHint, &record);
     }
+    if (subreport)
+        subreport->getReimportInfo().setManual(values.doNotReimport);
     object->setOnDemand(values.onDemand != 0);
     object->setSubreportOption2(values.option2);
     RDFieldManager* fields = subreportFieldManager(getReportDefinition());

@@ -1,8 +1,8 @@
 #pragma once
 // Formats a subreport object: its border and object format (an
 // RDFormatObjectCommand it owns), the subreport's name, the on-demand and
-// second option words, the two caption formulas and the caption's font
-// and colour. The formulas are kept as images of their references and
+// second option words, the subreport document's do-not-re-import option,
+// the two caption formulas and the caption's font and colour. The formulas are kept as images of their references and
 // found again (or made) on every perform, undo and redo; the font and
 // colour as stored images.
 #include "commands/framework/FieldDefinitionImage.h"
@@ -29,13 +29,14 @@ public:
     // The hint of the subreport's name change.
     static constexpr int32_t SubreportNameHint = 2002;
 
-    // The caption formulas may be none; the colour 0xFF000000 keeps the
-    // caption's colour; the font-colour options' carried options, then the
+    // The caption formulas may be none; `doNotReimport` is the subreport
+    // document's re-import information's manual flag (left alone without a
+    // subreport document); the colour 0xFF000000 keeps the caption's colour; the font-colour options' carried options, then the
     // font the description gives (based on the caption's font), go into a
     // copy of the caption's font and colour.
     RDFormatSubreportObjectCommand(RDReportDocument* document, RDSubreportObject* object,
         const RDReportObjectFormatInterface& formatOptions, const RDAdornmentTypeInterface& adornmentOptions,
-        uint16_t onDemand, RDFieldDefinitionInterface* onDemandCaption, RDFieldDefinitionInterface* previewCaption,
+        uint16_t onDemand, uint32_t doNotReimport, RDFieldDefinitionInterface* onDemandCaption, RDFieldDefinitionInterface* previewCaption,
         uint16_t option2, CSFontDescription font, uint32_t colour, const RDFontColourInterface& fontColourOptions,
         const CString& name);
     ~RDFormatSubreportObjectCommand() override;
@@ -53,6 +54,7 @@ private:
         CString name;
         uint16_t onDemand = 0;
         uint16_t option2 = 0;
+        uint32_t doNotReimport = 0;
         // The on-demand and the preview caption formula; empty for none.
         std::array<RDStoredImage, 2> captions;
     };

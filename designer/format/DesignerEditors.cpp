@@ -4,6 +4,7 @@
 #include "designer/format/FormatSheetEditors.h"
 #include "designer/format/LineBoxEditors.h"
 #include "designer/format/SectionExpertEditors.h"
+#include "designer/format/SubreportSheetEditors.h"
 #include "designer/format/TextSheetEditors.h"
 #include "designer/format/VDesignerEditorFactory.h"
 #include "designer/format/VDesignerHost.h"
@@ -15,6 +16,7 @@ void InstallDesignerEditors()
     RegisterTextSheetEditors();
     RegisterLineBoxEditors();
     RegisterSectionExpertEditors();
+    RegisterSubreportSheetEditors();
     // Text objects are edited in place by the designer's own editor.
     VTextEditor::install();
     VDesignerEditorFactory& factory = VDesignerEditorFactory::instance();

@@ -105,8 +105,10 @@ public:
     void setOnDemand(bool onDemand) { m_onDemand = onDemand ? 1 : 0; }
     void setSubreportOption2(uint16_t value) { m_option2 = value; }
     // An in-place subreport without data for its record prints nothing.
-    bool suppressesBlankSubreport() const { return m_suppressBlank != 0; }
-    void setSuppressBlankSubreport(bool suppress) { m_suppressBlank = suppress ? 1 : 0; }
+    // The option is the second option word, so that it is saved with the
+    // object.
+    bool suppressesBlankSubreport() const { return m_option2 != 0; }
+    void setSuppressBlankSubreport(bool suppress) { m_option2 = suppress ? 1 : 0; }
     RDFieldDefinitionInterface* getOnDemandCaptionFormula() const { return m_onDemandCaption; }
     RDFieldDefinitionInterface* getPreviewCaptionFormula() const { return m_previewCaption; }
     // Holds the new formula, releasing the old one.
@@ -208,7 +210,6 @@ private:
     std::unique_ptr<RDSubreportPromptingVarLinkObject> m_linkObject;
     int16_t m_onDemand = 0;
     uint16_t m_option2 = 0;
-    uint16_t m_suppressBlank = 0;
     RDFieldDefinitionInterface* m_onDemandCaption = nullptr;
     RDFieldDefinitionInterface* m_previewCaption = nullptr;
     // The links' presence as record 163 said, for the closing records.

@@ -17,6 +17,7 @@
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "objects/pictures/RDBlobFieldObject.h"
 #include "objects/text/RDParagraph.h"
+#include "report/definition/RDReportReimportInfo.h"
 #include "report/objects/RDSubreportObject.h"
 #include "tests/commands/formats/FormatCommandsTestSupport.h"
 
@@ -248,6 +249,7 @@ TEST_F(DrawingAndPictureCommandsTest, ASubreportsNewNameAndCaptionAreUndoneAndRe
     auto* child = new RDReportDocument(document, 0);
     child->setReportDefinition(new RDReportDefinition(child));
     child->setSubreportName(u"Orders");
+    child->getReimportInfo().setManual(1);
     auto* subreport = new RDSubreportObject(report.detail(), child->getNumber(), newFont(report.detail()));
     report.detail()->addObject(subreport);
     subreport->setBounds(RECT{0, 0, 2000, 400});
@@ -257,8 +259,8 @@ TEST_F(DrawingAndPictureCommandsTest, ASubreportsNewNameAndCaptionAreUndoneAndRe
     fontOptions.setSetMask(0);
     report.view.heard.clear();
     ASSERT_EQ(document->executeCommand(new RDFormatSubreportObjectCommand(document, subreport,
-                  drawingNoObjectOptions(), *drawingLineWidthOptions(20), 1, caption, nullptr, 7, CSFontDescription(),
-                  0x00FF00, fontOptions, u"Renamed")),
+                  drawingNoObjectOptions(), *drawingLineWidthOptions(20), 1, 0, caption, nullptr, 7,
+                  CSFontDescription(), 0x00FF00, fontOptions, u"Renamed")),
         Status::Ok);
     EXPECT_EQ(undoName(), u"Format Object");
     auto heardName = [&] {
@@ -273,6 +275,7 @@ TEST_F(DrawingAndPictureCommandsTest, ASubreportsNewNameAndCaptionAreUndoneAndRe
         EXPECT_EQ(child->getSubreportName(), u"Renamed");
         EXPECT_TRUE(subreport->isOnDemand());
         EXPECT_EQ(subreport->getSubreportOption2(), 7u);
+        EXPECT_EQ(child->getReimportInfo().getManual(), 0u) << "re-imported when opened";
         EXPECT_EQ(subreport->getOnDemandCaptionFormula(), caption);
         EXPECT_EQ(subreport->getCaptionFontColour()->getColour(), 0x00FF00u);
         EXPECT_TRUE(heardName());
@@ -280,6 +283,7 @@ TEST_F(DrawingAndPictureCommandsTest, ASubreportsNewNameAndCaptionAreUndoneAndRe
         ASSERT_EQ(document->undoCommand(), Status::Ok);
         EXPECT_EQ(child->getSubreportName(), u"Orders");
         EXPECT_FALSE(subreport->isOnDemand());
+        EXPECT_EQ(child->getReimportInfo().getManual(), 1u);
         EXPECT_EQ(subreport->getOnDemandCaptionFormula(), nullptr);
         EXPECT_EQ(subreport->getCaptionFontColour()->getColour(), 0u);
         EXPECT_TRUE(heardName()) << "undo reports the old name";

@@ -101,6 +101,27 @@ TEST_F(SubreportObjectTest, TheToolTipNamesTheSubreportAndWhetherItIsOnDemand)
     EXPECT_EQ(tip, CString(u"On-Demand Subreport:Orders"));
 }
 
+TEST_F(SubreportObjectTest, SuppressBlankSubreportIsSavedInTheSecondOptionWord)
+{
+    for (bool suppress : {true, false}) {
+        SCOPED_TRACE(suppress);
+        RDSubreportObject* subreport = placeSubreport(addSubDocument(u"Orders"));
+        subreport->setSuppressBlankSubreport(suppress);
+        EXPECT_EQ(subreport->getSubreportOption2(), suppress ? 1u : 0u);
+        Bytes bytes = writeRecords(ArchiveKind::reportFile, &m_report, [&](CSRecordArchive& archive) {
+            uint32_t status = subreport->store(archive);
+            return status ? status : writeSentinel(archive);
+        });
+        auto reader = readerOf(ArchiveKind::reportFile, &m_report, bytes);
+        RDReportObject* made = nullptr;
+        ASSERT_EQ(createObjectFromRecord(*reader, m_detail, made), Status::Ok);
+        std::unique_ptr<RDReportObject> read(made);
+        auto* readSubreport = dynamic_cast<RDSubreportObject*>(read.get());
+        ASSERT_NE(readSubreport, nullptr);
+        EXPECT_EQ(readSubreport->suppressesBlankSubreport(), suppress);
+    }
+}
+
 TEST_F(SubreportObjectTest, ItsRecordsReadBackWithTheLinksAndTheOptions)
 {
     RDReportDocument* child = addSubDocument(u"Orders");
