@@ -10,6 +10,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/fonts/FontManager.h"
+#include "objects/text/NewObjectFonts.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/definition/RDReportReimportInfo.h"
 #include "report/document/RDReportDocument.h"
@@ -35,8 +36,8 @@ RDFieldManager* subreportFieldManager(RDReportDefinition* definition)
 RDFormatSubreportObjectCommand::RDFormatSubreportObjectCommand(RDReportDocument* document,
     RDSubreportObject* object, const RDReportObjectFormatInterface& formatOptions,
     const RDAdornmentTypeInterface& adornmentOptions, uint16_t onDemand, uint32_t doNotReimport,
-    RDFieldDefinitionInterface* onDemandCaption, RDFieldDefinitionInterface* previewCaption, uint16_t option2, CSFontDescription font, uint32_t colour,
-    const RDFontColourInterface& fontColourOptions, const CString& name)
+    RDFieldDefinitionInterface* onDemandCaption, RDFieldDefinitionInterface* previewCaption, uint16_t option2,
+    CSFontDescription font, uint32_t colour, const RDFontColourInterface& fontColourOptions, const CString& name)
     : RDChangeObjectCommand(document, NameId, object), m_fontColours(document)
 {
     m_construction = ReportError(Status::NotSupported);
@@ -59,10 +60,17 @@ RDFormatSubreportObjectCommand::RDFormatSubreportObjectCommand(RDReportDocument*
     RDFontColourInterface* caption = object->getCaptionFontColour();
     RDReportDefinition* definition = getReportDefinition();
     FontManager* fonts = definition ? definition->getFontManager() : nullptr;
-    if (!caption || !caption->getFont() || !fonts)
+    if (!caption || !fonts)
+        return;
+    // A caption saved without a font starts from the fields' new-object
+    // font, so that such a subreport can still be formatted.
+    const LogicalFont* base = caption->getFont();
+    if (!base)
+        base = NewObjectFonts::getFont(definition, NewObjectFonts::FieldKind);
+    if (!base)
         return;
     std::unique_ptr<RDFieldFontColourInterface> after = MergeFontColourOptions(caption, fontColourOptions);
-    LogicalFont* captionFont = fonts->getFontWithOverrides(font, *caption->getFont());
+    LogicalFont* captionFont = fonts->getFontWithOverrides(font, *base);
     if (!after || !captionFont)
         return;
     after->setFont(captionFont);

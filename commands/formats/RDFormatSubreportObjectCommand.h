@@ -32,7 +32,8 @@ public:
     // The caption formulas may be none; `doNotReimport` is the subreport
     // document's re-import information's manual flag (left alone without a
     // subreport document); the colour 0xFF000000 keeps the caption's colour; the font-colour options' carried options, then the
-    // font the description gives (based on the caption's font), go into a
+    // font the description gives (based on the caption's font, or on the
+    // fields' new-object font for a caption saved without one), go into a
     // copy of the caption's font and colour.
     RDFormatSubreportObjectCommand(RDReportDocument* document, RDSubreportObject* object,
         const RDReportObjectFormatInterface& formatOptions, const RDAdornmentTypeInterface& adornmentOptions,

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-class CSFontDescription;
+struct CSFontDescription;
 class FontManager;
 class LogicalFont;
 class RDAdornmentType;

@@ -292,6 +292,39 @@ TEST_F(DrawingAndPictureCommandsTest, ASubreportsNewNameAndCaptionAreUndoneAndRe
     }
 }
 
+TEST_F(DrawingAndPictureCommandsTest, ACaptionSavedWithoutAFontGetsTheDescribedFontAndLosesItOnUndo)
+{
+    auto* child = new RDReportDocument(document, 0);
+    child->setReportDefinition(new RDReportDefinition(child));
+    child->setSubreportName(u"Orders");
+    auto* subreport = new RDSubreportObject(report.detail(), child->getNumber(), nullptr, 0x00800000);
+    report.detail()->addObject(subreport);
+    subreport->setBounds(RECT{0, 0, 2000, 400});
+    ASSERT_NE(subreport->getCaptionFontColour(), nullptr);
+    ASSERT_EQ(subreport->getCaptionFontColour()->getFont(), nullptr);
+    CSFontDescription large;
+    large.mask = CSFontDescription::Size;
+    large.size = 400;
+    RDFontColour fontOptions;
+    fontOptions.setSetMask(0);
+    ASSERT_EQ(document->executeCommand(new RDFormatSubreportObjectCommand(document, subreport,
+                  drawingNoObjectOptions(), *drawingLineWidthOptions(20), 1, 1, nullptr, nullptr, 0, large,
+                  0xFF000000, fontOptions, u"Orders")),
+        Status::Ok);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const LogicalFont* font = subreport->getCaptionFontColour()->getFont();
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->getSize(), 400);
+        EXPECT_EQ(subreport->getCaptionFontColour()->getColour(), 0x00800000u) << "the colour is kept";
+        EXPECT_TRUE(subreport->isOnDemand());
+        ASSERT_EQ(document->undoCommand(), Status::Ok);
+        EXPECT_EQ(subreport->getCaptionFontColour()->getFont(), nullptr);
+        EXPECT_FALSE(subreport->isOnDemand());
+        ASSERT_EQ(document->redoCommand(), Status::Ok);
+    }
+}
+
 TEST_F(DrawingAndPictureCommandsTest, ASubreportsCaptionTakesAWholeFontColourFormat)
 {
     auto* child = new RDReportDocument(document, 0);
