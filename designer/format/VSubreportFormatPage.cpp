@@ -43,9 +43,12 @@ BOOL VSubreportFormatPage::OnInitDialog()
 
 BOOL VSubreportFormatPage::OnSetActive()
 {
-    ::EnableWindow(GetDlgItem(ReimportId), m_model.reimportAvailable ? TRUE : FALSE);
-    if (m_subreport)
+    // Re-import is read from the document when the page is first shown
+    // only: coming back from another page keeps what was ticked.
+    if (m_subreport && !m_shown)
         m_model.reloadReimport(*m_subreport);
+    m_shown = true;
+    ::EnableWindow(GetDlgItem(ReimportId), m_model.reimportAvailable ? TRUE : FALSE);
     showChecks();
     enableCaptionControls();
     return VObjectFormatPage::OnSetActive();

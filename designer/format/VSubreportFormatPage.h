@@ -74,4 +74,5 @@ private:
     FontManager* m_fontManager = nullptr;
     VSubreportTextFontPage* m_fontPage = nullptr;
     bool m_loading = false;
+    bool m_shown = false;
 };

@@ -39,7 +39,6 @@ bool subreportFontColoursDiffer(const RDFontColour& a, const RDFontColour& b)
 VSubreportPropertySheet::VSubreportPropertySheet(CWnd* parent, RDReportObject* object, UINT startPage)
     : VObjectPropertySheet(CaptionId, parent, object, startPage, false)
 {
-    m_showHyperlinkPage = 0;
     readFontColour(object);
 }
 

@@ -168,6 +168,13 @@ TEST_F(VSubreportPropertySheetTest, ReimportIsEnabledOnlyForASubreportImportedFr
     EXPECT_EQ(child()->getReimportInfo().getManual(), 1u);
 }
 
+TEST_F(VSubreportPropertySheetTest, ReimportTickedStaysTickedAfterVisitingAnotherPage)
+{
+    child()->getReimportInfo().setSource(u"/reports/orders.rpt");
+    ASSERT_TRUE(runSheet("click 17550\nkey Control+Shift+Tab\nkey Control+Tab\nclick 1\n"));
+    EXPECT_EQ(child()->getReimportInfo().getManual(), 0u);
+}
+
 TEST_F(VSubreportPropertySheetTest, TheOnDemandCaptionButtonOpensTheWorkshopOnlyWhenOnDemandAndNotReadOnly)
 {
     struct Case {
