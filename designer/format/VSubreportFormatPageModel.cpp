@@ -15,10 +15,16 @@
 
 namespace {
 
+// A held duplicate of the caption. A report formula is shared by name and
+// comes back as itself without a use of the caller's: one is taken, so that
+// letting go of the duplicate leaves the object's own use alone.
 RDFormulaFieldDefinition* subreportCaptionDuplicate(RDFieldDefinitionInterface* caption)
 {
     const auto* formula = dynamic_cast<const RDFormulaFieldDefinition*>(caption);
-    return formula ? RDFormulaFieldDefinition::DuplicateFieldDefinition(formula) : nullptr;
+    RDFormulaFieldDefinition* copy = formula ? RDFormulaFieldDefinition::DuplicateFieldDefinition(formula) : nullptr;
+    if (copy && copy == formula)
+        copy->addUse();
+    return copy;
 }
 
 CString subreportCaptionText(const RDFieldDefinitionInterface* caption)

@@ -67,6 +67,36 @@ TEST_F(VSubreportFormatPageModelTest, ItReadsTheOptionsTheNameAndDuplicatesOfThe
     EXPECT_FALSE(plain.reimportAvailable) << "not imported from a file";
 }
 
+// Captions of either kind: a condition formula is duplicated, a report
+// formula shared by name comes back as itself; letting go of the model's
+// captions leaves the object's uses as they were.
+TEST_F(VSubreportFormatPageModelTest, LettingGoOfTheCaptionsLeavesTheObjectsUsesAlone)
+{
+    RDFormulaFieldDefinition* condition = nullptr;
+    ASSERT_EQ(CreateConditionFormulaField(report.report.fields, CString(u"\"Show\""), 23, 70, nullptr, condition),
+        0u);
+    subreport->setOnDemandCaptionFormula(condition);
+    condition->releaseUse();
+    RDFormulaFieldDefinition* shared = caption(u"TabCaption", u"\"Orders\"");
+    subreport->setPreviewCaptionFormula(shared);
+    // Something else of the report uses the shared formula too.
+    shared->addUse();
+    const uint16_t conditionUses = condition->getUseCount();
+    const uint16_t sharedUses = shared->getUseCount();
+    for (int round = 0; round < 2; ++round) {
+        VSubreportFormatPageModel model;
+        model.load(*subreport);
+        ASSERT_NE(model.onDemandCaption(), nullptr);
+        EXPECT_NE(model.onDemandCaption(), condition) << "a condition formula is duplicated";
+        model.releaseCaptions();
+        EXPECT_EQ(condition->getUseCount(), conditionUses);
+        EXPECT_EQ(shared->getUseCount(), sharedUses);
+    }
+    EXPECT_EQ(subreport->getOnDemandCaptionFormula(), condition);
+    EXPECT_EQ(subreport->getPreviewCaptionFormula(), shared);
+    shared->releaseUse();
+}
+
 TEST_F(VSubreportFormatPageModelTest, EachEditCountsAsAChange)
 {
     struct Case {
