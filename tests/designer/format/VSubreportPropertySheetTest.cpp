@@ -16,6 +16,7 @@
 #include "tests/designer/format/FormatDialogFixture.h"
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,44 @@ TEST_F(VSubreportPropertySheetTest, TheRegisteredRunnerOpensTheSheetOnItsSubrepo
     ASSERT_NE(command, nullptr);
     ASSERT_EQ(document->executeCommand(command), 0u);
     EXPECT_TRUE(subreport->suppressesBlankSubreport());
+}
+
+// IDReport.formatReportObjects on two subreports: the registered selection
+// runner, one command over both objects.
+TEST_F(VSubreportPropertySheetTest, TheSelectionRunnerFormatsEverySubreportInOneStep)
+{
+    RDSubreportObject* second = placeSubreport(u"Lines", RECT{0, 800, 2880, 1400});
+    RegisterSubreportSheetEditors();
+    auto keepTogether = [](const RDReportObject* object) {
+        return dynamic_cast<const RDReportObjectFormat*>(object->getObjectFormat())->getKeepObjectTogether();
+    };
+    const uint16_t before = keepTogether(subreport);
+    ASSERT_EQ(keepTogether(second), before);
+    RDReportObjectList list;
+    ASSERT_TRUE(list.add(subreport) && list.add(second));
+    FormatEditorRequest request;
+    request.editor = FormatEditorKind::Subreport;
+    request.objects = &list;
+    request.canGrowState = VObjectPropertySheet::CanGrowAll;
+    request.objectFormat = dynamic_cast<const RDReportObjectFormat*>(subreport->getObjectFormat());
+    request.border = dynamic_cast<const RDAdornmentType*>(subreport->getAdornmentType());
+    request.fontColour = dynamic_cast<const RDFontColour*>(subreport->getCaptionFontColour());
+    InputDriver driver;
+    std::istringstream script("click 16873\nclick 1\n");
+    std::string error;
+    ASSERT_TRUE(driver.readScript(script, error)) << error;
+    EventSource* previous = SetEventSource(&driver);
+    CSCommand* command = nullptr;
+    const int32_t result = VDesignerEditorFactory::instance().runFormatEditor(*document, request, command);
+    SetEventSource(previous);
+    ASSERT_EQ(result, IDOK);
+    ASSERT_NE(command, nullptr);
+    ASSERT_EQ(document->executeCommand(command), 0u);
+    EXPECT_NE(keepTogether(subreport), before);
+    EXPECT_NE(keepTogether(second), before);
+    ASSERT_EQ(document->undoCommand(), 0u);
+    EXPECT_EQ(keepTogether(subreport), before);
+    EXPECT_EQ(keepTogether(second), before);
 }
 
 } // namespace
