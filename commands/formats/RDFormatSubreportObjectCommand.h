@@ -2,9 +2,9 @@
 // Formats a subreport object: its border and object format (an
 // RDFormatObjectCommand it owns), the subreport's name, the on-demand and
 // second option words, the subreport document's do-not-re-import option,
-// the two caption formulas and the caption's font and colour. The formulas are kept as images of their references and
-// found again (or made) on every perform, undo and redo; the font and
-// colour as stored images.
+// the two caption formulas and the caption's font and colour. The formulas
+// are kept as images of their references and found again (or made) on
+// every perform, undo and redo; the font and colour as stored images.
 #include "commands/framework/FieldDefinitionImage.h"
 #include "commands/framework/RDChangeObjectCommand.h"
 #include "commands/framework/VFormatOptionsCmdHelper.h"
@@ -31,15 +31,16 @@ public:
 
     // The caption formulas may be none; `doNotReimport` is the subreport
     // document's re-import information's manual flag (left alone without a
-    // subreport document); the colour 0xFF000000 keeps the caption's colour; the font-colour options' carried options, then the
-    // font the description gives (based on the caption's font, or on the
-    // fields' new-object font for a caption saved without one), go into a
-    // copy of the caption's font and colour.
+    // subreport document); the colour 0xFF000000 keeps the caption's
+    // colour; the font-colour options' carried options, then the font the
+    // description gives (based on the caption's font, or on the fields'
+    // new-object font for a caption saved without one), go into a copy of
+    // the caption's font and colour.
     RDFormatSubreportObjectCommand(RDReportDocument* document, RDSubreportObject* object,
         const RDReportObjectFormatInterface& formatOptions, const RDAdornmentTypeInterface& adornmentOptions,
-        uint16_t onDemand, uint32_t doNotReimport, RDFieldDefinitionInterface* onDemandCaption, RDFieldDefinitionInterface* previewCaption,
-        uint16_t option2, CSFontDescription font, uint32_t colour, const RDFontColourInterface& fontColourOptions,
-        const CString& name);
+        uint16_t onDemand, uint32_t doNotReimport, RDFieldDefinitionInterface* onDemandCaption,
+        RDFieldDefinitionInterface* previewCaption, uint16_t option2, CSFontDescription font, uint32_t colour,
+        const RDFontColourInterface& fontColourOptions, const CString& name);
     ~RDFormatSubreportObjectCommand() override;
 
     // 14596 when the caption's font could not be made or the object is
