@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr const char16_t* FavoritesName = u"Favorites";
+constexpr const char16_t* DbItemFavoritesName = u"Favorites";
 
 // The engine's text, or false when the call failed.
-bool engineText(IQEDriverInfo& info, HRESULT (IQEDriverInfo::*read)(BSTR*), CString& text)
+bool dbItemEngineText(IQEDriverInfo& info, HRESULT (IQEDriverInfo::*read)(BSTR*), CString& text)
 {
     BSTR value = nullptr;
     if (FAILED((info.*read)(&value)))
@@ -26,7 +26,7 @@ bool engineText(IQEDriverInfo& info, HRESULT (IQEDriverInfo::*read)(BSTR*), CStr
 // The text from `start` up to a ";" or the end; a leading double quote opens
 // a quoted value in which a doubled quote stands for one. `end` is where the
 // pair's text stops (at its ";" or the end).
-CString readValue(std::u16string_view text, size_t start, size_t& end)
+CString dbItemReadValue(std::u16string_view text, size_t start, size_t& end)
 {
     if (start >= text.size()) {
         end = text.size();
@@ -56,7 +56,7 @@ CString readValue(std::u16string_view text, size_t start, size_t& end)
 
 // The pair at `start`: name up to its "=" (or its ";" for a pair without a
 // value), then the value. Returns the position past the pair's ";".
-size_t readPair(std::u16string_view text, size_t start, CString& name, CString& value)
+size_t dbItemReadPair(std::u16string_view text, size_t start, CString& name, CString& value)
 {
     const size_t equals = text.find(u'=', start);
     const size_t separator = std::min(text.find(u';', start), text.size());
@@ -67,11 +67,11 @@ size_t readPair(std::u16string_view text, size_t start, CString& name, CString& 
     }
     name = CString(text.substr(start, equals - start));
     size_t end = 0;
-    value = readValue(text, equals + 1, end);
+    value = dbItemReadValue(text, equals + 1, end);
     return end + 1;
 }
 
-CString safeName(const CString& name)
+CString dbItemSafeName(const CString& name)
 {
     CString safe = name;
     safe.Replace(u";", u"");
@@ -229,7 +229,7 @@ bool DbItem::hasRealChildren() const
 
 bool DbItem::isFavorite() const
 {
-    return m_parent && m_parent->m_name == FavoritesName;
+    return m_parent && m_parent->m_name == DbItemFavoritesName;
 }
 
 CString DbItem::getParentName() const
@@ -263,7 +263,7 @@ int32_t DbItem::nextProperty(CString& name, CString& value, int32_t position) co
     const std::u16string_view text = m_properties.view();
     if (position < 0 || static_cast<size_t>(position) >= text.size())
         return 0;
-    const size_t next = readPair(text, static_cast<size_t>(position), name, value);
+    const size_t next = dbItemReadPair(text, static_cast<size_t>(position), name, value);
     return static_cast<int32_t>(std::min(next, text.size()));
 }
 
@@ -291,13 +291,13 @@ bool DbItem::getPropertyInherited(const CString& name, bool inherit, CString& va
 
 void DbItem::setProperty(const CString& name, const CString& value)
 {
-    const CString pairName = safeName(name);
+    const CString pairName = dbItemSafeName(name);
     const std::u16string_view text = m_properties.view();
     CString eachName;
     CString eachValue;
     size_t start = 0;
     while (start < text.size()) {
-        const size_t next = readPair(text, start, eachName, eachValue);
+        const size_t next = dbItemReadPair(text, start, eachName, eachValue);
         if (eachName.CompareNoCase(pairName) == 0) {
             const size_t end = std::min(next, text.size() + 1) - 1;
             CString replaced(text.substr(0, start));
@@ -315,7 +315,7 @@ void DbItem::addProperty(const CString& name, const CString& value)
 {
     if (!m_properties.IsEmpty() && m_properties.Right(1) != u";")
         m_properties += u";";
-    m_properties += safeName(name) + u"=" + quoteValue(value);
+    m_properties += dbItemSafeName(name) + u"=" + quoteValue(value);
 }
 
 CString DbItem::buildFullProperties(bool includeSelf) const
@@ -352,9 +352,9 @@ void DbItem::attachInfo(IQEDriverInfo* info)
         return;
     if (m_name.IsEmpty()) {
         CString text;
-        if (engineText(*info, &IQEDriverInfo::getName, text))
+        if (dbItemEngineText(*info, &IQEDriverInfo::getName, text))
             m_name = text;
-        if (engineText(*info, &IQEDriverInfo::getDescription, text))
+        if (dbItemEngineText(*info, &IQEDriverInfo::getDescription, text))
             m_description = text;
     }
     LONG type = -1;
@@ -367,7 +367,7 @@ void DbItem::attachInfo(IQEDriverInfo* info)
         }
     }
     CString library;
-    if (engineText(*info, &IQEDriverInfo::getDatabaseDllName, library) && !library.IsEmpty())
+    if (dbItemEngineText(*info, &IQEDriverInfo::getDatabaseDllName, library) && !library.IsEmpty())
         m_databaseDllName = library;
 }
 
