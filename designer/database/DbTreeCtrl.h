@@ -8,6 +8,7 @@
 // (drivers, "More Data Sources", a connection's tables), puts a
 // placeholder under a node with no children, and logs connections on and
 // off.
+#include "database/explorer/DBTVItem.h"
 #include "database/explorer/DbTreeControl.h"
 #include "engines/queryengine/IQEConnectionManager.h"
 #include "platform/com/ComPtr.h"

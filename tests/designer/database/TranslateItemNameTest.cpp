@@ -1,14 +1,32 @@
 #include "database/explorer/TranslateItemName.h"
 
 #include "foundation/strings/CSString.h"
+#include "platform/mfc/core/AfxState.h"
+#include "resources/ModuleResources.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-// The designer's tests carry the module's string table, which the names
-// come from.
-TEST(DbItemNames, EveryFixedNameTranslatesAndAnotherCaseStaysAsItIs)
+namespace {
+
+// The names' texts come from the module's string table.
+class DbItemNames : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previous = AfxGetResourceHandle();
+        AfxSetResourceHandle(ModuleInstanceHandle());
+    }
+    void TearDown() override { AfxSetResourceHandle(m_previous); }
+
+private:
+    HINSTANCE m_previous = nullptr;
+};
+
+} // namespace
+
+TEST_F(DbItemNames, EveryFixedNameTranslatesAndAnotherCaseStaysAsItIs)
 {
     const auto names = ExplorerItemNames();
     ASSERT_EQ(names.size(), 49u);
