@@ -1,8 +1,8 @@
 #pragma once
 // What the explorer tree's tests share: a tree in a test window, driven by
 // keys and clicks; a SQLite engine (its connection manager becomes the
-// process's, released after each test); a private registry and saved
-// connections folder; databases made for a test; and the names of an
+// process's, released after each test); a private registry, profile and
+// saved connections folder; databases made for a test; and the names of an
 // item's children.
 #include "database/explorer/DbItem.h"
 #include "designer/database/DbTreeCtrl.h"
@@ -18,6 +18,7 @@
 #include "platform/mfc/core/AfxState.h"
 #include "platform/registry/Registry.h"
 #include "resources/ModuleResources.h"
+#include "tests/foundation/module/TestModule.h"
 #include "tests/support/ScratchRegistry.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/widgets/trees/TreeTestFixture.h"
@@ -59,6 +60,7 @@ protected:
         previousResources = AfxGetResourceHandle();
         AfxSetResourceHandle(ModuleInstanceHandle());
         releaseExplorerItemCache();
+        module.SetRegistryKey(u"Orvanta");
         connections = std::make_unique<ScopedEnvironment>("XDG_CONFIG_HOME", folder.path().c_str());
     }
     void TearDown() override
@@ -147,6 +149,7 @@ protected:
     }
 
     ScratchRegistry registry;
+    TestModule module;
     TemporaryFolder folder;
     std::unique_ptr<ScopedEnvironment> connections;
     ComPtr<SqliteEngine> engine = ComPtr<SqliteEngine>::adopt(SqliteEngine::create());

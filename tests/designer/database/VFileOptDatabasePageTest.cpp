@@ -6,6 +6,7 @@
 
 #include "automation/shared/DesignerOptionGroups.h"
 #include "database/engine/DBDatabaseOptions.h"
+#include "foundation/utilities/ProfileSettings.h"
 #include "tests/designer/database/ExplorerTreeTestSupport.h"
 #include "widgets/sheets/CSPropertySheet.h"
 
@@ -48,6 +49,12 @@ protected:
         tree->onOptions();
         pump();
     }
+    CString storedText() const
+    {
+        CString text;
+        GetProfileText(u"DatabaseOptions", u"DisplayDBFieldBy", u"", text);
+        return text;
+    }
     CString ordersLabel() const { return tree->getItemText(tree->GetChildItem(tree->GetRootItem())); }
 
     DBManagerOptions* options = nullptr;
@@ -58,6 +65,7 @@ TEST_F(VFileOptDatabasePageTest, CancelAfterAClickLeavesTheOptionAndTheLabels)
 {
     runOptions("click 17123\nclick 2\n");
     EXPECT_EQ(options->displayDBFieldBy, 0);
+    EXPECT_EQ(storedText(), CString(u"Name"));
     EXPECT_EQ(tree->getDisplayMode(), DbTreeControl::ShowName);
     EXPECT_EQ(ordersLabel(), CString(u"Orders"));
 }
@@ -67,11 +75,14 @@ TEST_F(VFileOptDatabasePageTest, OkWritesTheChosenRadioAndTheTreeTakesIt)
     const struct {
         const char* steps;
         int16_t mode;
-    } cases[] = {{"click 17123\nclick 1\n", 2}, {"click 17122\nclick 1\n", 1}, {"click 17121\nclick 1\n", 0}};
+        const char16_t* stored;
+    } cases[] = {{"click 17123\nclick 1\n", 2, u"NameAndDescription"}, {"click 17122\nclick 1\n", 1, u"Description"},
+        {"click 17121\nclick 1\n", 0, u"Name"}};
     for (const auto& each : cases) {
         runOptions(each.steps);
         EXPECT_EQ(options->displayDBFieldBy, each.mode) << each.steps;
         EXPECT_EQ(tree->getDisplayMode(), static_cast<uint16_t>(each.mode));
+        EXPECT_EQ(storedText(), CString(each.stored));
         EXPECT_EQ(DBDatabaseOptions::getDisplayDBFieldBy(), each.mode) << "the field lists follow";
     }
 }
