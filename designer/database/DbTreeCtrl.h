@@ -60,6 +60,12 @@ public:
     void setDisplayMode(uint16_t mode) { m_displayMode = mode; }
     // The engine: the data interface's session, else the process's component.
     void setEngineSession(IQEEngine* engine);
+    // The session the tree started on; false before it has one.
+    bool getEngineSession(ComPtr<IQEEngine>& engine) const
+    {
+        engine = m_engineSession;
+        return static_cast<bool>(engine);
+    }
 
     // Reads the exclusion list, finds the engine session, the connection
     // manager (made once for the process) and its two sources; true once
