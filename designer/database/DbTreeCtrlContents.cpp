@@ -62,10 +62,15 @@ CString contentsStoredValueText(IQEProperty& property)
     VariantInit(&value);
     if (FAILED(property.getValue(&value)))
         return CString();
+    if (value.vt == VT_BOOL) {
+        const bool on = value.boolVal != VARIANT_FALSE;
+        VariantClear(&value);
+        return on ? CString(u"True") : CString(u"False");
+    }
     VARIANT text;
     VariantInit(&text);
     CString result;
-    if (SUCCEEDED(VariantChangeType(&text, &value, VARIANT_ALPHABOOL, VT_BSTR)) && text.vt == VT_BSTR)
+    if (SUCCEEDED(VariantChangeType(&text, &value, 0, VT_BSTR)) && text.vt == VT_BSTR)
         result = text.bstrVal ? CString(std::u16string_view(text.bstrVal, SysStringLen(text.bstrVal))) : CString();
     VariantClear(&text);
     VariantClear(&value);

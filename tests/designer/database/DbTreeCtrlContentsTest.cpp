@@ -170,3 +170,55 @@ TEST_F(DbTreeCtrlContentsTest, TheStoredTextDropsSecretsAndQuotesValuesAndTheHis
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DbTreeCtrlContentsTest, AFavoriteKeepsInvariantValuesSoItOpensUnderAnyLanguage)
+{
+    DbTreeCtrl& explorer = makeTree();
+    ASSERT_TRUE(explorer.initialise());
+    const ComPtr<IQEConnection> connection = connect(FromUtf8(LUMORA_SAMPLE_DATABASE));
+    ComPtr<IQECollection> bag;
+    ASSERT_EQ(connection->getLogonProperties(bag.out()), S_OK);
+    for (const bool on : {true, false}) {
+        ComPtr<IQEProperty> flag;
+        ASSERT_EQ(engine->newProperty(flag.out()), S_OK);
+        flag->setName(on ? u"Read Only" : u"UseDSNProperties");
+        VARIANT value;
+        VariantInit(&value);
+        value.vt = VT_BOOL;
+        value.boolVal = on ? VARIANT_TRUE : VARIANT_FALSE;
+        flag->setValue(value);
+        ASSERT_EQ(bag->add(flag.get()), S_OK);
+    }
+    const ComPtr<IQEDriverInfo> info = infoOf(connection.get());
+    DbItem item(info.get());
+    item.setName(u"Sample; \"main\"");
+    explorer.fillItemFromConnection(item, false);
+    CString value;
+    ASSERT_TRUE(item.getProperty(u"Read Only", value));
+    EXPECT_EQ(value, CString(u"True"));
+    ASSERT_TRUE(item.getProperty(u"UseDSNProperties", value));
+    EXPECT_EQ(value, CString(u"False"));
+    ASSERT_TRUE(PersistentConnection::addToFavorites(&item));
+
+    DbItem favorites(DbItem::FolderKind);
+    favorites.setName(u"Favorites");
+    ASSERT_TRUE(LoadFavoriteConnections(favorites));
+    ASSERT_EQ(childNames(favorites), (std::vector<CString>{u"Sample; \"main\""}));
+    DbItem* saved = nullptr;
+    ASSERT_TRUE(favorites.getChildAt(0, saved));
+    EXPECT_TRUE(saved->isFavorite());
+    for (const char16_t* name : {u"Read Only", u"UseDSNProperties", u"Database", u"Database DLL"}) {
+        CString original;
+        CString reopened;
+        ASSERT_TRUE(item.getProperty(name, original)) << CString(name).ToUtf8();
+        ASSERT_TRUE(saved->getProperty(name, reopened)) << CString(name).ToUtf8();
+        EXPECT_EQ(reopened, original) << CString(name).ToUtf8();
+    }
+    CString dll;
+    EXPECT_TRUE(DbTreeCtrl::resolveStoredDriver(*saved, dll));
+    EXPECT_EQ(dll, CString(u"lmdb_sqlite.dll"));
+}
+
+} // namespace
