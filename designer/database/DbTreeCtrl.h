@@ -11,6 +11,7 @@
 #include "database/explorer/DBTVItem.h"
 #include "database/explorer/DbTreeControl.h"
 #include "engines/queryengine/IQEConnectionManager.h"
+#include "engines/queryengine/IQEEngine.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/controls/CImageList.h"
 #include "widgets/trees/CSDbTreeAdapter.h"
@@ -25,7 +26,6 @@ class DBDataInterface;
 class DbItem;
 struct IQECollection;
 struct IQEConnection;
-struct IQEEngine;
 
 // The host's notification object: told whenever items were marked or
 // unmarked as used by the report.
