@@ -1,6 +1,7 @@
 #include "designer/database/DbTreeCtrl.h"
 
 #include "automation/shared/DesignerOptionGroups.h"
+#include "database/connections/DBDatabaseConnection.h"
 #include "database/connections/QEEngineComponent.h"
 #include "database/engine/DBRegistryText.h"
 #include "database/explorer/DBTVItem.h"
@@ -8,6 +9,7 @@
 #include "database/interface/DBDataInterface.h"
 #include "designer/database/ExplorerItemCache.h"
 #include "designer/database/VFileOptDatabasePage.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/QueryEngineIds.h"
@@ -30,6 +32,7 @@ constexpr int TreeExcludeListLength = 1023;
 constexpr const char16_t* TreePlaceholderName = u"...no items found...";
 constexpr const char16_t* TreeFavoritesName = u"Favorites";
 constexpr const char16_t* TreeHistoryName = u"History";
+constexpr uint32_t TreeUserCancelled = 14597;
 
 DbTreeItemHandle treeHandleOf(HTREEITEM item)
 {
@@ -306,6 +309,39 @@ bool DbTreeCtrl::isConnectionLoggedOn(const DbItem& item) const
     const ComPtr<IQEConnection> connection = connectionOf(item);
     LONG state = QEConnectionNotConnected;
     return connection && SUCCEEDED(connection->getState(&state)) && state == QEConnectionConnected;
+}
+
+bool DbTreeCtrl::logonConnection(ComPtr<IQEConnection>& connection)
+{
+    if (!connection)
+        return false;
+    LONG state = QEConnectionNotConnected;
+    if (SUCCEEDED(connection->getState(&state)) && state == QEConnectionConnected)
+        return true;
+    DBDatabaseConnection wrapper(m_dataInterface, connection.get());
+    uint16_t prompted = 0;
+    const uint32_t status = wrapper.logOn(false, m_dataInterface, 1, false, prompted, false);
+    if (status != 0 && status != TreeUserCancelled)
+        ShowError(status, m_hWnd);
+    connection = ComPtr<IQEConnection>(wrapper.get());
+    return status == 0;
+}
+
+bool DbTreeCtrl::isEditableItem(HTREEITEM item, bool includeRepository) const
+{
+    const DbItem* node = getDbItem(item);
+    if (!node)
+        return false;
+    if (node->isFavorite() && node->getKind() != DbItem::PlaceholderKind)
+        return true;
+    return includeRepository && node->getKind() != DbItem::RepositoryFolderKind && node->hasSession();
+}
+
+BOOL DbTreeCtrl::onBeginLabelEdit(HTREEITEM item)
+{
+    if (!isEditableItem(item, true))
+        return TRUE;
+    return CSTreeCtrl::onBeginLabelEdit(item);
 }
 
 void DbTreeCtrl::getSelectionLogonState(bool& canLogOn, bool& canLogOff) const

@@ -127,6 +127,13 @@ public:
 
     // ---- selection, logon and removal ----
     bool isConnectionLoggedOn(const DbItem& item) const;
+    // Logs the connection on through the database layer (which asks for
+    // credentials when needed); a failure other than "User cancelled." is
+    // shown. The connection the layer then holds comes back.
+    bool logonConnection(ComPtr<IQEConnection>& connection);
+    // A favorite that is no placeholder; with `includeRepository` also a
+    // repository item that is no folder.
+    bool isEditableItem(HTREEITEM item, bool includeRepository) const;
     void getSelectionLogonState(bool& canLogOn, bool& canLogOff) const;
     bool isSelectedKindPresent(int32_t kind) const;
     void restrictSelectionToKind();
@@ -164,6 +171,8 @@ public:
 protected:
     void onItemExpanded(HTREEITEM item, BOOL expanded) override;
     void onSelChanged(HTREEITEM oldItem, HTREEITEM newItem) override;
+    // Only editable items take a new label.
+    BOOL onBeginLabelEdit(HTREEITEM item) override;
 
 private:
     // The engine connection behind an item; none without one.

@@ -184,3 +184,38 @@ TEST_F(DbTreeCtrlTest, MixedLogonStatesOfferBothAndRemovingTheTargetCollapsesAnE
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DbTreeCtrlTest, LoggingOnConnectsAClosedConnectionAndOnlyFavoritesTakeANewLabel)
+{
+    const ComPtr<IQEConnection> closed = connect(FromUtf8(LUMORA_SAMPLE_DATABASE));
+    closed->disconnect();
+    DbItem& favorites = addFolder(root(), u"Favorites");
+    DbItem& history = addFolder(root(), u"History");
+    addConnection(favorites, closed, u"Saved");
+    addConnection(history, closed, u"Used");
+    DbTreeCtrl& explorer = makeTree(DbTreeCtrl::ServerExplorerMode);
+    ASSERT_TRUE(explorer.fillTree());
+    pump();
+    // Rows: Favorites, Saved, History, Used.
+    clickLabel(1, 1);
+    EXPECT_TRUE(explorer.isEditableItem(explorer.GetSelectedItem(), false));
+    EXPECT_FALSE(explorer.isConnectionLoggedOn(*explorer.getDbItem(explorer.GetSelectedItem())));
+    clickLabel(3, 1);
+    EXPECT_FALSE(explorer.isEditableItem(explorer.GetSelectedItem(), true));
+    clickLabel(0, 0);
+    EXPECT_FALSE(explorer.isEditableItem(explorer.GetSelectedItem(), true));
+
+    ComPtr<IQEConnection> connection = closed;
+    EXPECT_TRUE(explorer.logonConnection(connection));
+    ASSERT_TRUE(connection);
+    LONG state = QEConnectionNotConnected;
+    ASSERT_EQ(connection->getState(&state), S_OK);
+    EXPECT_EQ(state, QEConnectionConnected);
+    EXPECT_TRUE(explorer.isConnectionLoggedOn(*favorites.findChildByName(u"Saved")));
+    ComPtr<IQEConnection> none;
+    EXPECT_FALSE(explorer.logonConnection(none));
+}
+
+} // namespace
