@@ -1,5 +1,6 @@
 #include "automation/shared/DesignerOptionGroups.h"
 
+#include "database/engine/DBDatabaseOptions.h"
 #include "foundation/fonts/FontManager.h"
 #include "foundation/utilities/ProfileSettings.h"
 #include "objects/formats/objectformats/RDAdornmentType.h"
@@ -68,8 +69,43 @@ DBManagerOptions* DBManagerOptions::getInstance()
 
 void DBManagerOptions::load()
 {
-    sortFieldNames = profileFlag(u"DatabaseOptions", u"SortFieldNames", sortFieldNames);
-    sortTableNames = profileFlag(u"DatabaseOptions", u"SortTableNames", sortTableNames);
+    const char16_t* section = u"DatabaseOptions";
+    sortFieldNames = profileFlag(section, u"SortFieldNames", sortFieldNames);
+    sortTableNames = profileFlag(section, u"SortTableNames", sortTableNames);
+    autoExpandCurrentConnection = profileFlag(section, u"AutoExpandCurrentConnection", autoExpandCurrentConnection);
+    CString text;
+    GetProfileText(section, u"DisplayDBFieldBy", u"", text);
+    displayDBFieldBy = static_cast<int16_t>(DBDatabaseOptions::DisplayDBFieldByOfText(text));
+    DBDatabaseOptions::setDisplayDBFieldByText(text);
+    GetProfileText(section, u"DataExplorerDatabaseOrder", u"", dataExplorerDatabaseOrder);
+    const char16_t* fetch = u"DatabaseOptions\\FetchOptions";
+    includeBaseTable = profileFlag(fetch, u"IncludeBaseTable", includeBaseTable);
+    includeView = profileFlag(fetch, u"IncludeView", includeView);
+    includeSystemTable = profileFlag(fetch, u"IncludeSystemTable", includeSystemTable);
+    includeSynonym = profileFlag(fetch, u"IncludeSynonym", includeSynonym);
+    includeStoredProcedure = profileFlag(fetch, u"IncludeStoredProcedure", includeStoredProcedure);
+    includeAlias = profileFlag(fetch, u"IncludeAlias", includeAlias);
+    nTablesMax = static_cast<int32_t>(GetProfileNumber(fetch, u"NTablesMax", static_cast<uint32_t>(nTablesMax)));
+    GetProfileText(fetch, u"TableNameLike", u"", tableNameLike);
+    GetProfileText(fetch, u"OwnerNameLike", u"", ownerNameLike);
+}
+
+uint32_t DBManagerOptions::getChangeCounter() const
+{
+    return DBDatabaseOptions::getOptionsChangeCounter();
+}
+
+void DBManagerOptions::raiseChangeCounter()
+{
+    DBDatabaseOptions::raiseOptionsChangeCounter();
+}
+
+void DBManagerOptions::setDisplayDBFieldBy(int16_t mode)
+{
+    displayDBFieldBy = mode;
+    const char16_t* text = mode == 1 ? u"Description" : mode == 2 ? u"NameAndDescription" : u"Name";
+    DBDatabaseOptions::setDisplayDBFieldByText(text);
+    WriteProfileText(u"DatabaseOptions", u"DisplayDBFieldBy", text);
 }
 
 NewObjectOptions* NewObjectOptions::getInstance()

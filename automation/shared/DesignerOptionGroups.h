@@ -8,6 +8,7 @@
 // designer's options dialog's business).
 #include "platform/base/WinTypes.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,6 +42,31 @@ public:
 
     int16_t sortFieldNames = 0;
     int16_t sortTableNames = 1;
+    // How the explorer and the field lists label tables and fields: 0 name,
+    // 1 description, 2 name and description. Stored as the text "Name",
+    // "Description" or "NameAndDescription".
+    int16_t displayDBFieldBy = 0;
+    int16_t autoExpandCurrentConnection = 0;
+    // The switches of "FetchOptions": which tables a connection lists.
+    int16_t includeBaseTable = 1;
+    int16_t includeView = 1;
+    int16_t includeSystemTable = 0;
+    int16_t includeSynonym = 0;
+    int16_t includeStoredProcedure = 1;
+    int16_t includeAlias = 0;
+    int32_t nTablesMax = 8000;
+    CString tableNameLike;
+    CString ownerNameLike;
+    // Driver libraries, separated by ";", that the explorer lists first.
+    CString dataExplorerDatabaseOrder;
+
+    // Raised on every change of the database options; explorer items whose
+    // stamp it has grown past are filled again.
+    uint32_t getChangeCounter() const;
+    void raiseChangeCounter();
+    // Sets "DisplayDBFieldBy" (in the group and for the field lists) and
+    // writes it to the profile.
+    void setDisplayDBFieldBy(int16_t mode);
 
 private:
     void load();

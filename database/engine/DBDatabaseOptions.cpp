@@ -10,6 +10,7 @@ struct Settings {
     bool updateRepositoryObjects = false;
     int32_t tableDisplayMode = 0;
     int32_t displayDBFieldBy = 0;
+    uint32_t optionsChangeCounter = 0;
     CString databaseFolder;
     bool mapFieldsByOrdinalForAttachedRecordset = false;
     bool dontVerifyAttachedRecordset = false;
@@ -64,6 +65,16 @@ bool getUpdateRepositoryObjects()
 void setUpdateRepositoryObjects(bool update)
 {
     settings().updateRepositoryObjects = update;
+}
+
+uint32_t getOptionsChangeCounter()
+{
+    return settings().optionsChangeCounter;
+}
+
+void raiseOptionsChangeCounter()
+{
+    ++settings().optionsChangeCounter;
 }
 
 int32_t DisplayDBFieldByOfText(const CString& text)

@@ -36,6 +36,10 @@ int32_t getDisplayDBFieldBy();
 void setDisplayDBFieldByText(const CString& text);
 // The option group has gone: back to 0.
 void clearDisplayDBFieldBy();
+// The database options' change counter: raised on every change of them,
+// and compared with the stamps of explorer items to refill them.
+uint32_t getOptionsChangeCounter();
+void raiseOptionsChangeCounter();
 // The mode of a stored text of "DisplayDBFieldBy".
 int32_t DisplayDBFieldByOfText(const CString& text);
 // The folder the logon dialog starts in: the last folder a database file

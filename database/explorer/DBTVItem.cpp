@@ -1,20 +1,22 @@
 #include "database/explorer/DBTVItem.h"
 
 #include "database/explorer/DbItem.h"
+#include "database/explorer/TranslateItemName.h"
 
 #include <memory>
 
 CString DBTVItem::displayText(uint16_t displayMode) const
 {
+    const CString name = translateItemName(m_node->getName());
     if (m_node->getDescription().IsEmpty())
-        return m_node->getName();
+        return name;
     switch (displayMode) {
     case DbTreeControl::ShowDescription:
         return m_node->getDescription();
     case DbTreeControl::ShowNameAndDescription:
-        return m_node->getName() + u" [" + m_node->getDescription() + u"]";
+        return name + u" [" + m_node->getDescription() + u"]";
     default:
-        return m_node->getName();
+        return name;
     }
 }
 
@@ -27,10 +29,10 @@ bool DBTVItem::insert(DbTreeControl& tree, bool expandParent)
 {
     const DbTreeItemHandle parentItem = m_parent ? m_parent->m_treeItem : tree.getRootItem();
     m_closedImage = tree.getImageIndex(m_node->getImage());
-    m_openImage = tree.getImageIndex(m_node->getSecondImage());
+    m_openImage = tree.getImageIndex(m_node->getSelectedImage());
     const CString text = displayText(tree.getDisplayMode());
     const DbTreeItemHandle item =
-        tree.insertItem(parentItem, text, m_closedImage, m_node->isExpandable(), this);
+        tree.insertItem(parentItem, text, m_closedImage, m_node->getHasChildren(), this);
     if (!item)
         return false;
     m_treeItem = item;
@@ -68,7 +70,7 @@ bool DBTVItem::populate(DbTreeControl* tree, bool expandParent)
     bool result = true;
     for (int32_t i = 0; i < m_node->getChildCount(); ++i) {
         DbItem* child = nullptr;
-        if (!m_node->getChild(i, child)) {
+        if (!m_node->getChildAt(i, child)) {
             result = false;
             break;
         }

@@ -26,8 +26,9 @@ public:
     virtual bool insert(DbTreeControl& tree, bool expandParent);
     // Whether a tree child of this item shows `node`, in `child`.
     bool findChildItem(const DbTreeControl& tree, const DbItem* node, DbTreeItemHandle& child) const;
-    // The node's name, its description (mode 1) or both (mode 2); the name
-    // alone in any other mode and whenever the description is empty.
+    // The node's translated name, its description (mode 1) or both (mode
+    // 2); the name alone in any other mode and whenever the description is
+    // empty.
     CString displayText(uint16_t displayMode) const;
 
     DBTVItem* getParent() const { return m_parent; }

@@ -98,7 +98,7 @@ bool containsNoCase(CString text, const char16_t* part)
 void moveChildrenLastFirst(DbItem& from, DbItem& to)
 {
     while (from.getChildCount() > 0)
-        to.addChild(from.releaseChild(from.getChildCount() - 1), false);
+        to.addChild(from.removeChildAt(from.getChildCount() - 1), false);
 }
 
 } // namespace
@@ -148,7 +148,7 @@ CString PersistentConnection::historyPath(const DbItem& item)
     // The loaded entries are most recent first, as the list is.
     for (int32_t i = 0; i < scratch.getChildCount() && path.IsEmpty(); ++i) {
         DbItem* entry = nullptr;
-        if (scratch.getChild(i, entry) && entry->getName() == item.getName() && static_cast<size_t>(i) < list.size()) {
+        if (scratch.getChildAt(i, entry) && entry->getName() == item.getName() && static_cast<size_t>(i) < list.size()) {
             path = list.at(static_cast<size_t>(i));
             list.remove(static_cast<size_t>(i));
         }
@@ -196,7 +196,7 @@ bool PersistentConnection::writeXml(const DbItem& item, const CString& path)
 {
     ConnectionPropertyBag bag;
     if (item.hasEngineProperties()) {
-        bag.add(DatabaseDllProperty, item.getDatabaseDll());
+        bag.add(DatabaseDllProperty, item.getDatabaseDllName());
         DbEngineProperty property;
         for (int32_t index = 0; item.getEngineProperty(index, property) != DISP_E_BADINDEX; ++index)
             bag.add(property.name,
@@ -302,14 +302,14 @@ bool PersistentConnection::loadSds(DbItem& item) const
     if (item.findProperty(DatasourceTypeProperty, type) && type == MetadataQueryType) {
         item.setKind(DbItem::MetadataQueryKind);
         item.setImage(MetadataQueryImage);
-        item.setSecondImage(MetadataQueryOpenImage);
-        item.setExpandable(false);
+        item.setSelectedImage(MetadataQueryOpenImage);
+        item.setHasChildren(false);
     } else {
         item.setImage(SavedItemImage);
     }
     // The extra text only when line 6 was there to be read.
     if (read >= 7)
-        item.setExtraText(CString::FromUtf8(lines[6]));
+        item.setLogonText(CString::FromUtf8(lines[6]));
     return true;
 }
 
@@ -328,7 +328,7 @@ bool PersistentConnection::loadXml(DbItem& item) const
         }
         item.addProperty(name, value);
         if (name == DatabaseDllProperty)
-            item.setDatabaseDll(value);
+            item.setDatabaseDllName(value);
     }
     return described;
 }

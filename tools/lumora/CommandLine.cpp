@@ -41,6 +41,7 @@
 #include "tools/lumora/automation/ExportCommand.h"
 #include "tools/lumora/data/AlertsCommand.h"
 #include "tools/lumora/data/ConnectionCommands.h"
+#include "tools/lumora/data/ExplorerCommand.h"
 #include "tools/lumora/data/DatabaseCommands.h"
 #include "tools/lumora/data/DrillCommand.h"
 #include "tools/lumora/data/GroupsCommand.h"
@@ -105,7 +106,7 @@ std::vector<const HostCommand*> HostCommands()
     for (const std::vector<HostCommand>* group :
         {&StorageCommands(), &RecordCommands(), &ReportCommands(), &HistoryCommands(), &FieldCommands(),
             &RegistrationCommands(), &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(),
-            &VerifyCommands(), &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(),
+            &VerifyCommands(), &ParameterCommands(), &ConnectionCommands(), &ExplorerCommands(), &ExportCommands(), &CubeCommands(),
             &RunCommands(), &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &AlertsCommands(),
             &AreasCommands(), &SectionsCommands(), &AutomationCommands(), &AddObjectCommands(), &ChartDataCommands(),
             &ReportExportCommands(), &RowsCommands(), &CrossTabCommands(), &OlapGridCommands(), &DrillCommands(),

@@ -126,7 +126,7 @@ TEST(DBTVItemTest, InsertGivesTheNodesTextAndImagesAndExpandsAnExpandedParent)
 
     auto child = makeNode(u"Sales");
     child->setDescription(u"Orders");
-    child->setExpandable(true);
+    child->setHasChildren(true);
     DbItem* childNode = child.get();
     root.addChild(std::move(child), false);
     auto made = std::make_unique<DBTVItem>(childNode, topItem);
@@ -159,7 +159,7 @@ TEST(DBTVItemTest, PopulateRefreshesShownChildrenAndAddsOnlyTheMissingOnes)
     // Alpha opens and Beta arrives: Alpha's item shows its open image, Beta
     // gets an item, and a child gone from the model keeps its item.
     DbItem* alpha = nullptr;
-    ASSERT_TRUE(root.getChild(0, alpha));
+    ASSERT_TRUE(root.getChildAt(0, alpha));
     alpha->setOpen(true);
     root.addChild(makeNode(u"Beta"), false);
     ASSERT_TRUE(top->populate(&tree, false));
@@ -167,7 +167,7 @@ TEST(DBTVItemTest, PopulateRefreshesShownChildrenAndAddsOnlyTheMissingOnes)
     const DbTreeItemHandle alphaItem = tree.items.at(top->getTreeItem()).children[0];
     EXPECT_EQ(tree.items.at(alphaItem).image, 745);
 
-    root.releaseChild(1);
+    root.removeChildAt(1);
     ASSERT_TRUE(top->populate(&tree, false));
     EXPECT_EQ(tree.childTexts(top->getTreeItem()).size(), 2u);
 }
@@ -234,14 +234,14 @@ TEST(DbItemTest, ChildrenAddSortedByName)
     std::vector<CString> names;
     for (int32_t i = 0; i < parent.getChildCount(); ++i) {
         DbItem* child = nullptr;
-        ASSERT_TRUE(parent.getChild(i, child));
+        ASSERT_TRUE(parent.getChildAt(i, child));
         names.push_back(child->getName());
     }
     EXPECT_EQ(names, (std::vector<CString>{u"Athens", u"Bern", u"Cairo"}));
     EXPECT_EQ(parent.findChild(u"Bern"), 1);
     EXPECT_EQ(parent.findChild(u"bern"), -1);
     DbItem* none = nullptr;
-    EXPECT_FALSE(parent.getChild(3, none));
+    EXPECT_FALSE(parent.getChildAt(3, none));
 }
 
 } // namespace

@@ -51,7 +51,7 @@ protected:
         std::vector<CString> names;
         for (int32_t i = 0; i < parent.getChildCount(); ++i) {
             DbItem* child = nullptr;
-            if (parent.getChild(i, child))
+            if (parent.getChildAt(i, child))
                 names.push_back(child->getName());
         }
         return names;
@@ -90,10 +90,10 @@ TEST_F(PersistentConnectionTest, FavoritesRoundTripWithoutTheirSecrets)
     ASSERT_TRUE(LoadFavoriteConnections(favorites));
     ASSERT_EQ(favorites.getChildCount(), 1);
     DbItem* loaded = nullptr;
-    ASSERT_TRUE(favorites.getChild(0, loaded));
+    ASSERT_TRUE(favorites.getChildAt(0, loaded));
     EXPECT_EQ(loaded->getName(), u"Sales: 2026/Q4");
     EXPECT_EQ(loaded->getImage(), PersistentConnection::SavedItemImage);
-    EXPECT_EQ(loaded->getSecondImage(), PersistentConnection::SavedItemImage + 1);
+    EXPECT_EQ(loaded->getSelectedImage(), PersistentConnection::SavedItemImage + 1);
     CString value;
     ASSERT_TRUE(loaded->findProperty(u"Database", value));
     EXPECT_EQ(value, u"/data/sales.sqlite");
@@ -112,7 +112,7 @@ TEST_F(PersistentConnectionTest, FavoritesRoundTripWithoutTheirSecrets)
 TEST_F(PersistentConnectionTest, EngineItemsSaveTheirDriverAndEmptyUnreadProperties)
 {
     auto item = connection(u"Engine", u"");
-    item->setDatabaseDll(u"lmdb_sqlite.dll");
+    item->setDatabaseDllName(u"lmdb_sqlite.dll");
     item->addEngineProperty({u"Database", 0, u"/data/a.sqlite"});
     item->addEngineProperty({u"Session Token", DbEngineProperty::ValueNotRead, u"abc123"});
     ASSERT_TRUE(PersistentConnection::addToFavorites(item.get()));
@@ -121,7 +121,7 @@ TEST_F(PersistentConnectionTest, EngineItemsSaveTheirDriverAndEmptyUnreadPropert
 
     DbItem loaded(DbItem::SavedConnectionKind);
     ASSERT_TRUE(PersistentConnection(CString::FromUtf8(file.string())).load(&loaded));
-    EXPECT_EQ(loaded.getDatabaseDll(), u"lmdb_sqlite.dll");
+    EXPECT_EQ(loaded.getDatabaseDllName(), u"lmdb_sqlite.dll");
     CString value;
     ASSERT_TRUE(loaded.findProperty(u"Session Token", value));
     EXPECT_TRUE(value.IsEmpty());
@@ -215,14 +215,14 @@ TEST_F(PersistentConnectionTest, OlderTextFilesReadWithTheirHeaderAndComeFirst)
     ASSERT_TRUE(LoadFavoriteConnections(favorites));
     EXPECT_EQ(namesUnder(favorites), (std::vector<CString>{u"Aardvark", u"Legacy", u"Query"}));
     DbItem* legacy = nullptr;
-    ASSERT_TRUE(favorites.getChild(1, legacy));
+    ASSERT_TRUE(favorites.getChildAt(1, legacy));
     EXPECT_EQ(legacy->getDescription(), u"An old one");
-    EXPECT_EQ(legacy->getExtraText(), u"extra");
+    EXPECT_EQ(legacy->getLogonText(), u"extra");
     DbItem* query = nullptr;
-    ASSERT_TRUE(favorites.getChild(2, query));
+    ASSERT_TRUE(favorites.getChildAt(2, query));
     EXPECT_EQ(query->getKind(), DbItem::MetadataQueryKind);
     EXPECT_EQ(query->getImage(), PersistentConnection::MetadataQueryImage);
-    EXPECT_FALSE(query->isExpandable());
+    EXPECT_FALSE(query->getHasChildren());
 
     // A favorite saved under the text file's name finds it and is refused.
     auto clash = connection(u"Legacy", u"Server=db3");
@@ -243,7 +243,7 @@ TEST_F(PersistentConnectionTest, AFileReadsNoExternalEntity)
     ASSERT_TRUE(LoadFavoriteConnections(favorites));
     ASSERT_EQ(favorites.getChildCount(), 1);
     DbItem* loaded = nullptr;
-    ASSERT_TRUE(favorites.getChild(0, loaded));
+    ASSERT_TRUE(favorites.getChildAt(0, loaded));
     CString server;
     ASSERT_TRUE(loaded->findProperty(u"Server", server));
     EXPECT_LT(server.Find(u"top-secret"), 0);

@@ -49,7 +49,7 @@ TEST_F(CSDbTreeAdapterTest, TheExplorersItemsFillARealTreeAndPlaceholdersGoWhenT
     auto sales = dbAdapterTestNode(u"Sales");
     sales->setDescription(u"Orders of 2026");
     sales->setExpanded(true);
-    sales->setExpandable(true);
+    sales->setHasChildren(true);
     DbItem* salesNode = sales.get();
     salesNode->addChild(dbAdapterTestNode(u"...", DbItem::PlaceholderKind), false);
     root.addChild(std::move(sales), false);

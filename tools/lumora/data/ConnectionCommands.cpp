@@ -24,7 +24,7 @@ int listConnections(bool favorites)
     }
     for (int32_t i = 0; i < parent.getChildCount(); ++i) {
         DbItem* item = nullptr;
-        if (!parent.getChild(i, item))
+        if (!parent.getChildAt(i, item))
             continue;
         std::string line = TerminalSafe(item->getName().view());
         for (const auto& [name, value] : item->getProperties()) {

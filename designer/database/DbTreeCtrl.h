@@ -1,0 +1,203 @@
+#pragma once
+// The database explorer's tree control: shows the process-wide hierarchy of
+// explorer items (ExplorerItemCache), one DBTVItem record binding each
+// tree item to its DbItem. Mode 0 serves the database expert, 1 the set
+// location dialog, 2 the server explorer (no report data interface). It
+// starts against the query engine once (initialise), adds each bitmap to
+// its image list on first use, fills one branch per fill operation
+// (drivers, "More Data Sources", a connection's tables), puts a
+// placeholder under a node with no children, and logs connections on and
+// off.
+#include "database/explorer/DBTVItem.h"
+#include "database/explorer/DbTreeControl.h"
+#include "engines/queryengine/IQEConnectionManager.h"
+#include "engines/queryengine/IQEEngine.h"
+#include "platform/com/ComPtr.h"
+#include "platform/mfc/controls/CImageList.h"
+#include "widgets/trees/CSDbTreeAdapter.h"
+#include "widgets/trees/CSTreeCtrl.h"
+
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+class DBDataInterface;
+class DbItem;
+struct IQECollection;
+struct IQEConnection;
+
+// The host's notification object: told whenever items were marked or
+// unmarked as used by the report.
+class DbTreeOwner {
+public:
+    virtual void itemsMarked() = 0;
+
+protected:
+    ~DbTreeOwner() = default;
+};
+
+class DbTreeCtrl : public CSTreeCtrl, public DbTreeControl {
+    DECLARE_DYNAMIC(DbTreeCtrl)
+public:
+    static constexpr int32_t DatabaseExpertMode = 0;
+    static constexpr int32_t SetLocationMode = 1;
+    static constexpr int32_t ServerExplorerMode = 2;
+
+    static constexpr int32_t FolderImage = 22748;
+    static constexpr int32_t TableImage = 22746;
+    static constexpr int32_t CategoryImage = 22750;
+    static constexpr int32_t ProcedureImage = 16775;
+    static constexpr int32_t PlaceholderImage = 16583;
+    static constexpr uint32_t OptionsCaptionId = 17136;
+
+    DbTreeCtrl(DBDataInterface* dataInterface, int32_t mode, DbTreeOwner* owner);
+    ~DbTreeCtrl() override;
+    DbTreeCtrl(const DbTreeCtrl&) = delete;
+    DbTreeCtrl& operator=(const DbTreeCtrl&) = delete;
+
+    int32_t getMode() const { return m_mode; }
+    void setDisplayMode(uint16_t mode) { m_displayMode = mode; }
+    // The engine: the data interface's session, else the process's component.
+    void setEngineSession(IQEEngine* engine);
+    // The session the tree started on; false before it has one.
+    bool getEngineSession(ComPtr<IQEEngine>& engine) const
+    {
+        engine = m_engineSession;
+        return static_cast<bool>(engine);
+    }
+
+    // Reads the exclusion list, finds the engine session, the connection
+    // manager (made once for the process) and its two sources; true once
+    // they are there.
+    bool initialise();
+    bool isInitialised() const { return m_initialised != 0; }
+    // The hierarchy's root, made when missing, with the tree's display mode
+    // from "DisplayDBFieldBy"; the tree shows its children.
+    bool fillTree();
+    // Shows (again) the children of `item`'s tree item, or the top items
+    // for the root.
+    bool showChildren(DbItem& item);
+    // The tree item that shows `item`; 0 when none does.
+    HTREEITEM findTreeItem(const DbItem& item) const;
+    DbItem* getDbItem(HTREEITEM item) const;
+
+    // ---- images and placeholders ----
+    // The image list's index of the bitmap, added on first use.
+    int32_t getImageIndex(int32_t bitmapId) const override;
+    int32_t getImageCount() const { return static_cast<int32_t>(m_imageIds.size()); }
+    // A "...no items found..." child for an item without children.
+    void addPlaceholder(DbItem& item);
+    // Deletes the placeholder children of the item and their tree items.
+    void removePlaceholders(HTREEITEM item);
+
+    // ---- drivers ----
+    // "lmdb_JavaBeans.dll" always; then the registry's list when it was
+    // read, else the built-in exclusions. Ignoring case.
+    static bool isExcludedDriver(const CString& dllName);
+    // "Create New Connection": the engine's drivers that are allowed and not
+    // excluded, sorted, "Database Files", then "More Data Sources" last;
+    // the drivers of "DataExplorerDatabaseOrder" first, in its order.
+    void fillDriverList(DbItem& item);
+    // "More Data Sources": drivers offered but not installed. This system
+    // installs nothing on demand, so it lists none.
+    void fillMoreDataSources(DbItem& item);
+    // Nothing is installed on demand: false, the item unchanged.
+    bool installDriver(DbItem& item);
+    // The driver that the item's (or its ancestors') stored "Database DLL"
+    // names, only when the engine's allow-list holds it; a path or another
+    // name gives false.
+    static bool resolveStoredDriver(const DbItem& item, CString& dllName);
+    // Sources given by the host in place of the engine's (initialise then
+    // only reads the exclusion list).
+    void setSources(IQEDriverInfo* currentConnections, IQEDriverList* driverList);
+    // A database file item under `parent` (none without one).
+    DbItem* addFileItem(DbItem* parent, const CString& directory, const CString& name, int32_t image, int32_t kind);
+
+    // ---- a connection's contents ----
+    // The connection's properties as the item's stored text (secrets
+    // dropped), its driver library, and with `addToHistory` the history.
+    void fillItemFromConnection(DbItem& item, bool addToHistory);
+    bool canExecuteCommand(DbItem& item);
+    // The database options' "FetchOptions" into the engine's fetch options.
+    void prepareTableListing();
+    // The child objects as items under `item`: straight under it when all
+    // share one category, else in category folders in the order 1 to 8.
+    void listTables(DbItem& item, IQECollection* children);
+
+    // ---- selection, logon and removal ----
+    bool isConnectionLoggedOn(const DbItem& item) const;
+    // Logs the connection on through the database layer (which asks for
+    // credentials when needed); a failure other than "User cancelled." is
+    // shown. The connection the layer then holds comes back.
+    bool logonConnection(ComPtr<IQEConnection>& connection);
+    // A favorite that is no placeholder; with `includeRepository` also a
+    // repository item that is no folder.
+    bool isEditableItem(HTREEITEM item, bool includeRepository) const;
+    void getSelectionLogonState(bool& canLogOn, bool& canLogOff) const;
+    bool isSelectedKindPresent(int32_t kind) const;
+    void restrictSelectionToKind();
+    bool hasChildForConnection(const DbItem& parent, IQEDriverInfo* info) const;
+    void notifyOwner();
+    // Deletes the target's node, its children and item; logs it off.
+    void removeTargetItem();
+    // Every node showing `item`'s connection loses its children; saved
+    // entries ("Favorites", "History") stay, others go.
+    void removeConnectionNodes(HTREEITEM first, const DbItem& item);
+    // The selected tables (connections in mode 2) are unmarked, and in
+    // mode 2 logged off and removed; saved entries stay without their info.
+    void removeSelectedItems();
+    void deleteTreeItems(HTREEITEM first, bool deleteControlItems, bool deleteDbItems, bool logOff);
+    HTREEITEM getTargetItem() const { return m_targetItem; }
+    void setTargetItem(HTREEITEM item) { m_targetItem = item; }
+    // The "Options" sheet with the database page; OK takes its display mode.
+    void onOptions();
+
+    // ---- DbTreeControl ----
+    uint16_t getDisplayMode() const override { return m_displayMode; }
+    DbTreeItemHandle getRootItem() const override { return m_items.getRootItem(); }
+    DbTreeItemHandle insertItem(DbTreeItemHandle parent, const CString& text, int32_t image, bool hasChildren,
+        DBTVItem* data) override;
+    void expandItem(DbTreeItemHandle item) override { m_items.expandItem(item); }
+    DbTreeItemHandle getChildItem(DbTreeItemHandle item) const override { return m_items.getChildItem(item); }
+    DbTreeItemHandle getNextSiblingItem(DbTreeItemHandle item) const override
+    {
+        return m_items.getNextSiblingItem(item);
+    }
+    DBTVItem* getItemData(DbTreeItemHandle item) const override { return m_items.getItemData(item); }
+    void setItemImage(DbTreeItemHandle item, int32_t image) override { m_items.setItemImage(item, image); }
+    void removePlaceholderChildren(DbItem& node) override { m_items.removePlaceholderChildren(node); }
+
+protected:
+    void onItemExpanded(HTREEITEM item, BOOL expanded) override;
+    void onSelChanged(HTREEITEM oldItem, HTREEITEM newItem) override;
+    // Only editable items take a new label.
+    BOOL onBeginLabelEdit(HTREEITEM item) override;
+
+private:
+    // The engine connection behind an item; none without one.
+    static ComPtr<IQEConnection> connectionOf(const DbItem& item);
+    void logOff(const DbItem& item) const;
+    // Deletes the tree item with its records, leaving the DbItems.
+    void deleteNode(HTREEITEM item);
+    std::vector<HTREEITEM> selectedItems() const;
+
+    mutable std::vector<int32_t> m_imageIds;
+    mutable CImageList m_images;
+    HTREEITEM m_targetItem = nullptr;
+    int32_t m_mode;
+    uint16_t m_displayMode = ShowName;
+    DbTreeOwner* m_owner;
+    ComPtr<IQEEngine> m_engineSession;
+    ComPtr<IQEDriverInfo> m_currentConnections;
+    ComPtr<IQEDriverList> m_driverList;
+    DBDataInterface* m_dataInterface;
+    uint16_t m_initialised = 0;
+    mutable CSDbTreeAdapter m_items{*this};
+};
+
+// The item's driver library is the Lensview driver's; false for none.
+bool isLensviewDriver(const DbItem* item);
+// A file dialog's filter of (description, pattern) pairs: "desc|pattern"
+// joined by "|", ended by "||" and a line feed.
+CString buildFileFilter(std::span<const std::pair<CString, CString>> pairs);
