@@ -2,6 +2,7 @@
 
 #include "designer/experts/BrowseFieldValues.h"
 #include "designer/experts/SubreportExperts.h"
+#include "designer/experts/SummaryDialogs.h"
 #include "designer/experts/VCrossTabSheet.h"
 #include "designer/experts/VDesignerReportExperts.h"
 #include "designer/experts/VOlapGridSetLocationDialog.h"
@@ -14,4 +15,5 @@ void InstallDesignerExperts()
     VOlapGridSetLocationDialog::install();
     RegisterSubreportExperts();
     RegisterCrossTabExpert();
+    RegisterEditSummaryDialogs();
 }

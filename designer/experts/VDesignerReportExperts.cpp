@@ -7,6 +7,7 @@
 #include "designer/experts/SummaryDialogs.h"
 #include "designer/experts/VGroupExpert.h"
 #include "designer/experts/VHierarchicalDialog.h"
+#include "designer/experts/VRTotalEditDialog.h"
 #include "designer/format/TwipsEditExchange.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "platform/mfc/windows/CWnd.h"
@@ -87,4 +88,23 @@ void InstallDesignerReportExperts()
 {
     static VDesignerReportExperts experts;
     SetDesignerReportExperts(&experts);
+}
+
+int VDesignerReportExperts::runRunningTotalEditor(HWND owner, RDReportDocument& document, RDFieldDefinition* preset,
+    RunningTotalAnswers& answers)
+{
+    RDReportDefinition* definition = document.getReportDefinition();
+    if (!definition)
+        return IDCANCEL;
+    VRTotalEditDialogModel model(*definition, false, preset != nullptr, preset);
+    if (!RunRunningTotalExpert(model, CWnd::FromHandle(owner)))
+        return IDCANCEL;
+    answers.name = model.name;
+    answers.operation = model.operation;
+    answers.field = model.summarizedField;
+    answers.secondField = model.secondField;
+    answers.operationParameter = model.nValue;
+    answers.evaluateCondition = model.makeCondition(model.evaluate);
+    answers.resetCondition = model.makeCondition(model.reset);
+    return IDOK;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The designer's answers to the automation interface's expert requests: the
 // group expert, the record sort expert, the hierarchical group options, the
-// summary insertion and the select expert run as dialogs of this library;
-// the requests without one keep the headless answer.
+// summary insertion, the running total expert and the select expert run as
+// dialogs of this library; the requests without one keep the headless
+// answer.
 #include "automation/designer/DesignerReportExperts.h"
 
 class VDesignerReportExperts final : public IDesignerReportExperts {
@@ -12,6 +13,10 @@ public:
     int runHierarchicalDialog(RDReportDocument& document, std::vector<std::unique_ptr<RDGroupOptions>>& groups,
         std::vector<int32_t>& indents) override;
     int runInsertSummaryDialog(RDReportDocument& document, RDFieldDefinition* field, CSCommand*& command) override;
+    // A new running total; a preset field is fixed. On OK the conditions
+    // are new and the caller's.
+    int runRunningTotalEditor(HWND owner, RDReportDocument& document, RDFieldDefinition* preset,
+        RunningTotalAnswers& answers) override;
     void runSelectExpert(HWND owner, RDReportDocument& document, RDFieldDefinition* preset) override;
 };
 

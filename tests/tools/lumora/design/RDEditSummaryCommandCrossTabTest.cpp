@@ -9,13 +9,16 @@
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "designer/experts/SummaryDialogs.h"
 #include "designer/experts/VSummaryDialog.h"
+#include "designer/format/VDesignerHost.h"
 #include "fields/objects/RDFieldObject.h"
 #include "fields/objects/RDFieldObjectInCrossTab.h"
 #include "fields/summaries/RDSummaryGrid.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/com/ComPtr.h"
 #include "platform/user/InputDriver.h"
 #include "platform/user/Windows.h"
 #include "tests/tools/lumora/design/ChartExpertTestSupport.h"
+#include "typelib/Lumora/IDFieldObject.h"
 
 #include <memory>
 #include <sstream>
@@ -116,6 +119,36 @@ TEST_F(RDEditSummaryCommandCrossTabTest, AnAverageChosenInTheDialogReachesEveryC
     EXPECT_EQ(cellsOperation(), RDSummaryFieldDefinition::SumOperation);
     EXPECT_EQ(listener.positions, (std::vector<int32_t>{0, 0, 0, 0}));
     crossTabObject().removeDependent(&listener);
+}
+
+TEST_F(RDEditSummaryCommandCrossTabTest, TheCellsDesignerInterfaceOpensTheCrossTabsEditSummary)
+{
+    RegisterEditSummaryDialogs();
+    m_document->setDesignerHost(&VDesignerHost::instance());
+    auto* object = dynamic_cast<RDFieldObject*>(firstCellObject());
+    ASSERT_NE(object, nullptr);
+    ComPtr<IDFieldObject> designer;
+    ASSERT_EQ(object->queryProxyInterface(IID_IDFieldObject, reinterpret_cast<void**>(designer.out())), S_OK);
+    InputDriver driver;
+    std::string error;
+    // The cross-tab's dialog offers the row and column percentages.
+    std::istringstream script("pick " + std::to_string(VSummaryDialog::OperationCombo) + " Maximum\nclick "
+        + std::to_string(VSummaryDialog::PercentageBox) + "\nclick " + std::to_string(VSummaryDialog::ColumnRadio)
+        + "\nclick 1\n");
+    ASSERT_TRUE(driver.readScript(script, error)) << error;
+    EventSource* previous = SetEventSource(&driver);
+    const HRESULT result = designer->editSummaryField();
+    SetEventSource(previous);
+    m_document->setDesignerHost(nullptr);
+    VDesignerHost::instance().registerEditSummaryDialog({});
+    ASSERT_EQ(result, S_OK);
+    EXPECT_EQ(cellsOperation(), 4);
+    ASSERT_NE(cellSummary(0), nullptr);
+    EXPECT_NE(cellSummary(0)->getCrossTabPercentageDirection(), 0u);
+    EXPECT_NE(cellSummary(0)->getCrossTabPercentageDirection(), RDSummaryGrid::RowDirection) << "of the column";
+    ASSERT_EQ(m_document->undoCommand(), 0u);
+    EXPECT_EQ(cellsOperation(), RDSummaryFieldDefinition::SumOperation);
+    EXPECT_EQ(cellSummary(0)->getCrossTabPercentageDirection(), 0u);
 }
 
 TEST_F(RDEditSummaryCommandCrossTabTest, APercentageOfTheRowKeepsItsDirectionAndUndoTakesThePlainSumBack)
