@@ -1,5 +1,6 @@
 #include "designer/experts/VDesignerReportExperts.h"
 
+#include "commands/groups/RDChangeTopNCommand.h"
 #include "commands/groups/RDMultipleSummaryAndGroupsCommand.h"
 #include "designer/experts/RVHierarchicalOptions.h"
 #include "designer/experts/RunSelectExpert.h"
@@ -8,6 +9,7 @@
 #include "designer/experts/VGroupExpert.h"
 #include "designer/experts/VHierarchicalDialog.h"
 #include "designer/experts/VRTotalEditDialog.h"
+#include "designer/experts/VTopNDlg.h"
 #include "designer/format/TwipsEditExchange.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "platform/mfc/windows/CWnd.h"
@@ -48,6 +50,38 @@ int VDesignerReportExperts::runSortDialog(HWND owner, RDReportDocument& document
     if (!definition)
         return IDCANCEL;
     return RunRecordSortExpert(CWnd::FromHandle(owner), *definition, fields) ? IDOK : IDCANCEL;
+}
+
+bool VDesignerReportExperts::runCrossTabTopNDialog(HWND owner, CrossTabDescription& description)
+{
+    VCTTopNOptionsDlg dialog(CWnd::FromHandle(owner), description);
+    return dialog.DoModal() == IDOK;
+}
+
+bool VDesignerReportExperts::runGroupSortDialog(HWND owner, RDReportDocument& document,
+    RDFieldDefinition* preselected)
+{
+    RDReportDefinition* definition = document.getReportDefinition();
+    if (!definition)
+        return false;
+    int32_t initialGroup = 0;
+    GroupWizardInfoList groups;
+    if (BuildGroupSortInfos(*definition, preselected, initialGroup, groups) != 0 || groups.empty())
+        return false;
+    VTopNOptionsDlg dialog(CWnd::FromHandle(owner), initialGroup, groups);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    std::vector<RDTopNGroupSettings> settings;
+    for (const std::unique_ptr<GroupWizardInfo>& group : groups) {
+        RDTopNGroupSettings entry;
+        entry.options = &group->getOptions();
+        for (const SummaryWizardInfo& summary : group->summaries)
+            if (summary.sortState != SummaryWizardInfo::NotSortKey)
+                entry.sortFields.emplace_back(summary.summary, summary.sortState);
+        settings.push_back(std::move(entry));
+    }
+    auto* command = new (std::nothrow) RDChangeTopNCommand(&document, settings);
+    return command && document.executeCommand(command) == 0;
 }
 
 int VDesignerReportExperts::runHierarchicalDialog(RDReportDocument& document,

@@ -10,6 +10,12 @@ class VDesignerReportExperts final : public IDesignerReportExperts {
 public:
     int runGroupExpert(HWND owner, RDReportDocument& document, GroupExpertList& groups) override;
     int runSortDialog(HWND owner, RDReportDocument& document, RDSortFieldList& fields) override;
+    // The Group Sort Expert on the cross-tab's rows, edited in place.
+    bool runCrossTabTopNDialog(HWND owner, CrossTabDescription& description) override;
+    // The Group Sort Expert on the groups with summaries; after OK one
+    // RDChangeTopNCommand through the history. No groups with summaries
+    // open nothing.
+    bool runGroupSortDialog(HWND owner, RDReportDocument& document, RDFieldDefinition* preselected) override;
     int runHierarchicalDialog(RDReportDocument& document, std::vector<std::unique_ptr<RDGroupOptions>>& groups,
         std::vector<int32_t>& indents) override;
     int runInsertSummaryDialog(RDReportDocument& document, RDFieldDefinition* field, CSCommand*& command) override;
