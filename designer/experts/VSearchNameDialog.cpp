@@ -1,6 +1,8 @@
 #include "designer/experts/VSearchNameDialog.h"
 
+#include "platform/controls/ControlMessages.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 
 IMPLEMENT_DYNAMIC(VSearchNameDialog, CSDialog)
