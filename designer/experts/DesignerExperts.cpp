@@ -1,6 +1,7 @@
 #include "designer/experts/DesignerExperts.h"
 
 #include "designer/experts/BrowseFieldValues.h"
+#include "designer/experts/ChartExperts.h"
 #include "designer/experts/SubreportExperts.h"
 #include "designer/experts/SummaryDialogs.h"
 #include "designer/experts/VCrossTabSheet.h"
@@ -16,4 +17,5 @@ void InstallDesignerExperts()
     RegisterSubreportExperts();
     RegisterCrossTabExpert();
     RegisterEditSummaryDialogs();
+    RegisterChartExpert();
 }

@@ -1,5 +1,7 @@
 #include "designer/experts/VDesignerReportExperts.h"
 
+#include "analysis/chart/RDChartDefinition.h"
+#include "analysis/valuegrid/RDValueGridDefinitionBase.h"
 #include "commands/groups/RDChangeTopNCommand.h"
 #include "commands/groups/RDMultipleSummaryAndGroupsCommand.h"
 #include "designer/experts/RVHierarchicalOptions.h"
@@ -7,11 +9,14 @@
 #include "designer/experts/SortDlg.h"
 #include "designer/experts/SummaryDialogs.h"
 #include "designer/experts/VGroupExpert.h"
+#include "designer/experts/VChartExpertSheet.h"
 #include "designer/experts/VHierarchicalDialog.h"
 #include "designer/experts/VRTotalEditDialog.h"
 #include "designer/experts/VTopNDlg.h"
 #include "designer/format/TwipsEditExchange.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/windows/CWnd.h"
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
@@ -141,4 +146,40 @@ int VDesignerReportExperts::runRunningTotalEditor(HWND owner, RDReportDocument& 
     answers.evaluateCondition = model.makeCondition(model.evaluate);
     answers.resetCondition = model.makeCondition(model.reset);
     return IDOK;
+}
+
+int VDesignerReportExperts::runChartExpert(ChartExpertRequest& request)
+{
+    if (m_chartChosen)
+        delete m_chartAnswers.grid;
+    m_chartChosen = false;
+    m_chartAnswers = ChartExpertAnswers();
+    if (!request.style || !request.definition)
+        return IDCANCEL;
+    VChartExpertSheet sheet;
+    sheet.initialize(request.forObject, request.chart ? request.chart->getValueGridDefinition() : nullptr,
+        *request.style, request.definition);
+    if (sheet.DoModal() != IDOK)
+        return IDCANCEL;
+    RDValueGridDefinitionBase* grid = nullptr;
+    uint16_t level = 0;
+    int16_t inHeader = 1;
+    if (sheet.getResult(grid, level, inHeader) != 0)
+        return IDCANCEL;
+    m_chartAnswers.grid = grid;
+    m_chartAnswers.groupNumber = static_cast<int16_t>(level);
+    m_chartAnswers.inHeader = inHeader;
+    m_chartAnswers.graphTypeChanged = sheet.isStyleChanged();
+    m_chartChosen = true;
+    return IDOK;
+}
+
+uint32_t VDesignerReportExperts::applyChartExpert(ChartExpertRequest&, ChartExpertAnswers& answers)
+{
+    if (!m_chartChosen)
+        return ReportError(Status::NotSupported);
+    answers = m_chartAnswers;
+    m_chartAnswers = ChartExpertAnswers();
+    m_chartChosen = false;
+    return 0;
 }

@@ -24,6 +24,16 @@ public:
     int runRunningTotalEditor(HWND owner, RDReportDocument& document, RDFieldDefinition* preset,
         RunningTotalAnswers& answers) override;
     void runSelectExpert(HWND owner, RDReportDocument& document, RDFieldDefinition* preset) override;
+    // The chart expert sheet; what it chose is kept until applyChartExpert
+    // hands it out.
+    int runChartExpert(ChartExpertRequest& request) override;
+    // The kept choice: the new data, its place and whether the graph type
+    // changed. 14596 when no sheet was confirmed before.
+    uint32_t applyChartExpert(ChartExpertRequest& request, ChartExpertAnswers& answers) override;
+
+private:
+    bool m_chartChosen = false;
+    ChartExpertAnswers m_chartAnswers;
 };
 
 // Installs the one instance for the life of the process.
