@@ -77,7 +77,7 @@ protected:
     RDSummaryGrid& summaryGrid() { return grid(); }
 };
 
-TEST_F(RDEditSummaryCommandCrossTabTest, AnAverageChosenInTheDialogReachesEveryCellAndTheChartAndUndoRedoAlternate)
+TEST_F(RDEditSummaryCommandCrossTabTest, AnAverageChosenInTheDialogReachesEveryCellAndTheGridsDependantsAndUndoRedoAlternate)
 {
     ASSERT_GT(grid().getCellCount(), 1);
     RDSummaryFieldDefinition* sum = cellSummary(0);

@@ -265,7 +265,7 @@ TEST_F(VTopNDlgTest, TheGroupListHoldsTheGroupsWithSummariesAndTheFocusSummaryAs
     EXPECT_EQ(statesOf(*groups[1]), (std::vector<int32_t>{2, 1}));
 }
 
-TEST_F(VTopNDlgTest, TopThreeCompaniesChosenInTheExpertBecomeTheReportsGroupSortAndUndoTakesThemBack)
+TEST_F(VTopNDlgTest, TopThreeCountriesChosenInTheExpertBecomeTheReportsGroupSortAndUndoTakesThemBack)
 {
     IDesignerReportExperts* previous = &GetDesignerReportExperts();
     InstallDesignerReportExperts();
