@@ -8,6 +8,7 @@
 #include "analysis/chart/RDChartDefinition.h"
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/chart/RDChartStyle.h"
+#include "analysis/valuegrid/RDValueGridDefinitionBase.h"
 #include "analysis/crosstab/CrossTabDescription.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "automation/reportobjects/RDChartObjectProxy.h"
@@ -255,9 +256,11 @@ HRESULT RDReportObjectProxy::XDesignerReportObject::formatChart(LONG hWnd)
             target = object->getSection();
         RDChartDefinition* chartDefinition = chart->getChartDefinition();
         auto* command = new (std::nothrow) RDChangeChartObjectCommand(document, chart,
-            chartDefinition->getValueGridDefinition(), style.get(), target);
-        if (!command)
+            place.grid ? place.grid : chartDefinition->getValueGridDefinition(), style.get(), target);
+        if (!command) {
+            delete place.grid;
             return E_OUTOFMEMORY;
+        }
         (void)style.release();
         return outer()->runDesignerCommand(IID_IDReportObject, command);
     });

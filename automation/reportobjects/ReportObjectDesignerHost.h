@@ -16,6 +16,7 @@ class CrossTabDescription;
 class RDChartObject;
 class RDFieldFormat;
 class RDChartStyle;
+class RDValueGridDefinitionBase;
 class RDReportDefinition;
 class RDReportDocument;
 class RDReportObject;
@@ -47,10 +48,12 @@ struct ReportObjectSheetRequest {
 };
 
 // Where the chart expert places a chart: the report area (group 0) or a
-// group's, in its header or its footer.
+// group's, in its header or its footer; and the data the chart shows from
+// then on, new and the caller's (none keeps the chart's own).
 struct ChartExpertPlace {
     int32_t group = 0;
     bool header = true;
+    RDValueGridDefinitionBase* grid = nullptr;
 };
 
 // The text format sheet (VTextFormatSheet) over the selection of a text

@@ -83,14 +83,31 @@ uint32_t RDChangeCrossTabObjectCommand::setup()
     if (uint32_t status = m_oldAppearance.write(
             [crossTab](CSArchive& archive) { return CrossTabAppearance::write(*crossTab, archive); }))
         return status;
-    if (uint32_t status = crossTab->fillDesignerDescription(m_oldDescription))
+    CrossTabDescription oldDescription;
+    if (uint32_t status = crossTab->fillDesignerDescription(oldDescription))
         return status;
-    return reconcileGroupSorts();
+    uint32_t status = reconcileGroupSorts(oldDescription);
+    status = status ? status : m_oldSnapshot.fromDescription(oldDescription);
+    status = status ? status : m_newSnapshot.fromDescription(m_newDescription);
+    // No live field is kept past setup.
+    m_newDescription.clear();
+    return status;
 }
 
-uint32_t RDChangeCrossTabObjectCommand::reconcileGroupSorts()
+uint32_t RDChangeCrossTabObjectCommand::applySnapshot(RDCrossTabObject& crossTab,
+    const CrossTabDescriptionSnapshot& snapshot)
 {
-    const auto& oldSummaries = m_oldDescription.summarizedFields;
+    RDReportDefinition* definition = getReportDefinition();
+    CrossTabLoadedDescription loaded;
+    if (uint32_t status = snapshot.load(
+            definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr, loaded))
+        return status;
+    return crossTab.applyDescription(loaded.description);
+}
+
+uint32_t RDChangeCrossTabObjectCommand::reconcileGroupSorts(const CrossTabDescription& oldDescription)
+{
+    const auto& oldSummaries = oldDescription.summarizedFields;
     const auto& newSummaries = m_newDescription.summarizedFields;
     try {
         std::vector<int32_t> newNumberOf(oldSummaries.size(), -1);
@@ -168,7 +185,7 @@ uint32_t RDChangeCrossTabObjectCommand::change(Step step)
         RDChangeObjectContentsData record(crossTab);
         document->fireChange(nullptr, ContentsChangedHint, &record);
     }
-    uint32_t status = crossTab->applyDescription(forward ? m_newDescription : m_oldDescription);
+    uint32_t status = applySnapshot(*crossTab, forward ? m_newSnapshot : m_oldSnapshot);
     if (status == 0) {
         if (step == Step::Perform) {
             m_newOuterBounds = crossTab->getOuterBounds();
@@ -217,7 +234,7 @@ uint32_t RDChangeCrossTabObjectCommand::change(Step step)
 void RDChangeCrossTabObjectCommand::takeBack(RDCrossTabObject& crossTab, Step step, int32_t sectionHeight)
 {
     const bool forward = step != Step::Undo;
-    uint32_t status = crossTab.applyDescription(forward ? m_oldDescription : m_newDescription);
+    uint32_t status = applySnapshot(crossTab, forward ? m_oldSnapshot : m_newSnapshot);
     if (status == 0) {
         status = (forward ? m_oldAppearance : m_newAppearance)
                      .read([&crossTab](CSArchive& archive) { return CrossTabAppearance::read(crossTab, archive); });

@@ -14,6 +14,7 @@
 // too, the document is marked modified, since it then differs from what
 // was saved.
 #include "analysis/crosstab/CrossTabDescription.h"
+#include "analysis/crosstab/CrossTabDescriptionSnapshot.h"
 #include "commands/analysis/AnalysisObjectState.h"
 #include "commands/framework/RDChangeObjectCommand.h"
 
@@ -47,23 +48,23 @@ public:
     ~RDChangeCrossTabObjectCommand() override;
 
     // The appearance and description before the change, and the new
-    // description's group sorts brought in line with its summaries; 14596
-    // when the object is no cross-tab, 14594 when the copy of the
-    // description could not be made.
+    // description's group sorts brought in line with its summaries; both
+    // descriptions are then kept as snapshots, which each step reads back
+    // through the field manager. 14596 when the object is no cross-tab,
+    // 14594 when the copy of the description could not be made.
     [[nodiscard]] uint32_t setup() override;
     BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
     [[nodiscard]] uint32_t redo() override;
 
-    const CrossTabDescription& getNewDescription() const { return m_newDescription; }
-    const CrossTabDescription& getOldDescription() const { return m_oldDescription; }
-
 private:
     enum class Step { Perform, Undo, Redo };
 
     RDCrossTabObject* getCrossTab() const;
-    [[nodiscard]] uint32_t reconcileGroupSorts();
+    [[nodiscard]] uint32_t reconcileGroupSorts(const CrossTabDescription& oldDescription);
+    // The cross-tab takes the description of the snapshot.
+    [[nodiscard]] uint32_t applySnapshot(RDCrossTabObject& crossTab, const CrossTabDescriptionSnapshot& snapshot);
     [[nodiscard]] uint32_t change(Step step);
     // The heading of group `index` of `kind`; the cross-tab for another
     // kind or a group it does not have.
@@ -73,8 +74,10 @@ private:
     void takeBack(RDCrossTabObject& crossTab, Step step, int32_t sectionHeight);
 
     uint32_t m_copyStatus = 0;
-    CrossTabDescription m_oldDescription;
+    // The given description, until setup keeps it as a snapshot.
     CrossTabDescription m_newDescription;
+    CrossTabDescriptionSnapshot m_oldSnapshot;
+    CrossTabDescriptionSnapshot m_newSnapshot;
     RECT m_oldOuterBounds{0, 0, 0, 0};
     RECT m_newOuterBounds{0, 0, 0, 0};
     int32_t m_oldSectionHeight = 0;

@@ -9,6 +9,8 @@
 #include "commands/framework/RDChangeObjectCommand.h"
 
 class RDFieldDefinition;
+class RDGridObject;
+class RDSummaryFieldDefinition;
 
 // The settings of a summary the command sets: the summarised field, the
 // second field of the operations that take one (or none), the operation,
@@ -31,12 +33,16 @@ class RDEditSummaryCommand : public RDChangeObjectCommand {
 public:
     // "Change Summary", the name the summary dialogs give.
     static constexpr int32_t ChangeSummaryNameId = 16963;
+    // What the dependants of a grid hear when one of its summaries is
+    // replaced; the data is the summary's position in the cells.
+    static constexpr int32_t SummaryReplacedHint = 8;
 
     RDEditSummaryCommand(RDReportDocument* document, int32_t nameId, RDReportObject* summaryFieldObject,
         const RDSummarySettings& settings);
 
     // Records the object's current summary; 14596 when the object shows no
-    // summary or one inside a grid, 14594 when an image cannot be made.
+    // summary, 14594 when an image cannot be made. In a grid (a cross-tab)
+    // the last word of the settings is the summary's percentage direction.
     [[nodiscard]] uint32_t setup() override;
     BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
@@ -50,6 +56,10 @@ private:
     };
     [[nodiscard]] static uint32_t keep(const RDSummarySettings& settings, Kept& kept);
     [[nodiscard]] uint32_t apply(const Kept& kept);
+    // Every cell of the grid shows `summary` where the object shows
+    // `current`; the grid keeps the new one and lets the old one go.
+    [[nodiscard]] uint32_t applyInGrid(RDGridObject& grid, RDSummaryFieldDefinition& current,
+        RDSummaryFieldDefinition& summary);
 
     RDSummarySettings m_given;
     Kept m_new;

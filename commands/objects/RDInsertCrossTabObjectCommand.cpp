@@ -2,8 +2,10 @@
 
 #include "analysis/crosstab/CrossTabDescription.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "report/definition/RDReportDefinition.h"
 
 IMPLEMENT_DYNAMIC(RDInsertCrossTabObjectCommand, RDInsertObjectCommand)
 
@@ -17,19 +19,28 @@ RDInsertCrossTabObjectCommand::~RDInsertCrossTabObjectCommand() = default;
 
 uint32_t RDInsertCrossTabObjectCommand::setup()
 {
-    return m_description ? 0 : ReportError(Status::MemoryFull);
+    if (!m_description)
+        return ReportError(Status::MemoryFull);
+    const uint32_t status = m_snapshot.fromDescription(*m_description);
+    // No live field is kept past setup.
+    m_description.reset();
+    return status;
 }
 
 uint32_t RDInsertCrossTabObjectCommand::createObject(RDReportObject*& object)
 {
     object = nullptr;
     RDSection* section = getTargetSection();
-    if (!section || !m_description)
+    RDReportDefinition* definition = getReportDefinition();
+    if (!section || !definition)
         return ReportError(Status::NotSupported);
     std::unique_ptr<RDCrossTabObject> made(RDCrossTabObject::createCrossTab(section));
     if (!made)
         return ReportError(Status::MemoryFull);
-    if (uint32_t status = made->applyDescription(*m_description))
+    CrossTabLoadedDescription loaded;
+    if (uint32_t status = m_snapshot.load(dynamic_cast<RDFieldManager*>(definition->getFieldManager()), loaded))
+        return status;
+    if (uint32_t status = made->applyDescription(loaded.description))
         return status;
     const RECT& placed = getRectangle();
     SIZE size = made->getSize();

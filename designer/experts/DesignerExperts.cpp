@@ -1,7 +1,9 @@
 #include "designer/experts/DesignerExperts.h"
 
 #include "designer/experts/BrowseFieldValues.h"
+#include "designer/experts/ChartExperts.h"
 #include "designer/experts/SubreportExperts.h"
+#include "designer/experts/SummaryDialogs.h"
 #include "designer/experts/VCrossTabSheet.h"
 #include "designer/experts/VDesignerReportExperts.h"
 #include "designer/experts/VOlapGridSetLocationDialog.h"
@@ -14,4 +16,6 @@ void InstallDesignerExperts()
     VOlapGridSetLocationDialog::install();
     RegisterSubreportExperts();
     RegisterCrossTabExpert();
+    RegisterEditSummaryDialogs();
+    RegisterChartExpert();
 }

@@ -44,3 +44,20 @@ uint32_t ExpertFieldList::build(RDReportDefinition& definition)
     }
     return Status::Ok;
 }
+
+int32_t ExpertFieldList::findField(int32_t from, const CString& text) const
+{
+    if (text.IsEmpty())
+        return -1;
+    CString wanted(text);
+    wanted.MakeLower();
+    const auto count = static_cast<int32_t>(m_fieldItems.size());
+    const int32_t start = from >= 0 && from < count ? from : 0;
+    for (int32_t step = 0; step < count; ++step) {
+        const int32_t index = (start + step) % count;
+        CString shown = m_fieldItems[static_cast<size_t>(index)]->getFieldText(true);
+        if (shown.MakeLower().Find(wanted.GetString()) >= 0)
+            return index;
+    }
+    return -1;
+}

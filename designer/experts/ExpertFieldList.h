@@ -27,6 +27,10 @@ public:
 
     const CSObArray& items() const { return m_items; }
     const std::vector<VFieldListItem*>& fieldItems() const { return m_fieldItems; }
+    // The field item whose list text holds `text`, letters compared without
+    // regard to case: the first from `from` on, else the first from the
+    // top; -1 for none and for an empty text.
+    int32_t findField(int32_t from, const CString& text) const;
 
 private:
     void clear();

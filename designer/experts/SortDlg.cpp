@@ -5,6 +5,8 @@
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/controls/TreeView.h"
+#include "platform/mfc/core/AfxState.h"
+#include "platform/user/Cursors.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/MouseCapture.h"
@@ -39,6 +41,9 @@ BOOL SortDlg::OnInitDialog()
     m_downButton.setBitmap(sortDlgDownBitmap);
     m_fieldTree.SubclassDlgItem(FieldTree, this);
     m_sortTree.SubclassDlgItem(SortTree, this);
+    m_moveCursor = LoadCursorW(AfxGetResourceHandle(), u"MoveCursor");
+    m_dropCursor = LoadCursorW(AfxGetResourceHandle(), u"DragDropCursor");
+    m_removeCursor = LoadCursorW(AfxGetResourceHandle(), u"DragRemoveCursor");
     addControl(FieldTree, 0.5, 1, 0, 0);
     addControl(AddButton, 0, 0, 0.5, 0);
     addControl(RemoveButton, 0, 0, 0.5, 0);
@@ -182,6 +187,16 @@ void SortDlg::beginDrag(int sourceId, HTREEITEM item)
     m_dragItem = item;
     m_dragging = true;
     SetCapture(m_hWnd);
+    SetCursor(m_moveCursor);
+}
+
+void SortDlg::setDragCursor(POINT clientPoint)
+{
+    const bool overSortList = ChildWindowFromPoint(m_hWnd, clientPoint) == m_sortTree.m_hWnd;
+    if (m_dragSource == SortTree)
+        SetCursor(overSortList ? m_moveCursor : m_removeCursor);
+    else
+        SetCursor(overSortList ? m_dropCursor : m_moveCursor);
 }
 
 void SortDlg::showDropTarget(POINT clientPoint)
@@ -197,6 +212,7 @@ void SortDlg::showDropTarget(POINT clientPoint)
 void SortDlg::endDrag()
 {
     m_dragging = false;
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     m_sortTree.SelectDropTarget(nullptr);
     if (GetCapture() == m_hWnd)
         ReleaseCapture();
@@ -293,8 +309,12 @@ BOOL SortDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* resu
     case WM_MOUSEMOVE:
         if (!m_dragging)
             break;
-        showDropTarget(POINT{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
+    {
+        const POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+        showDropTarget(point);
+        setDragCursor(point);
         return TRUE;
+    }
     case WM_LBUTTONUP:
         if (!m_dragging)
             break;

@@ -6,7 +6,9 @@
 // field removes it; the arrows move it; Ascending and Descending set its
 // direction. A field dragged onto the sort list lands where it is dropped
 // (never among the groups), a sort field dragged within the list moves
-// there, and one dragged out of it is removed. OK hands the record sort
+// there, and one dragged out of it is removed; the cursor tells which the
+// drop would do ("MoveCursor", "DragDropCursor", "DragRemoveCursor"). OK
+// hands the record sort
 // fields to the caller's list; Cancel leaves it as it was.
 #include "designer/experts/ExpertFieldList.h"
 #include "designer/experts/SortDlgModel.h"
@@ -65,6 +67,10 @@ private:
     // the entries) is marked while the mouse is over the list.
     void showDropTarget(POINT clientPoint);
     void endDrag();
+    // The drag's cursor over the control at the point: moving over the sort
+    // list (a field offered: dropping), else removing a sort field or
+    // moving a field offered.
+    void setDragCursor(POINT clientPoint);
     void dropItem(POINT clientPoint);
     // The sort list's entry under the point (client coordinates of the dialog); -1 for none.
     int32_t entryAt(POINT clientPoint) const;
@@ -81,6 +87,9 @@ private:
     int m_dragSource = 0;
     bool m_dragging = false;
     HTREEITEM m_dragItem = nullptr;
+    HCURSOR m_moveCursor = nullptr;
+    HCURSOR m_dropCursor = nullptr;
+    HCURSOR m_removeCursor = nullptr;
 };
 
 // Runs the expert on the report's record sort fields `fields`; true after

@@ -3,6 +3,7 @@
 #include "commands/groups/RDEditSummaryCommand.h"
 #include "commands/groups/RDMultipleSummaryAndGroupsCommand.h"
 #include "designer/experts/VSummaryDialog.h"
+#include "designer/format/VDesignerHost.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/lists/VCrossTabGroupItem.h"
 #include "fields/objects/RDFieldObject.h"
@@ -93,6 +94,16 @@ RDEditSummaryCommand* RunEditCrossTabSummaryField(RDReportDefinition& definition
         return nullptr;
     const auto mode = static_cast<int16_t>(dialog.editModel().percentageMode());
     return buildEditCommand(definition, fieldObject, dialog.model(), mode);
+}
+
+void RegisterEditSummaryDialogs()
+{
+    VDesignerHost::instance().registerEditSummaryDialog([](RDReportDefinition& definition, RDReportObject& object) {
+        RDEditSummaryCommand* command = object.isFieldObjectInCrossTab()
+            ? RunEditCrossTabSummaryField(definition, &object)
+            : RunEditSummaryDialog(definition, &object);
+        return static_cast<CSCommand*>(command);
+    });
 }
 
 bool RunCrossTabSummaryDialog(RDReportDefinition& definition, VCrossTabSummarizedFieldListItem& item,

@@ -24,6 +24,9 @@ RDEditSummaryCommand* RunEditSummaryDialog(RDReportDefinition& definition, RDRep
 // The same for a summary field object inside a cross-tab, with the grid's
 // row and column levels as the percentage bases.
 RDEditSummaryCommand* RunEditCrossTabSummaryField(RDReportDefinition& definition, RDReportObject* fieldObject);
+// Makes the two runs above the designer host's summary editor: a field
+// object in a cross-tab gets the cross-tab's, any other the plain one.
+void RegisterEditSummaryDialogs();
 // The cross-tab expert's Change Summary: the choices written into `item`;
 // true after OK. The grouping lists (either may be none) stay the caller's.
 bool RunCrossTabSummaryDialog(RDReportDefinition& definition, VCrossTabSummarizedFieldListItem& item,

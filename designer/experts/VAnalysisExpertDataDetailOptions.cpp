@@ -4,6 +4,7 @@
 #include "designer/experts/ChartExpertStrings.h"
 #include "designer/experts/GroupOptionsSheets.h"
 #include "designer/experts/SummaryDialogs.h"
+#include "designer/experts/VTopNDlg.h"
 #include "designer/format/FieldValueBrowseRequest.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
@@ -560,9 +561,7 @@ void VAnalysisExpertDataDetailOptions::updateButtons()
     enable(BrowseButton, canBrowse());
     enable(RemoveOnChangeButton, m_selectedOnChange >= 0);
     const bool oneOnChange = m_selectedOnChange >= 0 && m_mode == OnChangeMode;
-    // The Top N settings are carried from the chart's definition; there is
-    // no dialog yet to change them.
-    enable(TopNButton, false);
+    enable(TopNButton, oneOnChange && getValueCount() > 0);
     enable(OrderButton, oneOnChange);
 }
 
@@ -648,6 +647,49 @@ bool VChartExpertDataDetailOptions::editOrder()
     return true;
 }
 
+bool VChartExpertDataDetailOptions::editTopN()
+{
+    RDGroupOptions* group = m_mode == OnChangeMode ? getOnChangeGroup(m_selectedOnChange) : nullptr;
+    if (!group)
+        return false;
+    std::vector<std::unique_ptr<RDSortField>>& sorts = m_levelSorts[m_selectedOnChange ? 1 : 0];
+    auto info = std::make_unique<GroupWizardInfo>(*group);
+    // The sort keys first, in their order, then the other values.
+    std::vector<RDFieldDefinition*> values;
+    for (const std::unique_ptr<RDSortField>& sort : sorts)
+        values.push_back(dynamic_cast<RDFieldDefinition*>(sort->getField()));
+    for (int32_t k = 0; k < getValueCount(); ++k)
+        if (std::find(values.begin(), values.end(), getValueSummary(k)) == values.end())
+            values.push_back(getValueSummary(k));
+    for (size_t v = 0; v < values.size(); ++v) {
+        const RDSummaryFieldDefinition* summary = detailOptionsSummary(values[v]);
+        if (!summary)
+            continue;
+        SummaryWizardInfo entry;
+        entry.summary = values[v];
+        entry.operation = summary->getOperation();
+        entry.secondField = summary->getSecondField();
+        entry.parameter = summary->getOperationParameter();
+        entry.flagWord = summary->getPercentageFlag();
+        entry.sortState = v < sorts.size() ? sorts[v]->getDirection() : SummaryWizardInfo::NotSortKey;
+        info->summaries.push_back(entry);
+    }
+    if (info->summaries.empty())
+        return false;
+    GroupWizardInfoList groups;
+    groups.push_back(std::move(info));
+    VTopNOptionsDlg dialog(this, 0, groups);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    *group = groups.front()->getOptions();
+    sorts.clear();
+    for (const SummaryWizardInfo& entry : groups.front()->summaries)
+        if (entry.sortState != SummaryWizardInfo::NotSortKey)
+            sorts.push_back(std::make_unique<RDSortField>(entry.summary, entry.sortState));
+    updateButtons();
+    return true;
+}
+
 BOOL VChartExpertDataDetailOptions::OnInitDialog()
 {
     const BOOL focus = VAnalysisExpertDataDetailOptions::OnInitDialog();
@@ -664,4 +706,6 @@ void VChartExpertDataDetailOptions::onChartCommand(UINT id, int code)
         setMode(static_cast<int32_t>(::SendMessageW(GetDlgItem(ModeCombo), CB_GETCURSEL, 0, 0)));
     else if (id == OrderButton && code == BN_CLICKED)
         (void)editOrder();
+    else if (id == TopNButton && code == BN_CLICKED)
+        (void)editTopN();
 }

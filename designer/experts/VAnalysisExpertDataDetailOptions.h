@@ -150,6 +150,10 @@ public:
     // The chart group sort sheet on the current 'On change of' entry; true
     // after OK.
     bool editOrder();
+    // The Group Sort Expert on the current 'On change of' entry and the
+    // values; after OK the entry's Top N and its sort keys are what it
+    // chose. False without an entry or a value, or after Cancel.
+    bool editTopN();
 
     BOOL OnInitDialog() override;
 

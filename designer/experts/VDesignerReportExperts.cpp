@@ -1,14 +1,22 @@
 #include "designer/experts/VDesignerReportExperts.h"
 
+#include "analysis/chart/RDChartDefinition.h"
+#include "analysis/valuegrid/RDValueGridDefinitionBase.h"
+#include "commands/groups/RDChangeTopNCommand.h"
 #include "commands/groups/RDMultipleSummaryAndGroupsCommand.h"
 #include "designer/experts/RVHierarchicalOptions.h"
 #include "designer/experts/RunSelectExpert.h"
 #include "designer/experts/SortDlg.h"
 #include "designer/experts/SummaryDialogs.h"
 #include "designer/experts/VGroupExpert.h"
+#include "designer/experts/VChartExpertSheet.h"
 #include "designer/experts/VHierarchicalDialog.h"
+#include "designer/experts/VRTotalEditDialog.h"
+#include "designer/experts/VTopNDlg.h"
 #include "designer/format/TwipsEditExchange.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/windows/CWnd.h"
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
@@ -49,6 +57,38 @@ int VDesignerReportExperts::runSortDialog(HWND owner, RDReportDocument& document
     return RunRecordSortExpert(CWnd::FromHandle(owner), *definition, fields) ? IDOK : IDCANCEL;
 }
 
+bool VDesignerReportExperts::runCrossTabTopNDialog(HWND owner, CrossTabDescription& description)
+{
+    VCTTopNOptionsDlg dialog(CWnd::FromHandle(owner), description);
+    return dialog.DoModal() == IDOK;
+}
+
+bool VDesignerReportExperts::runGroupSortDialog(HWND owner, RDReportDocument& document,
+    RDFieldDefinition* preselected)
+{
+    RDReportDefinition* definition = document.getReportDefinition();
+    if (!definition)
+        return false;
+    int32_t initialGroup = 0;
+    GroupWizardInfoList groups;
+    if (BuildGroupSortInfos(*definition, preselected, initialGroup, groups) != 0 || groups.empty())
+        return false;
+    VTopNOptionsDlg dialog(CWnd::FromHandle(owner), initialGroup, groups);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    std::vector<RDTopNGroupSettings> settings;
+    for (const std::unique_ptr<GroupWizardInfo>& group : groups) {
+        RDTopNGroupSettings entry;
+        entry.options = &group->getOptions();
+        for (const SummaryWizardInfo& summary : group->summaries)
+            if (summary.sortState != SummaryWizardInfo::NotSortKey)
+                entry.sortFields.emplace_back(summary.summary, summary.sortState);
+        settings.push_back(std::move(entry));
+    }
+    auto* command = new (std::nothrow) RDChangeTopNCommand(&document, settings);
+    return command && document.executeCommand(command) == 0;
+}
+
 int VDesignerReportExperts::runHierarchicalDialog(RDReportDocument& document,
     std::vector<std::unique_ptr<RDGroupOptions>>& groups, std::vector<int32_t>& indents)
 {
@@ -87,4 +127,59 @@ void InstallDesignerReportExperts()
 {
     static VDesignerReportExperts experts;
     SetDesignerReportExperts(&experts);
+}
+
+int VDesignerReportExperts::runRunningTotalEditor(HWND owner, RDReportDocument& document, RDFieldDefinition* preset,
+    RunningTotalAnswers& answers)
+{
+    RDReportDefinition* definition = document.getReportDefinition();
+    if (!definition)
+        return IDCANCEL;
+    VRTotalEditDialogModel model(*definition, false, preset != nullptr, preset);
+    if (!RunRunningTotalExpert(model, CWnd::FromHandle(owner)))
+        return IDCANCEL;
+    answers.name = model.name;
+    answers.operation = model.operation;
+    answers.field = model.summarizedField;
+    answers.secondField = model.secondField;
+    answers.operationParameter = model.nValue;
+    answers.evaluateCondition = model.makeCondition(model.evaluate);
+    answers.resetCondition = model.makeCondition(model.reset);
+    return IDOK;
+}
+
+int VDesignerReportExperts::runChartExpert(ChartExpertRequest& request)
+{
+    if (m_chartChosen)
+        delete m_chartAnswers.grid;
+    m_chartChosen = false;
+    m_chartAnswers = ChartExpertAnswers();
+    if (!request.style || !request.definition)
+        return IDCANCEL;
+    VChartExpertSheet sheet;
+    sheet.initialize(request.forObject, request.chart ? request.chart->getValueGridDefinition() : nullptr,
+        *request.style, request.definition);
+    if (sheet.DoModal() != IDOK)
+        return IDCANCEL;
+    RDValueGridDefinitionBase* grid = nullptr;
+    uint16_t level = 0;
+    int16_t inHeader = 1;
+    if (sheet.getResult(grid, level, inHeader) != 0)
+        return IDCANCEL;
+    m_chartAnswers.grid = grid;
+    m_chartAnswers.groupNumber = static_cast<int16_t>(level);
+    m_chartAnswers.inHeader = inHeader;
+    m_chartAnswers.graphTypeChanged = sheet.isStyleChanged();
+    m_chartChosen = true;
+    return IDOK;
+}
+
+uint32_t VDesignerReportExperts::applyChartExpert(ChartExpertRequest&, ChartExpertAnswers& answers)
+{
+    if (!m_chartChosen)
+        return ReportError(Status::NotSupported);
+    answers = m_chartAnswers;
+    m_chartAnswers = ChartExpertAnswers();
+    m_chartChosen = false;
+    return 0;
 }

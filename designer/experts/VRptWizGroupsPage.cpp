@@ -1,9 +1,14 @@
 #include "designer/experts/VRptWizGroupsPage.h"
 
+#include "designer/experts/BrowseFieldValues.h"
 #include "designer/experts/GroupOptionsSheets.h"
+#include "designer/experts/VSearchNameDialog.h"
+#include "designer/format/FieldValueBrowseRequest.h"
+#include "fields/definitions/RDFieldDefinition.h"
 #include "fields/lists/VFieldListItem.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/user/MessageBox.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 
@@ -66,6 +71,49 @@ void VRptWizGroupsPage::updateButtons()
     ::EnableWindow(GetDlgItem(UpButton), m_model.canMoveUp());
     ::EnableWindow(GetDlgItem(DownButton), m_model.canMoveDown());
     ::EnableWindow(GetDlgItem(OptionsButton), m_model.canRemove());
+    ::EnableWindow(GetDlgItem(BrowseButton), browsableField() != nullptr);
+    ::EnableWindow(GetDlgItem(FindButton), !m_fields.fieldItems().empty());
+}
+
+RDFieldDefinition* VRptWizGroupsPage::browsableField() const
+{
+    const int32_t index = selectedField();
+    RDFieldDefinition* field = index >= 0 ? m_fields.fieldItems()[static_cast<size_t>(index)]->getFieldDefinition(true)
+                                          : nullptr;
+    return field && CanBrowseFieldValues(*field) ? field : nullptr;
+}
+
+void VRptWizGroupsPage::browseData()
+{
+    RDFieldDefinition* field = browsableField();
+    if (!field)
+        return;
+    FieldValueBrowseRequest request;
+    request.owner = this;
+    request.definition = &m_definition;
+    request.field = field;
+    field->addUse();
+    BrowseFieldValuesFor(request);
+    field->releaseUse();
+}
+
+void VRptWizGroupsPage::findField()
+{
+    const int32_t selected = selectedField();
+    const CString shown = selected >= 0 ? m_fields.fieldItems()[static_cast<size_t>(selected)]->getFieldText(true)
+                                        : CString();
+    VSearchNameDialog dialog(shown, this);
+    if (dialog.DoModal() != IDOK || dialog.getText().IsEmpty())
+        return;
+    const int32_t found = m_fields.findField(selected, dialog.getText());
+    if (found < 0) {
+        CString message;
+        message.LoadString(NotFoundText);
+        MessageBoxW(m_hWnd, message.GetString(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    ::SendMessageW(GetDlgItem(FieldList), LB_SETCURSEL, static_cast<WPARAM>(found), 0);
+    updateButtons();
 }
 
 int32_t VRptWizGroupsPage::selectedField() const
@@ -143,6 +191,12 @@ BOOL VRptWizGroupsPage::OnCmdMsg(UINT id, int code)
         return TRUE;
     case OptionsButton:
         editOptions();
+        return TRUE;
+    case BrowseButton:
+        browseData();
+        return TRUE;
+    case FindButton:
+        findField();
         return TRUE;
     default:
         return CSDialog::OnCmdMsg(id, code);

@@ -2,13 +2,16 @@
 // The groups page (template 19203), a child window of the group expert:
 // the offered fields and the "Group By" list, ">" (or a double click on a
 // field) grouping on the selected field, "<" (or a double click on a group)
-// dropping the selected group, the arrows moving it, and "Options..."
-// opening the Change Group Options sheet on its options and flags.
+// dropping the selected group, the arrows moving it, "Options..."
+// opening the Change Group Options sheet on its options and flags, "Browse
+// Data..." listing the selected field's values and "Find Field..."
+// selecting the next field whose name holds a text.
 #include "designer/experts/ExpertFieldList.h"
 #include "designer/experts/VRptWizGroupsPageModel.h"
 #include "widgets/buttons/CSFlatButton.h"
 #include "widgets/dialogs/CSDialog.h"
 
+class RDFieldDefinition;
 class RDReportDefinition;
 
 class VRptWizGroupsPage : public CSDialog {
@@ -22,6 +25,10 @@ public:
     static constexpr int UpButton = 17069;
     static constexpr int DownButton = 17070;
     static constexpr int OptionsButton = 19214;
+    static constexpr int BrowseButton = 1040;
+    static constexpr int FindButton = 17134;
+    // "The search string could not be found. "
+    static constexpr UINT NotFoundText = 17515;
 
     // The arrays are edited in place; all must outlive the page.
     VRptWizGroupsPage(RDReportDefinition& definition, GroupWizardInfoList& entries, CSDWordPairArray& flags);
@@ -45,6 +52,10 @@ private:
     void removeGroup();
     void moveGroup(int32_t by);
     void editOptions();
+    void browseData();
+    void findField();
+    // The selected field when its values can be browsed; none otherwise.
+    RDFieldDefinition* browsableField() const;
     int32_t selectedField() const;
 
     RDReportDefinition& m_definition;

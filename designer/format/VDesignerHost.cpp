@@ -20,6 +20,16 @@ void VDesignerHost::registerInsertSubreportSheet(InsertSubreportRunner runner)
     m_insertSubreport = std::move(runner);
 }
 
+void VDesignerHost::registerEditSummaryDialog(EditSummaryRunner runner)
+{
+    m_editSummary = std::move(runner);
+}
+
+CSCommand* VDesignerHost::runEditSummaryDialog(RDReportDefinition& definition, RDReportObject& object)
+{
+    return m_editSummary ? m_editSummary(definition, object) : nullptr;
+}
+
 int VDesignerHost::runInsertSubreportSheet(HWND parent, RDReportDocument& document, const VARIANT& designers,
     InsertSubreportChoice& choice)
 {

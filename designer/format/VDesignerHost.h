@@ -15,6 +15,7 @@ class VDesignerHost : public RDDesignerHostInterface, public ISectionDesignerHos
 public:
     using HighlightingRunner =
         std::function<int(RDReportObject& object, const HighlightingItemList& items, HighlightingItemList*& edited)>;
+    using EditSummaryRunner = std::function<CSCommand*(RDReportDefinition& definition, RDReportObject& object)>;
     using InsertSubreportRunner = std::function<int(HWND parent, RDReportDocument& document, const VARIANT& designers,
         InsertSubreportChoice& choice)>;
 
@@ -24,10 +25,13 @@ public:
     // Replaces the runner; an empty one puts the headless answer back.
     void registerHighlightingDialog(HighlightingRunner runner);
     void registerInsertSubreportSheet(InsertSubreportRunner runner);
+    void registerEditSummaryDialog(EditSummaryRunner runner);
 
     void sectionRemoving(RDSection* section) override;
     int runHighlightingDialog(RDReportObject& object, const HighlightingItemList& items,
         HighlightingItemList*& edited) override;
+    // The registered summary editor's command; none without one.
+    CSCommand* runEditSummaryDialog(RDReportDefinition& definition, RDReportObject& object) override;
     // The browser's list over the field's values, for looking only.
     void browseFieldValues(HWND parent, RDFieldManagerInterface* fields, RDFieldDefinitionInterface* field) override;
     // The registered sheet; IDCANCEL without one.
@@ -39,4 +43,5 @@ private:
 
     HighlightingRunner m_highlighting;
     InsertSubreportRunner m_insertSubreport;
+    EditSummaryRunner m_editSummary;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/user/DisplayConnection.h"
 
+#include <string_view>
+
 namespace {
 
 // A stock cursor's handle is the address of its entry.
@@ -11,6 +13,16 @@ struct StockCursor {
 
 StockCursor stockCursors[] = {{IDC_ARROW},    {IDC_IBEAM},  {IDC_WAIT},   {IDC_SIZENWSE},
                                {IDC_SIZENESW}, {IDC_SIZEWE}, {IDC_SIZENS}, {IDC_SIZEALL}};
+
+// The module's named cursors; a handle is the address of its entry.
+struct NamedCursor {
+    const char16_t* name;
+    DisplayCursor shown;
+};
+
+NamedCursor namedCursors[] = {{u"MoveCursor", DisplayCursor::Move},
+                              {u"DragDropCursor", DisplayCursor::Copy},
+                              {u"DragRemoveCursor", DisplayCursor::NoDrop}};
 
 thread_local HCURSOR shown = nullptr;
 
@@ -23,6 +35,9 @@ DisplayCursor displayCursorOf(HCURSOR cursor)
         return DisplayCursor::IBeam;
     if (cursor == LoadCursorW(nullptr, IDC_WAIT))
         return DisplayCursor::Wait;
+    for (const NamedCursor& named : namedCursors)
+        if (cursor == reinterpret_cast<HCURSOR>(const_cast<NamedCursor*>(&named)))
+            return named.shown;
     return DisplayCursor::Arrow;
 }
 
@@ -34,6 +49,16 @@ HCURSOR LoadCursorW(HINSTANCE instance, uintptr_t id)
         return nullptr;
     for (StockCursor& cursor : stockCursors)
         if (cursor.id == id)
+            return reinterpret_cast<HCURSOR>(&cursor);
+    return nullptr;
+}
+
+HCURSOR LoadCursorW(HINSTANCE, const char16_t* name)
+{
+    if (!name)
+        return nullptr;
+    for (NamedCursor& cursor : namedCursors)
+        if (std::u16string_view(cursor.name) == name)
             return reinterpret_cast<HCURSOR>(&cursor);
     return nullptr;
 }

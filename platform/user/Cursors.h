@@ -21,6 +21,11 @@ constexpr UINT HTCLIENT = 1;
 // The stock cursor of `id` (the instance must be none); none for any other
 // id. Stock cursors are shared and never destroyed.
 HCURSOR LoadCursorW(HINSTANCE instance, uintptr_t id);
+// The module's own cursor of resource name `name` (any instance):
+// "MoveCursor", "DragDropCursor" and "DragRemoveCursor", a drag's moving,
+// dropping and removing cursors; none for any other name. They are shared
+// and never destroyed.
+HCURSOR LoadCursorW(HINSTANCE instance, const char16_t* name);
 // Shows `cursor` (none hides it); the cursor shown before.
 HCURSOR SetCursor(HCURSOR cursor);
 // The cursor shown now; none before any was set.

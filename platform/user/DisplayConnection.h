@@ -41,8 +41,9 @@ struct DisplayImage {
     int stride = 0;
 };
 
-// The cursors SetCursor shows, by the desktop's names.
-enum class DisplayCursor { Arrow, IBeam, Wait, Hidden };
+// The cursors SetCursor shows, by the desktop's names; the last three are
+// a drag's: moving, dropping a copy, and a drop that removes.
+enum class DisplayCursor { Arrow, IBeam, Wait, Hidden, Move, Copy, NoDrop };
 
 class ClipboardBackend;
 class IHostFileDialogSink;

@@ -49,6 +49,12 @@ const char* gtkCursorName(DisplayCursor cursor)
         return "wait";
     case DisplayCursor::Hidden:
         return "none";
+    case DisplayCursor::Move:
+        return "move";
+    case DisplayCursor::Copy:
+        return "copy";
+    case DisplayCursor::NoDrop:
+        return "no-drop";
     case DisplayCursor::Arrow:
         break;
     }

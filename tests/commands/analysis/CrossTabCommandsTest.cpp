@@ -8,7 +8,10 @@
 #include "commands/analysis/RDChangeCrossTabMultipleCommand.h"
 #include "commands/analysis/GridStyleFollowUps.h"
 #include "commands/analysis/RDChangeCrossTabObjectCommand.h"
+#include "commands/formulas/RDFormulaFieldCommands.h"
 #include "commands/framework/RDMultipleCommandCommand.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
 #include "fields/objects/HighlightingItemList.h"
 #include "fields/objects/RDFieldObjectFormats.h"
 #include "fields/summaries/RDSummaryFieldDefinitionBase.h"
@@ -216,6 +219,45 @@ TEST_F(CrossTabCommandsTest, AReplacedRowGroupIsReportedRemovedBeforeAndChangedA
     EXPECT_EQ(definition().getRowGroupCondition(0)->getConditionField(), country);
     EXPECT_EQ(named, (Named{{removed, newHeading}, {changed, grid->getRow(1)->getHeading()}}));
     report.view.inspect = nullptr;
+}
+
+TEST_F(CrossTabCommandsTest, UndoAfterTheSummarizedFormulaWasDeletedAndMadeAgainFindsTheNewFormulaByName)
+{
+    RDFieldDefinition* bonus = report.report.addFormula(u"Bonus", u"2");
+    ASSERT_NE(bonus, nullptr);
+    auto withBonus = described();
+    CrossTabDescription::SummaryEntry entry;
+    entry.field = bonus;
+    entry.operation = RDSummaryFieldDefinitionBase::SumOperation;
+    withBonus->summarizedFields.push_back(entry);
+    const size_t summaries = withBonus->summarizedFields.size();
+    ASSERT_EQ(execute(formatWith(*withBonus)), Status::Ok);
+    ASSERT_EQ(definition().getSummaryCount(), static_cast<int16_t>(summaries));
+    auto withoutBonus = described();
+    withoutBonus->summarizedFields.pop_back();
+    ASSERT_EQ(execute(formatWith(*withoutBonus)), Status::Ok);
+    withBonus.reset();
+    withoutBonus.reset();
+
+    // The formula goes and comes back as another definition of the same name.
+    ASSERT_EQ(execute(new RDDeleteFormulaCommand(document, u"Bonus", u"2", 0)), Status::Ok);
+    ASSERT_EQ(report.report.fields->findFormulaFieldByName(u"Bonus"), nullptr);
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    RDFieldDefinition* again = report.report.fields->findFormulaFieldByName(u"Bonus");
+    ASSERT_NE(again, nullptr);
+
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    ASSERT_EQ(definition().getSummaryCount(), static_cast<int16_t>(summaries));
+    const auto* shown = dynamic_cast<RDSummaryFieldDefinitionBase*>(definition().getSummaryField(
+        static_cast<int32_t>(summaries) - 1));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getSummarizedField(), again);
+    EXPECT_EQ(shown->getOperation(), RDSummaryFieldDefinitionBase::SumOperation);
+    ASSERT_EQ(document->redoCommand(), Status::Ok);
+    EXPECT_EQ(definition().getSummaryCount(), static_cast<int16_t>(summaries - 1));
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(definition().getSummaryCount(), static_cast<int16_t>(summaries - 1));
 }
 
 TEST_F(CrossTabCommandsTest, ATransposedDescriptionPivotsTheGridAndUndoGivesItsGroupingsBack)

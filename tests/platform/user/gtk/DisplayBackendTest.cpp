@@ -487,7 +487,11 @@ TEST_F(DisplayBackendTest, SetCursorShowsTheDesktopsNamedCursor)
         {LoadCursorW(nullptr, IDC_WAIT), {}}, // no change
         {LoadCursorW(nullptr, IDC_IBEAM), {DisplayCursor::IBeam}},
         {LoadCursorW(nullptr, IDC_ARROW), {DisplayCursor::Arrow}},
-        {nullptr, {DisplayCursor::Hidden}},
+        {LoadCursorW(nullptr, u"MoveCursor"), {DisplayCursor::Move}},
+        {LoadCursorW(nullptr, u"DragDropCursor"), {DisplayCursor::Copy}},
+        {LoadCursorW(nullptr, u"DragRemoveCursor"), {DisplayCursor::NoDrop}},
+        {LoadCursorW(nullptr, u"NoSuchCursor"), {DisplayCursor::Hidden}},
+        {nullptr, {}},
     };
     for (const Case& c : cases) {
         fake->cursors.clear();

@@ -1,16 +1,35 @@
 // The automation interface's expert requests answered by the designer's
 // dialogs: a group moved in the group expert becomes the report's order
-// through the interface's command, and the indent given in the
-// hierarchical group options reaches the report with the rest.
+// through the interface's command, the indent given in the hierarchical
+// group options reaches the report with the rest, a running total made in
+// the running total expert becomes the report's, a summary changed in Edit
+// Summary through the field object's designer interface, and a chart made
+// or changed in the chart expert.
 #include "designer/experts/VDesignerReportExperts.h"
 
 #include "automation/designer/DesignerReportInserts.h"
+#include "analysis/chart/RDChartObject.h"
+#include "analysis/valuegrid/RDStandardValueGridDefinition.h"
+#include "automation/reportobjects/ReportObjectDesignerHost.h"
+#include "designer/experts/ChartExperts.h"
+#include "designer/experts/SummaryDialogs.h"
+#include "designer/experts/VRTotalEditDialog.h"
 #include "designer/experts/VRptWizGroupsPage.h"
+#include "designer/experts/VSummaryDialog.h"
 #include "designer/format/TwipsEditExchange.h"
+#include "designer/format/VDesignerEditorFactory.h"
+#include "designer/format/VDesignerHost.h"
+#include "fields/objects/RDFieldObject.h"
+#include "fields/summaries/RDRunningTotalFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "platform/com/ComPtr.h"
 #include "platform/user/InputDriver.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
 #include "tests/tools/lumora/design/GroupSheetTestSupport.h"
+#include "tools/lumora/report/HistoryStepWords.h"
+#include "typelib/Lumora/IDFieldObject.h"
+#include "typelib/Lumora/IDReportObject.h"
 
 #include <functional>
 #include <sstream>
@@ -82,6 +101,112 @@ TEST_F(DesignerReportExpertsTest, TheIndentOfTheHierarchicalOptionsReachesTheRep
         EXPECT_EQ(pair->getGroupIndent(), unit * 3 / 2) << "group " << i;
     }
     EXPECT_EQ(sorted, 1);
+}
+
+TEST_F(DesignerReportExpertsTest, ARunningTotalMadeInTheExpertBecomesTheReportsAndCancelMakesNone)
+{
+    const int32_t before = m_manager->getNRunningTotalFields();
+    const std::string chosen = "pick " + std::to_string(VRTotalEditDialog::FieldList) + " order_lines.quantity\n"
+        + "click " + std::to_string(VRTotalEditDialog::SummarizedButton) + "\npick "
+        + std::to_string(VRTotalEditDialog::OperationList) + " maximum\n";
+    ASSERT_EQ(withSteps(chosen + "click 2\n",
+                  [&] { return DesignerReportInserts::newRunningTotalField(*m_document, nullptr); }),
+        S_OK);
+    EXPECT_EQ(m_manager->getNRunningTotalFields(), before);
+    ASSERT_EQ(withSteps(chosen + "click 1\n",
+                  [&] { return DesignerReportInserts::newRunningTotalField(*m_document, nullptr); }),
+        S_OK);
+    ASSERT_EQ(m_manager->getNRunningTotalFields(), before + 1);
+    const RDRunningTotalFieldDefinition* made = m_manager->getRunningTotalField(before);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getName().ToUtf8(), "RTotal" + std::to_string(before));
+    EXPECT_EQ(made->getOperation(), 4);
+    ASSERT_NE(made->getSummarizedField(), nullptr);
+    EXPECT_EQ(made->getSummarizedField()->getFormulaName().ToUtf8(), "order_lines.quantity");
+    ASSERT_EQ(m_document->undoCommand(), 0u);
+    EXPECT_EQ(m_manager->getNRunningTotalFields(), before);
+}
+
+TEST_F(DesignerReportExpertsTest, EditSummaryThroughTheFieldObjectsDesignerInterfaceChangesTheSummary)
+{
+    RegisterEditSummaryDialogs();
+    m_document->setDesignerHost(&VDesignerHost::instance());
+    auto* object = dynamic_cast<RDFieldObject*>(FindHistoryObject(*m_document, "SumofAmount2"));
+    ASSERT_NE(object, nullptr);
+    auto operation = [object] {
+        const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(object->getFieldDefinition());
+        return summary ? summary->getOperation() : -1;
+    };
+    ASSERT_EQ(operation(), RDSummaryFieldDefinition::SumOperation);
+    ComPtr<IDFieldObject> designer;
+    ASSERT_EQ(object->queryProxyInterface(IID_IDFieldObject, reinterpret_cast<void**>(designer.out())), S_OK);
+    const std::string average = "pick " + std::to_string(VSummaryDialog::OperationCombo) + " Average\n";
+    ASSERT_EQ(withSteps(average + "click 2\n", [&] { return designer->editSummaryField(); }), S_OK);
+    EXPECT_EQ(operation(), RDSummaryFieldDefinition::SumOperation) << "Cancel changes nothing";
+    ASSERT_EQ(withSteps(average + "click 1\n", [&] { return designer->editSummaryField(); }), S_OK);
+    EXPECT_EQ(operation(), 1);
+    CString undo;
+    ASSERT_TRUE(m_document->getUndoCommandName(undo));
+    EXPECT_EQ(undo.ToUtf8(), "Change Summary");
+    ASSERT_EQ(m_document->undoCommand(), 0u);
+    EXPECT_EQ(operation(), RDSummaryFieldDefinition::SumOperation);
+    m_document->setDesignerHost(nullptr);
+    VDesignerHost::instance().registerEditSummaryDialog({});
+}
+
+// The chart expert's Data page picked as a person does: the page's tab,
+// then the count of line numbers as the value shown.
+const char* const designerExpertsCountChart = "click 67,22\npick 17419 Count of line_number\nclick 1\n";
+
+// The operation of the first value a chart shows; -1 for none.
+int32_t designerExpertsChartOperation(RDChartObject& chart)
+{
+    auto* grid = dynamic_cast<RDStandardValueGridDefinition*>(chart.getValueGridDefinition());
+    auto* summary = grid && grid->getSummaryCount() > 0
+        ? dynamic_cast<RDSummaryFieldDefinition*>(grid->getSummaryField(0))
+        : nullptr;
+    return summary ? summary->getOperation() : -1;
+}
+
+TEST_F(DesignerReportExpertsTest, AChartMadeInTheChartExpertIsInsertedAsOneStep)
+{
+    const int32_t before = definition().getChartObjectCount();
+    ASSERT_EQ(withSteps("click 2\n", [&] { return DesignerReportInserts::insertChart(*m_document, nullptr); }), S_OK);
+    EXPECT_EQ(definition().getChartObjectCount(), before);
+    ASSERT_EQ(withSteps(designerExpertsCountChart,
+                  [&] { return DesignerReportInserts::insertChart(*m_document, nullptr); }),
+        S_OK);
+    ASSERT_EQ(definition().getChartObjectCount(), before + 1);
+    auto* made = dynamic_cast<RDChartObject*>(definition().getChartObjectAt(before));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(designerExpertsChartOperation(*made), 6) << "the chart shows the count";
+    CString undo;
+    ASSERT_TRUE(m_document->getUndoCommandName(undo));
+    EXPECT_EQ(undo.ToUtf8(), "Insert Chart");
+    ASSERT_EQ(m_document->undoCommand(), 0u);
+    EXPECT_EQ(definition().getChartObjectCount(), before);
+}
+
+TEST_F(DesignerReportExpertsTest, AChartFormattedThroughItsDesignerInterfaceTakesTheDataChosenInTheExpert)
+{
+    RegisterChartExpert();
+    IReportObjectDesignerHost* previous = SetReportObjectDesignerHost(&VDesignerEditorFactory::instance());
+    auto* chart = dynamic_cast<RDChartObject*>(definition().getChartObjectAt(0));
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(designerExpertsChartOperation(*chart), RDSummaryFieldDefinition::SumOperation);
+    ComPtr<IDReportObject> designer;
+    ASSERT_EQ(chart->queryProxyInterface(IID_IDReportObject, reinterpret_cast<void**>(designer.out())), S_OK);
+    const HRESULT cancelled = withSteps("click 2\n", [&] { return designer->formatChart(0); });
+    const HRESULT confirmed = withSteps(designerExpertsCountChart, [&] { return designer->formatChart(0); });
+    SetReportObjectDesignerHost(previous);
+    VDesignerEditorFactory::instance().registerChartExpert({});
+    ASSERT_EQ(cancelled, S_OK);
+    ASSERT_EQ(confirmed, S_OK);
+    EXPECT_EQ(designerExpertsChartOperation(*chart), 6) << "the chart shows the count chosen";
+    ASSERT_EQ(m_document->undoCommand(), 0u);
+    EXPECT_EQ(designerExpertsChartOperation(*chart), RDSummaryFieldDefinition::SumOperation);
+    CString undo;
+    EXPECT_FALSE(m_document->getUndoCommandName(undo)) << "Cancel made no step";
 }
 
 } // namespace

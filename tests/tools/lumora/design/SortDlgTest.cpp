@@ -7,6 +7,7 @@
 #include "commands/groups/RDInsertGroupAreaPairCommand.h"
 #include "fields/lists/VFieldListItem.h"
 #include "platform/controls/TreeView.h"
+#include "platform/user/Cursors.h"
 #include "platform/user/InputDriver.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
@@ -264,6 +265,54 @@ TEST_F(SortDlgTest, DragsLandWhereTheyAreDroppedAndOutOfTheListRemove)
             driver.click(IDOK);
         }), IDOK);
         EXPECT_EQ(written(fields), test.result);
+    }
+}
+
+// The cursor shown when a drag's button is released, and after the drop.
+class SortDlgCursorProbe : public SortDlgProbe {
+public:
+    using SortDlgProbe::SortDlgProbe;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        if (message == WM_LBUTTONUP)
+            atRelease = GetCursor();
+        const BOOL handled = SortDlgProbe::OnWndMsg(message, wParam, lParam, result);
+        if (message == WM_LBUTTONUP)
+            afterDrop = GetCursor();
+        return handled;
+    }
+    HCURSOR atRelease = nullptr;
+    HCURSOR afterDrop = nullptr;
+};
+
+TEST_F(SortDlgTest, TheDragCursorTellsWhetherTheDropMovesAddsOrRemoves)
+{
+    struct Case {
+        const char* what;
+        bool fromSortList;
+        bool ontoSortList;
+        const char16_t* cursor;
+    };
+    const Case cases[] = {
+        {"a field offered over the sort list", false, true, u"DragDropCursor"},
+        {"a field offered over its own tree", false, false, u"MoveCursor"},
+        {"a sort field over the sort list", true, true, u"MoveCursor"},
+        {"a sort field out of the sort list", true, false, u"DragRemoveCursor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SortDlgFields fields;
+        add(fields, "orders.order_date", RDSortField::Descending);
+        SortDlgCursorProbe dialog(nullptr, definition(), fields);
+        ASSERT_EQ(run(dialog, [&](SortDlgProbe& probe, InputDriver& driver) {
+            const POINT field = probe.entryPoint(SortDlg::FieldTree, probe.fieldIndex("order_lines.quantity"));
+            const POINT sorted = probe.entryPoint(SortDlg::SortTree, 2);
+            drag(driver, c.fromSortList ? sorted : field, c.ontoSortList ? sorted : field);
+            driver.click(IDCANCEL);
+        }), IDCANCEL);
+        EXPECT_EQ(dialog.atRelease, LoadCursorW(nullptr, c.cursor));
+        EXPECT_NE(dialog.atRelease, nullptr);
+        EXPECT_EQ(dialog.afterDrop, LoadCursorW(nullptr, IDC_ARROW));
     }
 }
 

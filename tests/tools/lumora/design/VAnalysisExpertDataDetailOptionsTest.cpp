@@ -1,11 +1,15 @@
 // The Advanced layout of the chart expert's Data page: the fields it
 // offers, 'On change of' fields and show values as they are added, removed
 // and switched between modes, the unsummarized values, and the sort and
-// Top N settings that follow their field.
+// Top N settings that follow their field or are chosen in the Group Sort
+// Expert and kept by the saved chart.
 #include "designer/experts/VAnalysisExpertDataDetailOptions.h"
 
+#include "analysis/chart/RDChartDefinition.h"
+#include "analysis/chart/RDChartObject.h"
 #include "analysis/valuegrid/RDDetailValueGridDefinition.h"
 #include "designer/experts/VSummaryDialog.h"
+#include "designer/experts/VTopNDlg.h"
 #include "designer/format/FieldValueBrowseRequest.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
@@ -14,6 +18,7 @@
 #include "tests/tools/lumora/design/ChartExpertTestSupport.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <memory>
 #include <string>
@@ -251,6 +256,59 @@ TEST_F(VAnalysisExpertDataDetailOptionsTest, TheDefinitionCarriesGroupingsValues
     RDValueGridDefinitionBase* again = nullptr;
     EXPECT_EQ(m_options.buildDefinition(again), 14596u);
     EXPECT_EQ(again, nullptr);
+}
+
+TEST_F(VAnalysisExpertDataDetailOptionsTest, TheTopThreeCountriesChosenInTheGroupSortExpertAreKeptByTheSavedChart)
+{
+    onChange("customers.country");
+    value(amount());
+    value(field("order_lines.quantity"));
+    const auto edit = [&](const std::string& steps) {
+        InputDriver driver;
+        std::string error;
+        std::istringstream script(steps);
+        EXPECT_TRUE(driver.readScript(script, error)) << error;
+        EventSource* previous = SetEventSource(&driver);
+        const bool confirmed = m_options.editTopN();
+        SetEventSource(previous);
+        return confirmed;
+    };
+    const std::string topThree = "pick " + std::to_string(VTopNDlg::KindList) + " Top N\nclick "
+        + std::to_string(VTopNDlg::NEdit) + "\nkey Home\nkey Shift+End\ntype 3\npick "
+        + std::to_string(VTopNDlg::BasedOnList) + " Sum of @Amount\nclick 1\n";
+    EXPECT_FALSE(edit(topThree)) << "no 'On change of' entry is current";
+    m_options.selectOnChange(0);
+    EXPECT_FALSE(edit(topThree.substr(0, topThree.size() - std::string("click 1\n").size()) + "click 2\n"));
+    EXPECT_TRUE(m_options.getLevelSorts(0).empty()) << "Cancel keeps the sorts";
+    ASSERT_TRUE(edit(topThree));
+    ASSERT_EQ(m_options.getLevelSorts(0).size(), 1u);
+    EXPECT_EQ(m_options.getLevelSorts(0).front()->getField(), m_options.getValueSummary(0));
+    EXPECT_EQ(m_options.getLevelSorts(0).front()->getDirection(), 1);
+    EXPECT_EQ(m_options.getOnChangeGroup(0)->getTopN(), 3);
+
+    RDValueGridDefinitionBase* built = nullptr;
+    ASSERT_EQ(m_options.buildDefinition(built), 0u);
+    auto* chart = dynamic_cast<RDChartObject*>(definition().getChartObjectAt(0));
+    ASSERT_NE(chart, nullptr);
+    chart->getChartDefinition()->setValueGridDefinition(built);
+    namespace fs = std::filesystem;
+    const fs::path saved = m_folder.path() / "top-three.rpt";
+    ASSERT_TRUE(m_document->OnSaveDocument(CString::FromUtf8(saved.string())));
+    // The saved chart keeps the Top N and its sort key; the open document
+    // keeps its file, so a copy is read.
+    const fs::path copy = m_folder.path() / "top-three-copy.rpt";
+    fs::copy_file(saved, copy);
+    RDReportDocument reopened;
+    ASSERT_EQ(reopened.openDocument(CString::FromUtf8(copy.string()), CSDoc::OpenReadOnlyDenyWrite, FALSE), 0u);
+    auto* again = dynamic_cast<RDChartObject*>(reopened.getReportDefinition()->getChartObjectAt(0));
+    ASSERT_NE(again, nullptr);
+    auto* detail = dynamic_cast<RDDetailValueGridDefinition*>(again->getValueGridDefinition());
+    ASSERT_NE(detail, nullptr);
+    ASSERT_EQ(detail->getGroupCount(), 1);
+    EXPECT_EQ(detail->getGroupOptions(0)->getTopN(), 3);
+    ASSERT_EQ(detail->getSortFields(0).getSize(), 1);
+    EXPECT_EQ(detail->getSortFields(0).field(0)->getDirection(), 1);
+    EXPECT_EQ(detail->getSortFields(0).field(0)->getField(), detail->getSummaryField(0));
 }
 
 TEST_F(VAnalysisExpertDataDetailOptionsTest, WithoutAValueOrAGroupingTheLayoutIsIncomplete)

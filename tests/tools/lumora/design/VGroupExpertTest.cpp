@@ -1,16 +1,21 @@
 // The group expert clicked through as a person would: groups dropped,
-// added, moved and their options changed on the hosted page, then OK, and
-// whether a command came of it and what it made of the report's groups.
+// added, moved and their options changed on the hosted page, a field found
+// by a part of its name and a field's values browsed, then OK, and whether
+// a command came of it and what it made of the report's groups.
 #include "designer/experts/VGroupExpert.h"
 
 #include "commands/groups/RDMultiGroupChangesCommand.h"
+#include "designer/experts/ExpertFieldList.h"
 #include "designer/experts/RVGroupOptionsPage.h"
+#include "designer/experts/VSearchNameDialog.h"
+#include "designer/format/FieldValueBrowseRequest.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/Windows.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
 #include "tests/tools/lumora/design/GroupSheetTestSupport.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -20,6 +25,7 @@ namespace {
 
 using namespace groupsheettest;
 using formatdialogtest::RunFormatDialog;
+using formatdialogtest::ShownMessageTexts;
 
 // Where a person clicks the Options tab of the Change Group Options sheet.
 const char* const groupExpertOptionsTab = "click 93,22\n";
@@ -181,6 +187,93 @@ TEST_F(VGroupExpertTest, AnEnlargedExpertGrowsThePageAndMovesTheButtons)
     EXPECT_EQ(after.ok.left - before.ok.left, 90);
     EXPECT_EQ(after.ok.top - before.ok.top, 40);
     EXPECT_GT(before.page.right - before.page.left, 0) << "no page was hosted";
+}
+
+// The field the page's Browse Data handed the value browser.
+struct GroupExpertBrowseProbe {
+    static int run(FieldValueBrowseRequest& request)
+    {
+        field = request.field;
+        uses = request.field ? request.field->getUseCount() : 0;
+        return 0;
+    }
+    static inline RDFieldDefinition* field = nullptr;
+    static inline uint16_t uses = 0;
+};
+
+TEST_F(VGroupExpertTest, TheFieldSearchStartsAtTheSelectionWrapsToTheTopAndIgnoresCase)
+{
+    ExpertFieldList fields;
+    ASSERT_EQ(fields.build(definition()), 0u);
+    std::vector<std::string> texts;
+    for (VFieldListItem* item : fields.fieldItems())
+        texts.push_back(item->getFieldText(true).ToUtf8());
+    auto indexOf = [&texts](const char* text) {
+        const auto found = std::find(texts.begin(), texts.end(), text);
+        return found == texts.end() ? -1 : static_cast<int32_t>(found - texts.begin());
+    };
+    const int32_t country = indexOf("customers.country");
+    const int32_t company = indexOf("customers.company");
+    ASSERT_GE(country, 0);
+    ASSERT_GE(company, 0);
+    struct Case {
+        int32_t from;
+        const char16_t* text;
+        int32_t found;
+    };
+    const Case cases[] = {
+        {0, u"COUNTRY", country},
+        {country, u"customers.co", country},
+        {country + 1, u"customers.country", country},
+        {-1, u"y.COMP", -1},
+        {0, u"no such field", -1},
+        {0, u"", -1},
+        {company, u"MERS.COMPANY", company},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fields.findField(c.from, CString(c.text)), c.found)
+            << CString(c.text).ToUtf8() << " from " << c.from;
+}
+
+TEST_F(VGroupExpertTest, FindFieldSelectsTheFieldFoundAndReportsASearchThatFindsNothing)
+{
+    // Found: the field becomes the selection that ">" groups on.
+    const std::string find = pickField("customers.country") + clickOn(VRptWizGroupsPage::FindButton);
+    bool issued = false;
+    ASSERT_TRUE(runAndExecute(find + "type ORDER_LINES.QUANT\nclick 1\n" + clickOn(VRptWizGroupsPage::AddButton)
+            + "click 1\n",
+        issued));
+    EXPECT_TRUE(issued);
+    EXPECT_EQ(groupFields(),
+        (std::vector<std::string>{"customers.country", "customers.company", "order_lines.quantity"}));
+    // Not found: the message, and ">" still groups on the field selected before.
+    const size_t shownBefore = ShownMessageTexts().size();
+    ASSERT_TRUE(runAndExecute(pickGroup("order_lines.quantity") + clickOn(VRptWizGroupsPage::RemoveButton) + find
+            + "type nothing like it\nclick 1\n" + clickOn(VRptWizGroupsPage::AddButton) + "click 1\n",
+        issued));
+    const std::vector<std::u16string> shown = ShownMessageTexts();
+    ASSERT_EQ(shown.size(), shownBefore + 1);
+    EXPECT_EQ(shown.back(), u"The search string could not be found. ");
+    EXPECT_EQ(groupFields(),
+        (std::vector<std::string>{"customers.country", "customers.company", "customers.country"}));
+}
+
+TEST_F(VGroupExpertTest, BrowseDataShowsTheSelectedFieldsValuesWhileTheFieldIsInUse)
+{
+    const FieldValueBrowser previous = SetFieldValueBrowser(&GroupExpertBrowseProbe::run);
+    GroupExpertBrowseProbe::field = nullptr;
+    RDFieldDefinition* quantity = databaseField("order_lines.quantity");
+    ASSERT_NE(quantity, nullptr);
+    const uint16_t usesBefore = quantity->getUseCount();
+    auto expert = std::make_unique<VGroupExpert>(*m_document, nullptr);
+    const INT_PTR result = RunFormatDialog(*expert,
+        pickField("order_lines.quantity") + clickOn(VRptWizGroupsPage::BrowseButton) + "click 2\n");
+    SetFieldValueBrowser(previous);
+    expert.reset();
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(GroupExpertBrowseProbe::field, quantity);
+    EXPECT_GT(GroupExpertBrowseProbe::uses, usesBefore) << "the field is in use while its values are shown";
+    EXPECT_EQ(quantity->getUseCount(), usesBefore) << "the expert lets go of every use it took";
 }
 
 } // namespace
