@@ -29,16 +29,16 @@ struct Switch {
 };
 
 const Switch switches[] = {
-    {"includeMemoAndBlob", &FieldCollectOptions::includeMemoAndBlob},
+    {"includeMemoAndBlobFields", &FieldCollectOptions::includeMemoAndBlobFields},
     {"includeUnusedFormulas", &FieldCollectOptions::includeUnusedFormulas},
     {"includeSQLExpressions", &FieldCollectOptions::includeSQLExpressions},
-    {"includeBeforeReadingFormulas", &FieldCollectOptions::includeBeforeReadingFormulas},
+    {"allowConstantFormulas", &FieldCollectOptions::allowConstantFormulas},
     {"includeGroupNames", &FieldCollectOptions::includeGroupNames},
     {"includeParameters", &FieldCollectOptions::includeParameters},
-    {"recordTimeOnly", &FieldCollectOptions::recordTimeOnly},
-    {"whileReadingFormulasOnly", &FieldCollectOptions::whileReadingFormulasOnly},
+    {"recurringOnly", &FieldCollectOptions::recurringOnly},
+    {"recurringFormulasOnly", &FieldCollectOptions::recurringFormulasOnly},
     {"excludeRunningTotals", &FieldCollectOptions::excludeRunningTotals},
-    {"excludeWhilePrinting", &FieldCollectOptions::excludeWhilePrinting},
+    {"excludePrintTimeFormulas", &FieldCollectOptions::excludePrintTimeFormulas},
     {"plainNames", &FieldCollectOptions::plainNames},
 };
 
@@ -134,9 +134,9 @@ const std::vector<HostCommand>& FieldCommands()
         {"fields", "FILE [SWITCH[=0|1]...]", {{"--definitions", "KIND"}},
             "Print the designer's field list of the report FILE as an indented tree, the database fields of its "
             "tables under each table and its database; a switch alone turns it on. "
-            "Switches and their defaults: includeMemoAndBlob=0 includeUnusedFormulas=1 includeSQLExpressions=1 "
-            "includeBeforeReadingFormulas=0 includeGroupNames=0 includeParameters=0 recordTimeOnly=0 "
-            "whileReadingFormulasOnly=0 excludeRunningTotals=0 excludeWhilePrinting=0 plainNames=1. "
+            "Switches and their defaults: includeMemoAndBlobFields=0 includeUnusedFormulas=1 includeSQLExpressions=1 "
+            "allowConstantFormulas=0 includeGroupNames=0 includeParameters=0 recurringOnly=0 "
+            "recurringFormulasOnly=0 excludeRunningTotals=0 excludePrintTimeFormulas=0 plainNames=1. "
             "With --definitions KIND (formula, sql, special, group-name, database, summary, running-total or "
             "parameter) it prints instead the report's field definitions of that kind as an automation host "
             "reaches them (the report's FormulaFields, SQLExpressionFields, GroupNameFields, SummaryFields, "

@@ -133,7 +133,7 @@ TEST_F(FieldCommandsTest, TheDatabaseFieldsOfTheReportsTablesStandUnderEachTable
                               "      body\n";
     const Case cases[] = {
         {"", tree + shops},
-        {" includeMemoAndBlob", tree + "      map\n" + shops},
+        {" includeMemoAndBlobFields", tree + "      map\n" + shops},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.switches);
