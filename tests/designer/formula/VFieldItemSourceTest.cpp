@@ -1,5 +1,6 @@
 #include "designer/formula/VFieldItemSource.h"
 
+#include "designer/formula/VFormulaFieldItemSource.h"
 #include "designer/formula/VItemTree.h"
 #include "fields/definitions/RDGroupNameFieldDefinition.h"
 #include "fields/formulas/RDSQLExpressionFieldDefinition.h"
@@ -280,6 +281,41 @@ TEST_F(FieldItemSourceTest, ARefreshCollectsAgainAndSortsUnderTheHeadingWhenAske
     EXPECT_TRUE(source.getItems().isEmpty());
     VFieldItemSource windowless(1, 0, 0, 0);
     EXPECT_EQ(windowless.refresh(nullptr, true), Status::Ok);
+}
+
+// The formula tree shares the field trees' fixture.
+using FormulaFieldItemSourceTest = FieldItemSourceTest;
+
+TEST_F(FormulaFieldItemSourceTest, ReportAndFormattingFormulasStandUnderTheirHeadingsAndEmptyOnesStayOut)
+{
+    RDFormulaFieldDefinition* total = report.addFormula(u"total", u"1 + 1");
+    report.addFormula(u"blank");
+    report.addFormula(u"average", u"2");
+    RDFormulaFieldDefinition* colour = nullptr;
+    ASSERT_EQ(report.fields->createFormulaField(u"colour", colour, RDFieldDefinition::FormatFormula), Status::Ok);
+    colour->setFormulaText(u"crRed", 0);
+    RDFormulaFieldDefinition* selection = nullptr;
+    ASSERT_EQ(report.fields->createFormulaField(u"sel", selection, RDFieldDefinition::RecordSelection), Status::Ok);
+    selection->setFormulaText(u"true", 0);
+    VFormulaFieldItemSource source(report.fields);
+    tree = std::make_unique<VItemTree>(source);
+    ASSERT_TRUE(tree->create(WS_VISIBLE | TVS_HASBUTTONS, RECT{treeLeft, treeTop, treeLeft + 300, treeTop + 200},
+        &owner, 7, FALSE));
+    EXPECT_EQ(source.getTree(), tree.get());
+    EXPECT_EQ(dump(), (FieldSourceLines{"Report Formulas [1]", "  @total [2]",
+                          "  @average [2]", "Formatting Formulas [1]", "  @colour [2]"}));
+    const HTREEITEM firstFormula = tree->getChildItem(tree->getRootItem());
+    EXPECT_EQ(tree->getItemData(firstFormula), reinterpret_cast<LPARAM>(total));
+    EXPECT_EQ(source.expandItem(*tree, firstFormula), Status::Ok);
+}
+
+TEST_F(FormulaFieldItemSourceTest, WithoutFormulasBothHeadingsStandWithoutChildren)
+{
+    VFormulaFieldItemSource source(report.fields);
+    tree = std::make_unique<VItemTree>(source);
+    ASSERT_TRUE(tree->create(WS_VISIBLE, RECT{0, 0, 200, 200}, &owner, 7, FALSE));
+    EXPECT_EQ(dump(), (FieldSourceLines{"Report Formulas [1]", "Formatting Formulas [1]"}));
+    EXPECT_FALSE(tree->childrenNotLoaded(tree->getRootItem()));
 }
 
 } // namespace
