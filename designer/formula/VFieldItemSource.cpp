@@ -1,5 +1,6 @@
 #include "designer/formula/VFieldItemSource.h"
 
+#include "fields/definitions/RDFieldDefinition.h"
 #include "fields/lists/RDFieldItemLists.h"
 #include "fields/lists/VDatabaseItem.h"
 #include "fields/lists/VFieldListItem.h"
