@@ -9,6 +9,7 @@
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "platform/user/MessageBox.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
 #include "tests/report/ReportTestSupport.h"
