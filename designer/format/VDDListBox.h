@@ -52,6 +52,7 @@ public:
     // The row at a client point: -1 outside the client area, without a
     // valid top row, with rows under 1 pixel high or past the last row.
     int itemFromPoint(POINT point) const;
+    using CSDDListBox::itemFromPoint;
     // Removes the drop mark last drawn and, for a screen point over a row,
     // marks that row with a focus rectangle (painted with the list); the
     // same row again only removes its mark. No point: the mark is removed.
