@@ -447,7 +447,7 @@ HRESULT enableInsertSummary(RDReportDocument& document, VARIANT_BOOL* enable)
     uint32_t status = tables.collect(*manager);
     OwningList list;
     if (status == 0)
-        status = RDFieldItemLists(*manager, &tables).fillReportAndSummaryItems(list, false);
+        status = RDFieldItemLists(*manager, &tables).fillUsedFieldItemList(list, false);
     if (status)
         return failure(status);
     *enable = list.getSize() > 1 ? 1 : 0;

@@ -30,7 +30,7 @@ constexpr int32_t ContentsChanged = 1004;
 
 bool sameLocation(const CString& wanted, BSTR text)
 {
-    return LocaleCompare(0, wanted.GetString(), -1, text ? text : u"", -1) == LocaleEqual;
+    return LocaleCompareStrings(0, wanted.GetString(), -1, text ? text : u"", -1) == LocaleEqual;
 }
 
 } // namespace

@@ -27,7 +27,7 @@ uint32_t ExpertFieldList::build(RDReportDefinition& definition)
     if (!manager)
         return Status::NotSupported;
     FieldCollectOptions options;
-    options.recordTimeOnly = 1;
+    options.recurringOnly = 1;
     if (const uint32_t status = m_fieldSource.fill(definition, *manager, options, false, m_items)) {
         clear();
         return status;

@@ -34,7 +34,7 @@ uint32_t GroupSheetFieldSource::fill(RDReportDefinition& definition, RDFieldMana
     const FieldListTableSource* tables = m_databaseTables ? m_databaseTables.get() : &m_reportTables;
     RDFieldItemLists lists(manager, tables);
     if (!status)
-        status = lists.fillReportFieldItems(list, options);
+        status = lists.fillReportFieldItemList(list, options);
     if (!status)
         status = lists.fillDatabaseFieldTree(list, memoAndBlob, true, 0);
     if (status)

@@ -72,7 +72,7 @@ uint32_t VCrossTabPage::fillAvailableFields()
     if (!m_fieldManager || !m_definition)
         return 0;
     FieldCollectOptions options;
-    options.recordTimeOnly = 1;
+    options.recurringOnly = 1;
     if (const uint32_t status = m_fieldSource.fill(*m_definition, *m_fieldManager, options, false, m_availableItems))
         return status;
     HWND list = GetDlgItem(AvailableFieldsId);

@@ -57,7 +57,7 @@ uint32_t VGroupPropertySheet::buildFieldList()
     if (!m_fieldManager)
         return Status::NotSupported;
     FieldCollectOptions options;
-    options.recordTimeOnly = 1;
+    options.recurringOnly = 1;
     return m_fieldSource.fill(m_definition, *m_fieldManager, options, false, m_fieldList);
 }
 

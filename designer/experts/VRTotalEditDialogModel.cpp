@@ -94,7 +94,7 @@ uint32_t VRTotalEditDialogModel::prepare()
     uint32_t status = m_fieldManager ? m_tables.collect(*m_fieldManager) : Status::NotSupported;
     if (!status) {
         RDFieldItemLists lists(*m_fieldManager, &m_tables);
-        status = lists.fillReportFieldItems(m_fieldItems, FieldCollectOptions());
+        status = lists.fillReportFieldItemList(m_fieldItems, FieldCollectOptions());
         if (!status)
             status = lists.fillDatabaseFieldTree(m_fieldItems, true, true, 0);
     }

@@ -113,7 +113,7 @@ uint32_t VSummaryDialogModel::collectGridFields()
 uint32_t VSummaryDialogModel::fillFieldList()
 {
     FieldCollectOptions options;
-    options.recordTimeOnly = 1;
+    options.recurringOnly = 1;
     return collectFields(options);
 }
 

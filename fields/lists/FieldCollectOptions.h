@@ -8,25 +8,27 @@
 struct FieldCollectOptions {
     // Database fields of memo, blob and picture type are listed (and passed
     // on to the database tree).
-    uint16_t includeMemoAndBlob = 0;
+    uint16_t includeMemoAndBlobFields = 0;
     // Formulas that nothing uses are listed.
     uint16_t includeUnusedFormulas = 1;
     uint16_t includeSQLExpressions = 1;
-    // With recordTimeOnly: formulas evaluated before reading records too.
-    uint16_t includeBeforeReadingFormulas = 0;
+    // With recurringOnly: constant formulas (evaluated before records are
+    // read) are listed besides the recurring ones.
+    uint16_t allowConstantFormulas = 0;
     // The group name and parameter sections are added.
     uint16_t includeGroupNames = 0;
     uint16_t includeParameters = 0;
     // Only what can be evaluated while records are read: database fields
-    // read with the records, formulas as addFormulaItems chooses them, no
+    // read with the records, formulas as collectFormulaFieldItems chooses them, no
     // running totals and no area-pair summaries.
-    uint16_t recordTimeOnly = 0;
-    // Formulas not evaluated while reading records are left out.
-    uint16_t whileReadingFormulasOnly = 0;
+    uint16_t recurringOnly = 0;
+    // Formulas that are not recurring are left out, whatever
+    // allowConstantFormulas says.
+    uint16_t recurringFormulasOnly = 0;
     uint16_t excludeRunningTotals = 0;
     // Formulas evaluated while printing records, and all running totals,
     // are left out.
-    uint16_t excludeWhilePrinting = 0;
+    uint16_t excludePrintTimeFormulas = 0;
     // Formula, running total and SQL expression items show their plain
     // name rather than their formula name; parameter items drop the first
     // character of the formula name.
@@ -39,7 +41,7 @@ struct FieldCollectOptions {
     {
         FieldCollectOptions options;
         options.includeUnusedFormulas = 0;
-        options.whileReadingFormulasOnly = 1;
+        options.recurringFormulasOnly = 1;
         options.excludeRunningTotals = 1;
         return options;
     }

@@ -86,7 +86,7 @@ CString itemText(const RDFieldDefinition* field, bool plainNames)
 uint32_t RDFieldItemLists::fillFieldItemList(CSObArray& list, const FieldCollectOptions& options)
 {
     auto fill = [&]() -> uint32_t {
-        if (const uint32_t status = fillReportFieldItems(list, options))
+        if (const uint32_t status = fillReportFieldItemList(list, options))
             return status;
         if (options.includeGroupNames) {
             if (m_manager.getNGroupNameFields() > 0) {
@@ -96,7 +96,7 @@ uint32_t RDFieldItemLists::fillFieldItemList(CSObArray& list, const FieldCollect
             if (const uint32_t status = addGroupNameItems(list))
                 return status;
         }
-        if (!options.recordTimeOnly) {
+        if (!options.recurringOnly) {
             if (const uint32_t status = addAreaPairSummaryItems(list))
                 return status;
         }
@@ -104,12 +104,8 @@ uint32_t RDFieldItemLists::fillFieldItemList(CSObArray& list, const FieldCollect
             if (const uint32_t status = fillParameterItems(list, options.plainNames != 0))
                 return status;
         }
-        const int32_t treeStart = list.getSize();
-        if (const uint32_t status = fillDatabaseFieldTree(list, options.includeMemoAndBlob != 0, false, 0))
-            return status;
-        if (list.getSize() == treeStart)
-            return 0;
-        return insertHeaderItem(list, DatabaseFieldsHeading, true, static_cast<uint16_t>(treeStart));
+        return fillDatabaseFieldItemList(list, true, options.recurringOnly != 0,
+            options.includeMemoAndBlobFields != 0, false, 0);
     };
     const uint32_t status = fill();
     if (status == 0)
@@ -118,21 +114,32 @@ uint32_t RDFieldItemLists::fillFieldItemList(CSObArray& list, const FieldCollect
     return ReportError(FieldItemListStatus::FieldListFailed, status);
 }
 
-uint32_t RDFieldItemLists::fillReportFieldItems(CSObArray& list, const FieldCollectOptions& options)
+uint32_t RDFieldItemLists::fillDatabaseFieldItemList(CSObArray& list, bool withHeading, bool,
+    bool includeMemoAndBlobFields, bool alwaysExpand, uint32_t expandValue)
+{
+    const int32_t treeStart = list.getSize();
+    if (const uint32_t status = fillDatabaseFieldTree(list, includeMemoAndBlobFields, alwaysExpand, expandValue))
+        return status;
+    if (!withHeading || list.getSize() == treeStart)
+        return 0;
+    return insertHeaderItem(list, DatabaseFieldsHeading, true, static_cast<uint16_t>(treeStart));
+}
+
+uint32_t RDFieldItemLists::fillReportFieldItemList(CSObArray& list, const FieldCollectOptions& options)
 {
     if (const uint32_t status = insertHeaderItem(list, ReportFieldsHeading, false, EndOfList))
         return status;
     if (const uint32_t status = appendDatabaseFieldItems(list, options))
         return status;
     VSortedFieldItemList formulas;
-    uint32_t status = addFormulaItems(formulas, options);
+    uint32_t status = collectFormulaFieldItems(formulas, options);
     if (status == 0)
         status = appendItems(formulas, list);
     if (status != 0) {
         deleteItems(formulas);
         return status;
     }
-    if (!options.recordTimeOnly && !options.excludeWhilePrinting && !options.excludeRunningTotals) {
+    if (!options.recurringOnly && !options.excludePrintTimeFormulas && !options.excludeRunningTotals) {
         if (const uint32_t failed = appendRunningTotalItems(list, options.plainNames != 0))
             return failed;
     }
@@ -157,9 +164,9 @@ uint32_t RDFieldItemLists::appendDatabaseFieldItems(CSObArray& list, const Field
         RDFieldDefinition* field = m_manager.getDatabaseField(i);
         if (!field || field->getUseCount() == 0)
             continue;
-        if (options.recordTimeOnly && !field->isWhileReadingRecords())
+        if (options.recurringOnly && !field->isWhileReadingRecords())
             continue;
-        if (!options.includeMemoAndBlob && (field->isMemoField() || field->isBlobOrGraphicField()))
+        if (!options.includeMemoAndBlobFields && (field->isMemoField() || field->isBlobOrGraphicField()))
             continue;
         auto* item = new (std::nothrow) VReportFieldListItem(field->getLongName(false), field);
         const bool placed = item && (sortByName ? insertByCodeUnits(sorted, item) : list.add(item));
@@ -183,11 +190,11 @@ uint32_t RDFieldItemLists::appendRunningTotalItems(CSObArray& list, bool plainNa
     return status;
 }
 
-uint32_t RDFieldItemLists::fillReportAndSummaryItems(CSObArray& list, bool includeMemoAndBlob)
+uint32_t RDFieldItemLists::fillUsedFieldItemList(CSObArray& list, bool includeMemoAndBlob)
 {
     FieldCollectOptions options = FieldCollectOptions::reportAndSummaryPreset();
-    options.includeMemoAndBlob = includeMemoAndBlob ? 1 : 0;
-    if (const uint32_t status = fillReportFieldItems(list, options))
+    options.includeMemoAndBlobFields = includeMemoAndBlob ? 1 : 0;
+    if (const uint32_t status = fillReportFieldItemList(list, options))
         return status;
     return addAreaPairSummaryItems(list);
 }
@@ -195,25 +202,25 @@ uint32_t RDFieldItemLists::fillReportAndSummaryItems(CSObArray& list, bool inclu
 uint32_t RDFieldItemLists::fillDatabaseAndRunningTotalItems(CSObArray& list)
 {
     FieldCollectOptions options;
-    options.recordTimeOnly = 1;
-    options.includeMemoAndBlob = 0;
+    options.recurringOnly = 1;
+    options.includeMemoAndBlobFields = 0;
     if (const uint32_t status = appendDatabaseFieldItems(list, options))
         return status;
     return appendRunningTotalItems(list, false);
 }
 
-uint32_t RDFieldItemLists::addFormulaItems(VSortedFieldItemListBase& list, const FieldCollectOptions& options)
+uint32_t RDFieldItemLists::collectFormulaFieldItems(VSortedFieldItemListBase& list, const FieldCollectOptions& options)
 {
     for (int32_t i = 0; i < m_manager.getNFields(RDFieldDefinition::FormulaKind); ++i) {
         RDFieldDefinition* formula = m_manager.getField(RDFieldDefinition::FormulaKind, i);
         if (!formula)
             continue;
-        if (options.excludeWhilePrinting && formula->isWhilePrintingRecords())
+        if (options.excludePrintTimeFormulas && formula->isWhilePrintingRecords())
             continue;
         if (!formula->isWhileReadingRecords()) {
-            if (options.whileReadingFormulasOnly)
+            if (options.recurringFormulasOnly)
                 continue;
-            if (options.recordTimeOnly && !(options.includeBeforeReadingFormulas && formula->isBeforeReadingRecords()))
+            if (options.recurringOnly && !(options.allowConstantFormulas && formula->isBeforeReadingRecords()))
                 continue;
         }
         if (formula->getUseKind() != RDFieldDefinition::ReportFormula)

@@ -35,17 +35,17 @@ public:
     }
 
     // The whole list: the report fields, the group names and parameters
-    // when asked, the area-pair summaries unless recordTimeOnly, then a
+    // when asked, the area-pair summaries unless recurringOnly, then a
     // blank item, "Database Fields:" and the database tree when the tree
     // has any item. On failure every item of `list` is deleted, the list is
     // emptied and 28970 is reported with the failure as its cause.
     [[nodiscard]] uint32_t fillFieldItemList(CSObArray& list, const FieldCollectOptions& options);
     // "Report Fields", then the database fields in use, the formulas, the
     // running totals and the SQL expressions as `options` choose them.
-    [[nodiscard]] uint32_t fillReportFieldItems(CSObArray& list, const FieldCollectOptions& options);
+    [[nodiscard]] uint32_t fillReportFieldItemList(CSObArray& list, const FieldCollectOptions& options);
     // The report fields by the report-and-summary preset, then the
     // area-pair summaries.
-    [[nodiscard]] uint32_t fillReportAndSummaryItems(CSObArray& list, bool includeMemoAndBlob);
+    [[nodiscard]] uint32_t fillUsedFieldItemList(CSObArray& list, bool includeMemoAndBlob);
     // The database fields in use that are read with the records (no memo
     // or blob), then every running total by formula name, sorted; no
     // heading.
@@ -66,7 +66,7 @@ public:
     // One item per chosen definition, inserted in order. 14594 when an
     // item cannot be made; the SQL expressions report 31499 with cause
     // 14594.
-    [[nodiscard]] uint32_t addFormulaItems(VSortedFieldItemListBase& list, const FieldCollectOptions& options);
+    [[nodiscard]] uint32_t collectFormulaFieldItems(VSortedFieldItemListBase& list, const FieldCollectOptions& options);
     [[nodiscard]] uint32_t addRunningTotalItems(VSortedFieldItemListBase& list, bool plainNames);
     [[nodiscard]] uint32_t addSQLExpressionItems(VSortedFieldItemListBase& list, bool plainNames);
 
@@ -75,6 +75,12 @@ public:
     // 14594 when an item cannot be made.
     [[nodiscard]] uint32_t insertHeaderItem(CSObArray& list, uint32_t stringId, bool blankBefore, uint16_t position);
 
+    // The database tree (fillDatabaseFieldTree), after a blank item and
+    // "Database Fields:" when `withHeading` is set and the tree has any item.
+    // Every field of a table is read with the records, so `recurringOnly`
+    // keeps them all.
+    [[nodiscard]] uint32_t fillDatabaseFieldItemList(CSObArray& list, bool withHeading, bool recurringOnly,
+        bool includeMemoAndBlobFields, bool alwaysExpand, uint32_t expandValue);
     // The database tree of the report's tables (sorted by alias when the
     // designer's option asks for it).
     [[nodiscard]] uint32_t fillDatabaseFieldTree(CSObArray& list, bool includeMemoAndBlob, bool alwaysExpand,

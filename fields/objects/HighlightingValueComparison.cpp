@@ -63,7 +63,7 @@ int32_t HighlightingStringValue::compareWith(const HighlightingValue& other) con
     first.TrimRight();
     second.TrimRight();
     const DWORD flags = caseSensitive ? 0 : HighlightingIgnoreCaseFlag;
-    const int32_t answer = LocaleCompare(flags, first.GetString(), first.GetLength(), second.GetString(),
+    const int32_t answer = LocaleCompareStrings(flags, first.GetString(), first.GetLength(), second.GetString(),
         second.GetLength());
     if (answer == HighlightingLocaleEqual)
         return 0;

@@ -126,7 +126,7 @@ int compareScalars(FLEvalValue& a, FLEvalValue& b, bool caseSensitive)
         return byDate != 0 ? byDate : order(timeOf(a), timeOf(b));
     }
     case FLEvalKind::String: {
-        const int32_t result = LocaleCompare(caseSensitive ? 0 : NORM_IGNORECASE, a.text.GetString(),
+        const int32_t result = LocaleCompareStrings(caseSensitive ? 0 : NORM_IGNORECASE, a.text.GetString(),
                                              trimmedLength(a.text), b.text.GetString(), trimmedLength(b.text));
         return result == CSTR_LESS_THAN ? -1 : (result == CSTR_GREATER_THAN ? 1 : 0);
     }

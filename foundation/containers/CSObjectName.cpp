@@ -130,7 +130,7 @@ void CSObjectName::generateName()
 
 bool CSObjectName::hasName(const CString& name) const
 {
-    return LocaleCompare(NORM_IGNORECASE, m_name.GetString(), m_name.GetLength(), name.GetString(),
+    return LocaleCompareStrings(NORM_IGNORECASE, m_name.GetString(), m_name.GetLength(), name.GetString(),
                          name.GetLength()) == CSTR_EQUAL;
 }
 

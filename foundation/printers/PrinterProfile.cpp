@@ -93,7 +93,7 @@ bool CheckDriverAndPort(const CString& device, CString& driver, CString& port)
             return false;
     driver = CString(parts[0]);
     for (size_t i = 1; i < parts.size(); ++i)
-        if (LocaleCompare(ignoreCase, port, -1, parts[i].c_str(), -1) == localeEqual)
+        if (LocaleCompareStrings(ignoreCase, port, -1, parts[i].c_str(), -1) == localeEqual)
             return true;
     port = CString(parts[1]);
     return true;

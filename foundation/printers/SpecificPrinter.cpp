@@ -99,7 +99,7 @@ int16_t SpecificPrinter::isBlackIceDriver()
     if (m_blackIceState == blackIceUnknown) {
         const CString name = getDriverOwnName();
         m_blackIceState =
-            LocaleCompare(compareIgnoringCase, name, -1, BlackIceDriverName, -1) == compareEqual ? blackIceYes : blackIceNo;
+            LocaleCompareStrings(compareIgnoringCase, name, -1, BlackIceDriverName, -1) == compareEqual ? blackIceYes : blackIceNo;
     }
     return m_blackIceState == blackIceYes ? 1 : 0;
 }

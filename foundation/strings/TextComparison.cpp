@@ -27,12 +27,12 @@ bool isAlphaInUserLocale(char16_t ch)
 
 int32_t compareTerminated(DWORD flags, const char16_t* text1, const char16_t* text2)
 {
-    return LocaleCompare(flags, text1 ? text1 : u"", -1, text2 ? text2 : u"", -1) - 2;
+    return LocaleCompareStrings(flags, text1 ? text1 : u"", -1, text2 ? text2 : u"", -1) - 2;
 }
 
 } // namespace
 
-int32_t LocaleCompare(DWORD flags, const char16_t* text1, int32_t length1, const char16_t* text2, int32_t length2)
+int32_t LocaleCompareStrings(DWORD flags, const char16_t* text1, int32_t length1, const char16_t* text2, int32_t length2)
 {
     int32_t result = CompareStringW(LOCALE_USER_DEFAULT, flags, text1, length1, text2, length2);
     if (result == 0)
@@ -63,7 +63,7 @@ bool StringStartsWith(const char16_t* text, const char16_t* prefix, bool caseSen
     if (WideLength(whole) < length)
         return false;
     auto units = static_cast<int32_t>(length);
-    return LocaleCompare(caseFlags(caseSensitive), whole, units, start, units) == CSTR_EQUAL;
+    return LocaleCompareStrings(caseFlags(caseSensitive), whole, units, start, units) == CSTR_EQUAL;
 }
 
 bool StringEndsWith(const char16_t* text, const char16_t* suffix, bool caseSensitive)
@@ -74,7 +74,7 @@ bool StringEndsWith(const char16_t* text, const char16_t* suffix, bool caseSensi
     uint32_t length = WideLength(end);
     if (textLength < length)
         return false;
-    return LocaleCompare(caseFlags(caseSensitive), whole + (textLength - length), -1, end, -1) == CSTR_EQUAL;
+    return LocaleCompareStrings(caseFlags(caseSensitive), whole + (textLength - length), -1, end, -1) == CSTR_EQUAL;
 }
 
 const char16_t* FindString(const char16_t* text, const char16_t* pattern, bool caseSensitive, bool wholeWord)
@@ -94,7 +94,7 @@ const char16_t* FindString(const char16_t* text, const char16_t* pattern, bool c
     // Steps over whole characters may use up fewer units than candidates;
     // a position past the last one cannot hold the pattern any more.
     for (uint32_t step = 0; step < candidates && position <= last; ++step) {
-        if (LocaleCompare(flags, position, units, pattern, units) == CSTR_EQUAL) {
+        if (LocaleCompareStrings(flags, position, units, pattern, units) == CSTR_EQUAL) {
             if (!wholeWord)
                 return position;
             if (!previousAlpha && !isAlphaInUserLocale(position[m]))

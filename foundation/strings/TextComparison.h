@@ -8,7 +8,7 @@ class CString;
 // 1 less, 2 equal, 3 greater, 0 failure. Lengths are in units, -1 for a
 // terminated text; `flags` are the platform's comparison flags
 // (NORM_IGNORECASE 1).
-int32_t LocaleCompare(DWORD flags, const char16_t* text1, int32_t length1, const char16_t* text2, int32_t length2);
+int32_t LocaleCompareStrings(DWORD flags, const char16_t* text1, int32_t length1, const char16_t* text2, int32_t length2);
 
 // -1, 0 or 1 for the terminated texts, a null one as empty, with and
 // without case; -2 when the comparison fails.

@@ -56,7 +56,7 @@ BOOL TComboBox::attachToDialog()
     return TRUE;
 }
 
-int TComboBox::findStringExact(int start, LPCWSTR text)
+int TComboBox::findItemExact(LPCWSTR text, int start)
 {
     return FindStringExact(start, text);
 }

@@ -54,7 +54,8 @@ public:
     {
     }
     BOOL attachToDialog() override;
-    virtual int findStringExact(int start, LPCWSTR text);
+    // CB_FINDSTRINGEXACT on the combo box's own list: the index or CB_ERR.
+    virtual int findItemExact(LPCWSTR text, int start);
     // Limits the edit text to the limit less one, or sets no limit below 1.
     virtual void setupControl();
 

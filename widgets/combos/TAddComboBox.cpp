@@ -86,7 +86,7 @@ void TAddComboBox::updateRemoveButton()
 {
     if (!m_hWnd || !m_removeButton || !m_removeButton->m_hWnd)
         return;
-    m_removeButton->EnableWindow(listGetCurSel() >= 0 ? TRUE : FALSE);
+    m_removeButton->EnableWindow(getListCurSel() >= 0 ? TRUE : FALSE);
 }
 
 void TAddComboBox::addEditText()
@@ -100,12 +100,12 @@ void TAddComboBox::addEditText()
 void TAddComboBox::addComboItem(int index)
 {
     if (hasList() && index >= 0)
-        addText(getItemText(index));
+        addText(getComboItemText(index));
 }
 
 int TAddComboBox::findListPosition(LPCWSTR text, BOOL* notFound)
 {
-    const int index = listFindStringExact(text, -1);
+    const int index = findListItemExact(text, -1);
     *notFound = index < 0 ? TRUE : FALSE;
     return index < 0 ? 0 : index;
 }
@@ -117,28 +117,28 @@ void TAddComboBox::addText(LPCWSTR text)
     BOOL notFound = FALSE;
     int position = findListPosition(text, &notFound);
     if (notFound)
-        position = listInsertString(text, 0);
-    listSetCurSel(position);
+        position = insertListItem(text, 0);
+    setListCurSel(position);
     setEditText(u"");
 }
 
 void TAddComboBox::removeSelected(int16_t moveToEdit)
 {
-    int index = listGetCurSel();
-    const int top = listGetTopIndex();
+    int index = getListCurSel();
+    const int top = getListTopIndex();
     if (index < 0)
         return;
     if (moveToEdit)
         copyListItemToEdit(index);
-    listDeleteString(index);
+    deleteListItem(index);
     if (moveToEdit) {
         SetFocus();
         return;
     }
-    if (index >= listGetCount())
+    if (index >= getListCount())
         --index;
-    listSetCurSel(index);
-    listSetTopIndex(top);
+    setListCurSel(index);
+    setListTopIndex(top);
 }
 
 BOOL TAddComboBox::isAddButton(HWND window)
@@ -184,7 +184,7 @@ void TAddComboBox::setupControl()
     refreshRemoveButton();
 }
 
-void TAddComboBox::onListBoxAttached()
+void TAddComboBox::onListAttached()
 {
     refreshAddButton();
     refreshRemoveButton();
@@ -214,7 +214,7 @@ void TAddComboBox::onComboSelChange()
     const int selected = GetCurSel();
     if (selected < 0)
         return;
-    postEditText(getItemText(selected));
+    postEditText(getComboItemText(selected));
 }
 
 LRESULT TAddComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -21,8 +21,9 @@ class TAddComboBox : public TLBComboBox {
 public:
     TAddComboBox(CWnd* parent, int32_t controlId, uint16_t textLimit) : TLBComboBox(parent, controlId, textLimit) {}
 
-    virtual uint16_t getFlags() { return m_flags; }
-    virtual void setFlags(uint16_t flags) { m_flags = flags; }
+    virtual uint16_t getAddOptions() { return m_flags; }
+    // Stores the option word and answers it.
+    virtual uint16_t setAddOptions(uint16_t flags) { return m_flags = flags; }
     virtual void createAddButton(int32_t id);
     virtual void setAddButton(TLBCBButton* button);
     virtual void createRemoveButton(int32_t id);
@@ -45,7 +46,7 @@ public:
     virtual void postEditText(LPCWSTR text);
 
     void setupControl() override;
-    void onListBoxAttached() override;
+    void onListAttached() override;
     void onListMessage(const TListMessage& message) override;
     int onListNotify(WORD code) override;
     void onComboSelChange() override;

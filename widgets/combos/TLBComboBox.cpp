@@ -9,7 +9,7 @@
 void TLBCBListBox::setupControl()
 {
     if (m_owner)
-        m_owner->onListBoxAttached();
+        m_owner->onListAttached();
 }
 
 int TLBCBListBox::findStringExact(LPCWSTR text, int start)
@@ -82,7 +82,7 @@ void TLBComboBox::setListBox(TLBCBListBox* listBox)
     m_listBox = listBox;
     if (m_listBox)
         m_listBox->setOwner(this);
-    onListBoxAttached();
+    onListAttached();
 }
 
 void TLBComboBox::fetchItemText(int index)
@@ -98,14 +98,14 @@ void TLBComboBox::fetchItemText(int index)
 void TLBComboBox::fetchListItemText(int index)
 {
     m_listItemText.reset();
-    const int length = listGetTextLen(index);
+    const int length = getListItemTextLength(index);
     if (length <= 0)
         return;
     m_listItemText = std::make_unique<char16_t[]>(static_cast<size_t>(length) + 1);
-    listGetText(m_listItemText.get(), index);
+    getListItemTextInto(m_listItemText.get(), index);
 }
 
-LPCWSTR TLBComboBox::getItemText(int index)
+LPCWSTR TLBComboBox::getComboItemText(int index)
 {
     fetchItemText(index);
     return m_comboItemText.get();
@@ -117,107 +117,105 @@ LPCWSTR TLBComboBox::getListItemText(int index)
     return m_listItemText.get();
 }
 
-void TLBComboBox::showWindows(int command)
+void TLBComboBox::showWithList(int command)
 {
     ShowWindow(command);
-    listShowWindow(command);
+    showList(command);
 }
 
-int TLBComboBox::listAddString(LPCWSTR text)
+int TLBComboBox::addListItem(LPCWSTR text)
 {
     return static_cast<int>(sendToList(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
 }
 
-int TLBComboBox::listResetContent()
+void TLBComboBox::clearList()
 {
-    return static_cast<int>(sendToList(LB_RESETCONTENT));
+    sendToList(LB_RESETCONTENT);
 }
 
-int TLBComboBox::listDeleteString(int index)
+int TLBComboBox::deleteListItem(int index)
 {
     return static_cast<int>(sendToList(LB_DELETESTRING, static_cast<WPARAM>(index)));
 }
 
-int TLBComboBox::listFindStringExact(LPCWSTR text, int start)
+int TLBComboBox::findListItemExact(LPCWSTR text, int start)
 {
     return hasList() ? m_listBox->findStringExact(text, start) : LB_ERR;
 }
 
-int TLBComboBox::listFindString(LPCWSTR text, int start)
+int TLBComboBox::findListItem(LPCWSTR text, int start)
 {
-    return m_listBox ? static_cast<int>(m_listBox->SendMessage(LB_FINDSTRING, static_cast<WPARAM>(start),
-                                                               reinterpret_cast<LPARAM>(text)))
-                     : LB_ERR;
+    return static_cast<int>(sendToList(LB_FINDSTRING, static_cast<WPARAM>(start), reinterpret_cast<LPARAM>(text)));
 }
 
-int TLBComboBox::listGetCount()
+int TLBComboBox::getListCount()
 {
     return static_cast<int>(sendToList(LB_GETCOUNT));
 }
 
-int TLBComboBox::listGetSelCount()
+int TLBComboBox::getListSelectedCount()
 {
     if (!hasList())
         return 0;
     const auto count = static_cast<int>(sendToList(LB_GETSELCOUNT));
-    return count == LB_ERR ? (listGetCurSel() >= 0 ? 1 : 0) : count;
+    return count == LB_ERR ? (getListCurSel() >= 0 ? 1 : 0) : count;
 }
 
-int TLBComboBox::listGetCurSel()
+int TLBComboBox::getListCurSel()
 {
     return static_cast<int>(sendToList(LB_GETCURSEL));
 }
 
-int TLBComboBox::listGetSelItems(int count, INT* items)
+int TLBComboBox::getListSelectedItems(INT* items, int count)
 {
     return static_cast<int>(sendToList(LB_GETSELITEMS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(items)));
 }
 
-int TLBComboBox::listGetSelText(LPWSTR buffer, int size)
+int TLBComboBox::getListCurSelText(LPWSTR buffer, int size)
 {
-    const int selected = listGetCurSel();
-    if (!hasList() || selected < 0 || listGetTextLen(selected) >= size)
+    const int selected = getListCurSel();
+    if (!hasList() || selected < 0 || getListItemTextLength(selected) >= size)
         return -1;
-    return listGetText(buffer, selected);
+    return getListItemTextInto(buffer, selected);
 }
 
-int TLBComboBox::listGetText(LPWSTR buffer, int index)
+int TLBComboBox::getListItemTextInto(LPWSTR buffer, int index)
 {
     return static_cast<int>(sendToList(LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer)));
 }
 
-int TLBComboBox::listGetTextLen(int index)
+int TLBComboBox::getListItemTextLength(int index)
 {
     return static_cast<int>(sendToList(LB_GETTEXTLEN, static_cast<WPARAM>(index)));
 }
 
-int TLBComboBox::listInsertString(LPCWSTR text, int index)
+int TLBComboBox::insertListItem(LPCWSTR text, int index)
 {
     return static_cast<int>(sendToList(LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text)));
 }
 
-int TLBComboBox::listSetCurSel(int index)
+int TLBComboBox::setListCurSel(int index)
 {
     return static_cast<int>(sendToList(LB_SETCURSEL, static_cast<WPARAM>(index)));
 }
 
-int TLBComboBox::listSelectString(LPCWSTR text, int start)
+int TLBComboBox::selectListItem(LPCWSTR text, int start)
 {
     return static_cast<int>(sendToList(LB_SELECTSTRING, static_cast<WPARAM>(start), reinterpret_cast<LPARAM>(text)));
 }
 
-void TLBComboBox::listShowWindow(int command)
+void TLBComboBox::showList(int command)
 {
     if (hasList())
         m_listBox->ShowWindow(command);
 }
 
-int TLBComboBox::listGetTopIndex()
+int TLBComboBox::getListTopIndex()
 {
     return static_cast<int>(sendToList(LB_GETTOPINDEX));
 }
 
-int TLBComboBox::listSetTopIndex(int index)
+int TLBComboBox::setListTopIndex(int index)
 {
     return static_cast<int>(sendToList(LB_SETTOPINDEX, static_cast<WPARAM>(index)));
 }

@@ -54,34 +54,38 @@ public:
     virtual void createListBox(int32_t id);
     virtual void setListBox(TLBCBListBox* listBox);
     // The item's text, valid until the next call; null for none.
-    virtual LPCWSTR getItemText(int index);
+    virtual LPCWSTR getComboItemText(int index);
     virtual LPCWSTR getListItemText(int index);
-    virtual void showWindows(int command);
-    virtual int listAddString(LPCWSTR text);
-    virtual int listResetContent();
-    virtual int listDeleteString(int index);
-    virtual int listFindStringExact(LPCWSTR text, int start);
-    virtual int listFindString(LPCWSTR text, int start);
-    virtual int listGetCount();
-    virtual int listGetSelCount();
-    virtual int listGetCurSel();
-    virtual int listGetSelItems(int count, INT* items);
-    virtual int listGetSelText(LPWSTR buffer, int size);
-    virtual int listGetText(LPWSTR buffer, int index);
-    virtual int listGetTextLen(int index);
-    virtual int listInsertString(LPCWSTR text, int index);
-    virtual int listSetCurSel(int index);
-    virtual int listSelectString(LPCWSTR text, int start);
-    virtual void listShowWindow(int command);
-    virtual int listGetTopIndex();
-    virtual int listSetTopIndex(int index);
+    virtual void showWithList(int command);
+    virtual int addListItem(LPCWSTR text);
+    virtual void clearList();
+    virtual int deleteListItem(int index);
+    virtual int findListItemExact(LPCWSTR text, int start);
+    // -1 unless the list box is attached and its window exists, as for the
+    // other list operations.
+    virtual int findListItem(LPCWSTR text, int start);
+    virtual int getListCount();
+    virtual int getListSelectedCount();
+    virtual int getListCurSel();
+    virtual int getListSelectedItems(INT* items, int count);
+    virtual int getListCurSelText(LPWSTR buffer, int size);
+    virtual int getListItemTextInto(LPWSTR buffer, int index);
+    virtual int getListItemTextLength(int index);
+    virtual int insertListItem(LPCWSTR text, int index);
+    virtual int setListCurSel(int index);
+    virtual int selectListItem(LPCWSTR text, int start);
+    virtual void showList(int command);
+    virtual int getListTopIndex();
+    virtual int setListTopIndex(int index);
     virtual void fetchItemText(int index);
     virtual void fetchListItemText(int index);
     virtual void onListSelChange() {}
     virtual void onComboSelChange() {}
     virtual int onListNotify(WORD code);
     virtual void onListMessage(const TListMessage& message) { (void)message; }
-    virtual void onListBoxAttached() {}
+    // Does nothing; no class of the family overrides it.
+    virtual void listHook() {}
+    virtual void onListAttached() {}
     virtual void copyListItemToEdit(int index);
 
     std::unique_ptr<char16_t[]> m_comboItemText;

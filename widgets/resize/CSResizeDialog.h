@@ -41,6 +41,9 @@ public:
     // template takes its style from the template, which carries both.
     BOOL PreCreateWindow(CREATESTRUCTW& create);
     BOOL OnInitDialog() override;
+    // The dialog's modeless creation, as every resizable dialog inherits it.
+    BOOL Create(UINT templateId, CWnd* parent) override { return CSDialog::Create(templateId, parent); }
+    BOOL Create(LPCWSTR templateName, CWnd* parent) override { return CSDialog::Create(templateName, parent); }
 
     // Registers the control `controlId` (or `window`, with `baseRect` as its
     // base when given) with its anchor factors; nothing for a missing control.

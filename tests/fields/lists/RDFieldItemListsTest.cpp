@@ -9,6 +9,7 @@
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "foundation/strings/TextComparison.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
 #include "tests/report/ReportTestSupport.h"
@@ -215,17 +216,17 @@ TEST_F(FieldItemListsTest, TheSectionsComeInTheirOrderAsTheSwitchesChooseThem)
     FieldCollectOptions everything;
     everything.includeGroupNames = 1;
     everything.includeParameters = 1;
-    everything.includeMemoAndBlob = 1;
+    everything.includeMemoAndBlobFields = 1;
     FieldCollectOptions formulaNames = everything;
     formulaNames.plainNames = 0;
-    formulaNames.includeMemoAndBlob = 0;
+    formulaNames.includeMemoAndBlobFields = 0;
     FieldCollectOptions recordTime;
-    recordTime.recordTimeOnly = 1;
+    recordTime.recurringOnly = 1;
     recordTime.includeSQLExpressions = 0;
     FieldCollectOptions beforeReading = recordTime;
-    beforeReading.includeBeforeReadingFormulas = 1;
+    beforeReading.allowConstantFormulas = 1;
     FieldCollectOptions printTimeLeftOut;
-    printTimeLeftOut.excludeWhilePrinting = 1;
+    printTimeLeftOut.excludePrintTimeFormulas = 1;
     printTimeLeftOut.includeUnusedFormulas = 0;
     const Case cases[] = {
         {"defaults", FieldCollectOptions(),
@@ -255,7 +256,7 @@ TEST_F(FieldItemListsTest, TheSectionsComeInTheirOrderAsTheSwitchesChooseThem)
         ASSERT_EQ(lists.fillFieldItemList(list, c.options), Status::Ok) << c.name;
         Lines expected = c.expected;
         expected.insert(expected.end(), database.begin(), database.end());
-        if (c.options.includeMemoAndBlob)
+        if (c.options.includeMemoAndBlobFields)
             expected.push_back("    [f] Notes");
         EXPECT_EQ(describeAll(list), expected) << c.name;
     }
@@ -268,7 +269,7 @@ TEST_F(FieldItemListsTest, TheChoosersOfSummaryAndRecordFieldsTakeTheirOwnSelect
     const std::string group = fields().getSummaryField(0)->getAreaPair()->getName().ToUtf8() + ":";
     RDFieldItemLists lists(fields(), &m_tables);
     ItemList summaries;
-    ASSERT_EQ(lists.fillReportAndSummaryItems(summaries, false), Status::Ok);
+    ASSERT_EQ(lists.fillUsedFieldItemList(summaries, false), Status::Ok);
     EXPECT_EQ(describeAll(summaries),
         Lines({"Report Fields", "= Orders.Region", "= Orders.Amount", "= total", "= Upper", " ", "Report Area:",
             "= Report Area:" + summaryName, " ", group, "= " + group + summaryName}));
@@ -286,7 +287,7 @@ TEST_F(FieldItemListsTest, SortFieldNamesOrdersDatabaseFieldsByCodeUnitsCaseFirs
         SetDesignerOptionsSource([](RDDesignerOptions& options) { options.sortFieldNames = 1; });
     ItemList list;
     RDFieldItemLists lists(fields(), nullptr);
-    const uint32_t status = lists.fillReportFieldItems(list, FieldCollectOptions());
+    const uint32_t status = lists.fillReportFieldItemList(list, FieldCollectOptions());
     SetDesignerOptionsSource(previous);
     ASSERT_EQ(status, Status::Ok);
     EXPECT_EQ(describeAll(list), Lines({"Report Fields", "= T.B", "= T.a", "= T.b"}));
@@ -469,3 +470,74 @@ TEST_F(FieldItemListsTest, TheReportsOwnTablesComeFromItsDatabaseFieldsAndNestOn
 }
 
 } // namespace
+
+TEST_F(FieldItemListsTest, SortedItemsFollowTheLocaleWhileSortFieldNamesFollowsCodeUnits)
+{
+    usedDatabaseField(u"T", u"a", RDFieldDefinition::StringType);
+    usedDatabaseField(u"T", u"B", RDFieldDefinition::StringType);
+    formula(u"B", true, 1);
+    formula(u"a", true, 1);
+    const RDDesignerOptionsSource previous =
+        SetDesignerOptionsSource([](RDDesignerOptions& options) { options.sortFieldNames = 1; });
+    ItemList list;
+    RDFieldItemLists lists(fields(), nullptr);
+    const uint32_t status = lists.fillReportFieldItemList(list, FieldCollectOptions());
+    SetDesignerOptionsSource(previous);
+    ASSERT_EQ(status, Status::Ok);
+    EXPECT_EQ(describeAll(list), Lines({"Report Fields", "= T.B", "= T.a", "= a", "= B"}));
+    EXPECT_LT(CollateCString(CString(u"a"), CString(u"B")), 0);
+    EXPECT_EQ(CollateCString(CString(u""), CString(u"")), 0);
+    EXPECT_LT(CollateCString(CString(u""), CString(u"a")), 0);
+}
+
+TEST_F(FieldItemListsTest, TheFormulaSwitchesChooseWhichFormulasAreCollected)
+{
+    formula(u"recurring", true, 1);
+    formula(u"constant", true);
+    formula(u"printTime", true, 0, 1);
+    formula(u"unused", false, 1);
+    struct Case {
+        const char* name;
+        void (*set)(FieldCollectOptions&);
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"defaults", [](FieldCollectOptions&) {}, {"= constant", "= printTime", "= recurring", "= unused"}},
+        {"unused left out", [](FieldCollectOptions& o) { o.includeUnusedFormulas = 0; },
+            {"= constant", "= printTime", "= recurring"}},
+        {"recurring only", [](FieldCollectOptions& o) { o.recurringOnly = 1; }, {"= recurring", "= unused"}},
+        {"recurring with constants", [](FieldCollectOptions& o) { o.recurringOnly = o.allowConstantFormulas = 1; },
+            {"= constant", "= recurring", "= unused"}},
+        {"recurring formulas only beats constants",
+            [](FieldCollectOptions& o) { o.recurringFormulasOnly = o.allowConstantFormulas = 1; },
+            {"= recurring", "= unused"}},
+        {"print time left out", [](FieldCollectOptions& o) { o.excludePrintTimeFormulas = 1; },
+            {"= constant", "= recurring", "= unused"}},
+    };
+    for (const Case& c : cases) {
+        FieldCollectOptions options;
+        c.set(options);
+        VSortedFieldItemList sorted;
+        RDFieldItemLists lists(fields(), nullptr);
+        ASSERT_EQ(lists.collectFormulaFieldItems(sorted, options), Status::Ok) << c.name;
+        EXPECT_EQ(describeAll(sorted), c.expected) << c.name;
+        sorted.deleteAll();
+    }
+}
+
+TEST_F(FieldItemListsTest, TheDatabaseBlockCarriesItsHeadingOnlyInTheFullList)
+{
+    m_tables.add(u"Orders", u"dbhost", u"sales");
+    RDFieldItemLists lists(fields(), &m_tables);
+    ItemList alone;
+    ASSERT_EQ(lists.fillDatabaseFieldItemList(alone, false, false, true, false, 0), Status::Ok);
+    EXPECT_EQ(describeAll(alone), Lines({"[c] dbhost (sales)", "  [t] Orders", "    [f] ID", "    [f] Notes"}));
+    ItemList headed;
+    ASSERT_EQ(lists.fillDatabaseFieldItemList(headed, true, false, false, false, 0), Status::Ok);
+    EXPECT_EQ(describeAll(headed),
+        Lines({" ", "Database Fields:", "[c] dbhost (sales)", "  [t] Orders", "    [f] ID"}));
+    ItemList none;
+    RDFieldItemLists withoutTables(fields(), nullptr);
+    ASSERT_EQ(withoutTables.fillDatabaseFieldItemList(none, true, false, false, false, 0), Status::Ok);
+    EXPECT_TRUE(none.isEmpty());
+}

@@ -45,9 +45,9 @@ TEST_F(TextComparisonTest, LocaleCompareResults)
         {0, u"ab", 0, u"cd", 0, 2},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(LocaleCompare(c.flags, c.text1, c.length1, c.text2, c.length2), c.expected)
+        EXPECT_EQ(LocaleCompareStrings(c.flags, c.text1, c.length1, c.text2, c.length2), c.expected)
             << utf8Text(c.text1) << " / " << utf8Text(c.text2);
-    EXPECT_NE(LocaleCompare(0, u"abc", -1, u"ABC", -1), 2);
+    EXPECT_NE(LocaleCompareStrings(0, u"abc", -1, u"ABC", -1), 2);
 }
 
 TEST_F(TextComparisonTest, CompareStringsTakeNullAsEmpty)

@@ -386,6 +386,55 @@ protected:
     TLBCBButton remove{&parent, 33};
 };
 
+TEST_F(ListAndComboAddTest, WithoutAUsableListBoxTheListOperationsAnswerTheirRefusals)
+{
+    TAddComboBox detached{&parent, 40, 64};
+    TLBCBListBox windowless{&parent, 41};
+    char16_t buffer[8] = u"kept";
+    INT selected[2] = {};
+    for (TLBCBListBox* attached : {static_cast<TLBCBListBox*>(nullptr), &windowless}) {
+        detached.setListBox(attached);
+        SCOPED_TRACE(attached ? "a list box without a window" : "no list box");
+        const int answers[] = {detached.getListCount(), detached.addListItem(u"x"), detached.deleteListItem(0),
+            detached.findListItemExact(u"x", -1), detached.findListItem(u"x", -1), detached.getListCurSel(),
+            detached.getListSelectedItems(selected, 2), detached.getListCurSelText(buffer, 8),
+            detached.getListItemTextInto(buffer, 0), detached.getListItemTextLength(0),
+            detached.insertListItem(u"x", 0), detached.setListCurSel(0), detached.selectListItem(u"x", -1),
+            detached.getListTopIndex(), detached.setListTopIndex(0)};
+        for (int answer : answers)
+            EXPECT_EQ(answer, -1);
+        EXPECT_EQ(detached.getListSelectedCount(), 0);
+        EXPECT_EQ(detached.getListItemText(0), nullptr);
+        EXPECT_EQ(std::u16string(buffer), u"kept");
+        EXPECT_FALSE(detached.isAddButton(add.m_hWnd));
+        EXPECT_FALSE(detached.isRemoveButton(remove.m_hWnd));
+    }
+    detached.setListBox(nullptr);
+}
+
+TEST_F(ListAndComboAddTest, TheListTextFitsOnlyABufferWithRoomForItsEndAndTheComboTextIsFetchedAnew)
+{
+    addTyped(u"four");
+    list.SetCurSel(0);
+    char16_t exact[4] = {u'k', u'e', u'p', u't'};
+    EXPECT_EQ(combo.getListCurSelText(exact, 4), -1);
+    EXPECT_EQ(std::u16string(exact, 4), u"kept");
+    char16_t roomy[5] = {};
+    EXPECT_EQ(combo.getListCurSelText(roomy, 5), 4);
+    EXPECT_EQ(std::u16string(roomy), u"four");
+    EXPECT_EQ(combo.getListSelectedCount(), 1);
+    combo.AddString(u"drop-down");
+    ASSERT_NE(combo.getComboItemText(0), nullptr);
+    EXPECT_EQ(std::u16string(combo.getComboItemText(0)), u"drop-down");
+    EXPECT_EQ(combo.getComboItemText(-1), nullptr);
+    EXPECT_EQ(combo.m_comboItemText, nullptr);
+    EXPECT_EQ(combo.findItemExact(u"DROP-DOWN", -1), 0);
+    EXPECT_EQ(combo.setAddOptions(TAddRemoveOnDoubleClick), TAddRemoveOnDoubleClick);
+    EXPECT_EQ(combo.getAddOptions(), TAddRemoveOnDoubleClick);
+    EXPECT_TRUE(combo.isAddButton(add.m_hWnd));
+    EXPECT_FALSE(combo.isAddButton(remove.m_hWnd));
+}
+
 TEST_F(ListAndComboAddTest, AddingPutsANewTextFirstAndSelectsAnExistingOne)
 {
     EXPECT_FALSE(add.IsWindowEnabled()) << "nothing typed";
@@ -416,7 +465,7 @@ TEST_F(ListAndComboAddTest, RemovingTheLastOfThreeSelectsTheNewLastAndTheFlagPut
     pump();
     EXPECT_EQ(items(), (std::vector<std::u16string>{u"three", u"two"}));
     EXPECT_EQ(list.GetCurSel(), 1);
-    combo.setFlags(TAddRemoveToEdit);
+    combo.setAddOptions(TAddRemoveToEdit);
     driver.click(33);
     pump();
     EXPECT_EQ(items(), std::vector<std::u16string>{u"three"});

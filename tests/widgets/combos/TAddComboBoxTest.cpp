@@ -149,14 +149,14 @@ TEST_F(TAddComboBoxTest, TheDeleteKeyAndADoubleClickRemoveWhenTheirFlagsSaySo)
     driver.key(VK_DELETE);
     pump();
     EXPECT_EQ(items(built.list).size(), 3u) << "without the flag Delete does nothing";
-    built.combo.setFlags(TAddRemoveOnDeleteKey);
+    built.combo.setAddOptions(TAddRemoveOnDeleteKey);
     driver.key(VK_DELETE);
     pump();
     EXPECT_EQ(items(built.list), (std::vector<std::u16string>{u"two", u"one"}));
     EXPECT_EQ(built.list.GetCurSel(), 0);
     EXPECT_TRUE(built.remove.IsWindowEnabled());
     // Removing the only item leaves no selection and disables Remove.
-    built.combo.setFlags(0);
+    built.combo.setAddOptions(0);
     built.list.DeleteString(1);
     built.list.SetCurSel(0);
     built.combo.removeSelected(0);

@@ -1,6 +1,7 @@
 #include "tools/lumora/report/FieldCommands.h"
 
 #include "database/interface/DBDataInterface.h"
+#include "designer/formula/VFieldItemSource.h"
 #include "fields/lists/RDFieldItemLists.h"
 #include "fields/lists/ReportFieldListTables.h"
 #include "fields/lists/VDatabaseItem.h"
@@ -16,9 +17,11 @@
 #include "tools/lumora/host/TerminalText.h"
 #include "tools/lumora/report/DatabaseFieldListTables.h"
 #include "tools/lumora/report/FieldDefinitionListing.h"
+#include "tools/lumora/report/FieldItemTreeListing.h"
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -29,16 +32,16 @@ struct Switch {
 };
 
 const Switch switches[] = {
-    {"includeMemoAndBlob", &FieldCollectOptions::includeMemoAndBlob},
+    {"includeMemoAndBlobFields", &FieldCollectOptions::includeMemoAndBlobFields},
     {"includeUnusedFormulas", &FieldCollectOptions::includeUnusedFormulas},
     {"includeSQLExpressions", &FieldCollectOptions::includeSQLExpressions},
-    {"includeBeforeReadingFormulas", &FieldCollectOptions::includeBeforeReadingFormulas},
+    {"allowConstantFormulas", &FieldCollectOptions::allowConstantFormulas},
     {"includeGroupNames", &FieldCollectOptions::includeGroupNames},
     {"includeParameters", &FieldCollectOptions::includeParameters},
-    {"recordTimeOnly", &FieldCollectOptions::recordTimeOnly},
-    {"whileReadingFormulasOnly", &FieldCollectOptions::whileReadingFormulasOnly},
+    {"recurringOnly", &FieldCollectOptions::recurringOnly},
+    {"recurringFormulasOnly", &FieldCollectOptions::recurringFormulasOnly},
     {"excludeRunningTotals", &FieldCollectOptions::excludeRunningTotals},
-    {"excludeWhilePrinting", &FieldCollectOptions::excludeWhilePrinting},
+    {"excludePrintTimeFormulas", &FieldCollectOptions::excludePrintTimeFormulas},
     {"plainNames", &FieldCollectOptions::plainNames},
 };
 
@@ -57,6 +60,13 @@ bool applySwitch(const std::string& argument, FieldCollectOptions& options)
         }
     }
     return false;
+}
+
+// The switches a field tree takes: the three its source is made with.
+bool isTreeSwitch(const std::string& argument)
+{
+    const std::string name = argument.substr(0, argument.find('='));
+    return name == "includeMemoAndBlobFields" || name == "includeGroupNames" || name == "includeParameters";
 }
 
 // Headings stand at the margin and what they head one step in; the
@@ -83,7 +93,11 @@ struct OwningItemList : VFieldItemList {
     ~OwningItemList() override { deleteAll(); }
 };
 
-int fields(const std::string& file, const FieldCollectOptions& options)
+// What a field listing does with the opened report's fields and tables;
+// 0 or the failing status.
+using FieldListing = std::function<uint32_t(RDFieldManager&, const FieldListTableSource*)>;
+
+int withReportFields(const std::string& file, const FieldListing& listing)
 {
     ReportHost host;
     const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
@@ -113,17 +127,36 @@ int fields(const std::string& file, const FieldCollectOptions& options)
     } else {
         status = reportTables.collect(fieldManager);
     }
-    OwningItemList list;
     if (status == 0)
-        status = RDFieldItemLists(fieldManager, tables).fillFieldItemList(list, options);
+        status = listing(fieldManager, tables);
     if (status != 0) {
         // Which list could not be had matters less than that memory ran out.
         const bool memoryFull = GetRootCauseCode(GetCurrentError()) == Status::MemoryFull;
         ReportHostFailure(file, memoryFull ? Status::MemoryFull : status);
         return 1;
     }
-    printItems(list);
     return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int fields(const std::string& file, const FieldCollectOptions& options)
+{
+    return withReportFields(file, [&](RDFieldManager& fieldManager, const FieldListTableSource* tables) {
+        OwningItemList list;
+        const uint32_t status = RDFieldItemLists(fieldManager, tables).fillFieldItemList(list, options);
+        if (status == 0)
+            printItems(list);
+        return status;
+    });
+}
+
+int fieldTree(const std::string& file, int32_t kind, const FieldCollectOptions& options)
+{
+    return withReportFields(file, [&](RDFieldManager& fieldManager, const FieldListTableSource* tables) {
+        VFieldItemSource source(kind, options.includeMemoAndBlobFields, options.includeGroupNames,
+            options.includeParameters);
+        source.setFieldManager(&fieldManager, tables);
+        return PrintFieldItemTree(source);
+    });
 }
 
 } // namespace
@@ -131,17 +164,21 @@ int fields(const std::string& file, const FieldCollectOptions& options)
 const std::vector<HostCommand>& FieldCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"fields", "FILE [SWITCH[=0|1]...]", {{"--definitions", "KIND"}},
+        {"fields", "FILE [SWITCH[=0|1]...]", {{"--definitions", "KIND"}, {"--tree", "KIND"}},
             "Print the designer's field list of the report FILE as an indented tree, the database fields of its "
             "tables under each table and its database; a switch alone turns it on. "
-            "Switches and their defaults: includeMemoAndBlob=0 includeUnusedFormulas=1 includeSQLExpressions=1 "
-            "includeBeforeReadingFormulas=0 includeGroupNames=0 includeParameters=0 recordTimeOnly=0 "
-            "whileReadingFormulasOnly=0 excludeRunningTotals=0 excludeWhilePrinting=0 plainNames=1. "
+            "Switches and their defaults: includeMemoAndBlobFields=0 includeUnusedFormulas=1 includeSQLExpressions=1 "
+            "allowConstantFormulas=0 includeGroupNames=0 includeParameters=0 recurringOnly=0 "
+            "recurringFormulasOnly=0 excludeRunningTotals=0 excludePrintTimeFormulas=0 plainNames=1. "
             "With --definitions KIND (formula, sql, special, group-name, database, summary, running-total or "
             "parameter) it prints instead the report's field definitions of that kind as an automation host "
             "reaches them (the report's FormulaFields, SQLExpressionFields, GroupNameFields, SummaryFields, "
             "RunningTotalFields and ParameterFields, each special and database field's own object), one line each: the Name hosts read, the automation kind and the value type, separated "
-            "by tabs; no switch goes with it.",
+            "by tabs; no switch goes with it. "
+            "With --tree KIND (0 to 8) it prints instead the field tree that a field item source of that kind "
+            "builds, one node a line, stepped in by its depth, with its icon in brackets and \"+\" on a table "
+            "whose fields load when it is opened; only includeMemoAndBlobFields, includeGroupNames and "
+            "includeParameters go with it.",
             [](const CommandArguments& arguments) {
                 if (arguments.has("--definitions")) {
                     const std::string kind = arguments.value("--definitions");
@@ -153,11 +190,20 @@ const std::vector<HostCommand>& FieldCommands()
                     return PrintFieldDefinitions(arguments.operand(0), kind);
                 }
                 FieldCollectOptions options;
+                const bool tree = arguments.has("--tree");
                 for (size_t i = 1; i < arguments.operands().size(); ++i) {
                     if (!applySwitch(arguments.operand(i), options))
                         return ReportUsageError("unknown switch '" + TerminalSafe(arguments.operand(i)) + "'");
+                    if (tree && !isTreeSwitch(arguments.operand(i)))
+                        return ReportUsageError("--tree takes includeMemoAndBlobFields, includeGroupNames and "
+                                                "includeParameters only, not " + TerminalSafe(arguments.operand(i)));
                 }
-                return fields(arguments.operand(0), options);
+                if (!tree)
+                    return fields(arguments.operand(0), options);
+                const std::string kind = arguments.value("--tree");
+                if (kind.size() != 1 || kind[0] < '0' || kind[0] > '8')
+                    return ReportUsageError("--tree takes a kind from 0 to 8, not " + TerminalSafe(kind));
+                return fieldTree(arguments.operand(0), kind[0] - '0', options);
             }},
     };
     return commands;

@@ -110,7 +110,7 @@ protected:
     {
         RDFieldItemLists lists(*m_manager, &m_tables);
         if (reportFields) {
-            ASSERT_EQ(lists.fillReportFieldItems(list, FieldCollectOptions()), 0u);
+            ASSERT_EQ(lists.fillReportFieldItemList(list, FieldCollectOptions()), 0u);
         }
         ASSERT_EQ(lists.fillDatabaseFieldTree(list, false, true, 0), 0u);
     }

@@ -133,7 +133,7 @@ TEST_F(FieldCommandsTest, TheDatabaseFieldsOfTheReportsTablesStandUnderEachTable
                               "      body\n";
     const Case cases[] = {
         {"", tree + shops},
-        {" includeMemoAndBlob", tree + "      map\n" + shops},
+        {" includeMemoAndBlobFields", tree + "      map\n" + shops},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.switches);
@@ -149,7 +149,7 @@ TEST_F(FieldCommandsTest, FieldsRefusesUnknownSwitchesAndFilesThatHoldNoReport)
     const ProgramRun unknown = RunLumora("fields '" + report.string() + "' sortEverything");
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.output, "lumora: fields: unknown switch 'sortEverything'\n"
-                              "usage: lumora fields FILE [SWITCH[=0|1]...] [--definitions KIND]\n");
+                              "usage: lumora fields FILE [SWITCH[=0|1]...] [--definitions KIND] [--tree KIND]\n");
     EXPECT_EQ(RunLumora("fields '" + report.string() + "' plainNames=2").status, 2);
     EXPECT_EQ(RunLumora("fields").status, 2);
 
@@ -159,11 +159,49 @@ TEST_F(FieldCommandsTest, FieldsRefusesUnknownSwitchesAndFilesThatHoldNoReport)
     EXPECT_EQ(refused.output.rfind("lumora: fields: " + missing.string() + ": ", 0), 0u) << refused.output;
 }
 
+TEST_F(FieldCommandsTest, FieldsTreePrintsTheTreeOfAFieldItemSourceOfTheKind)
+{
+    const fs::path report = saveReport();
+    const std::string fields = "fields '" + report.string() + "' --tree ";
+    struct Case {
+        std::string arguments;
+        std::string tree;
+    };
+    const Case cases[] = {
+        {"2 includeParameters",
+            "Report Fields [heading]\n"
+            "  amount [formula]\n"
+            "  Banner [formula]\n"
+            "  region [formula]\n"
+            "  Report Area:Sum of @amount [summary]\n"
+            "  Group #1: @region - A:Sum of @amount [summary]\n"
+            "  Year [parameter]\n"
+            "  Zone [parameter]\n"},
+        {"5", "Report Fields [heading]\n"},
+        {"0", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ProgramRun listed = RunLumoraOutputOnly(fields + c.arguments);
+        ASSERT_EQ(listed.status, 0);
+        EXPECT_EQ(listed.output, c.tree);
+    }
+    const ProgramRun wrongKind = RunLumora(fields + "9");
+    EXPECT_EQ(wrongKind.status, 2);
+    EXPECT_EQ(wrongKind.output.rfind("lumora: fields: --tree takes a kind from 0 to 8, not 9\n", 0), 0u)
+        << wrongKind.output;
+    const ProgramRun wrongSwitch = RunLumora(fields + "2 plainNames=0");
+    EXPECT_EQ(wrongSwitch.status, 2);
+    EXPECT_NE(wrongSwitch.output.find("--tree takes includeMemoAndBlobFields"), std::string::npos)
+        << wrongSwitch.output;
+}
+
 TEST_F(FieldCommandsTest, HelpListsTheFieldsCommand)
 {
     const ProgramRun help = RunLumora("help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.output.find("  fields FILE [SWITCH[=0|1]...] [--definitions KIND]\n"), std::string::npos)
+    EXPECT_NE(help.output.find("  fields FILE [SWITCH[=0|1]...] [--definitions KIND] [--tree KIND]\n"),
+        std::string::npos)
         << help.output;
 }
 

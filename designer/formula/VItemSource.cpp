@@ -1,0 +1,3 @@
+#include "designer/formula/VItemSource.h"
+
+IMPLEMENT_DYNAMIC(VItemSource, CSObject)
