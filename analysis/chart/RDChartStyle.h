@@ -7,9 +7,10 @@
 // beside the report definition under the style's object number, which
 // changes at every store, copy and adoption.
 //
-// Record 289 (version 0x700, four-byte length) holds 100 fields; a record
-// may end early before several of them (older files), the rest keeping the
-// defaults. The snapshot form (writeToArchive) serves the clipboard, the
+// Record 289 (version 0x700, four-byte length) holds 100 fields, then an
+// empty curve tail (count -1) and the transparent background flag (short);
+// a record may end early before several of them (older files), the rest
+// keeping the defaults. The snapshot form (writeToArchive) serves the clipboard, the
 // designer's snapshots and the chart instances.
 //
 // Holders (chart definitions, chart instances) count with addReference and

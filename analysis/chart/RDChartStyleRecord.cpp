@@ -32,6 +32,8 @@ namespace {
 constexpr uint32_t GraphNotSavedString = 17555;
 constexpr const char16_t* WarningCaption = u"Lumora Reports";
 constexpr uint16_t JapaneseLanguage = 0x11;
+// A curve-information count that holds no entry.
+constexpr int16_t EmptyCurveTail = -1;
 
 // The titles that may carry the "Percentage of" prefix, with their slot in
 // field 96 (slot 1 the subtitle and slots 3, 4 spare, always 0).
@@ -291,6 +293,10 @@ uint32_t RDChartStyle::store(CSRecordArchive& archive)
     out.dword(static_cast<uint32_t>(m_savedSeriesColours.size()));
     for (uint32_t colour : m_savedSeriesColours)
         out.dword(colour);
+    // An empty curve tail (a negative count), so that readers of the curve
+    // tail read past what follows it: the transparent background flag.
+    out.shortValue(static_cast<uint16_t>(EmptyCurveTail));
+    out.shortValue(transparentBackground);
     return out.status ? out.status : archive.endRecord();
 }
 
@@ -522,9 +528,13 @@ uint32_t RDChartStyle::readRecordBody(CSRecordArchive& archive, uint32_t)
         if (!in.status)
             m_savedSeriesColours.push_back(colour);
     }
-    // Curve information that a chart's record may end with is read past.
+    // Curve information that a chart's record may end with is read past;
+    // records of this build write an empty one before the flag.
     if (!in.status && !endsHere(archive))
         in.status = readChartCurveTail(archive);
+    if (!in.status && !endsHere(archive))
+        in.shortValue(transparentBackground);
+    transparentBackground = transparentBackground ? 1 : 0;
     return finish(false);
 }
 

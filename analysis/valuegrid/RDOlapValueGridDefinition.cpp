@@ -178,6 +178,7 @@ uint32_t RDOlapValueGridDefinition::store(CSRecordArchive& archive)
     for (size_t i = 0; !status && i < m_dimensionNames.size(); ++i)
         status = archive.writeString(m_dimensionNames[i]);
     status = status ? status : archive.writeShort(static_cast<int16_t>(m_keepQuery));
+    status = status ? status : archive.writeShort(static_cast<int16_t>(m_chartOffEntireGrid));
     status = status ? status : archive.endRecord();
     for (int32_t i = 0; !status && i < m_conditions.getSize(); ++i) {
         RDOlapGridQualifyDimCondition* condition = m_conditions.condition(i);
@@ -213,6 +214,7 @@ uint32_t RDOlapValueGridDefinition::loadRecord(CSRecordArchive& archive, uint32_
     resetDimensions();
     int16_t hasGridObject = 1;
     int16_t keepQuery = 0;
+    int16_t chartOffEntireGrid = 0;
     if (archive.bytesLeftInRecord() > 0)
         status = archive.readShort(hasGridObject);
     if (!status && archive.bytesLeftInRecord() > 0) {
@@ -238,6 +240,8 @@ uint32_t RDOlapValueGridDefinition::loadRecord(CSRecordArchive& archive, uint32_
     }
     if (!status && archive.bytesLeftInRecord() > 0)
         status = archive.readShort(keepQuery);
+    if (!status && archive.bytesLeftInRecord() > 0)
+        status = archive.readShort(chartOffEntireGrid);
     status = status ? status : archive.endRecordRead();
     if (status)
         return status;
@@ -246,6 +250,7 @@ uint32_t RDOlapValueGridDefinition::loadRecord(CSRecordArchive& archive, uint32_
     m_option = option;
     m_secondDimension = second ? 1 : 0;
     m_keepQuery = keepQuery ? 1 : 0;
+    m_chartOffEntireGrid = chartOffEntireGrid ? 1 : 0;
     m_conditions.destroyAll();
     m_conditionTexts.clear();
     for (uint16_t i = 0; i < conditionCount; ++i) {

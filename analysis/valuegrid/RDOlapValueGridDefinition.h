@@ -11,7 +11,8 @@
 // secondDimension (short), the condition texts (word count, strings), the
 // condition count (word); optional on reading: hasGridObject (short), the
 // levels (word count, dwords), the names (word count, strings), keepQuery
-// (short). Each condition's record 228 follows, then the empty 293.
+// (short), chartOffEntireGrid (short; files written before it was kept read
+// it as 0). Each condition's record 228 follows, then the empty 293.
 #include "analysis/olap/conditions/RDOlapGridQualifyDimCondition.h"
 #include "analysis/valuegrid/RDGridObjectValueGridDefinition.h"
 #include "platform/mfc/core/CString.h"

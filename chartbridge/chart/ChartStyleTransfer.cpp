@@ -482,6 +482,8 @@ void DSChartBridge::writeGridlines(const RDChartStyle& style)
             WriteWordLE(record, 8, setting == 1 || setting == 3 ? 1 : 0);
             (void)setGraphAttribute(code, record);
         }
+        const int16_t group = static_cast<int16_t>(style.groupAxisGridline);
+        (void)setGraphAttribute(attr::GroupAxisGrid, &group);
     } else if (isThreeDChart()) {
         const uint32_t settings[3] = {style.seriesAxisGridline, style.dataAxisGridline, style.groupAxisGridline};
         for (int16_t code : {attr::ThreeDGridA, attr::ThreeDGridB, attr::ThreeDGridC}) {
@@ -496,7 +498,10 @@ void DSChartBridge::writeGridlines(const RDChartStyle& style)
 void DSChartBridge::readGridlines(RDChartStyle& style)
 {
     if (isAxisChart()) {
-        style.groupAxisGridline = 0;
+        // Graphs saved before the group setting was kept have none: 0.
+        int16_t group = 0;
+        style.groupAxisGridline = getGraphAttribute(attr::GroupAxisGrid, &group) && group >= 0 && group <= 3
+            ? static_cast<uint32_t>(group) : 0u;
         style.seriesAxisGridline = 0;
         uint8_t record[12] = {};
         if (getGraphAttribute(attr::DataAxis, record))

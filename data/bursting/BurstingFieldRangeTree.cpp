@@ -278,6 +278,7 @@ uint32_t BurstingFieldRangeTree::buildFromFormula(const FLParseTreeNode* root, b
     m_unanswerable = false;
     if (const uint32_t status = buildFromParseTree(root, expressesFully))
         return status;
+    m_incomplete = !expressesFully;
     return updateFilterFromBurstingIndex();
 }
 
@@ -286,6 +287,7 @@ void BurstingFieldRangeTree::setRoot(FieldRangeNodePtr root)
     m_leaves.clear();
     m_pruned = 0;
     m_unanswerable = false;
+    m_incomplete = false;
     m_root = std::move(root);
 }
 
@@ -489,6 +491,9 @@ uint16_t BurstingFieldRangeTree::getFilterState() const
 {
     if (!m_root || m_unanswerable)
         return 3;
+    // What is left of an "or" of a wider selection says nothing of it.
+    if (m_incomplete)
+        return m_pruned && m_root->kind == Kind::Or ? 3 : 1;
     if (!m_pruned)
         return 0;
     if (m_root->kind == Kind::And)

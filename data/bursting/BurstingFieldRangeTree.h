@@ -18,6 +18,9 @@
 //   3  no answer: the caller evaluates the selection on every record. Also
 //      given whenever a field's index has failed, or a condition had to be
 //      taken out of an "or" (what is left of the "or" would select too few).
+// Ranges that select more than the selection (a term they could not
+// express, see markIncomplete) never give 0: 1 instead, and 3 for a pruned
+// "or" root.
 #include "data/ranges/FieldRangeTree.h"
 
 #include <cstdint>
@@ -50,6 +53,8 @@ public:
     [[nodiscard]] uint32_t buildFromFormula(const FLParseTreeNode* root, bool& expressesFully);
     // Replaces the tree (a caller that made its ranges itself).
     void setRoot(FieldRangeNodePtr root);
+    // The ranges select more records than the selection does.
+    void markIncomplete() { m_incomplete = true; }
     // Converts the range leaves and prunes what the indexes cannot answer.
     [[nodiscard]] uint32_t updateFilterFromBurstingIndex();
     uint16_t getFilterState() const;
@@ -93,6 +98,7 @@ private:
     uint16_t m_pruned = 0;
     // A field's index failed, or an "or" lost a condition.
     bool m_unanswerable = false;
+    bool m_incomplete = false;
     uint32_t m_bitmapSize;
     // Made by the first evaluate.
     std::vector<uint8_t> m_bitmap;

@@ -170,6 +170,8 @@ void VChartExpertOptionsPage::showForType()
     chartOptionsFill(GetDlgItem(PlacementList), LegendPlacements, m_model.showsCustomLegendPlacement(),
         m_model.legendPlacementIndex);
     refreshFormatButton();
+    // Highlighting made for another layout of the data would colour nothing.
+    alignHighlightingWithData();
 }
 
 void VChartExpertOptionsPage::refreshDataPoints()
@@ -190,19 +192,37 @@ void VChartExpertOptionsPage::enableLegend()
         ::EnableWindow(GetDlgItem(id), lists);
 }
 
+RDValueGridDefinitionBase* VChartExpertOptionsPage::dataPagePreview(std::unique_ptr<RDValueGridDefinitionBase>& owned)
+{
+    VChartExpertDataPage* data = getSheet() ? getSheet()->getDataPage() : nullptr;
+    RDValueGridDefinitionBase* preview = nullptr;
+    bool built = false;
+    if (!data || data->buildPreviewDefinition(preview, built))
+        return nullptr;
+    owned.reset(built ? preview : nullptr);
+    return preview;
+}
+
+void VChartExpertOptionsPage::alignHighlightingWithData()
+{
+    RDChartStyle* style = m_model.getStyle();
+    if (!style || !getSheet() || !getSheet()->getDataPage())
+        return;
+    std::unique_ptr<RDValueGridDefinitionBase> owned;
+    style->validateHighlighting(dataPagePreview(owned));
+    refreshFormatButton();
+}
+
 void VChartExpertOptionsPage::formatColours()
 {
     RDChartStyle* style = m_model.getStyle();
     if (!style)
         return;
     // In the sheet the colours are formatted on the Data page's current choice.
-    VChartExpertDataPage* data = getSheet() ? getSheet()->getDataPage() : nullptr;
-    RDValueGridDefinitionBase* preview = nullptr;
-    bool built = false;
-    if (data && data->buildPreviewDefinition(preview, built))
-        preview = nullptr;
-    std::unique_ptr<RDValueGridDefinitionBase> owned(built ? preview : nullptr);
-    static_cast<void>(RunChartColorFormatDialog(*style, data ? preview : m_preview, this));
+    const bool inSheet = getSheet() && getSheet()->getDataPage();
+    std::unique_ptr<RDValueGridDefinitionBase> owned;
+    RDValueGridDefinitionBase* preview = inSheet ? dataPagePreview(owned) : nullptr;
+    static_cast<void>(RunChartColorFormatDialog(*style, inSheet ? preview : m_preview, this));
 }
 
 void VChartExpertOptionsPage::refreshFormatButton()

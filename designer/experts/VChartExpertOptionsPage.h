@@ -7,6 +7,7 @@
 #include "designer/experts/VChartExpertStylePage.h"
 
 #include <functional>
+#include <memory>
 
 class RDValueGridDefinitionBase;
 
@@ -65,6 +66,10 @@ private:
     void showForType();
     void refreshFormatButton();
     void formatColours();
+    // The Data page's current choice as a value grid; one built for it is
+    // handed over in `owned`. None outside a sheet or when it fails.
+    RDValueGridDefinitionBase* dataPagePreview(std::unique_ptr<RDValueGridDefinitionBase>& owned);
+    void alignHighlightingWithData();
     void refreshDataPoints();
     void enableLegend();
 

@@ -69,6 +69,8 @@ public:
     bool isStyleChanged() const { return m_styleChanged != 0; }
     bool wasAutoOptionsAtCommit() const { return m_autoOptionsAtCommit != 0; }
     uint32_t getInitialGraphType() const { return m_initialGraphType; }
+    // Every page shown disabled, for a chart that may be looked at only.
+    void setPagesDisabled(bool disabled) { m_pagesDisabled = disabled ? 1 : 0; }
     bool arePagesDisabled() const { return m_pagesDisabled != 0; }
 
     BOOL OnInitDialog() override;

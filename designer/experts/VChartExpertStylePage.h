@@ -26,6 +26,9 @@ public:
     // again and written into the style (the Text page's).
     virtual void finishTexts() {}
 
+    // Disabled as a whole when the sheet disables its pages.
+    BOOL OnInitDialog() override;
+
     VChartExpertSheet* getSheet() const { return m_sheet; }
     RDChartStyle* getStyle() const { return m_style; }
 

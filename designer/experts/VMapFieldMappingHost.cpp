@@ -41,11 +41,32 @@ void VMapFieldMappingHost::fieldsMapped(const DBFieldMappingOutcome& outcome)
     m_next->fieldsMapped(outcome);
 }
 
-void VMapFieldMappingHost::install()
+VMapFieldMappingHost& VMapFieldMappingHost::instance()
 {
     static VMapFieldMappingHost host(nullptr);
+    return host;
+}
+
+void VMapFieldMappingHost::install()
+{
+    VMapFieldMappingHost& host = instance();
     if (&GetFieldMappingHost() == &host)
         return;
     IDBFieldMappingHost* previous = SetFieldMappingHost(&host);
     host.m_next = previous ? previous : &GetHeadlessFieldMappingHost();
+}
+
+VMapFieldMappingHost::Scope::Scope()
+{
+    if (&GetFieldMappingHost() == &instance())
+        return;
+    m_previous = &GetFieldMappingHost();
+    m_installedHere = true;
+    install();
+}
+
+VMapFieldMappingHost::Scope::~Scope()
+{
+    if (m_installedHere && &GetFieldMappingHost() == &instance())
+        SetFieldMappingHost(m_previous == &GetHeadlessFieldMappingHost() ? nullptr : m_previous);
 }

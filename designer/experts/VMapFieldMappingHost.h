@@ -13,11 +13,27 @@ public:
     // none is); nothing while it is installed.
     static void install();
 
+    // The host installed for the designer's run, and the one before put back
+    // at its end, so that commands run after it in the same process map
+    // without asking. Nothing when the host was installed already.
+    class Scope {
+    public:
+        Scope();
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        IDBFieldMappingHost* m_previous = nullptr;
+        bool m_installedHere = false;
+    };
+
     DBFieldMappingAnswer askFieldMapping(DBFieldMappingQuestion& question) override;
     void fieldsMapped(const DBFieldMappingOutcome& outcome) override;
 
 private:
     explicit VMapFieldMappingHost(IDBFieldMappingHost* next) : m_next(next) {}
+    static VMapFieldMappingHost& instance();
 
     IDBFieldMappingHost* m_next;
 };

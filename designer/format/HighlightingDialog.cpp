@@ -10,6 +10,7 @@
 #include "platform/controls/StandardControls.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/user/Activation.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/Painting.h"
@@ -360,8 +361,11 @@ BOOL HighlightingDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LR
         *result = 0;
         const bool validating = m_validating;
         m_validating = true;
-        // Gone while the message waited, or the press was on Cancel or Remove.
-        if (!validating || !m_model.isEditorEnabled() || !::IsWindowVisible(GetDlgItem(static_cast<int>(wParam))))
+        // Gone while the message waited, or the press was on Cancel or Remove;
+        // or the field was left for another application, whose user comes
+        // back to it.
+        if (!validating || !m_model.isEditorEnabled() || !::IsWindowVisible(GetDlgItem(static_cast<int>(wParam)))
+            || !IsApplicationActive())
             return TRUE;
         (void)checkValue(wParam == SecondValueEdit || wParam == SecondValueList);
         return TRUE;

@@ -103,6 +103,9 @@ constexpr int16_t Reserved873 = 873;      // 16-bit, carried
 // of the destination rectangle; an element without one stands where the
 // layout puts it.
 constexpr int16_t Placement = 901;
+// Our engine's own: a flat axis chart's gridline setting along the group
+// axis (0 none, 1 minor, 2 major, 3 both), 16-bit, carried for the style.
+constexpr int16_t GroupAxisGrid = 902;
 } // namespace attr
 
 // The elements PlaceDefaultElements puts back where the layout puts them.

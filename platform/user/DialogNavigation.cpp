@@ -48,6 +48,42 @@ HWND nextRound(const std::vector<HWND>& controls, HWND from, bool previous, Test
     return nullptr;
 }
 
+// Child dialogs nested in child dialogs are followed this deep for the tab order.
+constexpr int MostControlParentDepth = 8;
+
+bool isControlParent(HWND window)
+{
+    return (static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)) & WS_EX_CONTROLPARENT) != 0;
+}
+
+// The dialog's controls in tab order: a child that is a control parent (a
+// child dialog shown and enabled) stands for its own controls in its place.
+void addTabControls(HWND parent, std::vector<HWND>& controls, int depth)
+{
+    for (HWND control : controlsOf(parent)) {
+        if (depth < MostControlParentDepth && isControlParent(control) && reachable(control))
+            addTabControls(control, controls, depth + 1);
+        else
+            controls.push_back(control);
+    }
+}
+
+std::vector<HWND> tabControlsOf(HWND dialog)
+{
+    std::vector<HWND> controls;
+    addTabControls(dialog, controls, 0);
+    return controls;
+}
+
+// The control of the tab order that is `window` or holds it; null when none.
+HWND tabControlHolding(const std::vector<HWND>& controls, HWND dialog, HWND window)
+{
+    for (; window && window != dialog; window = GetParent(window))
+        if (std::find(controls.begin(), controls.end(), window) != controls.end())
+            return window;
+    return nullptr;
+}
+
 // The control of the dialog that holds `window` (the window itself or its parent ...).
 HWND controlHolding(HWND dialog, HWND window)
 {
@@ -147,7 +183,8 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
 {
     if (!IsWindow(dialog))
         return nullptr;
-    HWND found = nextRound(controlsOf(dialog), control, previous != FALSE,
+    const std::vector<HWND> controls = tabControlsOf(dialog);
+    HWND found = nextRound(controls, tabControlHolding(controls, dialog, control), previous != FALSE,
                            [](HWND candidate) { return reachable(candidate) && hasStyle(candidate, WS_TABSTOP); });
     return found ? found : control;
 }
@@ -223,7 +260,7 @@ BOOL IsDialogMessageW(HWND dialog, MSG* msg)
     case VK_TAB:
         if (code & DLGC_WANTTAB)
             break;
-        if (HWND next = GetNextDlgTabItem(dialog, control, (GetKeyState(VK_SHIFT) & 0x8000) != 0))
+        if (HWND next = GetNextDlgTabItem(dialog, focus, (GetKeyState(VK_SHIFT) & 0x8000) != 0))
             SetFocus(next);
         return TRUE;
     case VK_LEFT:
@@ -232,8 +269,12 @@ BOOL IsDialogMessageW(HWND dialog, MSG* msg)
     case VK_DOWN: {
         if ((code & DLGC_WANTARROWS) || !control)
             break;
-        HWND next = GetNextDlgGroupItem(dialog, control, key == VK_LEFT || key == VK_UP);
-        if (next && next != control) {
+        // A group of a child dialog is the child dialog's own.
+        HWND item = tabControlHolding(tabControlsOf(dialog), dialog, focus);
+        if (!item)
+            item = control;
+        HWND next = GetNextDlgGroupItem(GetParent(item), item, key == VK_LEFT || key == VK_UP);
+        if (next && next != item) {
             SetFocus(next);
             if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)
                 SendMessageW(next, BM_CLICK, 0, 0);

@@ -22,7 +22,10 @@ constexpr LRESULT DLGC_BUTTON = 0x2000;
 
 // The next (or, with `previous`, the one before) shown and enabled
 // WS_TABSTOP control after `control` in the dialog's z-order, going round;
-// the first one for a null control; null when there is none.
+// the first one for a null control; null when there is none. A shown and
+// enabled child with WS_EX_CONTROLPARENT (a child dialog) has its own
+// controls take its place in that order, so Tab steps into it and out.
+// `control` may be a window inside a control.
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 // The next (or previous) shown and enabled control of the group `control`
 // belongs to, going round within the group; `control` when it is alone.

@@ -25,7 +25,7 @@ constexpr TemplateStyleName templateStyleNames[] = {
     {"BS_PUSHBUTTON", BS_PUSHBUTTON}, {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON}, {"BS_AUTORADIOBUTTON", BS_AUTORADIOBUTTON},
     // The undo and redo drop-down's.
     {"LBS_NOTIFY", LBS_NOTIFY}, {"LBS_MULTIPLESEL", LBS_MULTIPLESEL}, {"LBS_NOINTEGRALHEIGHT", LBS_NOINTEGRALHEIGHT}, {"SS_SUNKEN", SS_SUNKEN},
-    {"WS_EX_CLIENTEDGE", WS_EX_CLIENTEDGE},
+    {"WS_EX_CLIENTEDGE", WS_EX_CLIENTEDGE}, {"WS_EX_CONTROLPARENT", WS_EX_CONTROLPARENT},
     // The combo box kinds of the list sample (the controls' values; this layer lies below them).
     {"CBS_DROPDOWN", 0x0002}, {"CBS_DROPDOWNLIST", 0x0003}};
 

@@ -140,6 +140,16 @@ void InputDriver::rightClickAt(POINT point)
     m_steps.push_back(PointerStep{InputEventKind::ButtonUp, point, MouseButton::Right});
 }
 
+void InputDriver::deactivate()
+{
+    m_steps.push_back(ApplicationStep{false});
+}
+
+void InputDriver::activate()
+{
+    m_steps.push_back(ApplicationStep{true});
+}
+
 HWND InputDriver::activeWindow()
 {
     if (HWND focus = GetFocus())
@@ -292,6 +302,9 @@ void InputDriver::expand(const Step& step)
         m_events.push_back(event);
     } else if (const auto* picked = std::get_if<PickStep>(&step)) {
         expandPick(window, *picked);
+    } else if (const auto* application = std::get_if<ApplicationStep>(&step)) {
+        event.kind = application->active ? InputEventKind::Activate : InputEventKind::Deactivate;
+        m_events.push_back(event);
     } else if (const auto* pointer = std::get_if<PointerStep>(&step)) {
         event.kind = pointer->kind;
         event.point = pointer->point;
@@ -406,6 +419,8 @@ bool InputDriver::readScript(std::istream& script, std::string& error)
                 return fail("\"right-click\" needs X,Y");
             read.push_back(PointerStep{InputEventKind::ButtonDown, *point, MouseButton::Right});
             read.push_back(PointerStep{InputEventKind::ButtonUp, *point, MouseButton::Right});
+        } else if ((command == "deactivate" || command == "activate") && argument.empty()) {
+            read.push_back(ApplicationStep{command == "activate"});
         } else if (command == "close" && argument.empty()) {
             read.push_back(CloseStep{});
         } else if (command == "size") {

@@ -52,6 +52,10 @@ public:
     // The right button pressed and released at the point (client
     // coordinates of the active window), as a drag is cancelled with.
     void rightClickAt(POINT point);
+    // The application loses the activation, as when the user turns to
+    // another one, and gains it back on the active window.
+    void deactivate();
+    void activate();
 
     bool nextEvent(InputEvent& event) override;
     bool exhausted() const override { return m_steps.empty() && m_events.empty(); }
@@ -61,7 +65,8 @@ public:
     // letter or digit, after "Shift+", "Control+" or "Alt+" when held), "tab",
     // "shift-tab", "click ID", "click X,Y", "double-click ID", "double-click
     // X,Y", "close", "size W,H", "pick ID
-    // TEXT", "press X,Y", "release X,Y", "move X,Y", "right-click X,Y"; blank lines
+    // TEXT", "press X,Y", "release X,Y", "move X,Y", "right-click X,Y",
+    // "deactivate", "activate"; blank lines
     // and lines starting with # are skipped. False, with the line's number
     // and what is wrong in `error`, for a line it does not understand, and
     // then no step of the script is added.
@@ -99,7 +104,11 @@ private:
         POINT point;
         MouseButton button = MouseButton::Left;
     };
-    using Step = std::variant<TypeStep, KeyStep, ClickStep, CloseStep, SizeStep, PickStep, PointerStep>;
+    struct ApplicationStep {
+        bool active;
+    };
+    using Step = std::variant<TypeStep, KeyStep, ClickStep, CloseStep, SizeStep, PickStep, PointerStep,
+        ApplicationStep>;
 
     static HWND activeWindow();
     void expand(const Step& step);

@@ -1,5 +1,6 @@
 #include "platform/user/InputEvents.h"
 
+#include "platform/user/Activation.h"
 #include "platform/user/MouseCapture.h"
 #include "platform/user/MouseTracking.h"
 #include "platform/user/SystemMetrics.h"
@@ -209,6 +210,7 @@ void deliverLeave(const InputEvent& event)
 
 void deliverActivation(HWND top)
 {
+    SetApplicationActive(true);
     HWND focus = GetFocus();
     if (IsWindow(top) && focus != top && !IsChild(top, focus))
         SetFocus(top);
@@ -292,6 +294,9 @@ void DeliverInputEvent(const InputEvent& event)
         break;
     case InputEventKind::Activate:
         deliverActivation(event.window);
+        break;
+    case InputEventKind::Deactivate:
+        SetApplicationActive(false);
         break;
     }
 }

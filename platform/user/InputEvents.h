@@ -75,8 +75,11 @@ enum class InputEventKind {
     KeyDown, KeyUp, Character, ButtonDown, ButtonUp, MouseMove, Wheel, Focus, Close, Size,
     // A real display's: the pointer left `window` (WM_MOUSELEAVE to a
     // window tracking the mouse's leave), and `window` became the desktop's
-    // active window again (the focus goes back into it unless it is there).
+    // active window again (the application is active again and the focus
+    // goes back into it unless it is there).
     Leave, Activate,
+    // Another application was chosen: this one loses the activation.
+    Deactivate,
 };
 enum class MouseButton { Left, Right, Middle };
 

@@ -1,6 +1,8 @@
 #include "platform/user/WindowState.h"
 
+#include "platform/user/Activation.h"
 #include "platform/user/Painting.h"
+#include "platform/user/TopLevelWindows.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowTable.h"
 
@@ -34,6 +36,15 @@ bool holdsFocus(HWND handle)
     return windows.focus && (windows.focus == handle || windows.isDescendant(handle, windows.focus));
 }
 
+// A top-level window that is no menu or dropped list: shown, it becomes the active one.
+bool takesActivation(HWND handle)
+{
+    if (!IsTopLevelWindow(handle))
+        return false;
+    const TopLevelKind kind = TopLevelPropertiesOf(handle).kind;
+    return kind != TopLevelKind::Menu && kind != TopLevelKind::DropDownList;
+}
+
 } // namespace
 
 BOOL ShowWindow(HWND handle, int command)
@@ -41,6 +52,9 @@ BOOL ShowWindow(HWND handle, int command)
     bool show = command != SW_HIDE;
     if (!show && holdsFocus(handle))
         SetFocus(GetParent(handle));
+    const bool topLevel = takesActivation(handle);
+    if (!show && topLevel)
+        ActivateAfterHiding(handle);
     std::optional<bool> before = changeStyle(handle, WS_VISIBLE, show);
     if (!before) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -53,6 +67,8 @@ BOOL ShowWindow(HWND handle, int command)
         MapWindowPoints(nullptr, GetParent(handle), reinterpret_cast<POINT*>(&area), 2);
         RepaintAfterChange(handle, &area);
     }
+    if (show && topLevel && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE)
+        SetActiveWindow(handle);
     return *before ? TRUE : FALSE;
 }
 
@@ -98,6 +114,9 @@ HWND SetFocus(HWND handle)
         if (previous == handle)
             return previous;
     }
+    // The focus goes into the window's top-level window, which becomes the active one.
+    if (handle)
+        SetActiveWindow(handle);
     if (previous)
         SendMessageW(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(handle), 0);
     {

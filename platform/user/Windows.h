@@ -223,6 +223,8 @@ constexpr DWORD WS_EX_CONTEXTHELP = 0x00000400;
 // nothing. A dialog's controls are made with it.
 constexpr UINT WM_PARENTNOTIFY = 0x0210;
 constexpr DWORD WS_EX_NOPARENTNOTIFY = 0x00000004;
+// A child whose own controls take its place in its dialog's tab order.
+constexpr DWORD WS_EX_CONTROLPARENT = 0x00010000;
 
 // The extra bytes of a dialog window (cbWndExtra of its class): the answer
 // of the dialog procedure to the message being handled, the procedure, and

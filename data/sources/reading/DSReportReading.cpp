@@ -1311,6 +1311,9 @@ uint32_t DSReportReading::buildSelectionRanges(BurstingFieldRangeTree& tree, boo
     bool fully = false;
     if (const uint32_t status = tree.buildFromParseTree(parsed.get(), fully))
         return status;
+    // A term the ranges leave out is still tested on the records they hold.
+    if (!fully)
+        tree.markIncomplete();
     built = true;
     return Status::Ok;
 }

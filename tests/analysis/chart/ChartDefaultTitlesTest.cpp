@@ -1,3 +1,4 @@
+#include "analysis/chart/ChartTitleFacts.h"
 #include "analysis/chart/RDChartDefinition.h"
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/chart/RDChartStyle.h"
@@ -109,6 +110,49 @@ TEST_F(ChartTitles, TheSubtitleNamesTheGroupTheChartSitsIn)
     ASSERT_EQ(header->addObject(chart), 1);
     chart->refreshDefaultTexts();
     EXPECT_TRUE(title(*chart, RDChartStyle::SubTitleText).IsEmpty());
+}
+
+// The expert's Auto-Text for the subtitle: "For @" and the condition field
+// of the group the chart is placed in, from the wizard's groups when given,
+// else from the report's; nothing once per report, for a group past the
+// last, for all records at the report or before OK is allowed.
+TEST_F(ChartTitles, TheExpertsSubtitleNamesThePlacementGroupsField)
+{
+    const std::vector<const RDFieldDefinitionInterface*> wizardGroups = {groupFields[2]};
+    struct Case {
+        const char* what;
+        int32_t placementLevel;
+        int32_t mode;
+        bool okAllowed;
+        bool fromWizard;
+        CString expected;
+    };
+    const Case cases[] = {
+        {"the report's second group", 2, 0, true, false, u"For @" + nameOf(groupFields[1])},
+        {"the wizard's first group", 1, 0, true, true, u"For @" + nameOf(groupFields[2])},
+        {"subtotals at the first group", 1, 2, true, false, u"For @" + nameOf(groupFields[0])},
+        {"once per report", 0, 0, true, false, CString()},
+        {"a group past the wizard's", 2, 0, true, true, CString()},
+        {"a group past the report's", 4, 0, true, false, CString()},
+        {"grand totals", 0, 2, true, false, CString()},
+        {"OK not allowed", 1, 0, false, false, CString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChartTitleFacts facts;
+        facts.valueCount = 1;
+        facts.valueNames = {CString(u"Sum of amount")};
+        facts.onChangeCount = 1;
+        facts.onChangeNames = {CString(u"country")};
+        facts.placementLevel = c.placementLevel;
+        facts.mode = c.mode;
+        facts.okAllowed = c.okAllowed;
+        facts.report = report.definition;
+        facts.wizardGroupFields = c.fromWizard ? &wizardGroups : nullptr;
+        CString text(u"typed");
+        EXPECT_TRUE(ComputeChartAutoTitle(facts, RDChartStyle::SubTitleText, text));
+        EXPECT_EQ(text, c.expected);
+    }
 }
 
 TEST_F(ChartTitles, APieHasNeitherDataNorSeriesTitle)

@@ -1,3 +1,4 @@
+#include "analysis/chart/RDChartCurveInfo.h"
 #include "analysis/chart/RDChartLegendAlias.h"
 #include "analysis/chart/RDChartStyle.h"
 #include "foundation/files/CSMemFile.h"
@@ -104,6 +105,7 @@ TEST_F(ChartStyleRecord, EveryFieldRoundTripsWithTheGraph)
     style.legendLayout = 2;
     style.engineOptionWord = 0x55;
     style.reserved72 = 0x77;
+    style.transparentBackground = 1;
     style.savedSeriesColours() = {0x0000FF, 0x00FF00};
     LOGFONTW legend = style.getFont(RDChartStyle::LegendFont);
     legend.lfWeight = 600;
@@ -144,6 +146,7 @@ TEST_F(ChartStyleRecord, EveryFieldRoundTripsWithTheGraph)
     EXPECT_EQ(read->enableAutoScaleDataAxis, 0);
     EXPECT_EQ(read->engineOptionWord, 0x55);
     EXPECT_EQ(read->reserved72, 0x77);
+    EXPECT_EQ(read->transparentBackground, 1);
     EXPECT_EQ(read->engineStateWord, 0x1234);
     EXPECT_EQ(read->pendingLayout, 3u);
     EXPECT_EQ(read->getSavedSeriesColours(), (std::vector<uint32_t>{0x0000FF, 0x00FF00}));
@@ -326,6 +329,78 @@ TEST_F(ChartStyleRecord, APieEndingBeforeTheEnginePieSizeHasTheDefaultSize)
     EXPECT_EQ(read->getFont(RDChartStyle::SubTitleFont).lfCharSet, 1);
     EXPECT_EQ(read->getFont(RDChartStyle::SubTitleFont).lfPitchAndFamily, 11);
     EXPECT_EQ(read->enableAutoScaleDataAxis, 1);
+}
+
+// Records written before the flag was kept end with the saved colours or
+// with a curve tail; both read it off, and a record of this build that
+// leaves it out after its empty curve tail does too.
+TEST_F(ChartStyleRecord, TheTransparentBackgroundFollowsTheCurveTailWhenPresent)
+{
+    enum class Tail { None, CurveEntry, EmptyCurveOnly, EmptyCurveAndFlag };
+    struct Case {
+        const char* what;
+        Tail tail;
+        uint16_t expected;
+    };
+    const Case cases[] = {
+        {"a record ending with the saved colours", Tail::None, 0},
+        {"an older curve tail of one entry", Tail::CurveEntry, 0},
+        {"an empty curve tail alone", Tail::EmptyCurveOnly, 0},
+        {"an empty curve tail and the flag", Tail::EmptyCurveAndFlag, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto upTo100 = [&](CSRecordArchive& archive) {
+            uint32_t status = 0;
+            const auto word = [&](uint16_t value) { status = status ? status : archive.writeWord(value); };
+            const auto byte = [&](uint8_t value) { status = status ? status : archive.writeByte(value); };
+            for (int32_t n = 0; n < 11; ++n)
+                word(0);
+            status = status ? status : archive.writeString(u"Courier");
+            status = status ? status : archive.writeString(u"Courier");
+            for (int32_t n = 0; n < 20; ++n)
+                byte(0);
+            word(48);
+            word(36);
+            word(500);
+            for (int32_t font = 0; font < 9; ++font) {
+                word(400);
+                if (font == 3)
+                    word(0);
+                else
+                    byte(0);
+                byte(0);
+                byte(0);
+            }
+            for (int32_t n = 0; n < 8; ++n)
+                word(0);
+            word(0);
+            for (int32_t n = 0; n < 4; ++n)
+                status = status ? status : archive.writePackedWord(0);
+            for (int32_t n = 0; n < 10; ++n)
+                word(0);
+            status = status ? status : archive.writeLong(0);
+            status = status ? status : archive.writeDword(0);
+            status = status ? status : archive.writeDword(1);
+            status = status ? status : archive.writeDword(0x123456);
+            if (c.tail == Tail::CurveEntry) {
+                word(1);
+                for (int32_t n = 0; n < 3; ++n)
+                    word(0);
+                RDChartCurveInfo entry;
+                status = status ? status : entry.store(archive);
+            }
+            if (c.tail == Tail::EmptyCurveOnly || c.tail == Tail::EmptyCurveAndFlag)
+                word(0xFFFF);
+            if (c.tail == Tail::EmptyCurveAndFlag)
+                word(1);
+            return status;
+        };
+        std::unique_ptr<RDChartStyle> read = readBack(earlyRecord(0, u"Arial", 0, 0, 1, upTo100));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->getSavedSeriesColours(), (std::vector<uint32_t>{0x123456}));
+        EXPECT_EQ(read->transparentBackground, c.expected);
+    }
 }
 
 TEST_F(ChartStyleRecord, AStyleFailsToStoreWhenItsGraphCannotBeSaved)

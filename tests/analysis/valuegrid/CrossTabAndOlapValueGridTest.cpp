@@ -246,6 +246,7 @@ TEST_F(AnalysisGridSources, TheOlapGridKeepsItsStateThroughTheRecords)
     olap->setOption(7);
     olap->setSecondDimension(1);
     olap->setKeepQuery(1);
+    olap->setChartOffEntireGrid(1);
     olap->setDimensionLevels({3, 1});
     olap->setDimensionNames({u"Geography", u"Product"});
     ASSERT_TRUE(olap->addCondition(conditionOf(u"1997", 40000), u"Year 1997"));
@@ -258,6 +259,7 @@ TEST_F(AnalysisGridSources, TheOlapGridKeepsItsStateThroughTheRecords)
     EXPECT_EQ(loaded->getOption(), 7u);
     EXPECT_EQ(loaded->getSecondDimension(), 1);
     EXPECT_EQ(loaded->getKeepQuery(), 1);
+    EXPECT_EQ(loaded->getChartOffEntireGrid(), 1);
     EXPECT_EQ(loaded->getDimensionLevels(), (std::vector<uint32_t>{3, 1}));
     EXPECT_EQ(loaded->getDimensionNamesList(), (std::vector<CString>{u"Geography", u"Product"}));
     EXPECT_EQ(loaded->getConditionTexts(), (std::vector<CString>{u"Year 1997", u"First quarter"}));
@@ -291,6 +293,7 @@ TEST_F(AnalysisGridSources, AnOlapRecordWithoutTheOptionalTailTakesTheDefaults)
     });
     RDOlapValueGridDefinition read(report.definition);
     read.setKeepQuery(1);
+    read.setChartOffEntireGrid(1);
     read.setDimensionNames({u"Stale", u"Stale"});
     auto archive = reporttest::readerOf(reporttest::ArchiveKind::plain, &report, bytes);
     uint16_t tag = 0;
@@ -301,11 +304,46 @@ TEST_F(AnalysisGridSources, AnOlapRecordWithoutTheOptionalTailTakesTheDefaults)
     EXPECT_EQ(read.getDimensionNamesList(), (std::vector<CString>{CString(), CString()}));
     EXPECT_EQ(read.getDimensionLevels(), (std::vector<uint32_t>{0, 0}));
     EXPECT_EQ(read.getKeepQuery(), 0);
+    EXPECT_EQ(read.getChartOffEntireGrid(), 0);
     EXPECT_EQ(read.hasGridObject(), 1);
     // The report has no OLAP grid of number 4: no data, and a warning.
     ASSERT_EQ(read.resolveReferences(), Status::Ok);
     EXPECT_EQ(read.getGridObject(), nullptr);
     EXPECT_EQ(warningCount(), 1u);
+}
+
+TEST_F(AnalysisGridSources, AnOlapRecordWrittenBeforeTheEntireGridFlagReadsItOff)
+{
+    // The whole tail as files wrote it before the flag was kept: it ends with keepQuery.
+    const reporttest::Bytes bytes = write([&](CSRecordArchive& archive) {
+        uint32_t status = archive.beginRecord(RDOlapValueGridDefinition::RecordTag, 0x700, 4);
+        status = status ? status : archive.writeByte(0);
+        status = status ? status : archive.writePackedWord(1);
+        status = status ? status : archive.writePackedWord(0);
+        status = status ? status : archive.writeShort(0);
+        status = status ? status : archive.writeWord(0);
+        status = status ? status : archive.writeWord(0);
+        status = status ? status : archive.writeShort(0);
+        status = status ? status : archive.writeWord(0);
+        status = status ? status : archive.writeWord(2);
+        status = status ? status : archive.writeString(u"Geography");
+        status = status ? status : archive.writeString(u"Time");
+        status = status ? status : archive.writeShort(1);
+        status = status ? status : archive.endRecord();
+        status = status ? status : archive.beginRecord(RDOlapValueGridDefinition::EndTag, 0x700, 4);
+        return status ? status : archive.endRecord();
+    });
+    RDOlapValueGridDefinition read(report.definition);
+    read.setChartOffEntireGrid(1);
+    auto archive = reporttest::readerOf(reporttest::ArchiveKind::plain, &report, bytes);
+    uint16_t tag = 0;
+    uint16_t version = 0;
+    uint32_t length = 0;
+    ASSERT_EQ(archive->readRecordHeader(tag, version, length), Status::Ok);
+    ASSERT_EQ(read.loadRecord(*archive, length), Status::Ok);
+    EXPECT_EQ(read.getKeepQuery(), 1);
+    EXPECT_EQ(read.getChartOffEntireGrid(), 0);
+    EXPECT_EQ(read.getDimensionNamesList(), (std::vector<CString>{u"Geography", u"Time"}));
 }
 
 TEST_F(AnalysisGridSources, TheLegacyOlapFormKeepsConditionsAndDimensions)

@@ -56,6 +56,10 @@ TEST_F(BurstingFormulaTreeTest, EachFormulaSelectsItsRecordsOrLeavesThemToTheCal
         {u"{orders.s} startswith 'ea'", 3, nullptr},
         {u"{orders.a} > 3 and {orders.b} = 2", 1, [&](uint32_t i) { return amount(i) > 3; }},
         {u"{orders.a} > 3 or {orders.b} = 2", 3, nullptr},
+        // A term no range expresses: the ranges select more than the formula.
+        {u"{orders.a} > 3 and Length({orders.s}) > 4", 1, [&](uint32_t i) { return amount(i) > 3; }},
+        {u"{orders.a} > 3 and ({orders.s} = 'east' or Length({orders.s}) > 4)", 1,
+            [&](uint32_t i) { return amount(i) > 3; }},
     };
     const std::vector<uint32_t> counts = BatchCounts(kFormulaRecords);
     for (const Case& c : cases) {

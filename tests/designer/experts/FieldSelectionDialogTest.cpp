@@ -159,6 +159,30 @@ TEST_F(FieldSelectionDialogTest, AValueThatIsNoNumberIsRefusedAndTheDialogStaysO
     EXPECT_EQ(undoCount(), 0);
 }
 
+// The condition panel is a child dialog of the expert: Tab steps from its
+// operator into its value box, where the typing goes, and Shift+Tab back.
+TEST_F(FieldSelectionDialogTest, TabGoesFromTheOperatorIntoTheValueBox)
+{
+    struct Case {
+        const char* what;
+        const char* steps;
+        const char* formula;
+    };
+    const Case cases[] = {
+        {"Tab", "pick 4402 is equal to\ntab\ntype 150\nclick 1\n",
+            "{Orders.Region} = 'x' and\r\n{Orders.Amount} = 150"},
+        {"Tab, Shift+Tab and a new operator", "pick 4402 is equal to\ntab\nshift-tab\nkey Down\ntab\ntype 150\nclick 1\n",
+            "{Orders.Region} = 'x' and\r\n{Orders.Amount} <> 150"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setRecordSelection(u"{Orders.Region} = 'x'");
+        const SelectExpertResult run = runExpert(amount, c.steps);
+        ASSERT_EQ(run.result, IDOK);
+        EXPECT_EQ(formulas[0]->getFormulaText().ToUtf8(), c.formula);
+    }
+}
+
 TEST_F(FieldSelectionDialogTest, CancelLeavesBothFormulasAsTheyWere)
 {
     setRecordSelection(u"{Orders.Amount} < 5");

@@ -171,4 +171,27 @@ TEST_F(MapFieldHostTest, EventQuestionsGoToTheHostBefore)
     EXPECT_EQ(m_question.fields[1].mappedTo, -1);
 }
 
+TEST_F(MapFieldHostTest, TheDesignersScopePutsBackTheHostBefore)
+{
+    HeadlessFieldMappingHost& headless = GetHeadlessFieldMappingHost();
+    SetFieldMappingHost(nullptr);
+    {
+        const VMapFieldMappingHost::Scope designer;
+        EXPECT_NE(&GetFieldMappingHost(), static_cast<IDBFieldMappingHost*>(&headless));
+        {
+            // A run inside a run keeps the one host to the end of the outer.
+            const VMapFieldMappingHost::Scope inner;
+        }
+        EXPECT_NE(&GetFieldMappingHost(), static_cast<IDBFieldMappingHost*>(&headless));
+        // Its prompting questions are the dialog's: an automatic mapping maps
+        // [total] without asking the host before.
+        headless.clear();
+        m_question.fields.pop_back();
+        EXPECT_EQ(ask(""), DBFieldMappingAnswer::Chosen);
+        EXPECT_EQ(m_question.fields[0].mappedTo, 0);
+        EXPECT_TRUE(headless.asked().empty());
+    }
+    EXPECT_EQ(&GetFieldMappingHost(), static_cast<IDBFieldMappingHost*>(&headless));
+}
+
 } // namespace

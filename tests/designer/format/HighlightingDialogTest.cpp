@@ -170,6 +170,26 @@ TEST_F(HighlightingDialogTest, LeavingAValueThatDoesNotReadShowsTheMessageAndThe
     delete result->item(0);
 }
 
+// Turning to another application leaves the value unchecked and the field
+// keeps it: back in the dialog, leaving the field checks it once.
+TEST_F(HighlightingDialogTest, AValueIsNotCheckedWhileTheApplicationIsAway)
+{
+    HighlightingDialog dialog(*amount, amount->getHighlightingItemList(), nullptr);
+    EXPECT_EQ(runModal(dialog, "click 16977\ntype abc\ndeactivate\nactivate\nclick 2\n"), IDCANCEL);
+    EXPECT_TRUE(ShownMessageTexts().empty());
+
+    HighlightingDialog again(*amount, amount->getHighlightingItemList(), nullptr);
+    ASSERT_EQ(runModal(again, "click 16977\ntype abc\ndeactivate\nactivate\nclick 17357\ntype 5\nclick 1\n"),
+        IDOK);
+    EXPECT_EQ(ShownMessageTexts(), std::vector<std::u16string>{u"Please enter a number."})
+        << "once, on leaving the field after coming back";
+    std::unique_ptr<HighlightingItemList> result(again.takeResult());
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->getSize(), 1);
+    EXPECT_DOUBLE_EQ(GetHighlightingNumber(result->item(0)->getFirstValue()), 500.0);
+    delete result->item(0);
+}
+
 TEST_F(HighlightingDialogTest, RemoveTakesAValueThatDoesNotReadAwayWithoutAMessage)
 {
     HighlightingDialog dialog(*amount, amount->getHighlightingItemList(), nullptr);

@@ -263,6 +263,95 @@ TEST_F(DialogsTest, TabVisitsTheEnabledTabStopsAndArrowsStayInTheGroup)
     DestroyWindow(dialog);
 }
 
+// A child dialog of two tab stops placed after the edit in the tab order.
+HWND dialogsTestChildDialog(HWND host, DWORD exStyle)
+{
+    DialogTemplateDescription description;
+    description.extended = true;
+    description.style = WS_CHILD | WS_VISIBLE | DS_SETFONT;
+    description.exStyle = exStyle;
+    description.cx = 100;
+    description.cy = 30;
+    description.font.pointSize = 8;
+    description.font.face = u"Lumora Dialogs Test Face";
+    DialogName button = DialogName::fromOrdinal(0x0080);
+    description.items = {
+        dialogsTestItem(button, WS_TABSTOP, {0, 0, 40, 14}, 401, u"In one"),
+        dialogsTestItem(DialogName::fromOrdinal(0x0082), 0, {42, 0, 60, 14}, 402, u"label"),
+        dialogsTestItem(button, WS_TABSTOP, {62, 0, 100, 14}, 403, u"In two"),
+    };
+    std::vector<BYTE> bytes;
+    EXPECT_TRUE(WriteDialogTemplate(description, bytes));
+    HWND child = CreateDialogIndirectParamW(nullptr, bytes.data(), bytes.size(), host, dialogsTestProcedure, 0);
+    SetWindowPos(child, GetDlgItem(host, dialogsTestEdit), 0, 60, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    return child;
+}
+
+TEST_F(DialogsTest, TabStepsThroughAChildDialogsControlsAndBackOut)
+{
+    HWND dialog = create();
+    ShowWindow(dialog, SW_SHOW);
+    HWND child = dialogsTestChildDialog(dialog, WS_EX_CONTROLPARENT);
+    ASSERT_NE(child, nullptr);
+    HWND edit = GetDlgItem(dialog, dialogsTestEdit);
+    HWND radio = GetDlgItem(dialog, dialogsTestFirstRadio);
+    HWND inOne = GetDlgItem(child, 401);
+    HWND inTwo = GetDlgItem(child, 403);
+    HWND cancel = GetDlgItem(dialog, IDCANCEL);
+    struct Case {
+        const char* what;
+        HWND from;
+        bool previous;
+        HWND expected;
+    };
+    const Case tabs[] = {
+        {"into the child", edit, false, inOne},
+        {"past its label", inOne, false, inTwo},
+        {"back out", inTwo, false, radio},
+        {"back in from behind", radio, true, inTwo},
+        {"out before it", inOne, true, edit},
+        {"round to the first", cancel, false, edit},
+    };
+    for (const Case& c : tabs)
+        EXPECT_EQ(GetNextDlgTabItem(dialog, c.from, c.previous), c.expected) << c.what;
+
+    // The keys as a person presses them, through the dialog's own handling.
+    SetFocus(edit);
+    InputDriver driver;
+    SetEventSource(&driver);
+    const auto press = [&](bool shift) {
+        driver.key(VK_TAB, shift);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            if (!IsDialogMessageW(dialog, &msg))
+                DispatchMessageW(&msg);
+        return GetFocus();
+    };
+    EXPECT_EQ(press(false), inOne);
+    EXPECT_EQ(press(false), inTwo);
+    EXPECT_EQ(press(false), radio);
+    EXPECT_EQ(press(true), inTwo);
+    EXPECT_EQ(press(true), inOne);
+    EXPECT_EQ(press(true), edit);
+
+    // Hidden, the child's controls are out of the order.
+    ShowWindow(child, SW_HIDE);
+    EXPECT_EQ(GetNextDlgTabItem(dialog, edit, FALSE), radio);
+    SetEventSource(nullptr);
+    DestroyWindow(dialog);
+}
+
+TEST_F(DialogsTest, AChildDialogWithoutTheControlParentStyleIsPassedOver)
+{
+    HWND dialog = create();
+    ShowWindow(dialog, SW_SHOW);
+    HWND child = dialogsTestChildDialog(dialog, 0);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, dialogsTestEdit), FALSE),
+        GetDlgItem(dialog, dialogsTestFirstRadio));
+    DestroyWindow(dialog);
+}
+
 TEST_F(DialogsTest, TheModalLoopKicksIdleHooksWhileNothingWaits)
 {
     dialogsTestScript.idleAnswers = 2;

@@ -222,4 +222,35 @@ TEST_F(ChartEditsReadBackTest, ATemplatesSettingsSurviveSavingAndReopening)
     EXPECT_EQ(read->isTitleByDefault(RDChartStyle::TitleText), titleByDefault);
 }
 
+// A 2-D chart's gridlines along the group axis draw nothing of the data's,
+// yet the user chose them: they come back with the chart.
+TEST_F(ChartEditsReadBackTest, TheGroupAxisGridlinesOfAFlatChartSurviveSavingAndReopening)
+{
+    const uint32_t settings[] = {1, 2, 3, 0};
+    for (const uint32_t setting : settings) {
+        SCOPED_TRACE(setting);
+        std::unique_ptr<RDReportDocument> document = sampleWithCharts();
+        ASSERT_NE(document, nullptr);
+        RDChartObject* chart = firstChartOf(*document);
+        ASSERT_NE(chart, nullptr);
+        RDChartStyle* style = chart->getStyle();
+        ASSERT_NE(style, nullptr);
+        auto* bridge = dynamic_cast<DSChartBridge*>(document->getChartInterface());
+        ASSERT_NE(bridge, nullptr);
+        bridge->setCurrentGraph(style->getGraphHandle());
+        ASSERT_TRUE(bridge->isAxisChart()) << "a flat chart with axes";
+        style->groupAxisGridline = setting;
+        style->dataAxisGridline = 2;
+        style->pushToEngine();
+
+        std::unique_ptr<RDReportDocument> reopened = savedAndReopened(*document, "gridlines.rpt");
+        RDChartObject* loaded = firstChartOf(*reopened);
+        ASSERT_NE(loaded, nullptr);
+        const RDChartStyle* read = loaded->getStyle();
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->groupAxisGridline, setting);
+        EXPECT_EQ(read->dataAxisGridline, 2u);
+    }
+}
+
 } // namespace

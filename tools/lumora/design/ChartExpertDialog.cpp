@@ -17,6 +17,7 @@
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
+#include "widgets/sheets/CSPropertyPage.h"
 
 #include <memory>
 #include <new>
@@ -75,7 +76,30 @@ struct ChartExpertStyleHold {
     RDChartStyle* style;
 };
 
-int changeChart(RDReportDocument& document, RDChartObject& chart, DesignOutcome& outcome)
+// Opens the sheet on the page --page names (Data, Type, Axes, Options or
+// Text, as the chart shows them); false after the error of a page it lacks.
+bool chooseChartExpertPage(VChartExpertSheet& sheet, const std::string& name)
+{
+    if (name.empty())
+        return true;
+    std::string present;
+    for (int i = 0; i < sheet.GetPageCount(); ++i) {
+        auto* page = dynamic_cast<CSPropertyPage*>(sheet.GetPage(i));
+        if (!page)
+            continue;
+        const std::string caption = page == sheet.getDataPage() ? std::string("Data") : page->m_strCaption.ToUtf8();
+        if (caption == name) {
+            sheet.m_startPageId = page->m_templateId;
+            return true;
+        }
+        present += (present.empty() ? "" : ", ") + caption;
+    }
+    ReportCommandError("the chart expert on this chart has no page '%s'; its pages: %s", TerminalSafe(name).c_str(),
+        present.c_str());
+    return false;
+}
+
+int changeChart(RDReportDocument& document, RDChartObject& chart, const std::string& page, DesignOutcome& outcome)
 {
     RDReportDefinition& definition = *document.getReportDefinition();
     std::unique_ptr<RDChartStyle> style(new (std::nothrow) RDChartStyle(*chart.getStyle()));
@@ -85,6 +109,10 @@ int changeChart(RDReportDocument& document, RDChartObject& chart, DesignOutcome&
     }
     VChartExpertSheet sheet;
     sheet.initialize(&chart, chart.getValueGridDefinition(), *style, &definition);
+    // A chart in a read-only section may be looked at, not changed.
+    sheet.setPagesDisabled(chart.getSection() && chart.getSection()->isReadOnly());
+    if (!chooseChartExpertPage(sheet, page))
+        return 1;
     outcome.result = sheet.DoModal();
     if (outcome.result != IDOK)
         return 0;
@@ -118,7 +146,7 @@ int changeChart(RDReportDocument& document, RDChartObject& chart, DesignOutcome&
     return 0;
 }
 
-int insertChart(RDReportDocument& document, RDReportObject* basedOn, DesignOutcome& outcome)
+int insertChart(RDReportDocument& document, RDReportObject* basedOn, const std::string& page, DesignOutcome& outcome)
 {
     RDReportDefinition& definition = *document.getReportDefinition();
     const ChartExpertStyleHold hold(new (std::nothrow) RDChartStyle(&definition));
@@ -128,6 +156,8 @@ int insertChart(RDReportDocument& document, RDReportObject* basedOn, DesignOutco
     }
     VChartExpertSheet sheet;
     sheet.initialize(basedOn, nullptr, *hold.style, &definition);
+    if (!chooseChartExpertPage(sheet, page))
+        return 1;
     outcome.result = sheet.DoModal();
     if (outcome.result != IDOK)
         return 0;
@@ -170,7 +200,7 @@ int RunChartExpertDialog(const DesignContext& context, HeadlessDesignSession&, D
             ReportCommandError("the chart has no style or data to change");
             return 1;
         }
-        return changeChart(document, *chart, outcome);
+        return changeChart(document, *chart, context.page, outcome);
     }
-    return insertChart(document, context.object, outcome);
+    return insertChart(document, context.object, context.page, outcome);
 }

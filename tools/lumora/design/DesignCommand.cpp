@@ -2,6 +2,7 @@
 
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "designer/experts/DesignerExperts.h"
+#include "designer/experts/VMapFieldMappingHost.h"
 #include "designer/format/DesignerEditors.h"
 #include "designer/format/VDesignerHost.h"
 #include "foundation/document/CSDoc.h"
@@ -310,6 +311,7 @@ int runDesign(const CommandArguments& arguments)
 {
     InstallDesignerEditors();
     InstallDesignerExperts();
+    const VMapFieldMappingHost::Scope fieldMapping;
     const DesignDialog* paged =
         arguments.has(DialogOption.name) ? FindDesignDialog(arguments.value(DialogOption.name)) : nullptr;
     if (arguments.has(PageOption.name) && !arguments.has(FormatOption.name) && !(paged && paged->takesPage))

@@ -413,8 +413,9 @@ const std::vector<DesignDialog>& DesignDialogs()
             "the chart expert on REPORT: a new chart, or with --object the chart to change or the cross-tab a new "
             "chart is based on; the Data page places the chart and gathers its data (Advanced, Group or "
             "Cross-Tab), the sheet checks at OK that the data fits the chart type; on OK it prints the layout, the "
-            "placement and the data, inserts or changes the chart as one undoable command and saves the report",
-            true, true, false, false, RunChartExpertDialog, true},
+            "placement and the data, inserts or changes the chart as one undoable command and saves the report; "
+            "--page opens it on its Data, Type, Axes, Options or Text page",
+            true, true, false, false, RunChartExpertDialog, true, true},
         {"insert-subreport",
             "the Insert Subreport sheet on REPORT with the report file --file SUB.rpt chosen (its Subreport tab: "
             "a report of the host's designers, an existing report or a new one from the report wizard, and "

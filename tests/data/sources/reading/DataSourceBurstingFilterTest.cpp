@@ -53,17 +53,22 @@ public:
         built = static_cast<bool>(ranges);
         if (built)
             tree.setRoot(ranges());
+        if (built && incomplete)
+            tree.markIncomplete();
         return Status::Ok;
     }
 
     RDBurstingFieldList fields;
     std::function<FieldRangeNodePtr()> ranges;
+    // The ranges left out a term of the selection.
+    bool incomplete = false;
 };
 
 struct BurstingFilterCase {
     std::string name;
     bool indexed;
-    // 0: the number's range; 1: and with an unindexed field; 2: no ranges.
+    // 0: the number's range; 1: and with an unindexed field; 2: no ranges;
+    // 3: the number's range, which leaves out a term of the selection.
     int selection;
     uint64_t failAt;
     uint32_t mode;
@@ -113,8 +118,9 @@ TEST_P(DataSourceBurstingFilterTest, TheFilterTakesWhatTheIndexAnswersAndTheSame
     const auto between = [this] {
         return burstLeaf(m_number, BurstOp::Between, {FieldRangeValue::ofNumber(10), FieldRangeValue::ofNumber(19)});
     };
-    if (c.selection == 0) {
+    if (c.selection == 0 || c.selection == 3) {
         m_reading->ranges = between;
+        m_reading->incomplete = c.selection == 3;
     } else if (c.selection == 1) {
         m_reading->ranges = [this, between] {
             auto node = std::make_unique<FieldRangeNode>();
@@ -163,6 +169,8 @@ TEST_P(DataSourceBurstingFilterTest, TheFilterTakesWhatTheIndexAnswersAndTheSame
 INSTANTIATE_TEST_SUITE_P(Modes, DataSourceBurstingFilterTest,
     ::testing::Values(BurstingFilterCase{"TheIndexAnswersTheRange", true, 0, 0, DVBurstingFilter::FromFilterOnly, 0},
         BurstingFilterCase{"AnAndWithAnUnindexedFieldEvaluatesTheIndexedRecords", true, 1, 0,
+            DVBurstingFilter::EvaluateFiltered, 300},
+        BurstingFilterCase{"RangesThatLeaveOutATermEvaluateTheIndexedRecords", true, 3, 0,
             DVBurstingFilter::EvaluateFiltered, 300},
         BurstingFilterCase{"WithoutBurstingFieldsEveryRecordIsEvaluated", false, 0, 0, DVBurstingFilter::EvaluateAll,
             static_cast<int>(BurstRecords)},

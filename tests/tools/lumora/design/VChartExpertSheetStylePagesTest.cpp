@@ -3,7 +3,9 @@
 // real style pages, and OK gives the style the chosen type, subtype and
 // orientation, with the automatic titles worked out from the Data page.
 #include "analysis/chart/RDChartObject.h"
+#include "analysis/chart/ChartHighlightingItemList.h"
 #include "analysis/chart/RDChartStyle.h"
+#include "analysis/valuegrid/RDStandardValueGridDefinition.h"
 #include "designer/experts/VChartExpertAxesPage.h"
 #include "designer/experts/VChartExpertDataOlapOptions.h"
 #include "designer/experts/VChartExpertDataPage.h"
@@ -11,6 +13,9 @@
 #include "designer/experts/VChartExpertSheet.h"
 #include "designer/experts/VChartExpertTextPage.h"
 #include "designer/experts/VChartExpertTypePage.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/objects/ChartHighlightingItem.h"
+#include "fields/objects/HighlightingItemList.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/designer/format/FormatDialogFixture.h"
@@ -68,6 +73,65 @@ TEST_F(VChartExpertSheetStylePagesTest, TheTypePageInTheSheetGivesTheStyleItsCho
     EXPECT_EQ(style.graphDirection, 0);
     EXPECT_EQ(style.getTitle(RDChartStyle::TitleText).ToUtf8(), "Sum of @Amount / country")
         << "the automatic title from the Data page's answers";
+}
+
+// The sheet's page-disabling flag: the same clicks on the Options page
+// change the colour mode, or nothing once the pages are disabled.
+TEST_F(VChartExpertSheetStylePagesTest, DisabledPagesTakeNoClicks)
+{
+    for (const bool disabled : {false, true}) {
+        SCOPED_TRACE(disabled ? "disabled" : "enabled");
+        RDChartObject& country = chart();
+        RDChartStyle style(*country.getStyle());
+        ASSERT_EQ(style.graphColour, 0u);
+        VChartExpertSheet sheet;
+        sheet.initialize(&country, country.getValueGridDefinition(), style, m_document.getReportDefinition());
+        sheet.setPagesDisabled(disabled);
+        sheet.m_startPageId = VChartExpertOptionsPage::TemplateId;
+        ASSERT_EQ(formatdialogtest::RunFormatDialog(sheet, "click 17421\nclick 1\n"), IDOK);
+        EXPECT_EQ(style.graphColour, disabled ? 0u : 1u);
+    }
+}
+
+// Opening the Options page brings the colour highlighting in line with the
+// Data page's choice: an item on the chart's group field stays, one on a
+// field the chart does not plot goes; opening the Type page leaves both.
+TEST_F(VChartExpertSheetStylePagesTest, TheOptionsPageDropsHighlightingTheDataCannotColour)
+{
+    RDChartObject& country = chart();
+    auto* grid = dynamic_cast<RDStandardValueGridDefinition*>(country.getValueGridDefinition());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->getGroupCount(), 1);
+    RDFieldDefinition* orderId = nullptr;
+    auto* fields = dynamic_cast<RDFieldManager*>(m_document.getReportDefinition()->getFieldManager());
+    ASSERT_NE(fields, nullptr);
+    ASSERT_EQ(fields->findOrCreateDatabaseFieldByName(CString(u"orders.order_id"), orderId), 0u);
+    struct Case {
+        const char* what;
+        RDFieldDefinition* field;
+        UINT startPage;
+        int32_t kept;
+    };
+    const Case cases[] = {
+        {"the group field on Options", grid->getGroupConditionField(0), VChartExpertOptionsPage::TemplateId, 1},
+        {"another field on Options", orderId, VChartExpertOptionsPage::TemplateId, 0},
+        {"another field on Type", orderId, VChartExpertTypePage::TemplateId, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.field, nullptr);
+        RDChartStyle style(*country.getStyle());
+        HighlightingItemList items;
+        ASSERT_TRUE(items.add(new ChartHighlightingItem(c.field)));
+        style.setHighlightingItems(&items);
+        items.deleteAll();
+        ASSERT_EQ(style.getHighlightingItemCount(), 1);
+        VChartExpertSheet sheet;
+        sheet.initialize(&country, country.getValueGridDefinition(), style, m_document.getReportDefinition());
+        sheet.m_startPageId = c.startPage;
+        ASSERT_EQ(formatdialogtest::RunFormatDialog(sheet, "click 2\n"), IDCANCEL);
+        EXPECT_EQ(style.getHighlightingItemCount(), c.kept);
+    }
 }
 
 class VChartExpertSheetOlapTest : public ::testing::Test {
