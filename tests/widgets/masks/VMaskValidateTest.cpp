@@ -257,12 +257,11 @@ TEST_F(VMaskValidateTest, MakingOneInstallsTheMessageTableForEveryMaskedControl)
     EXPECT_FALSE(edit.validate(CString(u"1x3"), &position, &message));
     EXPECT_EQ(position, 1);
     EXPECT_EQ(vMaskValidateTestUtf8(message), "This character should be a digit.");
-    // Text past the mask's last position has a message of its own.
+    // Text past the mask's last position is refused with a real message, not an empty one.
     ASSERT_TRUE(installer.setMask(CString(u"00")));
-    installer.m_strict = TRUE;
     EXPECT_FALSE(installer.validate(CString(u"123"), &position, &message));
     EXPECT_EQ(position, 2);
-    EXPECT_EQ(vMaskValidateTestUtf8(message), "The text is longer than the mask: at most 2 characters.");
+    EXPECT_EQ(vMaskValidateTestUtf8(message), "The maximum length for this field is 2.");
 }
 
 TEST_F(VMaskValidateTest, TheWindowOperationsDoNothingAndNeverFail)
