@@ -5,9 +5,12 @@
 #include "designer/database/VEnterPromptingVarValueModel.h"
 #include "foundation/calendar/DayNumbers.h"
 #include "foundation/calendar/TimeOfDay.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/mfc/core/AfxState.h"
+#include "platform/user/InputDriver.h"
 #include "platform/user/MessageBox.h"
+#include "resources/ModuleResources.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
-#include "tools/lumora/design/HeadlessDesignSession.h"
 #include "tools/lumora/host/TerminalText.h"
 
 #include <algorithm>
@@ -96,11 +99,20 @@ bool AnswersParameterPrompt::promptForValues(RDReportDocument* document,
         }
     }
     steps += "click " + std::to_string(IDOK) + "\n";
-    HeadlessDesignSession session;
+    // The dialog runs on the module's own templates, its input the driver's steps.
+    InputDriver driver;
+    std::istringstream script(steps);
     std::string problem;
-    if (!session.readScript(steps, problem))
+    if (!driver.readScript(script, problem))
         return false;
-    return PromptForParameterValues(nullptr, document, parameters, isMainPrompt ? 1 : 0, previous) == 1;
+    InstallStandardControls();
+    HINSTANCE previousResources = AfxGetResourceHandle();
+    AfxSetResourceHandle(ModuleInstanceHandle());
+    EventSource* previousSource = SetEventSource(&driver);
+    const int32_t answered = PromptForParameterValues(nullptr, document, parameters, isMainPrompt ? 1 : 0, previous);
+    SetEventSource(previousSource);
+    AfxSetResourceHandle(previousResources);
+    return answered == 1;
 }
 
 bool TerminalParameterPrompt::readLine(std::string& line)
