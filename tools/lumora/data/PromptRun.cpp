@@ -49,21 +49,7 @@ void promptRangeTexts(const std::string& value, std::string& start, std::string&
 
 bool AnswersParameterPrompt::readAnswers(const std::string& text, std::string& error)
 {
-    std::istringstream lines(text);
-    std::string line;
-    for (int number = 1; std::getline(lines, line); ++number) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line.front() == '#')
-            continue;
-        const size_t blank = line.find(' ');
-        if (blank == std::string::npos || blank == 0 || blank + 1 >= line.size()) {
-            error = "line " + std::to_string(number) + ": an answer is NAME VALUE";
-            return false;
-        }
-        m_answers.push_back({line.substr(0, blank), line.substr(blank + 1)});
-    }
-    return true;
+    return ReadPromptAnswers(text, m_answers, error);
 }
 
 bool AnswersParameterPrompt::promptForValues(RDReportDocument* document,
@@ -72,7 +58,7 @@ bool AnswersParameterPrompt::promptForValues(RDReportDocument* document,
     // The list's entries name the parameters as the dialog lists them.
     const VEnterPromptingVarValueModel listed(document, parameters, GetCurrentDateNumber(), GetCurrentTimeSeconds());
     std::string steps;
-    for (const Answer& answer : m_answers) {
+    for (const PromptAnswer& answer : m_answers) {
         const RDPromptingVarFieldDefinition* field = promptFieldNamed(parameters, answer.name);
         if (!field)
             continue;

@@ -3,13 +3,13 @@
 // Values" dialog driven by a file of answers, or each parameter asked in
 // turn on the terminal.
 #include "data/parameters/DSParameterPromptDialog.h"
+#include "tools/lumora/data/PromptAnswers.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-// Answers one a line, "NAME VALUE" (a range "NAME LOW..HIGH"); blank lines
-// and lines starting with "#" are skipped. Each question runs the dialog
+// Answers as PromptAnswers.h reads them. Each question runs the dialog
 // with the steps a person would take: pick the parameter, replace its
 // entries' texts, then OK. A parameter without an answer takes what OK
 // gives it. Dates and times are typed into the entries as texts only when
@@ -22,11 +22,7 @@ public:
         bool isMainPrompt, const DSReportParameters* previous) override;
 
 private:
-    struct Answer {
-        std::string name;
-        std::string value;
-    };
-    std::vector<Answer> m_answers;
+    std::vector<PromptAnswer> m_answers;
 };
 
 // Asks each listed parameter in turn on `out`, reading a line from `in`: an
