@@ -88,9 +88,3 @@ void InstallParameterPromptDialog()
     SetParameterPromptDialog(&designerParameterPrompt());
     SetParameterPromptHost(&designerParameterPrompt());
 }
-
-void UninstallParameterPromptDialog()
-{
-    SetParameterPromptDialog(nullptr);
-    SetParameterPromptHost(nullptr);
-}

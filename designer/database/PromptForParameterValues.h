@@ -21,7 +21,5 @@ int32_t PromptForParameterValues(CWnd* parent, RDReportDocument* document,
     const std::vector<DSPromptingVarValue*>& parameters, int16_t isMainReport, const DSReportParameters* sets);
 
 // Installs the dialog as the parameter prompt of the data engine and of the
-// database layer; null restores the headless answers. Calling it again
-// changes nothing.
+// database layer. Calling it again changes nothing.
 void InstallParameterPromptDialog();
-void UninstallParameterPromptDialog();
