@@ -1,6 +1,7 @@
 #include "platform/controls/StandardControls.h"
 
 #include "platform/controls/ControlMessages.h"
+#include "platform/controls/DateTimePicker.h"
 #include "platform/controls/PopupMenuControl.h"
 #include "platform/controls/TabControl.h"
 #include "platform/controls/ToolbarControl.h"
@@ -21,6 +22,7 @@ void InstallStandardControls()
     RegisterComboListClass();
     RegisterTreeViewClass();
     RegisterToolbarClass();
+    RegisterDateTimePickerClass();
 }
 
 std::u16string ControlText(HWND control)

@@ -1,12 +1,13 @@
 #pragma once
 // The mask engine without a window, for validating values that are not
 // typed into a masked control: every window operation does nothing, so
-// only setMask, setFieldValueType, the limits and validate matter.
+// only setMask, setFieldValueType, the limits and validate matter. Making
+// one installs the designer's message table for every masked control.
 #include "widgets/masks/CMaskBase.h"
 
 class VMaskValidate : public CMaskBase {
 public:
-    VMaskValidate() = default;
+    VMaskValidate() { CMaskBase::setMessageIds(StandardMaskMessageIds()); }
 
     void setPasswordStyle(BOOL) override {}
     void defaultOnChar(UINT, UINT, UINT) override {}
@@ -19,7 +20,7 @@ public:
     void cut() override {}
     void copy() override {}
     void paste() override {}
-    WCHAR getPasswordChar() override { return 0; }
+    WCHAR getPasswordChar() override { return u'*'; }
     void setPasswordChar(WCHAR) override {}
     void getWindowText(CString& text) override { text.Empty(); }
     void setWindowText(LPCWSTR) override {}

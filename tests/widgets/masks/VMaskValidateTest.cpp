@@ -4,6 +4,8 @@
 // readers and limits; each failure with its position and message.
 #include "widgets/masks/VMaskValidate.h"
 
+#include "widgets/masks/CMaskEdit.h"
+
 #include "foundation/calendar/DayNumbers.h"
 #include "platform/mfc/core/AfxState.h"
 #include "resources/ModuleResources.h"
@@ -239,6 +241,55 @@ TEST_F(VMaskValidateTest, WithoutAWindowTheEngineKeepsTheMaskAndAPasswordMaskTur
     EXPECT_TRUE(CMaskBase::isPasswordMask(u"*"));
     EXPECT_FALSE(CMaskBase::isPasswordMask(u"**"));
     EXPECT_FALSE(CMaskBase::isPasswordMask(nullptr));
+}
+
+TEST_F(VMaskValidateTest, MakingOneInstallsTheMessageTableForEveryMaskedControl)
+{
+    CMaskBase::setMessageIds(MaskMessageIds());
+    CMaskEdit edit; // no window: validation needs none
+    ASSERT_TRUE(edit.setMask(CString(u"000")));
+    edit.m_strict = TRUE;
+    int position = -1;
+    CString message;
+    EXPECT_FALSE(edit.validate(CString(u"1x3"), &position, &message));
+    EXPECT_EQ(message, CString()) << "no table yet";
+    VMaskValidate installer;
+    EXPECT_FALSE(edit.validate(CString(u"1x3"), &position, &message));
+    EXPECT_EQ(position, 1);
+    EXPECT_EQ(vMaskValidateTestUtf8(message), "This character should be a digit.");
+    // Text past the mask's last position is refused with a real message, not an empty one.
+    ASSERT_TRUE(installer.setMask(CString(u"00")));
+    EXPECT_FALSE(installer.validate(CString(u"123"), &position, &message));
+    EXPECT_EQ(position, 2);
+    EXPECT_EQ(vMaskValidateTestUtf8(message), "The maximum length for this field is 2.");
+}
+
+TEST_F(VMaskValidateTest, TheWindowOperationsDoNothingAndNeverFail)
+{
+    VMaskValidate engine;
+    CString text(u"kept");
+    engine.getWindowText(text);
+    EXPECT_EQ(text, CString());
+    int start = 5, end = 7;
+    engine.getSel(start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 0);
+    EXPECT_EQ(engine.getPasswordChar(), u'*');
+    EXPECT_EQ(engine.sendMessage(0x000C, 0, 0), 0);
+    EXPECT_EQ(engine.getWnd(), nullptr);
+    EXPECT_EQ(engine.messageBox(u"text", u"caption", 0), 0);
+    engine.setWindowText(u"ignored");
+    engine.setSel(0, 3, FALSE);
+    engine.cut();
+    engine.paste();
+    engine.setFocus();
+    EXPECT_FALSE(engine.openClipboard());
+    // Typing into it changes nothing and asks nothing of a window.
+    ASSERT_TRUE(engine.setMask(CString(u"000")));
+    engine.onChar(u'5', 1, 0);
+    engine.onKeyDown(0x2E, 1, 0);
+    engine.getText(text);
+    EXPECT_EQ(engine.getMask(), CString(u"000"));
 }
 
 } // namespace

@@ -303,7 +303,8 @@ int ReportRun::prepare(const std::string& file, const ReportRunOptions& options)
         return fail(file, ReportError(Status::MemoryFull));
     m_document->setReportParameters(m_parameters.get());
     {
-        IDSParameterPromptDialog* previous = SetParameterPromptDialog(&m_answers);
+        IDSParameterPromptDialog* previous =
+            SetParameterPromptDialog(options.prompt ? options.prompt : &m_answers);
         const uint32_t status = m_parameters->promptForValues(true, false, nullptr, nullptr);
         SetParameterPromptDialog(previous);
         if (status == Status::UserCancelled) {

@@ -52,6 +52,8 @@ struct DSReadingField;
 struct ReportRunOptions {
     // "NAME=VALUE" (or LOW..HIGH), each as `--param` of `lumora params`.
     std::vector<std::string> parameters;
+    // Asks for the parameters in place of the answers given (none: the answers).
+    IDSParameterPromptDialog* prompt = nullptr;
     // Read the report's dummy values instead of its database.
     bool dummy = false;
     // The report is opened to be written again (saveWithData).

@@ -2,14 +2,17 @@
 
 #include "data/sources/source/DSDataSourceReading.h"
 #include "report/document/RDReportDocument.h"
+#include "tools/lumora/data/PromptRun.h"
 #include "tools/lumora/data/ReportRun.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/PerformanceStatsPrinter.h"
 #include "tools/lumora/host/ProgressLines.h"
 #include "tools/lumora/host/ReportHost.h"
+#include "tools/lumora/host/ScriptFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +79,24 @@ int run(const CommandArguments& arguments)
     }
     ReportRunOptions options;
     options.parameters = arguments.values("--param");
+    if (arguments.has("--answers") && !arguments.has("--prompt"))
+        return ReportUsageError("--answers goes with --prompt");
+    AnswersParameterPrompt answers;
+    TerminalParameterPrompt terminal(stdin, stdout);
+    if (arguments.has("--prompt")) {
+        if (arguments.has("--answers")) {
+            std::string text, problem;
+            if (!ReadScriptFile(arguments.value("--answers"), text))
+                return 1;
+            if (!answers.readAnswers(text, problem))
+                return ReportUsageError(arguments.value("--answers") + ": " + problem);
+            options.prompt = &answers;
+        } else if (isatty(fileno(stdin))) {
+            options.prompt = &terminal;
+        } else {
+            return ReportUsageError("--prompt needs --answers FILE when the input is no terminal");
+        }
+    }
     options.dummy = arguments.has("--dummy");
     options.forSaving = arguments.has("--save");
     const std::unique_ptr<ProgressLines> progress = arguments.has("--progress") ? ProgressLines::open(stdout) : nullptr;
@@ -122,7 +143,7 @@ const std::vector<HostCommand>& RunCommands()
     static const std::vector<HostCommand> commands = {
         {"run", "REPORT",
             {{"--param", "NAME=VALUE", true}, {"--records", "N"}, {"--dummy"}, {"--save"}, {"--subreports"},
-                {"--progress"}},
+                {"--progress"}, {"--prompt"}, {"--answers", "FILE"}},
             "Read the records of the report REPORT as its first pass does: the parameters take the answers given "
             "(each --param as lumora params takes it, the others their remembered or default values), the "
             "report's query joins its tables by its links, the record selection keeps what it accepts and the "
@@ -136,7 +157,11 @@ const std::vector<HostCommand>& RunCommands()
             "a line per data source with its parameter values and its records read, selected and saved, and "
             "\", indexed\" when its saved records carry bursting indexes (the setting \"BurstingIndexes\" 2 turns "
             "them off). --progress prints the records read while the pass runs (\"Reading Records\", then \"records "
-            "read N\"), as lumora export --progress does.",
+            "read N\"), as lumora export --progress does. --prompt asks for the parameters with the designer's \"Enter "
+            "Parameter Values\" dialog: with --answers FILE it is driven headless by the answers, one a line, "
+            "\"NAME VALUE\" (a range \"NAME LOW..HIGH\"), each picked in the parameter list and typed into its "
+            "entries before OK; on a terminal without --answers each parameter is asked in turn (an empty line keeps "
+            "what OK gives it).",
             run, CommandOutput{.operand = 0, .inputs = {0}}, CommandDatabases::Connects},
     };
     return commands;

@@ -1,6 +1,7 @@
 #include "tools/lumora/design/DesignCommand.h"
 
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "designer/database/PromptDialogs.h"
 #include "designer/experts/DesignerExperts.h"
 #include "designer/experts/VMapFieldMappingHost.h"
 #include "designer/format/DesignerEditors.h"
@@ -312,6 +313,7 @@ int runDesign(const CommandArguments& arguments)
     InstallDesignerEditors();
     InstallDesignerExperts();
     const VMapFieldMappingHost::Scope fieldMapping;
+    const ScopedPromptDialogs promptDialogs;
     const DesignDialog* paged =
         arguments.has(DialogOption.name) ? FindDesignDialog(arguments.value(DialogOption.name)) : nullptr;
     if (arguments.has(PageOption.name) && !arguments.has(FormatOption.name) && !(paged && paged->takesPage))
