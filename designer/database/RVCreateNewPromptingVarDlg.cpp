@@ -9,7 +9,6 @@
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
-#include "platform/mfc/core/AfxStrings.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
@@ -211,10 +210,8 @@ void RVCreateNewPromptingVarDlg::runDefaultValues()
 void RVCreateNewPromptingVarDlg::message(UINT id, const CString& argument, UINT icon, bool parentCaption)
 {
     CString text;
-    if (argument.IsEmpty())
-        (void)text.LoadString(id);
-    else
-        AfxFormatString1(text, id, argument.GetString());
+    (void)text.LoadString(id);
+    text.Replace(u"%1s", argument.GetString());
     HWND owner = parentCaption && ::GetParent(m_hWnd) ? ::GetParent(m_hWnd) : m_hWnd;
     const CString title(ControlText(owner));
     MessageBoxW(m_hWnd, text.GetString(), title.GetString(), MB_OK | icon);

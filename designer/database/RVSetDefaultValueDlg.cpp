@@ -6,7 +6,6 @@
 #include "designer/database/RVSetNumberAndStringDefaultDlg.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
-#include "platform/mfc/core/AfxStrings.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/FileDialogs.h"
 #include "platform/user/MessageBox.h"
@@ -137,12 +136,10 @@ void RVSetDefaultValueDlg::lockIfNotEditable()
 int RVSetDefaultValueDlg::ask(UINT id, UINT style, const CString& first, const CString& second)
 {
     CString text;
-    if (!second.IsEmpty())
-        AfxFormatString2(text, id, first.GetString(), second.GetString());
-    else if (!first.IsEmpty())
-        AfxFormatString1(text, id, first.GetString());
-    else
-        (void)text.LoadString(id);
+    (void)text.LoadString(id);
+    text.Replace(u"%1s", first.GetString());
+    text.Replace(u"%2s", second.GetString());
+    text.Replace(u"%1d", first.GetString());
     const CString caption = GetWindowText();
     return MessageBoxW(m_hWnd, text.GetString(), caption.GetString(), style);
 }

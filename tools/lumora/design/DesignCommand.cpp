@@ -39,6 +39,7 @@ const CommandOption FileOption{"--file", "SUB.rpt"};
 const CommandOption FormatOption{"--format", "OBJECT"};
 const CommandOption GroupOption{"--group", "N"};
 const CommandOption ListOption{"--list"};
+const CommandOption NameOption{"--name", "NAME"};
 const CommandOption ObjectOption{"--object", "NAME"};
 const CommandOption PageOption{"--page", "NAME"};
 const CommandOption ScriptOption{"--script", "FILE"};
@@ -77,6 +78,9 @@ std::string designArgumentProblem(const DesignDialog& dialog, const CommandArgum
     // Only the insert-subreport sheet takes a report file in.
     if (arguments.has(FileOption.name) && std::strcmp(dialog.name, "insert-subreport") != 0)
         return std::string("the dialog ") + dialog.name + " takes no --file";
+    // Only the parameter definition dialog edits a parameter by name.
+    if (arguments.has(NameOption.name) && std::strcmp(dialog.name, "parameter") != 0)
+        return std::string("the dialog ") + dialog.name + " takes no --name";
     // Only the change of one group's options is opened on a group.
     const bool groupDialog = std::strcmp(dialog.name, "change-group") == 0;
     if (arguments.has(GroupOption.name) != groupDialog)
@@ -217,7 +221,7 @@ int checkDesignOptionValues(const CommandArguments& arguments)
 {
     for (const CommandOption* option :
         {&ScriptOption, &RenderOption, &StepsOption, &ObjectOption, &FormatOption, &PageOption, &FieldOption,
-            &GroupOption, &FileOption}) {
+            &GroupOption, &FileOption, &NameOption}) {
         if (arguments.has(option->name) && arguments.value(option->name).empty())
             return ReportUsageError(std::string(option->name) + " needs " + option->valueName);
     }
@@ -230,7 +234,8 @@ int checkDesignOptionValues(const CommandArguments& arguments)
 // OK ran a command.
 int runFormatDesign(const CommandArguments& arguments)
 {
-    for (const CommandOption* option : {&DialogOption, &ObjectOption, &StepsOption, &FieldOption, &GroupOption}) {
+    for (const CommandOption* option :
+        {&DialogOption, &ObjectOption, &StepsOption, &FieldOption, &GroupOption, &NameOption}) {
         if (arguments.has(option->name))
             return ReportUsageError(std::string("--format takes no ") + option->name);
     }
@@ -347,6 +352,8 @@ int runDesign(const CommandArguments& arguments)
         context.file = arguments.value(FileOption.name);
     if (arguments.has(PageOption.name))
         context.page = arguments.value(PageOption.name);
+    if (arguments.has(NameOption.name))
+        context.name = arguments.value(NameOption.name);
 
     ReportHost host;
     std::unique_ptr<RDReportDocument> document;
@@ -399,7 +406,9 @@ const std::string& designDescription()
                       "Ctrl+Enter leaves with save (one \"Edit Text\" command, REPORT saved), Escape or running "
                       "out of steps without. --field NAME names the field of REPORT (\"{customers.country}\") for a "
                       "dialog on a field's values. --group N names the group of REPORT (1 the outermost) "
-                      "for a dialog on one group. --file SUB.rpt names the report file a dialog takes in. --list prints the dialogs, a line each: the name, then what it is.";
+                      "for a dialog on one group. --file SUB.rpt names the report file a dialog takes in. "
+                      "--name NAME names the parameter of REPORT a dialog edits. "
+                      "--list prints the dialogs, a line each: the name, then what it is.";
     }();
     return description;
 }
@@ -411,7 +420,7 @@ const std::vector<HostCommand>& DesignCommands()
     static const std::vector<HostCommand> commands = {
         {"design", "[REPORT]",
             {DialogOption, FormatOption, PageOption, ObjectOption, ScriptOption, RenderOption, StepsOption, ListOption,
-                EditTextOption, FieldOption, GroupOption, FileOption},
+                EditTextOption, FieldOption, GroupOption, FileOption, NameOption},
             designDescription().c_str(), runDesign,
             CommandOutput{.option = "--render", .inputs = {0}, .inputOptions = {"--script", "--steps", "--file"}}},
     };
