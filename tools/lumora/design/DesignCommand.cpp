@@ -2,6 +2,7 @@
 
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "designer/database/PromptDialogs.h"
+#include "designer/database/VParameterDialogExperts.h"
 #include "designer/experts/DesignerExperts.h"
 #include "designer/experts/VMapFieldMappingHost.h"
 #include "designer/format/DesignerEditors.h"
@@ -41,6 +42,7 @@ const CommandOption FileOption{"--file", "SUB.rpt"};
 const CommandOption FormatOption{"--format", "OBJECT"};
 const CommandOption GroupOption{"--group", "N"};
 const CommandOption ListOption{"--list"};
+const CommandOption NameOption{"--name", "NAME"};
 const CommandOption ObjectOption{"--object", "NAME"};
 const CommandOption PageOption{"--page", "NAME"};
 const CommandOption ScriptOption{"--script", "FILE"};
@@ -79,6 +81,9 @@ std::string designArgumentProblem(const DesignDialog& dialog, const CommandArgum
     // Only the insert-subreport sheet takes a report file in.
     if (arguments.has(FileOption.name) && std::strcmp(dialog.name, "insert-subreport") != 0)
         return std::string("the dialog ") + dialog.name + " takes no --file";
+    // Only the parameter definition dialog edits a parameter by name.
+    if (arguments.has(NameOption.name) && std::strcmp(dialog.name, "parameter") != 0)
+        return std::string("the dialog ") + dialog.name + " takes no --name";
     // Only the change of one group's options is opened on a group.
     const bool groupDialog = std::strcmp(dialog.name, "change-group") == 0;
     if (arguments.has(GroupOption.name) != groupDialog)
@@ -219,7 +224,7 @@ int checkDesignOptionValues(const CommandArguments& arguments)
 {
     for (const CommandOption* option :
         {&ScriptOption, &RenderOption, &StepsOption, &ObjectOption, &FormatOption, &PageOption, &FieldOption,
-            &GroupOption, &FileOption}) {
+            &GroupOption, &FileOption, &NameOption}) {
         if (arguments.has(option->name) && arguments.value(option->name).empty())
             return ReportUsageError(std::string(option->name) + " needs " + option->valueName);
     }
@@ -232,7 +237,8 @@ int checkDesignOptionValues(const CommandArguments& arguments)
 // OK ran a command.
 int runFormatDesign(const CommandArguments& arguments)
 {
-    for (const CommandOption* option : {&DialogOption, &ObjectOption, &StepsOption, &FieldOption, &GroupOption}) {
+    for (const CommandOption* option :
+        {&DialogOption, &ObjectOption, &StepsOption, &FieldOption, &GroupOption, &NameOption}) {
         if (arguments.has(option->name))
             return ReportUsageError(std::string("--format takes no ") + option->name);
     }
@@ -314,6 +320,7 @@ int runDesign(const CommandArguments& arguments)
     InstallDesignerExperts();
     const VMapFieldMappingHost::Scope fieldMapping;
     const ScopedPromptDialogs promptDialogs;
+    InstallParameterDialogExperts();
     const DesignDialog* paged =
         arguments.has(DialogOption.name) ? FindDesignDialog(arguments.value(DialogOption.name)) : nullptr;
     if (arguments.has(PageOption.name) && !arguments.has(FormatOption.name) && !(paged && paged->takesPage))
@@ -351,6 +358,8 @@ int runDesign(const CommandArguments& arguments)
         context.file = arguments.value(FileOption.name);
     if (arguments.has(PageOption.name))
         context.page = arguments.value(PageOption.name);
+    if (arguments.has(NameOption.name))
+        context.name = arguments.value(NameOption.name);
 
     ReportHost host;
     std::unique_ptr<RDReportDocument> document;
@@ -403,7 +412,9 @@ const std::string& designDescription()
                       "Ctrl+Enter leaves with save (one \"Edit Text\" command, REPORT saved), Escape or running "
                       "out of steps without. --field NAME names the field of REPORT (\"{customers.country}\") for a "
                       "dialog on a field's values. --group N names the group of REPORT (1 the outermost) "
-                      "for a dialog on one group. --file SUB.rpt names the report file a dialog takes in. --list prints the dialogs, a line each: the name, then what it is.";
+                      "for a dialog on one group. --file SUB.rpt names the report file a dialog takes in. "
+                      "--name NAME names the parameter of REPORT a dialog edits. "
+                      "--list prints the dialogs, a line each: the name, then what it is.";
     }();
     return description;
 }
@@ -415,7 +426,7 @@ const std::vector<HostCommand>& DesignCommands()
     static const std::vector<HostCommand> commands = {
         {"design", "[REPORT]",
             {DialogOption, FormatOption, PageOption, ObjectOption, ScriptOption, RenderOption, StepsOption, ListOption,
-                EditTextOption, FieldOption, GroupOption, FileOption},
+                EditTextOption, FieldOption, GroupOption, FileOption, NameOption},
             designDescription().c_str(), runDesign,
             CommandOutput{.option = "--render", .inputs = {0}, .inputOptions = {"--script", "--steps", "--file"}}},
     };

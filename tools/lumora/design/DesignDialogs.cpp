@@ -30,6 +30,7 @@
 #include "tools/lumora/design/PrintDialog.h"
 #include "tools/lumora/design/PrintSetupDialog.h"
 #include "tools/lumora/design/PageMarginsDialog.h"
+#include "tools/lumora/design/ParameterDialog.h"
 #include "tools/lumora/design/PictureDialog.h"
 #include "tools/lumora/design/PlainEditorDialog.h"
 #include "tools/lumora/design/RecordSortDialog.h"
@@ -443,6 +444,13 @@ const std::vector<DesignDialog>& DesignDialogs()
             "Text (the titles with their Auto-Text and the fonts); Axes and Options only without automatic "
             "options; on OK it prints the chart's style and saves the report",
             true, true, false, false, RunChartStylePagesDialog, true, true},
+        {"parameter",
+            "the parameter field definition dialog on REPORT: it edits the parameter --name names, or creates one "
+            "of that name when the report has none (name, prompting text, value type, multiple, discrete or range "
+            "values, boolean groups, and the default values dialog of the value type with its descriptions, "
+            "order, limits and edit mask); on OK it prints the parameter's name, value type and default values, "
+            "runs the new or edit command and saves the report",
+            true, false, false, false, RunParameterDialog, true},
     };
     return dialogs;
 }

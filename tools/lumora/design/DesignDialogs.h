@@ -29,6 +29,8 @@ struct DesignContext {
     std::string file;
     // The page --page names for a dialog that opens on one of its pages; empty when not given.
     std::string page;
+    // The parameter --name names for a dialog that edits one; empty when not given.
+    std::string name;
 };
 
 struct DesignOutcome {
