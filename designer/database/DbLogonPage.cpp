@@ -139,8 +139,12 @@ BOOL DbLogonPage::OnWizardFinish()
 
 BOOL DbLogonPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (DbControl* target = control(LOWORD(wParam)))
+    if (DbControl* target = control(LOWORD(wParam))) {
         target->handleNotification(wParam, lParam);
+        // The engine's answer may have taken the page out of the sheet.
+        if (!::IsWindow(m_hWnd))
+            return TRUE;
+    }
     return CSPropertyPageEx::OnCommand(wParam, lParam);
 }
 
@@ -340,8 +344,12 @@ void DbLogonPage::createControl(IQEProperty* property)
 
 void DbLogonPage::clearControls()
 {
-    for (std::unique_ptr<DbControl>& made : m_controls)
+    // A control may be clearing its own page from its notification: the
+    // objects outlive the call, their windows do not.
+    for (std::unique_ptr<DbControl>& made : m_controls) {
         made->destroyWindows();
+        m_retired.push_back(std::move(made));
+    }
     m_controls.clear();
     m_nextRow = 0;
     m_needsBuild = true;

@@ -62,6 +62,8 @@ private:
     CString m_headerSubtitleText;
     ComPtr<IQEProperty> m_tab;
     std::vector<std::unique_ptr<DbControl>> m_controls;
+    // Cleared controls, kept until the page goes.
+    std::vector<std::unique_ptr<DbControl>> m_retired;
     int m_nextRow = 0;
     bool m_needsBuild = true;
     std::set<char16_t> m_usedMnemonics;

@@ -12,12 +12,15 @@
 #include "platform/user/WindowGeometry.h"
 
 #include <new>
+#include <utility>
 
 namespace {
 
 constexpr UINT logonSheetCaption = 20405;
 constexpr UINT logonPageTemplate = 104;
 constexpr UINT logonAdvancedTemplate = 105;
+// Brings the page in front before a re-insertion back to front.
+constexpr UINT logonSheetFrontAgain = WM_USER + 0x205;
 
 CString logonSheetCaptionText()
 {
@@ -150,6 +153,8 @@ void DbLogonSheet::showPage(int index, bool show)
     ComPtr<IQEProperty> flag;
     (void)LogonPropertyAccess::findProperty(tab, LogonPropInfo::Tab, flag.out(), false);
     if (show && !isInSheet(chosen)) {
+        // The pages after it go out and in again; the one in front stays in front.
+        CPropertyPage* front = GetActivePage();
         AddPage(static_cast<CSPropertyPageEx*>(chosen));
         (void)LogonPropertyAccess::setBoolValue(flag.get(), 1);
         for (int later = index + 1; later < pageCount(); ++later) {
@@ -163,6 +168,11 @@ void DbLogonSheet::showPage(int index, bool show)
         if (ordinary && isInSheet(m_advancedPage.get())) {
             RemovePage(m_advancedPage.get());
             AddPage(m_advancedPage.get());
+        }
+        // Once the page that asked is done: its old window goes only then.
+        if (m_hWnd && front && front != GetActivePage() && isInSheet(front)) {
+            m_frontAgain = front;
+            (void)PostMessage(logonSheetFrontAgain);
         }
     } else if (!show && isInSheet(chosen)) {
         RemovePage(chosen);
@@ -351,6 +361,14 @@ BOOL DbLogonSheet::OnInitDialog()
 
 BOOL DbLogonSheet::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
+    if (message == logonSheetFrontAgain) {
+        CPropertyPage* front = std::exchange(m_frontAgain, nullptr);
+        if (isInSheet(front))
+            (void)SetActivePage(front);
+        updateWizardButtons();
+        *result = 0;
+        return TRUE;
+    }
     if (message == WM_COMMAND && LOWORD(wParam) == IDHELP) {
         CPropertyPage* active = GetActivePage();
         *result = active && active->m_hWnd ? ::SendMessageW(active->m_hWnd, WM_COMMANDHELP, 0, 0) : 0;

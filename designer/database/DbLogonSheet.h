@@ -66,4 +66,5 @@ private:
     std::vector<std::unique_ptr<DbLogonPage>> m_pages;
     std::unique_ptr<DbLogonAdvancePage> m_advancedPage;
     CString m_browseFolder;
+    CPropertyPage* m_frontAgain = nullptr;
 };

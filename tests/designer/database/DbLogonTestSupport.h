@@ -172,3 +172,34 @@ private:
 };
 
 } // namespace logontest
+
+namespace logontest {
+
+// A property shown as a control of `type` that tells the engine `code`.
+inline ComPtr<IQEProperty> control(ComPtr<IQEProperty> property, ULONG type, ULONG code = 0)
+{
+    add(property.get(), {number(LogonPropInfo::UiControlType, type)});
+    if (code)
+        add(property.get(), {number(LogonPropInfo::RequestHandler, code)});
+    return property;
+}
+
+// The value the engine holds, secret or not.
+inline CString heldText(IQEProperty* property)
+{
+    auto* held = dynamic_cast<QEPropertyValue*>(property);
+    return held ? CString(held->textValue()) : CString();
+}
+
+// The first window of the look of `className` whose text is `text`, or null.
+inline const DbLogonSheetProbe::Shown* shownWindow(const DbLogonSheetProbe::Look& look, const std::u16string& className,
+    int id)
+{
+    for (const DbLogonSheetProbe::Shown& window : look.windows) {
+        if (window.className == className && window.id == id)
+            return &window;
+    }
+    return nullptr;
+}
+
+} // namespace logontest
