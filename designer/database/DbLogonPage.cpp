@@ -12,7 +12,7 @@
 #include "platform/user/Dialogs.h"
 #include "platform/user/WindowState.h"
 
-#include <cwctype>
+#include <utility>
 
 namespace {
 
@@ -21,6 +21,8 @@ constexpr UINT logonLabelId = 0xFFFF;
 // Button styles the layer's headers do not name.
 constexpr DWORD logonButtonLeftText = 0x00000020;
 constexpr DWORD logonButtonTop = 0x00000400;
+// Gives the chosen control the focus once the page is in front.
+constexpr UINT logonPageFocusAgain = WM_USER + 0x206;
 // The longest tab order the mnemonic walk follows.
 constexpr int logonTabWalkLimit = 4096;
 
@@ -150,10 +152,9 @@ BOOL DbLogonPage::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void DbLogonPage::collectSheetMnemonics()
 {
-    HWND sheet = m_sheet ? m_sheet->m_hWnd : ::GetParent(m_hWnd);
-    if (!sheet)
-        return;
-    HWND first = GetNextDlgTabItem(sheet, nullptr, FALSE);
+    // The first page is shown before the sheet's object has its window.
+    HWND sheet = m_sheet && m_sheet->m_hWnd ? m_sheet->m_hWnd : ::GetParent(m_hWnd);
+    HWND first = sheet ? GetNextDlgTabItem(sheet, nullptr, FALSE) : nullptr;
     HWND window = first;
     for (int step = 0; window && step < logonTabWalkLimit; ++step) {
         const CString text = CWnd::FromHandle(window)->GetWindowText();
@@ -344,6 +345,7 @@ void DbLogonPage::createControl(IQEProperty* property)
 
 void DbLogonPage::clearControls()
 {
+    m_focusAgain = nullptr;
     // A control may be clearing its own page from its notification: the
     // objects outlive the call, their windows do not.
     for (std::unique_ptr<DbControl>& made : m_controls) {
@@ -389,8 +391,26 @@ void DbLogonPage::refreshControls(bool focus)
             break;
         }
     }
-    if (DbControl* chosen = firstEmpty ? firstEmpty : firstEligible)
+    if (DbControl* chosen = firstEmpty ? firstEmpty : firstEligible) {
         chosen->setFocus();
+        // The sheet gives a page's first control the focus once the page
+        // is in front; the choice is made again after that.
+        m_focusAgain = chosen;
+        (void)PostMessage(logonPageFocusAgain);
+    }
+}
+
+BOOL DbLogonPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message != logonPageFocusAgain)
+        return CSPropertyPageEx::OnWndMsg(message, wParam, lParam, result);
+    DbControl* chosen = std::exchange(m_focusAgain, nullptr);
+    for (std::unique_ptr<DbControl>& made : m_controls) {
+        if (made.get() == chosen)
+            chosen->setFocus();
+    }
+    *result = 0;
+    return TRUE;
 }
 
 void DbLogonPage::storeValues()

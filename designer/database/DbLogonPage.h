@@ -50,6 +50,7 @@ public:
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
     void collectSheetMnemonics();
@@ -69,4 +70,5 @@ private:
     std::set<char16_t> m_usedMnemonics;
     CString* m_browseFolder;
     DbLogonSheet* m_sheet = nullptr;
+    DbControl* m_focusAgain = nullptr;
 };
