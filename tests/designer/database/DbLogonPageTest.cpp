@@ -192,7 +192,7 @@ TEST_F(DbLogonPageTest, ATabWithARequestHandlerBuildsFromTheEnginesAnswer)
     ASSERT_EQ(memory->logonRequests().size(), 1u);
     EXPECT_TRUE(memory->logonRequests()[0].message.empty()) << "an activation sends no message";
     ASSERT_EQ(sheet.looks.size(), 1u);
-    EXPECT_EQ(textsOf(sheet.looks[0], u"Static"), (std::vector<CString>{u"N&ew1:", u"Ne&w2:"})) << "N is the Next button's);
+    EXPECT_EQ(textsOf(sheet.looks[0], u"Static"), (std::vector<CString>{u"N&ew1:", u"Ne&w2:"})) << "N is Next's";
     ComPtr<IQEProperty> holderNow;
     ASSERT_EQ(LogonPropertyAccess::findProperty(dynamicTab.get(), LogonPropInfo::TabProperties, holderNow.out(), false),
         S_OK);
