@@ -1,7 +1,8 @@
 #include "designer/database/DbLogonAdvancePageEditValueDialog.h"
 
 #include "designer/database/LogonPropertyAccess.h"
-#include "platform/mfc/controls/CEdit.h"
+#include "platform/controls/ControlMessages.h"
+#include "platform/user/Dialogs.h"
 #include "platform/mfc/windows/CDataExchange.h"
 
 DbLogonAdvancePageEditValueDialog::DbLogonAdvancePageEditValueDialog(const CString& name, const CString& value,
@@ -13,15 +14,10 @@ DbLogonAdvancePageEditValueDialog::DbLogonAdvancePageEditValueDialog(const CStri
 BOOL DbLogonAdvancePageEditValueDialog::OnInitDialog()
 {
     const BOOL result = CDialog::OnInitDialog();
-    auto* name = static_cast<CEdit*>(CWnd::FromHandle(GetDlgItem(NameEdit)));
-    auto* value = static_cast<CEdit*>(CWnd::FromHandle(GetDlgItem(ValueEdit)));
-    if (name)
-        name->SetReadOnly(m_nameReadOnly);
-    if (value) {
-        value->SetReadOnly((m_options & LogonOptionReadOnly) != 0);
-        if (m_options & LogonOptionSecret)
-            value->SetPasswordChar(u'*');
-    }
+    SendDlgItemMessageW(m_hWnd, NameEdit, EM_SETREADONLY, m_nameReadOnly ? TRUE : FALSE, 0);
+    SendDlgItemMessageW(m_hWnd, ValueEdit, EM_SETREADONLY, (m_options & LogonOptionReadOnly) ? TRUE : FALSE, 0);
+    if (m_options & LogonOptionSecret)
+        SendDlgItemMessageW(m_hWnd, ValueEdit, EM_SETPASSWORDCHAR, u'*', 0);
     return result;
 }
 
