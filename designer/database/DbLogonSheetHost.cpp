@@ -22,8 +22,14 @@ int DbLogonSheetHost::runLogonDialog(DBDatabaseConnection& connection, const CSt
     return static_cast<int>(result);
 }
 
-void InstallDbLogonSheetHost()
+DbLogonSheetInstallation::DbLogonSheetInstallation() : m_previous(SetLogonHost(&m_host)) {}
+
+DbLogonSheetInstallation::~DbLogonSheetInstallation()
 {
-    static DbLogonSheetHost host;
-    (void)SetLogonHost(&host);
+    (void)SetLogonHost(m_previous);
+}
+
+std::unique_ptr<DbLogonSheetInstallation> InstallDbLogonSheetHost()
+{
+    return std::make_unique<DbLogonSheetInstallation>();
 }

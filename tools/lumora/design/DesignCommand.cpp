@@ -1,6 +1,7 @@
 #include "tools/lumora/design/DesignCommand.h"
 
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "designer/database/DbLogonSheetHost.h"
 #include "designer/experts/DesignerExperts.h"
 #include "designer/format/DesignerEditors.h"
 #include "designer/format/VDesignerHost.h"
@@ -310,6 +311,7 @@ int runDesign(const CommandArguments& arguments)
 {
     InstallDesignerEditors();
     InstallDesignerExperts();
+    const auto logonSheet = InstallDbLogonSheetHost();
     const DesignDialog* paged =
         arguments.has(DialogOption.name) ? FindDesignDialog(arguments.value(DialogOption.name)) : nullptr;
     if (arguments.has(PageOption.name) && !arguments.has(FormatOption.name) && !(paged && paged->takesPage))
