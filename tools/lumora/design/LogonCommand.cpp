@@ -16,7 +16,7 @@
 
 namespace {
 
-const CommandOption DriverOption{"--driver", "NAME"};
+const CommandOption DriverOption{"--driver", "NAME", false, true};
 const CommandOption ScriptOption{"--script", "FILE"};
 const CommandOption RenderOption{"--render", "FILE.png"};
 
@@ -61,8 +61,6 @@ int runLogon(const CommandArguments& arguments)
         if (arguments.has(option->name) && arguments.value(option->name).empty())
             return ReportUsageError(std::string(option->name) + " needs " + option->valueName);
     }
-    if (!arguments.has(DriverOption.name))
-        return ReportUsageError("missing --driver NAME");
     std::string script;
     if (arguments.has(ScriptOption.name) && !ReadScriptFile(arguments.value(ScriptOption.name), script))
         return 1;
