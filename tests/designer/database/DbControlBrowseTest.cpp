@@ -5,6 +5,7 @@
 #include "designer/database/DbControlBrowse.h"
 
 #include "platform/user/FileDialogs.h"
+#include "widgets/browse/CSBrowseFolder.h"
 #include "tests/designer/database/DbLogonTestSupport.h"
 
 namespace {
@@ -21,6 +22,21 @@ public:
         return true;
     }
     std::vector<FileDialogRequest> requests;
+};
+
+// Chooses one folder in every folder browser, keeping where each started
+// and its title.
+class DbControlBrowseFolderHost : public IFolderBrowserHost {
+public:
+    bool browseForFolder(const BrowseInfo& info, CSBrowseFolder& browser, FolderItem& chosen) override
+    {
+        started.push_back(browser.m_initialFolder);
+        titles.push_back(info.lpszTitle);
+        chosen = FolderItem{true, u"/data/cubes"};
+        return true;
+    }
+    std::vector<CString> started;
+    std::vector<CString> titles;
 };
 
 class DbControlBrowseTest : public DbLogonFixture {
@@ -75,6 +91,40 @@ TEST_F(DbControlBrowseTest, AChosenFileSetsTheRememberedFolderOnlyWhenItStartedT
         ASSERT_EQ(sheet.looks.size(), 1u);
         EXPECT_EQ(shownWindow(sheet.looks[0], u"Edit", 0)->text, CString(u"/data/sales/orders.db"));
         EXPECT_EQ(shownWindow(sheet.looks[0], u"Button", 0)->text, CString(u"..."));
+    }
+}
+
+TEST_F(DbControlBrowseTest, AChosenFolderIsRememberedOnlyWhenTheBrowseStartedThere)
+{
+    struct Case {
+        const char* name;
+        const char16_t* path;
+        const char16_t* remembered;
+        const char16_t* startedIn;
+        const char16_t* rememberedAfter;
+    };
+    const Case cases[] = {
+        {"from the path", u"/mine", u"/start/", u"/mine", u"/start/"},
+        {"from the remembered", u"", u"/start/", u"/start/", u"/data/cubes/"},
+        {"nothing remembered", u"", u"", u"", u""},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        DbControlBrowseFolderHost folders;
+        IFolderBrowserHost* previous = SetFolderBrowserHost(&folders);
+        ComPtr<IQEProperty> folder = control(text(u"Folder", entry.path, u"Data Folder"), 9);
+        add(folder.get(), {text(LogonPropInfo::DialogCaption, u"Choose the data folder")});
+        ComPtr<IQECollection> description = collection({text(LogonPropInfo::DialogCaption, u"Logon"),
+            tab(u"Connection", -1, {text(u"Host", u""), folder})});
+        DbLogonSheetProbe sheet(connection(), CString(entry.remembered));
+        // The focus starts in the empty Host; Tab goes to the path, Tab again to its "...".
+        EXPECT_EQ(run(sheet, description.get(), "tab\ntab\nkey Space\nclick 12325\n"), DbLogonSheetFinished);
+        SetFolderBrowserHost(previous);
+        ASSERT_EQ(folders.started.size(), 1u);
+        EXPECT_EQ(folders.started[0], CString(entry.startedIn));
+        EXPECT_EQ(folders.titles[0], CString(u"Choose the data folder"));
+        EXPECT_EQ(sheet.browseFolder(), CString(entry.rememberedAfter));
+        EXPECT_EQ(heldText(folder.get()), CString(u"/data/cubes"));
     }
 }
 

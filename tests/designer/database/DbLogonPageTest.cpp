@@ -159,6 +159,19 @@ TEST_F(DbLogonPageTest, ControlUpdatesSetShowAndEnableTheControlTheyName)
     EXPECT_EQ(heldText(choices.get()), CString(u"b"));
 }
 
+TEST_F(DbLogonPageTest, AComboTakesTheChoicesAnUpdateGivesIt)
+{
+    ComPtr<IQEProperty> combo = with(control(text(u"Db", u"old"), 4), {list(LogonPropInfo::ListValues, {u"old"})});
+    // The new choices, then a value that only one of them begins with.
+    answerOnce({update(u"Db", LogonUpdateChoices, list(u"", {u"sales", u"Stock", u"stock"})),
+        update(u"Db", LogonUpdateValue, text(u"", u"st"))});
+    DbLogonSheetProbe sheet(connection(), CString());
+    EXPECT_EQ(run(sheet, oneTab({text(u"Host", u""), control(text(u"Go", u""), 10, 5), combo}).get(),
+                  "click 1\nclick 12325\n"),
+        DbLogonSheetFinished);
+    EXPECT_EQ(heldText(combo.get()), CString(u"Stock")) << "a choice the engine gave, once whatever its case";
+}
+
 TEST_F(DbLogonPageTest, ACheckBoxSetByTheEngineReportsItsClick)
 {
     ComPtr<IQEProperty> flag = with(boolean(u"Trusted", 0), {number(LogonPropInfo::RequestHandler, 7)});
