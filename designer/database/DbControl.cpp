@@ -67,20 +67,32 @@ void DbControl::listValuesOf(IQEProperty* item, std::vector<CString>& texts)
         texts.push_back(values.getAt(index));
 }
 
+namespace {
+
+// The engine's answer to an action may set a control that reports again:
+// an engine that keeps asking is followed this deep, no further. Used on
+// the user-interface thread only.
+constexpr int dbControlNestingLimit = 16;
+int dbControlNesting = 0;
+
+} // namespace
+
 void DbControl::reportAction(const char16_t* uiMessage)
 {
     ComPtr<IQEProperty> handler;
     ULONG code = 0;
-    if (!m_page
+    if (dbControlNesting >= dbControlNestingLimit || !m_page
         || FAILED(LogonPropertyAccess::findProperty(m_property.get(), LogonPropInfo::RequestHandler, handler.out(),
             false))
         || FAILED(LogonPropertyAccess::getUIntValue(handler.get(), code)))
         return;
+    ++dbControlNesting;
     m_page->storeValues();
     ComPtr<IQECollection> updates;
     m_page->sendRequest(code, uiMessage, updates.out());
     if (updates)
         m_page->processUpdates(updates.get());
+    --dbControlNesting;
 }
 
 // Edit.

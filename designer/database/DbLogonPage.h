@@ -27,7 +27,6 @@ public:
     void setSheet(DbLogonSheet* sheet) { m_sheet = sheet; }
     // The controls are made again the next time the page is shown.
     void markForRebuild() { m_needsBuild = true; }
-    bool needsBuild() const { return m_needsBuild; }
 
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;

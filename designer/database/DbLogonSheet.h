@@ -48,7 +48,6 @@ public:
     int pageCount() const { return static_cast<int>(m_pages.size()); }
     DbLogonPage* page(int index) const;
     DbLogonAdvancePage* advancedPage() const { return m_advancedPage.get(); }
-    IQECollection* description() const { return m_description.get(); }
 
     BOOL OnInitDialog() override;
 

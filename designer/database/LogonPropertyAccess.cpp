@@ -7,6 +7,10 @@
 
 namespace {
 
+// How far below its children a deep find looks: a driver's description is
+// never trusted to end.
+constexpr int logonFindDepthLimit = 64;
+
 // Holds a VARIANT for the block it is made in.
 class LogonHeldVariant {
 public:
@@ -77,6 +81,11 @@ HRESULT LogonPropertyAccess::childrenOf(IQEProperty* item, IQECollection** child
 
 HRESULT LogonPropertyAccess::findProperty(IQEProperty* item, const char16_t* name, IQEProperty** child, bool deep)
 {
+    return findBelow(item, name, child, deep ? logonFindDepthLimit : 0);
+}
+
+HRESULT LogonPropertyAccess::findBelow(IQEProperty* item, const char16_t* name, IQEProperty** child, int depth)
+{
     if (!child)
         return E_POINTER;
     *child = nullptr;
@@ -84,7 +93,7 @@ HRESULT LogonPropertyAccess::findProperty(IQEProperty* item, const char16_t* nam
     if (const HRESULT result = childrenOf(item, children.out()); FAILED(result))
         return result;
     HRESULT result = itemNamed(children.get(), name, child);
-    if (SUCCEEDED(result) || !deep)
+    if (SUCCEEDED(result) || depth <= 0)
         return result;
     for (LONG position = 0;; ++position) {
         ComPtr<IQEProperty> next;
@@ -93,7 +102,7 @@ HRESULT LogonPropertyAccess::findProperty(IQEProperty* item, const char16_t* nam
             break;
         if (FAILED(walked))
             continue;
-        result = findProperty(next.get(), name, child, true);
+        result = findBelow(next.get(), name, child, depth - 1);
         if (SUCCEEDED(result))
             return result;
     }

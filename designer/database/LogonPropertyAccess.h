@@ -50,7 +50,8 @@ enum LogonUpdateType : ULONG {
 class LogonPropertyAccess {
 public:
     // The child `name` of `item`; with `deep`, when it has none, the first
-    // in depth-first order below its children. The status of the last lookup.
+    // in depth-first order below its children (64 levels at most). The
+    // status of the last lookup.
     static HRESULT findProperty(IQEProperty* item, const char16_t* name, IQEProperty** child, bool deep);
     // The item of `collection` at `position` (VT_I4), or the one named
     // `name` (VT_BSTR); DISP_E_BADINDEX past the end.
@@ -75,4 +76,8 @@ public:
     // Replaces the child named `name` of `item` by `child` (remove by name, add).
     static HRESULT replaceChild(IQEProperty* item, const char16_t* name, IQEProperty* child);
     static HRESULT removeChild(IQEProperty* item, const char16_t* name);
+
+private:
+    // findProperty looking `depth` levels below the children at most.
+    static HRESULT findBelow(IQEProperty* item, const char16_t* name, IQEProperty** child, int depth);
 };

@@ -192,6 +192,19 @@ TEST_F(DbLogonPageTest, ACheckBoxSetByTheEngineReportsItsClick)
     EXPECT_EQ(value, -1);
 }
 
+TEST_F(DbLogonPageTest, AnEngineThatKeepsAskingIsFollowedOnlySoDeep)
+{
+    ComPtr<IQEProperty> flag = with(boolean(u"Trusted", 0), {number(LogonPropInfo::RequestHandler, 7)});
+    // Every click of the box is answered by setting the box, which clicks it again.
+    memory->scriptLogonAnswer([](const MemoryConnection::LogonRequest&) -> IQECollection* {
+        return collection({update(u"Trusted", LogonUpdateValue, boolean(u"", -1))}).handOut();
+    });
+    DbLogonSheetProbe sheet(connection(), CString());
+    EXPECT_EQ(run(sheet, oneTab({text(u"Host", u""), flag}).get(), "click 12325\n"), DbLogonSheetFinished);
+    // The activation's report and the answers to it, 16 deep.
+    EXPECT_EQ(memory->logonRequests().size(), 16u);
+}
+
 TEST_F(DbLogonPageTest, ATabWithARequestHandlerBuildsFromTheEnginesAnswer)
 {
     ComPtr<IQEProperty> dynamicTab = with(tab(u"Connection", -1, {text(u"Old", u"")}),

@@ -51,14 +51,9 @@ public:
     struct Look {
         CString page;
         std::vector<Shown> windows;
-        // The window with the focus: its id and class, and its text.
-        int focusId = -1;
-        std::u16string focusClass;
     };
     std::vector<Buttons> buttons;
     std::vector<Look> looks;
-
-    const Look& lastLook() const { return looks.back(); }
 
 protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
@@ -96,10 +91,6 @@ private:
         for (HWND child = GetWindow(active->m_hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
             seen.windows.push_back({::GetDlgCtrlID(child), classOf(child), CWnd::FromHandle(child)->GetWindowText(),
                 ::IsWindowVisible(child) != FALSE, ::IsWindowEnabled(child) != FALSE});
-        }
-        if (HWND focus = GetFocus()) {
-            seen.focusId = ::GetDlgCtrlID(focus);
-            seen.focusClass = classOf(focus);
         }
         return seen;
     }
@@ -191,7 +182,7 @@ inline CString heldText(IQEProperty* property)
     return held ? CString(held->textValue()) : CString();
 }
 
-// The first window of the look of `className` whose text is `text`, or null.
+// The first window of the look of `className` with the id, or null.
 inline const DbLogonSheetProbe::Shown* shownWindow(const DbLogonSheetProbe::Look& look, const std::u16string& className,
     int id)
 {

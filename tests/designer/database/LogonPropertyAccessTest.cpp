@@ -26,6 +26,16 @@ TEST(LogonPropertyAccess, ADeepFindWalksDepthFirstAndTakesTheFirstMatch)
     EXPECT_FALSE(found);
     EXPECT_TRUE(FAILED(LogonPropertyAccess::findProperty(root.get(), u"none", found.out(), true)));
     EXPECT_EQ(LogonPropertyAccess::findProperty(nullptr, u"target", found.out(), true), E_INVALIDARG);
+
+    // A chain of items deeper than a description ever is: searched 64 levels down, no further.
+    const auto chain = [](int levels) {
+        ComPtr<IQEProperty> bottom = text(u"target", u"deep");
+        for (int level = 0; level < levels; ++level)
+            bottom = with(text(u"link", u""), {bottom});
+        return bottom;
+    };
+    EXPECT_EQ(LogonPropertyAccess::findProperty(chain(65).get(), u"target", found.out(), true), S_OK);
+    EXPECT_TRUE(FAILED(LogonPropertyAccess::findProperty(chain(66).get(), u"target", found.out(), true)));
 }
 
 TEST(LogonPropertyAccess, ValuesAreReadOnlyInTheFormTheirTypeNames)
