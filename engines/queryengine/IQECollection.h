@@ -42,6 +42,8 @@ struct IQEProperty : IDispatch {
     // The property's own properties, an empty collection until some are
     // added; *children gets a reference.
     virtual HRESULT getChildProperties(IQECollection** children) = 0;
+    // The value-type code setType gave (0 until then).
+    virtual HRESULT getType(LONG* type) = 0;
 
 protected:
     ~IQEProperty() = default;

@@ -52,6 +52,7 @@
 #include "tools/lumora/data/RunCommand.h"
 #include "tools/lumora/data/VerifyCommands.h"
 #include "tools/lumora/design/DesignCommand.h"
+#include "tools/lumora/design/LogonCommand.h"
 #include "tools/lumora/design/LabelsCommand.h"
 #include "tools/lumora/formulas/FormulaCommands.h"
 #include "tools/lumora/host/CommandLineMessageSink.h"
@@ -111,7 +112,7 @@ std::vector<const HostCommand*> HostCommands()
             &AreasCommands(), &SectionsCommands(), &AutomationCommands(), &AddObjectCommands(), &ChartDataCommands(),
             &ReportExportCommands(), &RowsCommands(), &CrossTabCommands(), &OlapGridCommands(), &DrillCommands(),
             &PageCommands(), &HitCommands(), &PrintCommands(), &FontsCommands(), &HtmlPageCommands(),
-            &DesignCommands(), &SelectCommands(), &LabelsCommands()}) {
+            &DesignCommands(), &SelectCommands(), &LabelsCommands(), &LogonCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }

@@ -164,9 +164,11 @@ HRESULT addTab(IQECollection* description, const std::u16string& name, bool ordi
 }
 
 // Every logon property of `properties`, as the advanced tab lists them; one
-// that a secret field of `fields` names is secret here too.
+// that a secret field of `fields` names is secret here too. A property that
+// a field names is the very item of that field (`fieldItems`, in the order
+// of `fields`), so that an edit on either tab is the edit of both.
 HRESULT everyProperty(IQECollection* properties, const std::vector<QELogonField>& fields,
-    std::vector<ComPtr<QELogonItem>>& shown)
+    const std::vector<ComPtr<QELogonItem>>& fieldItems, std::vector<ComPtr<QELogonItem>>& shown)
 {
     LONG count = 0;
     if (const HRESULT result = properties->getCount(&count); FAILED(result))
@@ -185,9 +187,13 @@ HRESULT everyProperty(IQECollection* properties, const std::vector<QELogonField>
         QELogonField field;
         field.name = TakeText(name);
         field.displayName = field.name;
-        for (const QELogonField& named : fields)
-            field.secret = field.secret || (named.secret && SameNameIgnoringCase(named.name, field.name));
-        ComPtr<QELogonItem> made = shownProperty(field, property.get());
+        ComPtr<QELogonItem> made;
+        for (size_t f = 0; f < fields.size() && !made; ++f) {
+            if (SameNameIgnoringCase(fields[f].name, field.name))
+                made = fieldItems[f];
+        }
+        if (!made)
+            made = shownProperty(field, property.get());
         if (!made)
             return E_OUTOFMEMORY;
         shown.push_back(made);
@@ -218,7 +224,7 @@ HRESULT BuildLogonDescription(const std::u16string& caption, const std::u16strin
     if (const HRESULT result = addTab(made.get(), tabName, true, shown); FAILED(result))
         return result;
     std::vector<ComPtr<QELogonItem>> all;
-    if (const HRESULT result = everyProperty(logonProperties, fields, all); FAILED(result))
+    if (const HRESULT result = everyProperty(logonProperties, fields, shown, all); FAILED(result))
         return result;
     if (const HRESULT result = addTab(made.get(), AdvancedTabName, false, all); FAILED(result))
         return result;

@@ -111,6 +111,11 @@ HRESULT QEPropertyValue::setType(LONG type)
     return S_OK;
 }
 
+HRESULT QEPropertyValue::getType(LONG* type)
+{
+    return HandOutNumber(m_type, type);
+}
+
 HRESULT QEPropertyValue::getAttributes(LONG* attributes)
 {
     return HandOutNumber(this->attributes(), attributes);

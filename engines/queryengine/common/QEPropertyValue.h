@@ -20,6 +20,7 @@ public:
     HRESULT getValue(VARIANT* value) override;
     HRESULT setValue(const VARIANT& value) override;
     HRESULT setType(LONG type) override;
+    HRESULT getType(LONG* type) override;
     HRESULT getAttributes(LONG* attributes) override;
     HRESULT setAttributes(LONG attributes) override;
     HRESULT getDisplayName(BSTR* name) override;

@@ -114,6 +114,7 @@ public:
     HRESULT getDisplayName(BSTR* name) override { return HandOutText(u"", name); }
     HRESULT getDescription(BSTR* description) override { return HandOutText(u"", description); }
     HRESULT getChildProperties(IQECollection**) override { return E_NOTIMPL; }
+    HRESULT getType(LONG*) override { return E_NOTIMPL; }
 
 private:
     ~RefusingProperty() override = default;

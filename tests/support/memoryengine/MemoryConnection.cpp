@@ -414,6 +414,14 @@ MemoryConnectionIdentity MemoryConnection::identity() const
 
 HRESULT MemoryConnection::getLogonPropertyDescription(IQECollection** description)
 {
+    if (FAILED(m_descriptionFailure)) {
+        *description = nullptr;
+        return m_descriptionFailure;
+    }
+    if (m_scriptedDescription) {
+        *description = m_scriptedDescription.handOut();
+        return S_OK;
+    }
     const std::vector<QELogonField> fields = {
         {u"Server", u"Server", u"The server", QELogonTypeText, 0, {}, false, {}},
         {u"Database", u"Database", u"The database", QELogonTypeText, 0, {}, false, {}},
@@ -423,8 +431,13 @@ HRESULT MemoryConnection::getLogonPropertyDescription(IQECollection** descriptio
     return BuildLogonDescription(u"Memory Logon", u"Connection", fields, m_logonProperties.get(), description);
 }
 
-HRESULT MemoryConnection::handleLogonRequest(const VARIANT& code, LPCOLESTR, IQECollection* description,
+HRESULT MemoryConnection::handleLogonRequest(const VARIANT& code, LPCOLESTR message, IQECollection* description,
     IQECollection** updates)
 {
+    if (m_logonAnswer && updates && code.vt == VT_I4) {
+        m_logonRequests.push_back({code.lVal, message ? std::u16string(message) : std::u16string()});
+        *updates = m_logonAnswer(m_logonRequests.back());
+        return S_OK;
+    }
     return AnswerLogonRequest(code, description, updates);
 }

@@ -5,6 +5,7 @@
 // The logon properties callers add and the connection text follow the
 // connection-key list as the real engine does (QEConnectionKeys.h): what is
 // not public is secret, and the connection text shows only public pairs.
+#include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQELogonDescription.h"
 #include "engines/queryengine/QueryEngineIds.h"
@@ -13,6 +14,7 @@
 #include "platform/com/ComPtr.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,20 @@ public:
     // The values setParameterValues last took, one per input parameter.
     const std::vector<QEHeldValue>& parameterValues() const { return m_parameterValues; }
     int parameterValueCalls() const { return m_parameterValueCalls; }
+    // The logon property description handed out from now on (null: the
+    // connection's own), or the failure its request answers.
+    void scriptLogonDescription(IQECollection* description) { m_scriptedDescription = ComPtr<IQECollection>(description); }
+    void failLogonDescription(HRESULT failure) { m_descriptionFailure = failure; }
+    // A logon request sent with `code` and `message`, as the connection received it.
+    struct LogonRequest {
+        LONG code;
+        std::u16string message;
+    };
+    // What a logon request answers from now on: an update list (a new
+    // reference) or null; unset, an empty list.
+    using LogonAnswer = std::function<IQECollection*(const LogonRequest& request)>;
+    void scriptLogonAnswer(LogonAnswer answer) { m_logonAnswer = std::move(answer); }
+    const std::vector<LogonRequest>& logonRequests() const { return m_logonRequests; }
 
 private:
     explicit MemoryConnection(MemoryEngine* engine);
@@ -162,6 +178,10 @@ private:
     ComPtr<MemoryCollection> m_subConnections;
     std::vector<QEHeldValue> m_parameterValues;
     int m_parameterValueCalls = 0;
+    ComPtr<IQECollection> m_scriptedDescription;
+    HRESULT m_descriptionFailure = S_OK;
+    LogonAnswer m_logonAnswer;
+    std::vector<LogonRequest> m_logonRequests;
 };
 
 // The in-memory connection behind `connection`, or null for another kind.

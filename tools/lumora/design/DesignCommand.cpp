@@ -1,6 +1,7 @@
 #include "tools/lumora/design/DesignCommand.h"
 
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "designer/database/DbLogonSheetHost.h"
 #include "designer/database/PromptDialogs.h"
 #include "designer/database/VParameterDialogExperts.h"
 #include "designer/experts/DesignerExperts.h"
@@ -321,6 +322,7 @@ int runDesign(const CommandArguments& arguments)
     const VMapFieldMappingHost::Scope fieldMapping;
     const ScopedPromptDialogs promptDialogs;
     InstallParameterDialogExperts();
+    const auto logonSheet = InstallDbLogonSheetHost();
     const DesignDialog* paged =
         arguments.has(DialogOption.name) ? FindDesignDialog(arguments.value(DialogOption.name)) : nullptr;
     if (arguments.has(PageOption.name) && !arguments.has(FormatOption.name) && !(paged && paged->takesPage))
