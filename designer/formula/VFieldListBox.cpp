@@ -7,6 +7,7 @@
 #include "platform/controls/ImageLists.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/DrawState.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/GdiObjects.h"
@@ -30,6 +31,12 @@ constexpr int fieldListReportFieldIcon = 2;
 constexpr int fieldListIconText = 22;
 constexpr int fieldListFieldIndent = 12;
 constexpr int fieldListFieldText = 34;
+
+// Draws icon wData of the image list data at the state drawing's origin.
+BOOL drawFieldListIcon(HDC dc, LPARAM data, WPARAM wData, int32_t, int32_t)
+{
+    return ImageList_Draw(reinterpret_cast<HIMAGELIST>(data), static_cast<int>(wData), dc, 0, 0, ILD_TRANSPARENT);
+}
 
 } // namespace
 
@@ -199,9 +206,12 @@ void VFieldListBox::drawItem(const DRAWITEMSTRUCT& draw)
         icon = fieldListReportFieldIcon;
         textOffset = fieldListIconText;
     }
-    if (icon >= 0 && m_icons.GetSafeHandle())
-        ImageList_Draw(m_icons, icon, draw.hDC, x, draw.rcItem.top + (draw.rcItem.bottom - draw.rcItem.top - 15) / 2,
-            ILD_TRANSPARENT);
+    const int iconTop = draw.rcItem.top + (draw.rcItem.bottom - draw.rcItem.top - 15) / 2;
+    if (icon >= 0 && m_icons.GetSafeHandle() && (draw.itemState & ODS_DISABLED))
+        DrawStateW(draw.hDC, nullptr, &drawFieldListIcon, reinterpret_cast<LPARAM>(static_cast<HIMAGELIST>(m_icons)),
+            static_cast<WPARAM>(icon), x, iconTop, 16, 15, DST_COMPLEX | DSS_DISABLED);
+    else if (icon >= 0 && m_icons.GetSafeHandle())
+        ImageList_Draw(m_icons, icon, draw.hDC, x, iconTop, ILD_TRANSPARENT);
     const auto font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
     HGDIOBJ previousFont = font ? SelectObject(draw.hDC, font) : nullptr;
     const CString& text = item->getText();

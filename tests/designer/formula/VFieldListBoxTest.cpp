@@ -10,15 +10,19 @@
 #include "fields/lists/VDatabaseItem.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/gdi/Drawing.h"
 #include "platform/gdi/HeadlessRenderer.h"
 #include "platform/user/InputDriver.h"
+#include "platform/user/SystemColors.h"
 #include "platform/user/MessageFilter.h"
 #include "platform/user/MouseCapture.h"
 #include "platform/user/WindowFromPoint.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 #include "tests/report/ReportTestSupport.h"
+#include "tests/support/TemporaryFolder.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,9 +142,28 @@ protected:
         return new VReportFieldListItem(name, m_report.addDatabaseField(u"R", name, type));
     }
 
+    // The colours of the first row's icon box as the list is painted now,
+    // inside the row's focus frame.
+    std::set<COLORREF> iconColours(const VFieldListBox& box)
+    {
+        const std::string picture = (m_folder.path() / "fields.png").string();
+        EXPECT_TRUE(m_renderer.paintToPng(m_parent.m_hWnd, picture.c_str()));
+        RECT row{};
+        box.GetItemRect(0, &row);
+        std::set<COLORREF> colours;
+        for (int y = row.top + 1; y < row.bottom - 1; ++y)
+            for (int x = row.left + 1; x < row.left + 17; ++x) {
+                POINT at{x, y};
+                MapWindowPoints(box.m_hWnd, m_parent.m_hWnd, &at, 1);
+                colours.insert(GetPixel(m_renderer.imageOf(m_parent.m_hWnd), at.x, at.y));
+            }
+        return colours;
+    }
+
     TestModule m_module;
     TestReport m_report;
     FieldListTestTable m_table;
+    TemporaryFolder m_folder;
     InputDriver m_driver;
     EventSource* m_previousSource = nullptr;
     HeadlessRenderer m_renderer;
@@ -314,3 +337,26 @@ TEST_F(FieldListBoxTest, ADropListHandsTheQueryAndTheDropToItsParent)
 }
 
 } // namespace
+
+TEST_F(FieldListBoxTest, ADisabledListDrawsItsIconsGreyed)
+{
+    VFieldListBox box;
+    attach(box, 10, 31);
+    box.getItems().add(table(u"Orders"));
+    box.fillByValueType(VFieldListBox::AllValueTypes);
+    const std::set<COLORREF> greyed{GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_3DFACE), GetSysColor(COLOR_BTNHIGHLIGHT),
+        GetSysColor(COLOR_3DSHADOW), RGB(255, 255, 255)};
+    const auto outsideGreyed = [&](const std::set<COLORREF>& colours) {
+        int outside = 0;
+        for (COLORREF colour : colours)
+            outside += greyed.count(colour) ? 0 : 1;
+        return outside;
+    };
+    const std::set<COLORREF> enabled = iconColours(box);
+    EXPECT_GT(outsideGreyed(enabled), 0) << "the icon is drawn in its own colours";
+    box.EnableWindow(FALSE);
+    box.Invalidate();
+    const std::set<COLORREF> disabled = iconColours(box);
+    EXPECT_EQ(outsideGreyed(disabled), 0) << "a disabled row's icon is drawn only in the greyed colours";
+    EXPECT_GT(disabled.size(), 1u) << "the greyed icon is drawn, not left out";
+}
