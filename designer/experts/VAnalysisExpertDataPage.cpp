@@ -9,6 +9,7 @@
 #include "designer/experts/VAnalysisExpertDataDetailOptions.h"
 #include "designer/experts/VAnalysisExpertDataGroupOptions.h"
 #include "designer/experts/VAnalysisExpertSheet.h"
+#include "designer/experts/VChartExpertDataOlapOptions.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -142,7 +143,7 @@ void VAnalysisExpertDataPage::initialize(RDReportObject* object, RDValueGridDefi
         if (report && report->getCreationWizardKind() == OlapReportKind)
             m_layout = VAnalysisExpertDataOptionsBase::OlapLayout;
         if (auto* grid = dynamic_cast<RDOlapGridObject*>(object)) {
-            m_placementLevel = static_cast<uint16_t>(std::max(0, grid->getContainingGroupNumber()));
+            m_placementLevel = VAnalysisExpertDataOlapOptions::placementLevelOf(*grid);
             if (!isPairReadOnlyInBoth(m_placementLevel))
                 m_layout = VAnalysisExpertDataOptionsBase::OlapLayout;
             else

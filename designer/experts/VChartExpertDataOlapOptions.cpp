@@ -1,8 +1,11 @@
 #include "designer/experts/VChartExpertDataOlapOptions.h"
 
+#include "analysis/olap/object/RDOlapGridObject.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(VAnalysisExpertDataOlapOptions, VAnalysisExpertDataOptionsBase)
 IMPLEMENT_DYNAMIC(VChartExpertDataOlapOptions, VAnalysisExpertDataOlapOptions)
@@ -13,6 +16,13 @@ void VAnalysisExpertDataOlapOptions::initialize(RDReportObject* object, RDValueG
     setContext(reportDefinition, definition);
     m_model.initialize(object, definition, reportDefinition);
     m_available = m_model.isAvailable() ? 1 : 0;
+    const RDOlapGridObject* grid = m_model.getGridObject();
+    m_placementLevel = grid ? placementLevelOf(*grid) : 0;
+}
+
+uint16_t VAnalysisExpertDataOlapOptions::placementLevelOf(const RDOlapGridObject& grid)
+{
+    return static_cast<uint16_t>(std::max(0, grid.getContainingGroupNumber()));
 }
 
 uint32_t VAnalysisExpertDataOlapOptions::buildDefinition(RDValueGridDefinitionBase*& out)

@@ -7,6 +7,8 @@
 #include "designer/experts/VAnalysisExpertDataOptionsBase.h"
 #include "designer/experts/VChartExpertDataOlapOptionsModel.h"
 
+class RDOlapGridObject;
+
 class VAnalysisExpertDataOlapOptions : public VAnalysisExpertDataOptionsBase {
     DECLARE_DYNAMIC(VAnalysisExpertDataOlapOptions)
 public:
@@ -25,6 +27,10 @@ public:
     [[nodiscard]] uint32_t buildDefinition(RDValueGridDefinitionBase*& out) override;
     int32_t getOnChangeCount() const override { return m_model.getOnChangeCount(); }
     VChartExpertDataOlapOptionsModel& model() { return m_model; }
+    // Where a chart of `grid` goes: the group holding the grid, 0 outside
+    // groups. The grid fixes the placement, so the Data page's start and a
+    // later switch to this layout both take it from here.
+    static uint16_t placementLevelOf(const RDOlapGridObject& grid);
 
     BOOL OnInitDialog() override;
 
