@@ -14,7 +14,8 @@
 #include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/QueryEngineResults.h"
-#include "platform/gdi/SystemBitmaps.h"
+#include "foundation/drawing/SysColorBitmap.h"
+#include "platform/kernel/BinaryResources.h"
 #include "platform/mfc/core/AfxState.h"
 #include "platform/mfc/gdi/CGdiObject.h"
 #include "platform/user/MessageBox.h"
@@ -200,7 +201,7 @@ int32_t DbTreeCtrl::getImageIndex(int32_t bitmapId) const
     if (!m_images.GetSafeHandle() && !m_images.Create(16, 16, ILC_MASK, 8, 8))
         return -1;
     CBitmap bitmap;
-    HBITMAP loaded = LoadBitmapW(AfxGetResourceHandle(), reinterpret_cast<LPCWSTR>(static_cast<uintptr_t>(bitmapId)));
+    HBITMAP loaded = LoadBitmapResource(AfxGetResourceHandle(), MAKEINTRESOURCEW(static_cast<WORD>(bitmapId)));
     if (loaded)
         bitmap.Attach(loaded);
     else {

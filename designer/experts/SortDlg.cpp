@@ -2,10 +2,13 @@
 
 #include "fields/lists/VFieldListItem.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "foundation/drawing/SysColorBitmap.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/controls/TreeView.h"
+#include "platform/kernel/BinaryResources.h"
 #include "platform/mfc/core/AfxState.h"
+#include "platform/mfc/gdi/CGdiObject.h"
 #include "platform/user/Cursors.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/MessageBox.h"
@@ -24,6 +27,20 @@ namespace {
 constexpr UINT sortDlgUpBitmap = 19111;
 constexpr UINT sortDlgDownBitmap = 19112;
 constexpr int sortDlgHelpButton = 57670;
+// The sort list's pictures: a group entry and a record sort field.
+constexpr UINT sortDlgGroupBitmap = 16743;
+constexpr UINT sortDlgFieldBitmap = 16740;
+
+// The tree's image index of the picture; 0 (no picture) when it cannot be loaded.
+int sortDlgAddImage(CSTreeCtrl& tree, UINT bitmapId)
+{
+    CBitmap bitmap;
+    HBITMAP loaded = LoadBitmapResource(AfxGetResourceHandle(), MAKEINTRESOURCEW(static_cast<WORD>(bitmapId)));
+    if (!loaded || !bitmap.Attach(loaded))
+        return 0;
+    const int index = tree.addImage(&bitmap);
+    return index < 0 ? 0 : index;
+}
 
 } // namespace
 
@@ -41,6 +58,9 @@ BOOL SortDlg::OnInitDialog()
     m_downButton.setBitmap(sortDlgDownBitmap);
     m_fieldTree.SubclassDlgItem(FieldTree, this);
     m_sortTree.SubclassDlgItem(SortTree, this);
+    m_sortTree.useImageChecks(TRUE);
+    m_groupImage = sortDlgAddImage(m_sortTree, sortDlgGroupBitmap);
+    m_fieldImage = sortDlgAddImage(m_sortTree, sortDlgFieldBitmap);
     m_moveCursor = LoadCursorW(AfxGetResourceHandle(), u"MoveCursor");
     m_dropCursor = LoadCursorW(AfxGetResourceHandle(), u"DragDropCursor");
     m_removeCursor = LoadCursorW(AfxGetResourceHandle(), u"DragRemoveCursor");
@@ -83,7 +103,8 @@ void SortDlg::fillSortList()
     m_sortTree.DeleteAllItems();
     HTREEITEM selected = nullptr;
     for (int32_t i = 0; i < m_model.getCount(); ++i) {
-        HTREEITEM item = m_sortTree.insertItem(m_model.getText(i).GetString(), TVI_ROOT, TVI_LAST, -1, FALSE,
+        const int image = m_model.isRecordSortAt(i) ? m_fieldImage : m_groupImage;
+        HTREEITEM item = m_sortTree.insertItem(m_model.getText(i).GetString(), TVI_ROOT, TVI_LAST, image, FALSE,
             static_cast<LPARAM>(i + 1));
         if (i == m_selection)
             selected = item;

@@ -83,6 +83,9 @@ private:
     CSTreeCtrl m_sortTree;
     CSFlatButton m_upButton;
     CSFlatButton m_downButton;
+    // The sort list's image indexes of a group entry and of a record sort field.
+    int m_groupImage = 0;
+    int m_fieldImage = 0;
     int32_t m_selection = -1;
     int m_dragSource = 0;
     bool m_dragging = false;

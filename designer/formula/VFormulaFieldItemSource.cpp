@@ -2,10 +2,10 @@
 
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
+#include "foundation/drawing/SysColorBitmap.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/strings/CSString.h"
-#include "platform/gdi/SystemBitmaps.h"
 #include "platform/kernel/BinaryResources.h"
 #include "platform/mfc/core/AfxState.h"
 #include "platform/mfc/gdi/CGdiObject.h"
@@ -21,7 +21,8 @@ namespace {
 void addBitmapImage(CSTreeCtrl& tree, uint32_t bitmapId)
 {
     CBitmap bitmap;
-    if (HBITMAP loaded = LoadBitmapW(AfxGetResourceHandle(), MAKEINTRESOURCEW(static_cast<WORD>(bitmapId))); loaded && bitmap.Attach(loaded))
+    if (HBITMAP loaded = LoadBitmapResource(AfxGetResourceHandle(), MAKEINTRESOURCEW(static_cast<WORD>(bitmapId)));
+        loaded && bitmap.Attach(loaded))
         tree.addImage(&bitmap);
 }
 

@@ -1,12 +1,17 @@
 // The explorer tree as a person uses it: a collapsed node that found
 // nothing asks again, images are added once per bitmap, the labels follow
 // the display mode, and in the server explorer logging off keeps a
-// favorite and removes a current connection.
+// favorite and removes a current connection, and the nodes show their
+// pictures.
 #include "designer/database/DbTreeCtrl.h"
 
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/QueryEngineResults.h"
+#include "platform/gdi/Drawing.h"
+#include "platform/user/Painting.h"
 #include "tests/designer/database/ExplorerTreeTestSupport.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +36,31 @@ protected:
         DbItem& added = *item;
         parent.addChild(std::move(item), false);
         return added;
+    }
+    // The 16 x 16 pixels left of the item's label as the tree was last
+    // painted, read from the owner's image.
+    std::vector<COLORREF> iconPixels(HTREEITEM item)
+    {
+        RECT label{};
+        if (!tree->getItemRect(item, &label, TRUE))
+            return {};
+        POINT corner{label.left - 18, label.top + (label.bottom - label.top - 16) / 2};
+        ClientToScreen(tree->m_hWnd, &corner);
+        RECT window{};
+        GetWindowRect(owner.m_hWnd, &window);
+        HDC image = renderer.imageOf(owner.m_hWnd);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                pixels.push_back(GetPixel(image, corner.x - window.left + x, corner.y - window.top + y));
+        return pixels;
+    }
+    // Pixels in a colour: neither the tree's white nor the greys of its lines and buttons.
+    static long colouredPixels(const std::vector<COLORREF>& pixels)
+    {
+        return std::count_if(pixels.begin(), pixels.end(), [](COLORREF pixel) {
+            return GetRValue(pixel) != GetGValue(pixel) || GetGValue(pixel) != GetBValue(pixel);
+        });
     }
 };
 
@@ -219,3 +249,50 @@ TEST_F(DbTreeCtrlTest, LoggingOnConnectsAClosedConnectionAndOnlyFavoritesTakeANe
 }
 
 } // namespace
+
+TEST_F(DbTreeCtrlTest, FoldersConnectionsTablesAndThePlaceholderEachShowTheirOwnPicture)
+{
+    DbItem& folder = addFolder(root(), u"Current Connections");
+    const std::u16string path = makeDatabase("pictures.sqlite", "create table t(a);");
+    DbItem& open = addConnection(folder, connect(path), u"pictures.sqlite");
+    // An open connection shows the second picture of its pair.
+    open.setOpen(true);
+    open.setExpanded(true);
+    auto table = std::make_unique<DbItem>(DbItem::TableKind);
+    table->setName(u"Orders");
+    table->setImage(DbTreeCtrl::TableImage);
+    open.addChild(std::move(table), false);
+    addConnection(folder, connect(path), u"closed.sqlite");
+    DbItem& empty = addFolder(folder, u"Empty");
+    DbTreeCtrl& explorer = makeTree();
+    explorer.addPlaceholder(empty);
+    ASSERT_TRUE(explorer.fillTree());
+    pump();
+    RedrawWindow(owner.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+
+    const HTREEITEM shownFolder = explorer.GetRootItem();
+    const HTREEITEM shownOpen = explorer.GetChildItem(shownFolder);
+    const HTREEITEM shownTable = explorer.GetChildItem(shownOpen);
+    const HTREEITEM shownClosed = explorer.GetNextSiblingItem(shownOpen);
+    const HTREEITEM shownEmpty = explorer.GetNextSiblingItem(shownClosed);
+    ASSERT_NE(shownTable, nullptr);
+    ASSERT_NE(shownEmpty, nullptr);
+    ASSERT_EQ(explorer.getDbItem(shownClosed)->getName(), CString(u"closed.sqlite"));
+    const std::vector<COLORREF> folderIcon = iconPixels(shownFolder);
+    const std::vector<COLORREF> openIcon = iconPixels(shownOpen);
+    const std::vector<COLORREF> closedIcon = iconPixels(shownClosed);
+    const std::vector<COLORREF> tableIcon = iconPixels(shownTable);
+    const std::vector<COLORREF> emptyIcon = iconPixels(shownEmpty);
+    const std::vector<COLORREF> placeholderIcon = iconPixels(explorer.GetChildItem(shownEmpty));
+    for (const auto* icon : {&folderIcon, &openIcon, &closedIcon, &tableIcon})
+        EXPECT_GT(colouredPixels(*icon), 20) << "a blank picture where a node's should be";
+    // The placeholder's dotted frame is grey, but not blank.
+    ASSERT_FALSE(placeholderIcon.empty());
+    EXPECT_LT(std::count(placeholderIcon.begin(), placeholderIcon.end(), placeholderIcon.front()),
+        static_cast<long>(placeholderIcon.size()));
+    EXPECT_EQ(folderIcon, emptyIcon);
+    EXPECT_NE(folderIcon, closedIcon);
+    EXPECT_NE(openIcon, closedIcon);
+    EXPECT_NE(closedIcon, tableIcon);
+    EXPECT_NE(placeholderIcon, emptyIcon);
+}

@@ -9,6 +9,7 @@
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "platform/controls/ImageLists.h"
 #include "platform/user/MessageBox.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
@@ -305,6 +306,10 @@ TEST_F(FormulaFieldItemSourceTest, ReportAndFormattingFormulasStandUnderTheirHea
     EXPECT_EQ(source.getTree(), tree.get());
     EXPECT_EQ(dump(), (FieldSourceLines{"Report Formulas [1]", "  @total [2]",
                           "  @average [2]", "Formatting Formulas [1]", "  @colour [2]"}));
+    // The pictures behind those images: the blank one, the heading, a report and a formatting formula.
+    HIMAGELIST images = tree->GetImageList(TVSIL_NORMAL);
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(images), 4);
     const HTREEITEM firstFormula = tree->getChildItem(tree->getRootItem());
     EXPECT_EQ(tree->getItemData(firstFormula), reinterpret_cast<LPARAM>(total));
     EXPECT_EQ(source.expandItem(*tree, firstFormula), Status::Ok);

@@ -1,14 +1,19 @@
 // The record sort expert worked as a person would: fields clicked and
 // added with ">" or a double click, dragged onto the sort list or out of
 // it, sort fields moved with the arrows and given a direction, then OK or
-// Cancel, and the record sort fields the caller's list then holds.
+// Cancel, and the record sort fields the caller's list then holds; the
+// sort list's pictures tell groups from sort fields.
 #include "designer/experts/SortDlg.h"
 
 #include "commands/groups/RDInsertGroupAreaPairCommand.h"
 #include "fields/lists/VFieldListItem.h"
 #include "platform/controls/TreeView.h"
+#include "platform/gdi/Drawing.h"
+#include "platform/gdi/HeadlessRenderer.h"
 #include "platform/user/Cursors.h"
 #include "platform/user/InputDriver.h"
+#include "platform/user/Painting.h"
+#include "platform/user/WindowRenderer.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
@@ -17,6 +22,7 @@
 #include "report/sections/RDGroupOptions.h"
 #include "tests/tools/lumora/design/GroupSheetTestSupport.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -61,7 +67,33 @@ public:
             : std::string();
         for (int id : {AddButton, RemoveButton, UpButton, DownButton, AscendingRadio, DescendingRadio})
             enabled.emplace_back(id, ::IsWindowEnabled(GetDlgItem(id)) != FALSE);
+        if (renderer)
+            readIcons();
         SortDlg::OnOK();
+    }
+    // Each sort entry's picture as the dialog was painted: the 16 x 16
+    // pixels left of its label.
+    void readIcons()
+    {
+        RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        HDC image = renderer->imageOf(m_hWnd);
+        RECT window{};
+        ::GetWindowRect(m_hWnd, &window);
+        HWND tree = GetDlgItem(SortTree);
+        for (auto item = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)); item;
+             item = reinterpret_cast<HTREEITEM>(
+                 ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+            RECT label{};
+            *reinterpret_cast<HTREEITEM*>(&label) = item;
+            ::SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label));
+            POINT corner{label.left - 18, label.top + (label.bottom - label.top - 16) / 2};
+            ::ClientToScreen(tree, &corner);
+            std::vector<COLORREF> pixels;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x)
+                    pixels.push_back(GetPixel(image, corner.x - window.left + x, corner.y - window.top + y));
+            icons.push_back(std::move(pixels));
+        }
     }
     bool wasEnabled(int id) const
     {
@@ -103,6 +135,9 @@ public:
     // The sort list's selected entry as it shows it.
     std::string shownSelection;
     std::vector<std::pair<int, bool>> enabled;
+    // When set, OK reads the sort entries' pictures into `icons`.
+    HeadlessRenderer* renderer = nullptr;
+    std::vector<std::vector<COLORREF>> icons;
 };
 
 class SortDlgTest : public GroupSheetReportTest {
@@ -334,6 +369,35 @@ TEST_F(SortDlgTest, OkUnchangedWritesTheSameFieldsAndCancelLeavesTheList)
         EXPECT_EQ(written(fields), (std::vector<std::string>{"D order_lines.discount", "A orders.order_date"}));
         EXPECT_EQ(fields.field(0) == first, button == IDCANCEL);
     }
+}
+
+TEST_F(SortDlgTest, GroupsAndSortFieldsShowTheirOwnPictures)
+{
+    SortDlgFields fields;
+    add(fields, "orders.order_date", RDSortField::Descending);
+    SortDlgProbe dialog(nullptr, definition(), fields);
+    HeadlessRenderer renderer;
+    WindowRenderer* previous = SetWindowRenderer(&renderer);
+    dialog.renderer = &renderer;
+    const INT_PTR result = run(dialog, [](SortDlgProbe& probe, InputDriver& driver) {
+        clickField(probe, driver, "order_lines.quantity");
+        driver.click(SortDlg::AddButton);
+        driver.click(IDOK);
+    });
+    SetWindowRenderer(previous);
+    ASSERT_EQ(result, IDOK);
+    ASSERT_EQ(dialog.texts.size(), 4u);
+    ASSERT_EQ(dialog.icons.size(), 4u);
+    for (const std::vector<COLORREF>& icon : dialog.icons)
+        EXPECT_GT(std::count_if(icon.begin(), icon.end(),
+                      [](COLORREF pixel) {
+                          return GetRValue(pixel) != GetGValue(pixel) || GetGValue(pixel) != GetBValue(pixel);
+                      }),
+            20)
+            << "a sort entry without its picture";
+    EXPECT_EQ(dialog.icons[0], dialog.icons[1]) << "the two groups";
+    EXPECT_EQ(dialog.icons[2], dialog.icons[3]) << "the kept and the added sort field";
+    EXPECT_NE(dialog.icons[0], dialog.icons[2]);
 }
 
 TEST_F(SortDlgTest, TheModelKeepsSortFieldsOutOfTheGroups)
