@@ -110,12 +110,17 @@ void RVSetNonBoolDefaultDlg::readBrowseValues()
         request.valuesOnly = true;
         (void)BrowseFieldValuesFor(request);
         const auto type = static_cast<uint32_t>(m_request.valueType);
+        const bool dated = type == RDFieldDefinitionInterface::DateType || type == RDFieldDefinitionInterface::TimeType
+            || type == RDFieldDefinitionInterface::DateTimeType;
         for (const BrowsedFieldValue& value : request.values) {
-            // A value of the parameter's own type keeps its bytes; another
-            // type is read from its text.
-            m_browseValues.push_back(value.valueType == m_request.valueType && !value.bytes.empty()
-                    ? std::make_unique<CPromptValueData>(value.bytes.data(), CString(), type)
-                    : std::make_unique<CPromptValueData>(value.text, CString(), type));
+            // A date value of the parameter's own type keeps its bytes when
+            // they give a text; any other is read from the browser's text.
+            std::unique_ptr<CPromptValueData> item;
+            if (dated && value.valueType == m_request.valueType && !value.bytes.empty())
+                item = std::make_unique<CPromptValueData>(value.bytes.data(), CString(), type);
+            if (!item || item->getValueText().IsEmpty())
+                item = std::make_unique<CPromptValueData>(value.text, CString(), type);
+            m_browseValues.push_back(std::move(item));
         }
     }
     fillBrowseList();

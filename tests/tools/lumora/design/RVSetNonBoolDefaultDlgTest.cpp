@@ -4,8 +4,11 @@
 // again on that field lists them at once for adding all.
 #include "designer/database/RVSetNumberAndStringDefaultDlg.h"
 
+#include "designer/database/RVSetDateTimeDefaultDlg.h"
+
 #include "designer/experts/BrowseFieldValues.h"
 #include "designer/format/FieldValueBrowseRequest.h"
+#include "fields/manager/RDFieldManager.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/designer/format/FormatDialogFixture.h"
@@ -24,14 +27,14 @@ namespace {
 
 using namespace formatdialogtest;
 
-// The distinct countries sqlite3 gives, in its order.
-std::vector<std::u16string> nonBoolDefaultCountriesFromSqlite()
+// The distinct values of the query's one column sqlite3 gives, in its order.
+std::vector<std::u16string> nonBoolDefaultValuesFromSqlite(const char* query)
 {
     std::vector<std::u16string> values;
     sqlite3* database = nullptr;
     if (sqlite3_open_v2(LUMORA_SAMPLE_DATABASE, &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(database, "SELECT DISTINCT country FROM customers", -1, &statement, nullptr)
+        if (sqlite3_prepare_v2(database, query, -1, &statement, nullptr)
             == SQLITE_OK) {
             while (sqlite3_step(statement) == SQLITE_ROW) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
@@ -72,12 +75,13 @@ protected:
     }
     void TearDown() override { SetFieldValueBrowser(m_previousBrowser); }
 
-    RVDefaultValueRequest request(int32_t mode, const CString& browseField)
+    RVDefaultValueRequest request(int32_t mode, const CString& browseField,
+        int32_t valueType = RDFieldDefinitionInterface::StringType)
     {
         RVDefaultValueRequest made;
-        made.valueType = RDFieldDefinitionInterface::StringType;
+        made.valueType = valueType;
         made.mode = mode;
-        made.pickList.setValueType(RDFieldDefinitionInterface::StringType);
+        made.pickList.setValueType(static_cast<uint32_t>(valueType));
         made.definition = m_document.getReportDefinition();
         made.browseFieldName = browseField;
         return made;
@@ -98,7 +102,8 @@ protected:
 
 TEST_F(NonBoolDefaultBrowseTest, AChosenTableAndFieldListTheFieldsValues)
 {
-    const std::vector<std::u16string> countries = nonBoolDefaultCountriesFromSqlite();
+    const std::vector<std::u16string> countries
+        = nonBoolDefaultValuesFromSqlite("SELECT DISTINCT country FROM customers");
     ASSERT_GT(countries.size(), 1u);
     RVDefaultValueRequest created = request(RVSetDefaultValueModel::CreateMode, CString());
     NonBoolDefaultBrowsingDialog dialog(nullptr, created);
@@ -113,6 +118,43 @@ TEST_F(NonBoolDefaultBrowseTest, AChosenTableAndFieldListTheFieldsValues)
     EXPECT_EQ(texts(edited.pickList), countries) << "the given field's values were listed and all added";
     EXPECT_TRUE(again.shown.empty());
     EXPECT_EQ(edited.browseFieldName, CString(u"customers.country"));
+}
+
+TEST_F(NonBoolDefaultBrowseTest, ADateFieldsValuesAreListedForADateParameterAndNotForAString)
+{
+    FieldValueBrowseRequest browsed;
+    browsed.definition = m_document.getReportDefinition();
+    auto* fields = dynamic_cast<RDFieldManager*>(browsed.definition->getFieldManager());
+    ASSERT_EQ(fields->findFieldByFormulaName(u"orders.order_date", browsed.field), 0u);
+    browsed.valuesOnly = true;
+    (void)BrowseFieldValuesFor(browsed);
+    std::vector<std::u16string> dates;
+    for (const BrowsedFieldValue& value : browsed.values)
+        dates.emplace_back(value.text.GetString());
+    ASSERT_GT(dates.size(), 1u);
+    class DatesShown : public RVSetDateTimeDefaultDlg {
+    public:
+        using RVSetDateTimeDefaultDlg::RVSetDateTimeDefaultDlg;
+        void OnOK() override
+        {
+            for (const CString& text : browseTexts())
+                shown.emplace_back(text.GetString());
+            RVSetDateTimeDefaultDlg::OnOK();
+        }
+        std::vector<std::u16string> shown;
+    };
+    RVDefaultValueRequest dated
+        = request(RVSetDefaultValueModel::CreateMode, CString(), RDFieldDefinitionInterface::DateType);
+    DatesShown dialog(nullptr, dated);
+    ASSERT_EQ(RunFormatDialog(dialog, "pick 17150 orders\npick 17148 order_date\nclick 1\n"), IDOK);
+    EXPECT_EQ(dialog.shown, dates);
+    EXPECT_EQ(dated.browseFieldName, CString(u"orders.order_date"));
+
+    RVDefaultValueRequest text = request(RVSetDefaultValueModel::CreateMode, CString());
+    NonBoolDefaultBrowsingDialog strings(nullptr, text);
+    ASSERT_EQ(RunFormatDialog(strings, "pick 17150 orders\npick 17148 order_date\nclick 1\n"), IDOK);
+    EXPECT_TRUE(strings.shown.empty()) << "a date field is not offered to a string parameter";
+    EXPECT_EQ(text.browseFieldName, CString());
 }
 
 TEST_F(NonBoolDefaultBrowseTest, AnotherTableWithoutAFieldEmptiesTheBrowseValues)
