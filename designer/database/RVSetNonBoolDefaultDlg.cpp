@@ -1,10 +1,16 @@
 #include "designer/database/RVSetNonBoolDefaultDlg.h"
 
+#include "designer/format/FieldValueBrowseRequest.h"
+#include "fields/definitions/RDDatabaseFieldDefinition.h"
+#include "fields/lists/FieldListTables.h"
+#include "fields/lists/VDatabaseItem.h"
+#include "fields/manager/RDFieldManager.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
+#include "report/definition/RDReportDefinition.h"
 
 #include <algorithm>
 
@@ -26,15 +32,97 @@ std::vector<CString> RVSetNonBoolDefaultDlg::browseTexts() const
 void RVSetNonBoolDefaultDlg::initControls()
 {
     RVSetDefaultValueDlg::initControls();
-    // Entry 0 of both browse combo boxes is the empty one.
-    for (const int id : {TableCombo, FieldCombo}) {
-        ::SendMessageW(GetDlgItem(id), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u""));
-        ::SendMessageW(GetDlgItem(id), CB_SETCURSEL, 0, 0);
-    }
+    initBrowseCombos();
     ::SendMessageW(GetDlgItem(LimitCheck), BM_SETCHECK, m_request.rangeLimit ? BST_CHECKED : BST_UNCHECKED, 0);
     showTypeControls();
     onLimitOptionChanged(limitChecked());
     enableLimitControls(limitChecked());
+    fillBrowseList();
+}
+
+RDFieldDefinition* RVSetNonBoolDefaultDlg::givenBrowseField() const
+{
+    RDFieldManagerInterface* fields = m_request.definition ? m_request.definition->getFieldManager() : nullptr;
+    auto* manager = dynamic_cast<RDFieldManager*>(fields);
+    RDFieldDefinition* field = nullptr;
+    if (!manager || m_request.browseFieldName.IsEmpty()
+        || manager->findFieldByFormulaName(m_request.browseFieldName, field) != 0)
+        return nullptr;
+    return field;
+}
+
+void RVSetNonBoolDefaultDlg::initBrowseCombos()
+{
+    m_tableCombo.SubclassDlgItem(TableCombo, this);
+    m_fieldCombo.SubclassDlgItem(FieldCombo, this);
+    m_tableCombo.setFieldComboBox(&m_fieldCombo);
+    m_fieldCombo.setValueTypeFilter(m_request.valueType);
+    m_browseField = givenBrowseField();
+    // Entry 0 of both combo boxes is the empty one; without a report there
+    // is nothing to browse.
+    if (m_request.mode == 0 || !m_request.definition
+        || m_tableCombo.collectTables(*m_request.definition) != 0) {
+        m_tableCombo.fill();
+        m_tableCombo.SetCurSel(0);
+        (void)m_fieldCombo.fill();
+        m_fieldCombo.SetCurSel(0);
+        return;
+    }
+    m_tableCombo.fill();
+    int selected = m_tableCombo.getTableCount() > 0 ? 1 : 0;
+    if (m_request.mode == RVSetDefaultValueModel::EditMode) {
+        const auto* database = dynamic_cast<const RDDatabaseFieldDefinition*>(m_browseField);
+        selected = database ? m_tableCombo.findByName(database->getTableName()) + 1 : 0;
+    }
+    m_tableCombo.SetCurSel(selected);
+    m_fieldCombo.setTable(m_tableCombo.currentTable());
+    (void)m_fieldCombo.fill();
+    m_fieldCombo.SetCurSel(0);
+    if (!m_fieldCombo.selectField(m_browseField))
+        m_fieldCombo.SetCurSel(0);
+    readBrowseValues();
+}
+
+void RVSetNonBoolDefaultDlg::onTableChanged()
+{
+    (void)m_tableCombo.selectionChanged();
+    if (!m_fieldCombo.currentField()) {
+        m_browseField = nullptr;
+        m_browseValues.clear();
+        fillBrowseList();
+    }
+}
+
+void RVSetNonBoolDefaultDlg::onFieldChanged()
+{
+    m_browseField = m_fieldCombo.currentField();
+    readBrowseValues();
+}
+
+void RVSetNonBoolDefaultDlg::readBrowseValues()
+{
+    m_browseValues.clear();
+    if (m_browseField) {
+        FieldValueBrowseRequest request;
+        request.owner = this;
+        request.definition = m_request.definition;
+        request.field = m_browseField;
+        request.valuesOnly = true;
+        (void)BrowseFieldValuesFor(request);
+        const auto type = static_cast<uint32_t>(m_request.valueType);
+        const bool dated = type == RDFieldDefinitionInterface::DateType || type == RDFieldDefinitionInterface::TimeType
+            || type == RDFieldDefinitionInterface::DateTimeType;
+        for (const BrowsedFieldValue& value : request.values) {
+            // A date value of the parameter's own type keeps its bytes when
+            // they give a text; any other is read from the browser's text.
+            std::unique_ptr<CPromptValueData> item;
+            if (dated && value.valueType == m_request.valueType && !value.bytes.empty())
+                item = std::make_unique<CPromptValueData>(value.bytes.data(), CString(), type);
+            if (!item || item->getValueText().IsEmpty())
+                item = std::make_unique<CPromptValueData>(value.text, CString(), type);
+            m_browseValues.push_back(std::move(item));
+        }
+    }
     fillBrowseList();
 }
 
@@ -170,12 +258,21 @@ bool RVSetNonBoolDefaultDlg::acceptValues()
         m_model.select(0);
         fillValueList();
     }
+    m_request.browseFieldName = m_browseField ? m_browseField->getFormulaName() : CString();
     return true;
 }
 
 BOOL RVSetNonBoolDefaultDlg::OnCmdMsg(UINT id, int code)
 {
     const int control = static_cast<int>(id);
+    if (control == TableCombo && code == CBN_SELCHANGE) {
+        onTableChanged();
+        return TRUE;
+    }
+    if (control == FieldCombo && code == CBN_SELCHANGE) {
+        onFieldChanged();
+        return TRUE;
+    }
     if (control == BrowseList && code == LBN_SELCHANGE) {
         showSelectedBrowseValue();
         return TRUE;

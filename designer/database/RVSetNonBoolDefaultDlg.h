@@ -3,7 +3,9 @@
 // (template 16765): the browse table and field, the browse values, ">",
 // ">>", "<" and "<<" between them and the default values, and the limit
 // box. Its members supply the value entry, the limits and the checks.
+#include "designer/database/RVFieldComboBox.h"
 #include "designer/database/RVSetDefaultValueDlg.h"
+#include "designer/database/RVTableComboBox.h"
 
 #include <memory>
 #include <vector>
@@ -29,6 +31,8 @@ public:
 
     // The browse values' texts, in list order.
     std::vector<CString> browseTexts() const;
+    // The field whose values are browsed, or none.
+    RDFieldDefinition* browseField() const { return m_browseField; }
 
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;
@@ -53,6 +57,11 @@ protected:
     void addValue(std::unique_ptr<CPromptValueData> value);
 
 private:
+    void initBrowseCombos();
+    RDFieldDefinition* givenBrowseField() const;
+    void onTableChanged();
+    void onFieldChanged();
+    void readBrowseValues();
     void fillBrowseList();
     void onAdd();
     void onAddAll();
@@ -60,5 +69,8 @@ private:
     void returnValueToBrowseList(std::unique_ptr<CPromptValueData> value);
     void showSelectedBrowseValue();
 
+    RVTableComboBox m_tableCombo;
+    RVFieldComboBox m_fieldCombo;
+    RDFieldDefinition* m_browseField = nullptr;
     std::vector<std::unique_ptr<CPromptValueData>> m_browseValues;
 };

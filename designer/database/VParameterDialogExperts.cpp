@@ -1,6 +1,8 @@
 #include "designer/database/VParameterDialogExperts.h"
 
 #include "designer/database/RVCreateNewPromptingVarDlg.h"
+#include "designer/format/VDesignerHost.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "platform/mfc/windows/CWnd.h"
 
 #include <memory>
@@ -118,4 +120,13 @@ void InstallParameterDialogExperts()
 {
     static VParameterDialogExperts experts(GetDesignerReportExperts());
     SetDesignerReportExperts(&experts);
+    VDesignerHost::instance().registerEditPromptingVarDialog(
+        [](RDReportDocument& document, RDFieldDefinitionInterface& parameter, HWND owner, CSCommand*& command) {
+            // Only a parameter field has a definition dialog to edit it in.
+            const auto* field = dynamic_cast<const RDPromptingVarFieldDefinition*>(&parameter);
+            if (!field)
+                return uint32_t(0);
+            return RunEditParameterFieldDialog(owner ? CWnd::FromHandle(owner) : nullptr, document, *field, command,
+                nullptr);
+        });
 }

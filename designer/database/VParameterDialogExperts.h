@@ -37,5 +37,6 @@ private:
     IDesignerReportExperts& m_next;
 };
 
-// Puts the parameter definition dialog in front of the experts installed now.
+// Puts the parameter definition dialog in front of the experts installed now,
+// and makes it the designer host's editor of a parameter field.
 void InstallParameterDialogExperts();

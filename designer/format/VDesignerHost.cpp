@@ -25,6 +25,18 @@ void VDesignerHost::registerEditSummaryDialog(EditSummaryRunner runner)
     m_editSummary = std::move(runner);
 }
 
+void VDesignerHost::registerEditPromptingVarDialog(EditPromptingVarRunner runner)
+{
+    m_editPromptingVar = std::move(runner);
+}
+
+uint32_t VDesignerHost::editPromptingVarWithDialog(RDReportDocument& document, RDFieldDefinitionInterface& parameter,
+    HWND owner, CSCommand*& command)
+{
+    command = nullptr;
+    return m_editPromptingVar ? m_editPromptingVar(document, parameter, owner, command) : 0;
+}
+
 CSCommand* VDesignerHost::runEditSummaryDialog(RDReportDefinition& definition, RDReportObject& object)
 {
     return m_editSummary ? m_editSummary(definition, object) : nullptr;

@@ -16,6 +16,8 @@ public:
     using HighlightingRunner =
         std::function<int(RDReportObject& object, const HighlightingItemList& items, HighlightingItemList*& edited)>;
     using EditSummaryRunner = std::function<CSCommand*(RDReportDefinition& definition, RDReportObject& object)>;
+    using EditPromptingVarRunner = std::function<uint32_t(RDReportDocument& document,
+        RDFieldDefinitionInterface& parameter, HWND owner, CSCommand*& command)>;
     using InsertSubreportRunner = std::function<int(HWND parent, RDReportDocument& document, const VARIANT& designers,
         InsertSubreportChoice& choice)>;
 
@@ -26,12 +28,16 @@ public:
     void registerHighlightingDialog(HighlightingRunner runner);
     void registerInsertSubreportSheet(InsertSubreportRunner runner);
     void registerEditSummaryDialog(EditSummaryRunner runner);
+    void registerEditPromptingVarDialog(EditPromptingVarRunner runner);
 
     void sectionRemoving(RDSection* section) override;
     int runHighlightingDialog(RDReportObject& object, const HighlightingItemList& items,
         HighlightingItemList*& edited) override;
     // The registered summary editor's command; none without one.
     CSCommand* runEditSummaryDialog(RDReportDefinition& definition, RDReportObject& object) override;
+    // The registered parameter dialog's answer; no command and 0 without one.
+    uint32_t editPromptingVarWithDialog(RDReportDocument& document, RDFieldDefinitionInterface& parameter,
+        HWND owner, CSCommand*& command) override;
     // The browser's list over the field's values, for looking only.
     void browseFieldValues(HWND parent, RDFieldManagerInterface* fields, RDFieldDefinitionInterface* field) override;
     // The registered sheet; IDCANCEL without one.
@@ -44,4 +50,5 @@ private:
     HighlightingRunner m_highlighting;
     InsertSubreportRunner m_insertSubreport;
     EditSummaryRunner m_editSummary;
+    EditPromptingVarRunner m_editPromptingVar;
 };

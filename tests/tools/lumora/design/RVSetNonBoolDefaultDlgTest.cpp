@@ -1,0 +1,169 @@
+// The default values dialog browsing the sample database as a person does:
+// a table and a field chosen in the browse combo boxes list exactly the
+// distinct values sqlite3 finds, OK keeps the field, and the dialog opened
+// again on that field lists them at once for adding all.
+#include "designer/database/RVSetNumberAndStringDefaultDlg.h"
+
+#include "designer/database/RVSetDateTimeDefaultDlg.h"
+
+#include "designer/experts/BrowseFieldValues.h"
+#include "designer/format/FieldValueBrowseRequest.h"
+#include "fields/manager/RDFieldManager.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "tests/designer/format/FormatDialogFixture.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tools/reportsamples/DatabaseSamples.h"
+#include "tools/reportsamples/SampleReports.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace formatdialogtest;
+
+// The distinct values of the query's one column sqlite3 gives, in its order.
+std::vector<std::u16string> nonBoolDefaultValuesFromSqlite(const char* query)
+{
+    std::vector<std::u16string> values;
+    sqlite3* database = nullptr;
+    if (sqlite3_open_v2(LUMORA_SAMPLE_DATABASE, &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(database, query, -1, &statement, nullptr)
+            == SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+                values.emplace_back(CString::FromUtf8(text ? text : "").GetString());
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(database);
+    return values;
+}
+
+// The browse values the dialog showed when OK was pressed.
+class NonBoolDefaultBrowsingDialog : public RVSetNumberAndStringDefaultDlg {
+public:
+    using RVSetNumberAndStringDefaultDlg::RVSetNumberAndStringDefaultDlg;
+    void OnOK() override
+    {
+        for (const CString& text : browseTexts())
+            shown.emplace_back(text.GetString());
+        RVSetNumberAndStringDefaultDlg::OnOK();
+    }
+    std::vector<std::u16string> shown;
+};
+
+class NonBoolDefaultBrowseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previousBrowser = SetFieldValueBrowser(BrowseFieldValues);
+        InstallSampleDatabaseLayer();
+        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
+        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
+        ASSERT_NE(sample, nullptr);
+        const std::filesystem::path path = m_folder.path() / "orders-by-country.rpt";
+        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(path.string())), 0u);
+        ASSERT_TRUE(m_document.OnOpenDocument(CString::FromUtf8(path.string())));
+    }
+    void TearDown() override { SetFieldValueBrowser(m_previousBrowser); }
+
+    RVDefaultValueRequest request(int32_t mode, const CString& browseField,
+        int32_t valueType = RDFieldDefinitionInterface::StringType)
+    {
+        RVDefaultValueRequest made;
+        made.valueType = valueType;
+        made.mode = mode;
+        made.pickList.setValueType(static_cast<uint32_t>(valueType));
+        made.definition = m_document.getReportDefinition();
+        made.browseFieldName = browseField;
+        return made;
+    }
+    static std::vector<std::u16string> texts(const CPickList& list)
+    {
+        std::vector<std::u16string> shown;
+        for (int32_t i = 0; i < list.getCount(); ++i)
+            shown.emplace_back(list.getAt(i)->getValueText().GetString());
+        return shown;
+    }
+
+    FormatDialogResources m_resources;
+    FieldValueBrowser m_previousBrowser = nullptr;
+    TemporaryFolder m_folder;
+    RDReportDocument m_document;
+};
+
+TEST_F(NonBoolDefaultBrowseTest, AChosenTableAndFieldListTheFieldsValues)
+{
+    const std::vector<std::u16string> countries
+        = nonBoolDefaultValuesFromSqlite("SELECT DISTINCT country FROM customers");
+    ASSERT_GT(countries.size(), 1u);
+    RVDefaultValueRequest created = request(RVSetDefaultValueModel::CreateMode, CString());
+    NonBoolDefaultBrowsingDialog dialog(nullptr, created);
+    ASSERT_EQ(RunFormatDialog(dialog, "pick 17150 customers\npick 17148 country\nclick 1\n"), IDOK);
+    EXPECT_EQ(dialog.shown, countries);
+    EXPECT_EQ(created.browseFieldName, CString(u"customers.country"));
+    EXPECT_EQ(created.pickList.getCount(), 0) << "browsing adds no default value";
+
+    RVDefaultValueRequest edited = request(RVSetDefaultValueModel::EditMode, created.browseFieldName);
+    NonBoolDefaultBrowsingDialog again(nullptr, edited);
+    ASSERT_EQ(RunFormatDialog(again, "click 17346\nclick 1\n"), IDOK);
+    EXPECT_EQ(texts(edited.pickList), countries) << "the given field's values were listed and all added";
+    EXPECT_TRUE(again.shown.empty());
+    EXPECT_EQ(edited.browseFieldName, CString(u"customers.country"));
+}
+
+TEST_F(NonBoolDefaultBrowseTest, ADateFieldsValuesAreListedForADateParameterAndNotForAString)
+{
+    FieldValueBrowseRequest browsed;
+    browsed.definition = m_document.getReportDefinition();
+    auto* fields = dynamic_cast<RDFieldManager*>(browsed.definition->getFieldManager());
+    ASSERT_EQ(fields->findFieldByFormulaName(u"orders.order_date", browsed.field), 0u);
+    browsed.valuesOnly = true;
+    (void)BrowseFieldValuesFor(browsed);
+    std::vector<std::u16string> dates;
+    for (const BrowsedFieldValue& value : browsed.values)
+        dates.emplace_back(value.text.GetString());
+    ASSERT_GT(dates.size(), 1u);
+    class DatesShown : public RVSetDateTimeDefaultDlg {
+    public:
+        using RVSetDateTimeDefaultDlg::RVSetDateTimeDefaultDlg;
+        void OnOK() override
+        {
+            for (const CString& text : browseTexts())
+                shown.emplace_back(text.GetString());
+            RVSetDateTimeDefaultDlg::OnOK();
+        }
+        std::vector<std::u16string> shown;
+    };
+    RVDefaultValueRequest dated
+        = request(RVSetDefaultValueModel::CreateMode, CString(), RDFieldDefinitionInterface::DateType);
+    DatesShown dialog(nullptr, dated);
+    ASSERT_EQ(RunFormatDialog(dialog, "pick 17150 orders\npick 17148 order_date\nclick 1\n"), IDOK);
+    EXPECT_EQ(dialog.shown, dates);
+    EXPECT_EQ(dated.browseFieldName, CString(u"orders.order_date"));
+
+    RVDefaultValueRequest text = request(RVSetDefaultValueModel::CreateMode, CString());
+    NonBoolDefaultBrowsingDialog strings(nullptr, text);
+    ASSERT_EQ(RunFormatDialog(strings, "pick 17150 orders\npick 17148 order_date\nclick 1\n"), IDOK);
+    EXPECT_TRUE(strings.shown.empty()) << "a date field is not offered to a string parameter";
+    EXPECT_EQ(text.browseFieldName, CString());
+}
+
+TEST_F(NonBoolDefaultBrowseTest, AnotherTableWithoutAFieldEmptiesTheBrowseValues)
+{
+    RVDefaultValueRequest edited = request(RVSetDefaultValueModel::EditMode, CString(u"customers.country"));
+    NonBoolDefaultBrowsingDialog dialog(nullptr, edited);
+    ASSERT_EQ(RunFormatDialog(dialog, "pick 17150 orders\nclick 1\n"), IDOK);
+    EXPECT_TRUE(dialog.shown.empty());
+    EXPECT_EQ(edited.browseFieldName, CString()) << "no field is chosen any more";
+}
+
+} // namespace
