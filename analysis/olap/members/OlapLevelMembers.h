@@ -13,7 +13,7 @@ struct IUnknown;
 constexpr size_t MaxOlapLevelMembers = 10000;
 
 // The names of the members of `dimension` whose level number (0 for the
-// top level) is `level`,
-// each once, in the server's member order; 31779 when the members cannot
-// be read. A level with more members gives its first MaxOlapLevelMembers.
+// top level) is `level`, each once, in the server's member order; 31779
+// when the members cannot be read. A level with more members gives its
+// first MaxOlapLevelMembers.
 [[nodiscard]] uint32_t GetOlapLevelMemberNames(IUnknown* dimension, int32_t level, std::vector<CString>& names);
