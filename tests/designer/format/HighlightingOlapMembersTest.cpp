@@ -9,19 +9,14 @@
 #include "analysis/olap/object/RDOlapGridObject.h"
 #include "fields/objects/HighlightingValue.h"
 #include "fields/objects/RDFieldObject.h"
-#include "platform/controls/StandardControls.h"
-#include "platform/mfc/core/AfxState.h"
 #include "platform/mfc/windows/CWnd.h"
-#include "platform/user/InputDriver.h"
-#include "platform/user/MessageBox.h"
-#include "resources/ModuleResources.h"
 #include "tests/analysis/olap/OlapGridReportTest.h"
 #include "tests/analysis/olap/OlapSalesCube.h"
+#include "tests/designer/format/FormatDialogFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,10 +27,6 @@ protected:
     void SetUp() override
     {
         OlapGridReportTest::SetUp();
-        InstallStandardControls();
-        previousResources = AfxGetResourceHandle();
-        AfxSetResourceHandle(ModuleInstanceHandle());
-        GetHeadlessMessageSink().clear();
         sales = std::make_unique<olaptest::SalesCube>();
         ASSERT_TRUE(cube.init(sales->cube.get(), sales->cube.get(),
             {u"OLE DB for OLAP", u"Sales", nullptr, nullptr, nullptr, u"x", nullptr}));
@@ -45,20 +36,7 @@ protected:
         made.clear();
         sales.reset();
         CWnd::DeleteTempMap();
-        AfxSetResourceHandle(previousResources);
         OlapGridReportTest::TearDown();
-    }
-    // Runs the dialog modally on the steps of a driver script.
-    static INT_PTR runModal(HighlightingDialog& dialog, const char* steps)
-    {
-        InputDriver driver;
-        std::istringstream script(steps);
-        std::string error;
-        EXPECT_TRUE(driver.readScript(script, error)) << error;
-        EventSource* previous = SetEventSource(&driver);
-        const INT_PTR result = dialog.DoModal();
-        SetEventSource(previous);
-        return result;
     }
     // A grid whose one row shows generation `generation` of Time (with the
     // server's dimension when `served`); its heading object.
@@ -87,8 +65,8 @@ protected:
         return texts;
     }
 
+    formatdialogtest::FormatDialogResources resources;
     std::unique_ptr<olaptest::SalesCube> sales;
-    HINSTANCE previousResources = nullptr;
 };
 
 TEST_F(HighlightingOlapMembersTest, TheValueListsOfferTheMembersOfTheHeadingFieldsLevel)
@@ -124,8 +102,8 @@ TEST_F(HighlightingOlapMembersTest, AMemberPickedFromTheValueListIsTheConditions
     RDFieldObject* heading = timeRowHeading(1);
     ASSERT_NE(heading, nullptr);
     HighlightingDialog dialog(*heading, heading->getHighlightingItemList(), nullptr);
-    ASSERT_EQ(runModal(dialog, "click 16977\npick 17458 Q2\nclick 1\n"), IDOK);
-    EXPECT_TRUE(ShownMessageTexts().empty());
+    ASSERT_EQ(formatdialogtest::RunFormatDialog(dialog, "click 16977\npick 17458 Q2\nclick 1\n"), IDOK);
+    EXPECT_TRUE(formatdialogtest::ShownMessageTexts().empty());
     std::unique_ptr<HighlightingItemList> result(dialog.takeResult());
     ASSERT_NE(result, nullptr);
     ASSERT_EQ(result->getSize(), 1);
