@@ -4,14 +4,20 @@
 #include "analysis/grid/RDGridGroup.h"
 #include "analysis/grid/RDGridObjectDefinition.h"
 #include "analysis/gridobject/RDGridObject.h"
+#include "analysis/olap/definition/RDOlapGridColumn.h"
+#include "analysis/olap/definition/RDOlapGridRow.h"
+#include "analysis/olap/members/OlapLevelMembers.h"
 #include "designer/format/HighlightingListText.h"
 #include "designer/format/ValueEntryMessage.h"
 #include "data/values/ValueBuffers.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/objects/RDFieldObject.h"
+#include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "formatting/values/ValueTextParsing.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/com/ComPtr.h"
 #include "report/definition/RDReportDefinition.h"
 
 #include <algorithm>
@@ -30,6 +36,9 @@ bool isMemoField(const RDFieldDefinitionInterface* field)
     return type == RDFieldDefinitionInterface::TransientMemoType
         || type == RDFieldDefinitionInterface::PersistentMemoType;
 }
+
+// A member name longer than this is cut, as the value lists cut a text.
+constexpr int32_t MaxMemberTextLength = 8192;
 
 // A group's alias; as the grid reads a group without one, its field's
 // formula name stands in.
@@ -335,6 +344,10 @@ void HighlightingDialogModel::browseValues(RDFieldDefinitionInterface* field)
     m_browsedField = field;
     m_browsed.clear();
     ++m_browseCount;
+    if (field && field->isOlapGenerationField()) {
+        browseOlapMembers(*field);
+        return;
+    }
     auto* definition = dynamic_cast<RDFieldDefinition*>(field);
     if (!definition)
         return;
@@ -347,6 +360,41 @@ void HighlightingDialogModel::browseValues(RDFieldDefinitionInterface* field)
     (void)BrowseFieldValuesFor(request);
     definition->releaseUse();
     m_browsed = std::move(request.values);
+}
+
+void HighlightingDialogModel::browseOlapMembers(const RDFieldDefinitionInterface& field)
+{
+    IUnknown* object = nullptr;
+    int32_t level = 0;
+    const auto showsLevel = [&field, &object, &level](const auto* group) {
+        const RDOlapGenerationFieldDefinition* generation = group ? group->getGenerationField() : nullptr;
+        if (object || !generation || static_cast<const RDFieldDefinitionInterface*>(generation) != &field)
+            return;
+        group->getDimensionObject(object);
+        level = generation->getGeneration();
+    };
+    for (int32_t i = 0; m_grid && i < m_grid->getRowGroupingCount(); ++i)
+        showsLevel(dynamic_cast<const RDOlapGridRow*>(m_grid->getRowGrouping(i)));
+    for (int32_t i = 0; m_grid && i < m_grid->getColumnGroupingCount(); ++i)
+        showsLevel(dynamic_cast<const RDOlapGridColumn*>(m_grid->getColumnGrouping(i)));
+    const ComPtr<IUnknown> dimension = ComPtr<IUnknown>::adopt(object);
+    std::vector<CString> names;
+    if (!dimension.get() || GetOlapLevelMemberNames(dimension.get(), level, names) != Status::Ok) {
+        ClearCurrentError();
+        return;
+    }
+    try {
+        for (const CString& name : names) {
+            BrowsedFieldValue value;
+            value.valueType = field.getValueType();
+            value.text = name.GetLength() > MaxMemberTextLength ? name.Left(MaxMemberTextLength) : name;
+            const auto* units = reinterpret_cast<const uint8_t*>(static_cast<const char16_t*>(value.text));
+            value.bytes.assign(units, units + (value.text.GetLength() + 1) * sizeof(char16_t));
+            m_browsed.push_back(std::move(value));
+        }
+    } catch (const std::bad_alloc&) {
+        m_browsed.clear();
+    }
 }
 
 void HighlightingDialogModel::showCondition()

@@ -150,6 +150,10 @@ private:
     RDFieldDefinitionInterface* subjectField(int32_t index) const;
     // Browses the field's values when it is another than the last browsed.
     void browseValues(RDFieldDefinitionInterface* field);
+    // The member names of the level an OLAP generation field stands for in
+    // the grid holding the object, read from the grid's cube; none when no
+    // group of the grid shows that level or the server cannot say.
+    void browseOlapMembers(const RDFieldDefinitionInterface& field);
     void deleteResult();
 
     RDFieldObject& m_object;

@@ -11,6 +11,8 @@
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/parameters/DSPromptingVarValue.h"
 #include "data/parameters/ParameterChangeCount.h"
+#include "data/ranges/CompiledSelectionRanges.h"
+#include "data/ranges/DataSourceSelectionParameters.h"
 #include "data/sources/source/DSDataSource.h"
 #include "data/sources/reading/DSQueryRowset.h"
 #include "data/values/CompareDataValues.h"
@@ -1315,6 +1317,31 @@ uint32_t DSReportReading::buildSelectionRanges(BurstingFieldRangeTree& tree, boo
     if (!fully)
         tree.markIncomplete();
     built = true;
+    return takeTighterCompiledRanges(tree, selection);
+}
+
+uint32_t DSReportReading::takeTighterCompiledRanges(BurstingFieldRangeTree& tree, RDFieldDefinitionInterface* selection)
+{
+    CompiledSelectionRanges* reader = GetCompiledSelectionRanges();
+    // No values: the saved records were selected under the parameter
+    // values of their pass, which need not be the ones given now, so a
+    // formula naming a parameter keeps its parsed ranges.
+    DataSourceSelectionParameters parameters(nullptr);
+    if (!reader || !selection->isCompiled() || !parameters.givesEveryParameterOf(*selection))
+        return Status::Ok;
+    FieldRangeTree compiled(tree.getMode());
+    bool ok = false;
+    if (const uint32_t status = reader->rangesFromCompiledFormula(selection, &parameters, compiled, ok, false))
+        return status;
+    if (!ok || !compiled.implies(tree) || tree.implies(compiled))
+        return Status::Ok;
+    // The reader does not say whether its ranges express the whole
+    // selection: the records they hold are still tested.
+    FieldRangeNodePtr root;
+    if (!compiled.detachRoot(root))
+        return Status::Ok;
+    tree.setRoot(std::move(root));
+    tree.markIncomplete();
     return Status::Ok;
 }
 

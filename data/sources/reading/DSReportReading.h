@@ -94,6 +94,12 @@ private:
     // The definition's selection formula of `kind`; none when it has none
     // or its text is empty.
     RDFieldDefinitionInterface* selectionFormula(uint32_t kind) const;
+    // Replaces `tree` (the parsed ranges of `selection`) by the installed
+    // reader's ranges of its compiled form when those are strictly tighter
+    // (CompiledSelectionRanges.h), as the record selection sent to the
+    // server does.
+    [[nodiscard]] uint32_t takeTighterCompiledRanges(BurstingFieldRangeTree& tree,
+        RDFieldDefinitionInterface* selection);
     [[nodiscard]] uint32_t evaluateCondition(RDFieldDefinitionInterface& formula, DSRecord& record,
         bool& result);
 

@@ -15,6 +15,7 @@
 #include "data/parameters/DSPromptingVarValue.h"
 #include "data/bursting/BurstingFieldRangeTree.h"
 #include "data/bursting/BurstingIndexSetting.h"
+#include "data/ranges/CompiledSelectionRanges.h"
 #include "data/sources/source/DSDataSource.h"
 #include "data/state/DSStateChange.h"
 #include "data/streams/DSTempStreamMgr.h"
@@ -136,6 +137,33 @@ public:
 
 private:
     RDReportFormulaInterface m_environment;
+};
+
+// A reader of compiled selections answering every formula with the
+// ranges the test gives, under "and", and counting how often it is asked.
+class ReportReadingCompiledRanges final : public CompiledSelectionRanges {
+public:
+    explicit ReportReadingCompiledRanges(std::vector<FieldRange> ranges) : m_ranges(std::move(ranges)) {}
+    uint32_t rangesFromCompiledFormula(RDFieldDefinitionInterface* formula, SelectionParameterValues*,
+        FieldRangeTree& destination, bool& ok, bool) override
+    {
+        ++m_asked;
+        ok = true;
+        EXPECT_TRUE(formula && formula->isCompiled());
+        for (const FieldRange& range : m_ranges) {
+            auto leaf = std::make_unique<FieldRangeNode>();
+            leaf->kind = FieldRangeNodeKind::Range;
+            leaf->range = std::make_unique<FieldRange>(range);
+            if (const uint32_t status = destination.mergeUnderAnd(std::move(leaf)))
+                return status;
+        }
+        return Status::Ok;
+    }
+    int asked() const { return m_asked; }
+
+private:
+    std::vector<FieldRange> m_ranges;
+    int m_asked = 0;
 };
 
 class DataSourceReportReadingTest : public ReportStateTest {
@@ -1426,6 +1454,131 @@ TEST_F(DataSourceReportReadingTest, TheDefinitionsBurstingFieldsIndexTheRecordsA
         }
     }
     setBurstingIndexes(nullptr);
+}
+
+// The bursting filter of the saved records over the ranges a reader of
+// compiled selections gives (see ReportReadingCompiledRanges), for
+// `{Orders.Amount} > 2 and Round({Orders.Amount}) < 9`, whose parsed text
+// gives only "> 2": ranges that imply the parsed ones and are tighter
+// become the tree, marked as a superset; ranges that are looser, equal, or
+// do not imply the parsed ones leave the parsed tree; a formula naming a
+// parameter is not read, the reader being given no values (though the
+// data source has one). Each way the
+// filter's records that pass the selection are the records SQLite selects.
+TEST_F(DataSourceReportReadingTest, TheBurstingFilterTakesTheCompiledRangesWhereTheyAreTighter)
+{
+    ASSERT_GE(m_report.definition->insertBurstingField(0, new RDBurstingField(m_amount)), 0);
+    auto* nine = new RDPromptingVarFieldDefinition(m_report.fields, u"Nine",
+        RDPromptingVarFieldDefinition::FirstParameterId, RDFieldDefinition::NumberType);
+    ASSERT_TRUE(m_report.fields->addField(nine));
+    nine->addUse();
+    setSelection(u"{Orders.Amount} > 0");
+    checkState();
+    openDatabase();
+    auto* parameters = new DSDataSourceParameters();
+    auto* nineGiven = new DSPromptingVarValue(nine);
+    const DSPromptingVarValue::Value nineValue = numberValue(9);
+    ASSERT_EQ(nineGiven->addValue(&nineValue), Status::Ok);
+    ASSERT_TRUE(parameters->addParameter(nineGiven));
+    DSReportReading* reading = makeSource(m_data.get(), nullptr, parameters);
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    ASSERT_EQ(m_source->getRecordsSaved(), ReportReadingRows);
+    const DSDataFieldOffsetItem* amount = itemOf(m_amount);
+    ASSERT_NE(amount, nullptr);
+    const std::vector<double> saved = savedNumbers(amount->getRecordOffset(), false);
+    const auto amountsOf = [&saved](const std::vector<uint8_t>& bitmap) {
+        std::vector<double> amounts;
+        for (uint32_t record = 0; record < saved.size(); ++record)
+            if (record / 8 < bitmap.size() && (bitmap[record / 8] >> (record % 8) & 1) != 0)
+                amounts.push_back(saved[record]);
+        return amounts;
+    };
+    // The saved records in `bitmap` that the selection passes, as the
+    // caller of a superset filter tests them (by a reading of its own, which
+    // runs the selection as it is now).
+    const auto passingOf = [&](const std::vector<uint8_t>& bitmap) {
+        DSReportReading judge(*m_state, nullptr, &m_temp);
+        std::vector<double> amounts;
+        for (uint32_t record = 0; record < saved.size(); ++record) {
+            if (record / 8 >= bitmap.size() || (bitmap[record / 8] >> (record % 8) & 1) == 0)
+                continue;
+            DSRecurringRecord read;
+            uint32_t position = record;
+            bool pastEnd = true;
+            EXPECT_EQ(m_source->readRecord(position, read, pastEnd, nullptr, true, UINT32_MAX, true), Status::Ok);
+            bool passes = false;
+            EXPECT_FALSE(pastEnd);
+            EXPECT_EQ(judge.evaluateRecordSelection(read, true, passes), Status::Ok);
+            if (passes)
+                amounts.push_back(saved[record]);
+            read.reset();
+        }
+        return amounts;
+    };
+    const std::string from = "SELECT Amount FROM Orders WHERE ";
+    const auto above = [this](double low) {
+        return FieldRange(m_amount, FieldRangeOperator::GreaterThan, {FieldRangeValue::ofNumber(low)});
+    };
+    const FieldRange belowEightAndAHalf(m_amount, FieldRangeOperator::LessThan, {FieldRangeValue::ofNumber(8.5)});
+    const FieldRange tighter(m_amount, FieldRangeOperator::Between,
+        {FieldRangeValue::ofNumber(2, false), FieldRangeValue::ofNumber(8.5, false)});
+    struct Case {
+        const char* name;
+        const char16_t* selection;
+        std::vector<FieldRange> given;
+        bool asked;
+        bool taken;
+        std::string where;
+    };
+    const Case cases[] = {
+        {"tighter, as one range", u"{Orders.Amount} > 2 and Round({Orders.Amount}) < 9", {tighter}, true, true,
+            "Amount > 2 AND Amount < 8.5"},
+        {"tighter, as two", u"{Orders.Amount} > 2 and Round({Orders.Amount}) < 9", {above(2), belowEightAndAHalf},
+            true, true, "Amount > 2 AND Amount < 8.5"},
+        {"looser", u"{Orders.Amount} > 2 and Round({Orders.Amount}) < 9", {above(1)}, true, false, "Amount > 2"},
+        {"equal", u"{Orders.Amount} > 2 and Round({Orders.Amount}) < 9", {above(2)}, true, false, "Amount > 2"},
+        {"not implying", u"{Orders.Amount} > 2 and Round({Orders.Amount}) < 9", {belowEightAndAHalf}, true, false,
+            "Amount > 2"},
+        {"naming a parameter", u"{Orders.Amount} > 2 and Round({Orders.Amount}) < {?Nine}", {tighter}, false, false,
+            "Amount > 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setSelection(c.selection);
+        std::vector<uint8_t> parsedBitmap;
+        ASSERT_EQ(m_source->getBurstingSelection(parsedBitmap), Status::Ok);
+        ASSERT_EQ(amountsOf(parsedBitmap), sqliteColumn(from + "Amount > 2 ORDER BY rowid"));
+        BurstingFieldRangeTree parsed(nullptr, 1, true, ReportReadingRows);
+        bool parsedBuilt = false;
+        ASSERT_EQ(reading->buildSelectionRanges(parsed, parsedBuilt), Status::Ok);
+        ReportReadingCompiledRanges reader(c.given);
+        CompiledSelectionRanges* before = SetCompiledSelectionRanges(&reader);
+        BurstingFieldRangeTree tree(m_source->getBurstingIndexManager(true), 1, true, ReportReadingRows);
+        bool built = false;
+        const uint32_t status = reading->buildSelectionRanges(tree, built);
+        std::vector<uint8_t> bitmap;
+        const uint32_t selected = m_source->getBurstingSelection(bitmap);
+        SetCompiledSelectionRanges(before);
+        ASSERT_EQ(status, Status::Ok);
+        ASSERT_EQ(selected, Status::Ok);
+        ASSERT_TRUE(built);
+        EXPECT_EQ(reader.asked() > 0, c.asked);
+        FieldRangeTree given;
+        for (const FieldRange& range : c.given) {
+            auto leaf = std::make_unique<FieldRangeNode>();
+            leaf->kind = FieldRangeNodeKind::Range;
+            leaf->range = std::make_unique<FieldRange>(range);
+            ASSERT_EQ(given.mergeUnderAnd(std::move(leaf)), Status::Ok);
+        }
+        EXPECT_EQ(tree.describe(), c.taken ? given.describe() : parsed.describe());
+        ASSERT_EQ(tree.updateFilterFromBurstingIndex(), Status::Ok);
+        // Neither tree expresses the rounding: a superset under "and".
+        EXPECT_EQ(tree.getFilterState(), 1);
+        EXPECT_EQ(amountsOf(bitmap), sqliteColumn(from + c.where + " ORDER BY rowid"));
+        const std::vector<double> passing = passingOf(bitmap);
+        EXPECT_EQ(passing, passingOf(parsedBitmap));
+        EXPECT_EQ(passing, sqliteColumn(from + "Amount > 2 AND ROUND(Amount) < 9 ORDER BY rowid"));
+    }
 }
 
 TEST_F(DataSourceReportReadingTest, WithoutARecordSelectionTheReadingGivesNoRanges)
