@@ -1,5 +1,6 @@
 #include "designer/experts/VNamedGroupDialog.h"
 
+#include "designer/experts/TabsOverPlaceholder.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/controls/ControlMessages.h"
@@ -40,21 +41,7 @@ BOOL VNamedGroupDialog::OnInitDialog()
 
 void VNamedGroupDialog::makeTabs()
 {
-    HWND place = GetDlgItem(TabPlace);
-    if (!place)
-        return;
-    RECT rect{};
-    ::GetWindowRect(place, &rect);
-    ScreenToClient(&rect);
-    ::ShowWindow(place, SW_HIDE);
-    m_tabs = CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect.left, rect.top,
-        rect.right - rect.left, rect.bottom - rect.top, m_hWnd,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(TabControl)), AfxGetInstanceHandle(), nullptr);
-    if (m_tabs) {
-        ::SendMessageW(m_tabs, WM_SETFONT, static_cast<WPARAM>(SendMessage(WM_GETFONT)), FALSE);
-        // Below every control: the panel lies over its page area.
-        ::SetWindowPos(m_tabs, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-    }
+    m_tabs = CreateTabsOverPlaceholder(*this, TabPlace, TabControl);
 }
 
 void VNamedGroupDialog::rebuildTabs()

@@ -1,5 +1,6 @@
 #include "designer/experts/VTopNDlg.h"
 
+#include "designer/experts/TabsOverPlaceholder.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/Notifications.h"
@@ -62,21 +63,9 @@ BOOL VTopNDlg::OnInitDialog()
 
 void VTopNDlg::makeTabs()
 {
-    HWND place = GetDlgItem(TabPlace);
-    if (!place)
-        return;
-    RECT rect{};
-    ::GetWindowRect(place, &rect);
-    ScreenToClient(&rect);
-    ::ShowWindow(place, SW_HIDE);
-    m_tabs = CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect.left, rect.top,
-        rect.right - rect.left, rect.bottom - rect.top, m_hWnd,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(TabControl)), AfxGetInstanceHandle(), nullptr);
+    m_tabs = CreateTabsOverPlaceholder(*this, TabPlace, TabControl);
     if (!m_tabs)
         return;
-    ::SendMessageW(m_tabs, WM_SETFONT, static_cast<WPARAM>(SendMessage(WM_GETFONT)), FALSE);
-    // Below every control: they lie over its page area.
-    ::SetWindowPos(m_tabs, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     for (int32_t g = 0; g < m_model.groupCount(); ++g) {
         const CString text = m_model.groupLabel(g);
         TCITEMW item;

@@ -1,5 +1,6 @@
 #include "analysis/olap/members/OlapGenerationRange.h"
 
+#include "analysis/olap/members/OlapDimensionMembers.h"
 #include "database/olap/OlapStatus.h"
 #include "engines/olap/IOlapComponent.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -9,14 +10,10 @@ uint32_t GetOlapGenerationRange(IUnknown* object, uint16_t& first, uint16_t& las
 {
     first = 0;
     last = 0;
-    ComPtr<IOlapDimension> dimension;
-    ComPtr<IOlapMemberCollection> members;
     ComPtr<IOlapMemberList> list;
     LONG count = 0;
-    if (!object || FAILED(object->QueryInterface(IID_IOlapDimension, reinterpret_cast<void**>(dimension.out())))
-        || FAILED(dimension->getMembers(members.out())) || !members || FAILED(members->getMemberList(list.out()))
-        || !list || FAILED(list->getCount(&count)))
-        return ReportError(OlapStatus::MetaDataFailed);
+    if (const uint32_t status = OpenOlapDimensionMembers(object, list, count))
+        return status;
     for (LONG i = 1; i <= count; ++i) {
         VARIANT at;
         VariantInit(&at);

@@ -1,5 +1,6 @@
 #include "analysis/olap/members/OlapLevelMembers.h"
 
+#include "analysis/olap/members/OlapDimensionMembers.h"
 #include "database/olap/OlapStatus.h"
 #include "engines/olap/IOlapComponent.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -12,14 +13,10 @@
 uint32_t GetOlapLevelMemberNames(IUnknown* object, int32_t level, std::vector<CString>& names)
 {
     names.clear();
-    ComPtr<IOlapDimension> dimension;
-    ComPtr<IOlapMemberCollection> members;
     ComPtr<IOlapMemberList> list;
     LONG count = 0;
-    if (!object || FAILED(object->QueryInterface(IID_IOlapDimension, reinterpret_cast<void**>(dimension.out())))
-        || FAILED(dimension->getMembers(members.out())) || !members || FAILED(members->getMemberList(list.out()))
-        || !list || FAILED(list->getCount(&count)))
-        return ReportError(OlapStatus::MetaDataFailed);
+    if (const uint32_t status = OpenOlapDimensionMembers(object, list, count))
+        return status;
     try {
         for (LONG i = 1; i <= count && names.size() < MaxOlapLevelMembers; ++i) {
             VARIANT at;
