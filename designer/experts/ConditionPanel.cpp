@@ -3,6 +3,7 @@
 #include "designer/format/FieldValueBrowseRequest.h"
 #include "designer/format/SwapControlGroups.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinitionBase.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
@@ -269,7 +270,15 @@ void ConditionPanel::focusValueControl()
 RDFieldDefinition* ConditionPanel::browseField() const
 {
     RDFieldDefinition* field = m_model.getField();
-    return field && !field->isSummaryField() ? field : nullptr;
+    if (!field || !field->isSummaryField())
+        return field;
+    // A summary's values are those of the field it summarizes, but for the
+    // counts, whose values are numbers of records.
+    const auto* summary = dynamic_cast<const RDSummaryFieldDefinitionBase*>(field);
+    if (!summary || summary->getOperation() == RDSummaryFieldDefinitionBase::CountOperation
+        || summary->getOperation() == RDSummaryFieldDefinitionBase::DistinctCountOperation)
+        return nullptr;
+    return summary->getSummarizedField();
 }
 
 void ConditionPanel::browse()

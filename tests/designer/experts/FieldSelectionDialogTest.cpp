@@ -10,6 +10,7 @@
 #include "designer/experts/RunSelectExpert.h"
 #include "designer/format/ChooseFieldRequest.h"
 #include "designer/format/FieldValueBrowseRequest.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/mfc/core/AfxState.h"
@@ -17,6 +18,8 @@
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowState.h"
 #include "report/formulas/FormulaServices.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDGroupOptions.h"
 #include "resources/ModuleResources.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -36,6 +39,15 @@ RDFieldDefinitionInterface* fieldSelectionChooser(const ChooseFieldRequest&)
 
 int fieldSelectionBrowser(FieldValueBrowseRequest& request)
 {
+    request.chosenText = u"42";
+    return 1;
+}
+
+RDFieldDefinitionInterface* fieldSelectionBrowsedField = nullptr;
+
+int fieldSelectionRecordingBrowser(FieldValueBrowseRequest& request)
+{
+    fieldSelectionBrowsedField = request.field;
     request.chosenText = u"42";
     return 1;
 }
@@ -245,6 +257,29 @@ TEST_F(FieldSelectionDialogTest, BrowseFillsTheFirstValueThenTheSecond)
     SetFieldValueBrowser(previous);
     ASSERT_EQ(run.result, IDOK);
     EXPECT_EQ(formulas[0]->getFormulaText().ToUtf8(), "{Orders.Amount} in 42 to 42");
+}
+
+TEST_F(FieldSelectionDialogTest, ASummaryBrowsesTheFieldItSummarizesButACountBrowsesNothing)
+{
+    auto* byRegion = new RDGroupAreaPair(0, m_report.definition);
+    ASSERT_TRUE(m_report.definition->insertGroupAreaPair(byRegion));
+    byRegion->setGroupOptions(RDGroupOptions(region, 0, 0));
+    struct Case {
+        int32_t operation;
+        RDFieldDefinitionInterface* browsed;
+    };
+    const Case cases[] = {{0, amount}, {RDSummaryFieldDefinitionBase::CountOperation, nullptr},
+        {RDSummaryFieldDefinitionBase::DistinctCountOperation, nullptr}};
+    const FieldValueBrowser previous = SetFieldValueBrowser(fieldSelectionRecordingBrowser);
+    for (const Case& c : cases) {
+        RDSummaryFieldDefinition* summary = nullptr;
+        ASSERT_EQ(m_report.fields->createSummaryField(byRegion, amount, c.operation, nullptr, 0, summary, 0, 0, 0),
+            Status::Ok);
+        fieldSelectionBrowsedField = nullptr;
+        runExpert(summary, "pick 4402 is equal to\nclick 4407\nclick 2\n");
+        EXPECT_EQ(fieldSelectionBrowsedField, c.browsed) << c.operation;
+    }
+    SetFieldValueBrowser(previous);
 }
 
 TEST_F(FieldSelectionDialogTest, TheWholeTextTypedAfterShowFormulaBecomesTheFormula)
