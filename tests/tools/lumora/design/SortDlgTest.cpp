@@ -367,7 +367,11 @@ TEST_F(SortDlgTest, OkUnchangedWritesTheSameFieldsAndCancelLeavesTheList)
             driver.click(static_cast<int>(button));
         }), button);
         EXPECT_EQ(written(fields), (std::vector<std::string>{"D order_lines.discount", "A orders.order_date"}));
-        EXPECT_EQ(fields.field(0) == first, button == IDCANCEL);
+        // OK writes new sort fields, which may reuse a freed address, so
+        // only Cancel can be told by the objects themselves.
+        if (button == IDCANCEL) {
+            EXPECT_EQ(fields.field(0), first);
+        }
     }
 }
 
