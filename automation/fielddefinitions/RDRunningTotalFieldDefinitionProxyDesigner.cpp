@@ -63,25 +63,37 @@ RememberedFormula rememberFormula(const RunningTotalConditionChoice& choice)
     return remembered;
 }
 
+// Activated: a group condition takes its group's level only then, and the
+// run resets by that level.
 RDRTotalConditionRef* makeCondition(const RunningTotalConditionChoice& choice)
 {
-    return new (std::nothrow) RDRTotalConditionRef(choice.kind, dynamic_cast<RDFieldDefinition*>(choice.field),
-        choice.group, dynamic_cast<RDFormulaFieldDefinition*>(choice.formula));
+    auto* condition = new (std::nothrow) RDRTotalConditionRef(choice.kind,
+        dynamic_cast<RDFieldDefinition*>(choice.field), choice.group,
+        dynamic_cast<RDFormulaFieldDefinition*>(choice.formula));
+    if (condition)
+        condition->activate();
+    return condition;
 }
 
 // The dialog changed a formula condition's text in the formula itself: the
-// old text goes back and the new one comes again through an undoable
-// command in `composite`. False when the command cannot be made.
+// old text goes back and the new one comes again through a command in
+// `composite`. False when the command cannot be made.
 bool addFormulaTextChange(RDReportDocument& document, RDMultipleCommandCommand& composite,
     const RunningTotalConditionChoice& choice, const RememberedFormula& remembered)
 {
     if (choice.kind != RDRTotalConditionRef::OnFormula || !choice.formula)
         return true;
     RDFieldDefinitionInterface* formula = choice.formula;
+    // A formula the dialog made holds only what the dialog wrote, and an
+    // unchanged one needs nothing: a text command of a condition formula
+    // cannot be undone, and would empty the history.
+    if (formula != remembered.formula)
+        return true;
     const CString text = formula->getFormulaText();
     const uint32_t syntax = formula->getSyntax();
-    if (formula == remembered.formula)
-        formula->setFormulaText(remembered.text, remembered.syntax);
+    if (text == remembered.text && syntax == remembered.syntax)
+        return true;
+    formula->setFormulaText(remembered.text, remembered.syntax);
     auto* command = new (std::nothrow) RDChangeFormulaTextCommand(&document, formula, text, syntax);
     return command && composite.addCommand(command);
 }

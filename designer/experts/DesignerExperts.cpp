@@ -2,6 +2,7 @@
 
 #include "designer/experts/BrowseFieldValues.h"
 #include "designer/experts/ChartExperts.h"
+#include "designer/experts/RunningTotalDialog.h"
 #include "designer/experts/SubreportExperts.h"
 #include "designer/experts/SummaryDialogs.h"
 #include "designer/experts/VCrossTabSheet.h"
@@ -17,5 +18,6 @@ void InstallDesignerExperts()
     RegisterSubreportExperts();
     RegisterCrossTabExpert();
     RegisterEditSummaryDialogs();
+    RegisterRunningTotalDialog();
     RegisterChartExpert();
 }

@@ -13,6 +13,7 @@
 #include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/document/RunningTotalDialogRequest.h"
 #include "report/sections/RDAreaPair.h"
 
 #include <new>
@@ -34,6 +35,11 @@ bool runningTotalIsNumeric(int32_t type)
 bool runningTotalIsMemo(int32_t type)
 {
     return type == 12 || type == 13;
+}
+
+RDFieldDefinition* runningTotalFieldOf(RDFieldDefinitionInterface* field)
+{
+    return dynamic_cast<RDFieldDefinition*>(field);
 }
 
 } // namespace
@@ -65,6 +71,40 @@ void VRTotalEditDialogModel::loadFrom(const RDRunningTotalFieldDefinition& runni
         condition->field = ref->getField();
         condition->group = ref->getAreaPair();
         condition->formula = ref->getFormula();
+    }
+}
+
+void VRTotalEditDialogModel::loadFrom(const RunningTotalDialogRequest& request)
+{
+    name = request.name;
+    summarizedField = runningTotalFieldOf(request.summarizedField);
+    operation = request.operation;
+    secondField = showsSecondField() ? runningTotalFieldOf(request.secondField) : nullptr;
+    nValue = operation >= 14 && operation != 17 ? static_cast<int16_t>(request.operationParameter) : 0;
+    carried = request.percentageFlag;
+    for (auto [choice, condition] :
+        {std::pair(&request.resetCondition, &reset), std::pair(&request.evaluateCondition, &evaluate)}) {
+        condition->kind = choice->kind;
+        condition->field = runningTotalFieldOf(choice->field);
+        condition->group = choice->group;
+        condition->formula = dynamic_cast<RDFormulaFieldDefinition*>(choice->formula);
+    }
+}
+
+void VRTotalEditDialogModel::writeTo(RunningTotalDialogRequest& request) const
+{
+    request.name = name;
+    request.summarizedField = summarizedField;
+    request.operation = operation;
+    request.secondField = secondField;
+    request.operationParameter = nValue;
+    request.percentageFlag = carried;
+    for (auto [condition, choice] :
+        {std::pair(&reset, &request.resetCondition), std::pair(&evaluate, &request.evaluateCondition)}) {
+        choice->kind = condition->kind;
+        choice->field = condition->field;
+        choice->group = condition->group;
+        choice->formula = condition->formula;
     }
 }
 

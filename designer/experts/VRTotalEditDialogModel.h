@@ -20,6 +20,7 @@ class RDRTotalConditionRef;
 class RDRunningTotalFieldDefinition;
 class RDEditRunningTotalCommand;
 class RDNewRunningTotalCommand;
+struct RunningTotalDialogRequest;
 
 class VRTotalEditDialogModel {
 public:
@@ -52,6 +53,10 @@ public:
 
     // An existing running total's values, for an edit.
     void loadFrom(const RDRunningTotalFieldDefinition& runningTotal);
+    // The values a designer request opens the expert with, and the
+    // expert's choices written back into it (its percentage flag carried).
+    void loadFrom(const RunningTotalDialogRequest& request);
+    void writeTo(RunningTotalDialogRequest& request) const;
     // The offered fields, the operation list, and a new running total's
     // default name and operation; 0 or the field lists' status.
     uint32_t prepare();

@@ -30,6 +30,11 @@ void VDesignerHost::registerEditPromptingVarDialog(EditPromptingVarRunner runner
     m_editPromptingVar = std::move(runner);
 }
 
+void VDesignerHost::registerRunningTotalDialog(RunningTotalRunner runner)
+{
+    m_runningTotal = std::move(runner);
+}
+
 uint32_t VDesignerHost::editPromptingVarWithDialog(RDReportDocument& document, RDFieldDefinitionInterface& parameter,
     HWND owner, CSCommand*& command)
 {
@@ -47,6 +52,11 @@ int VDesignerHost::runInsertSubreportSheet(HWND parent, RDReportDocument& docume
 {
     choice = InsertSubreportChoice();
     return m_insertSubreport ? m_insertSubreport(parent, document, designers, choice) : IDCANCEL;
+}
+
+int VDesignerHost::runRunningTotalDialog(RunningTotalDialogRequest& request)
+{
+    return m_runningTotal ? m_runningTotal(request) : IDCANCEL;
 }
 
 void VDesignerHost::sectionRemoving(RDSection*)

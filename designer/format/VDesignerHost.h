@@ -20,6 +20,7 @@ public:
         RDFieldDefinitionInterface& parameter, HWND owner, CSCommand*& command)>;
     using InsertSubreportRunner = std::function<int(HWND parent, RDReportDocument& document, const VARIANT& designers,
         InsertSubreportChoice& choice)>;
+    using RunningTotalRunner = std::function<int(RunningTotalDialogRequest& request)>;
 
     // The process's host (registered runners live as long as it does).
     static VDesignerHost& instance();
@@ -29,6 +30,7 @@ public:
     void registerInsertSubreportSheet(InsertSubreportRunner runner);
     void registerEditSummaryDialog(EditSummaryRunner runner);
     void registerEditPromptingVarDialog(EditPromptingVarRunner runner);
+    void registerRunningTotalDialog(RunningTotalRunner runner);
 
     void sectionRemoving(RDSection* section) override;
     int runHighlightingDialog(RDReportObject& object, const HighlightingItemList& items,
@@ -43,6 +45,8 @@ public:
     // The registered sheet; IDCANCEL without one.
     int runInsertSubreportSheet(HWND parent, RDReportDocument& document, const VARIANT& designers,
         InsertSubreportChoice& choice) override;
+    // The registered running total expert's answer; IDCANCEL without one.
+    int runRunningTotalDialog(RunningTotalDialogRequest& request) override;
 
 private:
     VDesignerHost() = default;
@@ -51,4 +55,5 @@ private:
     InsertSubreportRunner m_insertSubreport;
     EditSummaryRunner m_editSummary;
     EditPromptingVarRunner m_editPromptingVar;
+    RunningTotalRunner m_runningTotal;
 };
