@@ -1,6 +1,6 @@
 #include "designer/database/RVDefineDescriptionDlg.h"
 
-#include "designer/database/RVSetDefaultValueModel.h"
+#include "designer/database/PromptValueText.h"
 #include "formatting/values/ValueTextParsing.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/user/MessageBox.h"
@@ -40,7 +40,7 @@ bool RVDefineDescriptionDlg::matchValueText(uint32_t valueType, const std::vecto
             }
         return false;
     }
-    text = RVSetDefaultValueModel::normalisedText(valueType, text);
+    (void)NormaliseValueText(static_cast<int32_t>(valueType), text);
     return std::find(valueTexts.begin(), valueTexts.end(), text) != valueTexts.end();
 }
 

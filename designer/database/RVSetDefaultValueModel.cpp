@@ -205,14 +205,3 @@ void RVSetDefaultValueModel::optionsFromPickList()
     m_order = entryOfSortMethod(m_pickList.getSortMethod());
     m_orderBasedOn = m_pickList.getSortBasedOnDescription() ? 1 : 0;
 }
-
-CString RVSetDefaultValueModel::normalisedText(uint32_t valueType, const CString& text)
-{
-    if (valueType == static_cast<uint32_t>(RDFieldDefinitionInterface::StringType))
-        return text;
-    const CPromptValueData parsed(text, CString(), valueType);
-    if (!parsed.getValue())
-        return text;
-    const CPromptValueData formatted(parsed.getValue(), CString(), valueType);
-    return formatted.getValueText().IsEmpty() ? text : formatted.getValueText();
-}

@@ -87,9 +87,6 @@ public:
     // width), with "..." where cut, joined by a tab; without a value text
     // the description alone.
     static CString displayText(const CString& valueText, const CString& description, int32_t tabPosition);
-    // The text read as a value of the type and written back in the type's
-    // default form; the text itself when it is no such value.
-    static CString normalisedText(uint32_t valueType, const CString& text);
 
 private:
     void fillFromPickList();

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 class PromptValueTextTest : public reporttest::ReportTest {
@@ -72,6 +74,56 @@ TEST_F(PromptValueTextTest, TextsAreNormalisedAndLiteralsReadBack)
     ASSERT_TRUE(PromptValueFromText(15, PromptValueLiteral(15, moment), back)) << PromptValueLiteral(15, moment).ToUtf8();
     EXPECT_EQ(back, moment);
     EXPECT_TRUE(PromptValueText(9, PromptValue()).IsEmpty()) << "the null value has no text";
+}
+
+// The one normaliser of the prompt and the default values dialogs over
+// every value type a parameter takes: a text that parses comes back in the
+// type's default form (exactly where that form is the same in every
+// locale), reads back as the same value and stays as it is when
+// normalised again; a text that does not parse is left alone.
+TEST_F(PromptValueTextTest, EveryValueTypeIsNormalisedToATextThatReadsBackAsTheSameValue)
+{
+    struct Case {
+        int32_t type;
+        const char16_t* text;
+        bool parses;
+        const char16_t* normal;
+    } const cases[] = {
+        {6, u"7", true, u"7.00"},
+        {6, u"-1234.567", true, u"-1,234.567"},
+        {6, u"7 apples", false, nullptr},
+        {7, u"12.5", true, nullptr},
+        {7, u"twelve", false, nullptr},
+        {8, u"FALSE", true, u"False"},
+        {8, u"maybe", false, nullptr},
+        {9, u"Date (2024, 2, 29)", true, nullptr},
+        {9, u"Date (2024, 13, 1)", false, nullptr},
+        {10, u"Time (13, 5, 0)", true, nullptr},
+        {10, u"Time (25, 0, 0)", false, nullptr},
+        {11, u"North", true, u"North"},
+        {15, u"DateTime (2024, 2, 29, 13, 0, 5)", true, nullptr},
+        {15, u"DateTime (2024, 2, 30, 13, 0, 5)", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::to_string(c.type) + " " + CString(c.text).ToUtf8();
+        CString text(c.text);
+        ASSERT_EQ(NormaliseValueText(c.type, text), c.parses) << label;
+        if (!c.parses) {
+            EXPECT_EQ(text, CString(c.text)) << label << ": a text that does not parse is left";
+            continue;
+        }
+        if (c.normal) {
+            EXPECT_EQ(text.ToUtf8(), CString(c.normal).ToUtf8()) << label;
+        }
+        PromptValue typed;
+        PromptValue normal;
+        ASSERT_TRUE(PromptValueFromText(c.type, CString(c.text), typed)) << label;
+        ASSERT_TRUE(PromptValueFromText(c.type, text, normal)) << label << " as " << text.ToUtf8();
+        EXPECT_EQ(normal, typed) << label << " as " << text.ToUtf8();
+        CString again = text;
+        ASSERT_TRUE(NormaliseValueText(c.type, again)) << label;
+        EXPECT_EQ(again, text) << label << ": the default form is its own normal form";
+    }
 }
 
 TEST_F(PromptValueTextTest, TheMaskEngineTakesTheParametersMaskAndLimits)
