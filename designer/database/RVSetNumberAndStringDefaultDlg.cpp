@@ -1,5 +1,7 @@
 #include "designer/database/RVSetNumberAndStringDefaultDlg.h"
 
+#include "designer/database/PromptValueText.h"
+
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/user/Dialogs.h"
@@ -155,9 +157,13 @@ bool RVSetNumberAndStringDefaultDlg::checkText(const CString& text, bool message
 
 std::unique_ptr<CPromptValueData> RVSetNumberAndStringDefaultDlg::entryValue()
 {
-    const CString text(ControlText(GetDlgItem(ValueEntry)));
+    CString text(ControlText(GetDlgItem(ValueEntry)));
+    // The mask checks the text as typed, position by position; the value is
+    // kept without the prompts of the optional positions left unfilled.
     if (!checkText(text, true))
         return nullptr;
+    if (m_limits.isString() && !text.IsEmpty())
+        TrimMaskPrompt(text, m_limits.m_editMask);
     if (!m_limits.isString()) {
         int32_t decimals = 0;
         if (const UINT message = m_limits.checkDecimals(text, decimals)) {
@@ -167,8 +173,8 @@ std::unique_ptr<CPromptValueData> RVSetNumberAndStringDefaultDlg::entryValue()
         }
     }
     const auto type = static_cast<uint32_t>(m_limits.m_valueType);
-    std::unique_ptr<CPromptValueData> value(
-        new (std::nothrow) CPromptValueData(RVSetDefaultValueModel::normalisedText(type, text), CString(), type));
+    (void)NormaliseValueText(m_limits.m_valueType, text);
+    std::unique_ptr<CPromptValueData> value(new (std::nothrow) CPromptValueData(text, CString(), type));
     ::SetFocus(GetDlgItem(ValueEntry));
     return value;
 }

@@ -192,6 +192,35 @@ TEST_F(DefaultValueDialogTest, AStringMaskExcludesTheLengthLimitAndTheDescriptio
     EXPECT_EQ(asked.rangeLimit, 0);
 }
 
+// A string typed under an edit mask is checked as typed and stored without
+// the prompts of the optional positions left unfilled at either end; a
+// prompt between filled positions, and every prompt without a mask, stays
+// part of the value.
+TEST_F(DefaultValueDialogTest, AMaskedValueIsStoredWithoutThePromptsOfItsUnfilledOptionalPositions)
+{
+    struct Case {
+        const char* mask;
+        const char* typed;
+        const char16_t* stored;
+    } const cases[] = {
+        {"LL999", "AB1__", u"AB1"},
+        {"LL999", "CD___", u"CD"},
+        {"999LL", "__7XY", u"7XY"},
+        {"LL9&9", "AB_X_", u"AB_X"},
+        {"", "AB__", u"AB__"},
+    };
+    for (const Case& c : cases) {
+        GetHeadlessMessageSink().clear();
+        RVDefaultValueRequest asked = request(11);
+        RVSetNumberAndStringDefaultDlg dialog(nullptr, asked);
+        const std::string steps = ReplaceEditText(16991, c.mask) + add(c.typed) + "click 1\n";
+        ASSERT_EQ(RunFormatDialog(dialog, steps), IDOK) << c.mask << " " << c.typed;
+        EXPECT_EQ(asked.editMask.ToUtf8(), c.mask);
+        EXPECT_EQ(texts(asked.pickList), std::vector<std::u16string>{c.stored}) << c.mask << " " << c.typed;
+        EXPECT_EQ(ShownMessageTexts(), std::vector<std::u16string>()) << c.mask << " " << c.typed;
+    }
+}
+
 TEST_F(DefaultValueDialogTest, ALockedParameterChangesNothing)
 {
     RVDefaultValueRequest asked = request(11, {u"a", u"b"});
