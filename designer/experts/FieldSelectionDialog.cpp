@@ -45,9 +45,9 @@ void insertTab(HWND strip, int at, const CString& text)
 } // namespace
 
 FieldSelectionDialog::FieldSelectionDialog(CWnd* parent, SelectExpertRun& run, RDFieldManagerInterface* fields,
-    RDFieldDefinitionInterface* initialField, bool recordSelectionAvailable)
+    RDFieldDefinitionInterface* initialField, bool recordSelectionAvailable, int16_t* fieldAdded)
     : CSDialog(TemplateId, parent), m_run(run), m_fieldManager(fields), m_initialField(initialField),
-      m_recordSelectionAvailable(recordSelectionAvailable),
+      m_recordSelectionAvailable(recordSelectionAvailable), m_fieldAdded(fieldAdded),
       m_panel(*this, PanelPlace, nullptr, 11, true)
 {
 }
@@ -131,6 +131,8 @@ void FieldSelectionDialog::selectFieldTab(RDFieldDefinitionInterface* field, boo
         if (!addFieldIfConditioned(field, force))
             return;
         index = static_cast<int32_t>(m_fields.size()) - 1;
+        if (m_fieldAdded)
+            *m_fieldAdded = 1;
     }
     if (index != m_current) {
         m_current = index;
@@ -418,6 +420,8 @@ BOOL FieldSelectionDialog::OnInitDialog()
     selectFieldTab(m_initialField, true);
     layoutFormulaArea();
     rebuildTabs(true);
+    if (m_fieldAdded)
+        *m_fieldAdded = 0;
     setRadio(m_recordSelectionAvailable);
     ::EnableWindow(GetDlgItem(RecordRadio), m_recordSelectionAvailable ? TRUE : FALSE);
     if (m_fields.empty()) {

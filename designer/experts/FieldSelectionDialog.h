@@ -37,8 +37,11 @@ public:
     // `run` (started) and `initialField` (may be none; its tab is made
     // current even without a condition) must outlive the dialog. Without
     // `recordSelectionAvailable` every condition goes to the group selection.
+    // `fieldAdded` (may be none), the caller's, is cleared once the tabs of
+    // the fields with conditions are made, and set to 1 whenever a field's
+    // tab is added after that.
     FieldSelectionDialog(CWnd* parent, SelectExpertRun& run, RDFieldManagerInterface* fields,
-        RDFieldDefinitionInterface* initialField, bool recordSelectionAvailable);
+        RDFieldDefinitionInterface* initialField, bool recordSelectionAvailable, int16_t* fieldAdded = nullptr);
     // Lets go of the listed fields.
     ~FieldSelectionDialog() override;
 
@@ -96,6 +99,7 @@ private:
     RDFieldManagerInterface* m_fieldManager;
     RDFieldDefinitionInterface* m_initialField;
     bool m_recordSelectionAvailable;
+    int16_t* m_fieldAdded;
     std::vector<RDFieldDefinitionInterface*> m_fields;
     int32_t m_current = 0;
     bool m_formulaShown = false;

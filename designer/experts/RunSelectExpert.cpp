@@ -47,7 +47,7 @@ SelectExpertResult RunSelectExpert(RDReportDocument& document, CWnd* parent, RDF
     for (int which : {SelectExpertRun::RecordFormula, SelectExpertRun::GroupFormula})
         opens = opens && offerUnparsedFormula(run.context(which), fields, parent);
     if (opens) {
-        FieldSelectionDialog dialog(parent, run, fields, initialField, true);
+        FieldSelectionDialog dialog(parent, run, fields, initialField, true, &outcome.fieldAdded);
         outcome.result = dialog.DoModal();
     }
     const HWND owner = parent ? parent->m_hWnd : nullptr;

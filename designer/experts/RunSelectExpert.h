@@ -20,6 +20,10 @@ struct SelectExpertResult {
     int commands = 0;
     // The failure shown (a restore or command that failed); 0 otherwise.
     uint32_t status = 0;
+    // 1 when the user added a field's tab (New, or a field the edited
+    // formula text brought), whatever the result; callers that follow up on
+    // a new filter field read it.
+    int16_t fieldAdded = 0;
 };
 
 // `initialField` (may be none) gets a tab when the dialog opens, with or

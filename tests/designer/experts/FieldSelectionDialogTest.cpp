@@ -242,6 +242,39 @@ TEST_F(FieldSelectionDialogTest, AFieldChosenFromNewGetsItsListOfValues)
     EXPECT_EQ(formulas[0]->getFormulaText().ToUtf8(), "{Orders.Region} in [\"b\", \"a\"]");
 }
 
+// The field-added flag tells only a field the user added: the tabs of the
+// fields with conditions and of the field the expert opens on do not count.
+TEST_F(FieldSelectionDialogTest, TheFieldAddedFlagIsSetOnlyByAFieldTheUserAdds)
+{
+    struct Case {
+        const char* name;
+        const char16_t* selection;
+        RDFieldDefinitionInterface* initial;
+        RDFieldDefinitionInterface* chosen;
+        const char* steps;
+        INT_PTR result;
+        int16_t fieldAdded;
+    };
+    const Case cases[] = {
+        {"conditioned fields only", u"{Orders.Amount} < 5", amount, nullptr, "click 1\n", IDOK, 0},
+        {"opened on a field without a condition", u"{Orders.Amount} < 5", tax, nullptr, "click 1\n", IDOK, 0},
+        {"New choosing nothing", u"{Orders.Amount} < 5", amount, nullptr, "click 4451\nclick 1\n", IDOK, 0},
+        {"New choosing a field", u"{Orders.Amount} < 5", amount, region,
+            "click 4451\npick 4402 is equal to\nclick 4404\ntype x\nclick 1\n", IDOK, 1},
+        {"New choosing a field, then Cancel", u"{Orders.Amount} < 5", amount, region,
+            "click 4451\nclick 2\n", IDCANCEL, 1},
+        {"no condition: the chooser at once", u"", nullptr, region,
+            "pick 4402 is equal to\nclick 4404\ntype x\nclick 1\n", IDOK, 1},
+    };
+    for (const Case& c : cases) {
+        setRecordSelection(c.selection);
+        fieldSelectionChosenField = c.chosen;
+        const SelectExpertResult run = runExpert(c.initial, c.steps);
+        EXPECT_EQ(run.result, c.result) << c.name;
+        EXPECT_EQ(run.fieldAdded, c.fieldAdded) << c.name;
+    }
+}
+
 TEST_F(FieldSelectionDialogTest, WithoutAConditionOrAChosenFieldTheExpertEndsUnchanged)
 {
     const SelectExpertResult run = runExpert(nullptr, "");
