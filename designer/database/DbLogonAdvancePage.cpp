@@ -2,6 +2,7 @@
 
 #include "designer/database/DbLogonAdvancePageEditValueDialog.h"
 #include "designer/database/DbLogonSheet.h"
+#include "designer/database/LogonPageTitle.h"
 #include "designer/database/LogonPropertyAccess.h"
 #include "platform/com/Variant.h"
 #include "platform/controls/ListMessages.h"
@@ -15,14 +16,7 @@ DbLogonAdvancePage::DbLogonAdvancePage(const CString& headerTitle, const CString
 
 void DbLogonAdvancePage::setTitle(const CString& caption)
 {
-    m_strCaption = caption;
-    m_strHeaderTitle = m_headerTitleText;
-    m_strHeaderSubTitle = m_headerSubtitleText;
-    m_psp.dwFlags &= ~PSP_HASHELP;
-    m_psp.dwFlags |= PSP_USETITLE | PSP_USEHEADERTITLE | PSP_USEHEADERSUBTITLE;
-    m_psp.pszTitle = m_strCaption;
-    m_psp.pszHeaderTitle = m_strHeaderTitle;
-    m_psp.pszHeaderSubTitle = m_strHeaderSubTitle;
+    SetLogonPageTitle(*this, caption, m_headerTitleText, m_headerSubtitleText);
 }
 
 BOOL DbLogonAdvancePage::OnInitDialog()

@@ -3,6 +3,7 @@
 #include "designer/database/DbControl.h"
 #include "designer/database/DbControlBrowse.h"
 #include "designer/database/DbLogonSheet.h"
+#include "designer/database/LogonPageTitle.h"
 #include "designer/database/LogonPropertyAccess.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
@@ -56,14 +57,7 @@ DbLogonPage::~DbLogonPage()
 
 void DbLogonPage::setTitle(const CString& caption)
 {
-    m_strCaption = caption;
-    m_strHeaderTitle = m_headerTitleText;
-    m_strHeaderSubTitle = m_headerSubtitleText;
-    m_psp.dwFlags &= ~PSP_HASHELP;
-    m_psp.dwFlags |= PSP_USETITLE | PSP_USEHEADERTITLE | PSP_USEHEADERSUBTITLE;
-    m_psp.pszTitle = m_strCaption;
-    m_psp.pszHeaderTitle = m_strHeaderTitle;
-    m_psp.pszHeaderSubTitle = m_strHeaderSubTitle;
+    SetLogonPageTitle(*this, caption, m_headerTitleText, m_headerSubtitleText);
 }
 
 DbControl* DbLogonPage::control(int index) const
