@@ -140,9 +140,14 @@ bool VTopNDlg::saveGroup()
     return false;
 }
 
+bool VTopNDlg::askToSaveGroup()
+{
+    return ::SendMessageW(m_hWnd, SaveGroupMessage, 0, 0) != 0;
+}
+
 void VTopNDlg::OnOK()
 {
-    if (saveGroup())
+    if (askToSaveGroup())
         EndDialog(IDOK);
 }
 
@@ -201,7 +206,7 @@ BOOL VTopNDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* res
     if (header && m_tabs && header->hwndFrom == m_tabs) {
         if (header->code == TCN_SELCHANGING) {
             // The group left must be saved first.
-            *result = saveGroup() ? FALSE : TRUE;
+            *result = askToSaveGroup() ? FALSE : TRUE;
             return TRUE;
         }
         if (header->code == TCN_SELCHANGE) {

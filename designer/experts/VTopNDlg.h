@@ -34,6 +34,7 @@ public:
     static constexpr int OthersEdit = 1724;
     static constexpr int TiesBox = 21613;
     // The designer's request to save the group shown: 1 saved, 0 refused.
+    // OK and a change of tab send it too.
     static constexpr UINT SaveGroupMessage = 0x061A;
     // The tab control, made over the placeholder.
     static constexpr int TabControl = 1799;
@@ -56,6 +57,9 @@ private:
     void readValues();
     // Saves the group shown; a refusal is shown and its edit takes the focus.
     bool saveGroup();
+    // The save through the dialog's own message, as a host asks for it, so
+    // OK, a change of tab and the host's request go one way.
+    bool askToSaveGroup();
     void showControl(int id, bool shown);
 
     VTopNDlgModel& m_model;

@@ -26,12 +26,15 @@ namespace {
 
 using namespace groupsheettest;
 using formatdialogtest::ReplaceEditText;
+using formatdialogtest::RunFormatDialog;
 using formatdialogtest::ShownMessageTexts;
 
 constexpr int32_t topNTestSum = 0;
 constexpr int32_t topNTestAverage = 1;
 constexpr int32_t topNTestMaximum = 4;
 constexpr int32_t topNTestCount = 6;
+// A click on the second group's tab.
+constexpr const char* topNSecondTabClick = "click 150,40";
 
 std::vector<std::string> topNTexts(const std::vector<CString>& texts)
 {
@@ -263,6 +266,45 @@ TEST_F(VTopNDlgTest, TheGroupListHoldsTheGroupsWithSummariesAndTheFocusSummaryAs
     ASSERT_EQ(BuildGroupSortInfos(definition(), focus, initial, groups), 0u);
     EXPECT_EQ(initial, 1);
     EXPECT_EQ(statesOf(*groups[1]), (std::vector<int32_t>{2, 1}));
+}
+
+// The answers the dialog gave to its save-group message.
+class TopNSaveGroupProbe : public VTopNOptionsDlg {
+public:
+    using VTopNOptionsDlg::VTopNOptionsDlg;
+    std::vector<LRESULT> answers;
+    std::vector<int32_t> groupsShown;
+
+protected:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        const BOOL handled = VTopNOptionsDlg::OnWndMsg(message, wParam, lParam, result);
+        if (message == SaveGroupMessage) {
+            answers.push_back(*result);
+            groupsShown.push_back(model().getCurrentGroup());
+        }
+        return handled;
+    }
+};
+
+// OK and a change of tab save the group shown through the designer's
+// save-group message: a refused N answers 0 and keeps the user on the
+// group, a good one answers 1 and lets the tab change or OK go on.
+TEST_F(VTopNDlgTest, OkAndAChangeOfTabSaveTheGroupThroughTheSaveGroupMessage)
+{
+    GroupWizardInfoList groups = groupOf({topNTestSum});
+    groups.push_back(std::make_unique<GroupWizardInfo>(RDGroupOptions(databaseField("customers.company"))));
+    TopNSaveGroupProbe dialog(nullptr, 0, groups);
+    const std::string toSecondTab = std::string(topNSecondTabClick) + "\n";
+    const std::string steps = "pick " + std::to_string(VTopNDlg::KindList) + " Top N\n"
+        + ReplaceEditText(VTopNDlg::NEdit, "0") + toSecondTab + ReplaceEditText(VTopNDlg::NEdit, "3") + toSecondTab
+        + "click 1\n";
+    ASSERT_EQ(RunFormatDialog(dialog, steps), IDOK);
+    EXPECT_EQ(dialog.answers, (std::vector<LRESULT>{0, 1, 1}));
+    EXPECT_EQ(dialog.groupsShown, (std::vector<int32_t>{0, 0, 1})) << "the refusal kept the first group";
+    EXPECT_EQ(ShownMessageTexts().back(), u"Enter an integer between 1 and 32767.");
+    EXPECT_EQ(groups[0]->getOptions().getTopN(), 3);
+    EXPECT_EQ(statesOf(*groups[0]), (std::vector<int32_t>{1}));
 }
 
 TEST_F(VTopNDlgTest, TopThreeCountriesChosenInTheExpertBecomeTheReportsGroupSortAndUndoTakesThemBack)
