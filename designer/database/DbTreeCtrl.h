@@ -171,7 +171,6 @@ public:
     void removePlaceholderChildren(DbItem& node) override { m_items.removePlaceholderChildren(node); }
 
     // ---- data sets, the repository and data environments (own files) ----
-    static constexpr int32_t ConnectionImage = 22744;
     // The most nested levels of data-environment commands that are placed.
     static constexpr int32_t MaximumCommandDepth = 64;
     // The project's data sets (`dataSets` 1, "ADO.NET DataSets") or objects

@@ -12,6 +12,7 @@
 
 namespace {
 
+constexpr int32_t EnvironmentConnectionImage = 22744;
 constexpr const char16_t* EnvironmentNameProperty = u"Name";
 constexpr const char16_t* EnvironmentConnectionProperty = u"ConnectionName";
 constexpr const char16_t* EnvironmentParentProperty = u"ParentCommandName";
@@ -68,7 +69,8 @@ bool DbTreeCtrl::fillDataEnvironment(DbItem& folder)
         CString connectionName;
         if (!environmentRead(command, EnvironmentConnectionProperty, connectionName))
             continue;
-        DbItem& connection = environmentGroup(environment, connectionName, DbItem::TemporaryKind, ConnectionImage);
+        DbItem& connection =
+            environmentGroup(environment, connectionName, DbItem::TemporaryKind, EnvironmentConnectionImage);
         CString name;
         if (!environmentRead(command, EnvironmentNameProperty, name))
             continue;

@@ -11,6 +11,7 @@
 
 namespace {
 
+constexpr int32_t DotNetConnectionImage = 22744;
 constexpr const char16_t* DotNetDriver = u"lmdb_adoplus.dll";
 constexpr const char16_t* DotNetDatabaseDllProperty = u"Database DLL";
 constexpr const char16_t* DotNetServerNameProperty = u"PreQEServerName";
@@ -38,7 +39,7 @@ void DbTreeCtrl::fillDotNetSources(DbItem& item, int32_t dataSets)
             continue;
         auto source = std::make_unique<DbItem>(DbItem::SavedConnectionKind);
         source->setName(names[index]);
-        source->setImage(ConnectionImage);
+        source->setImage(DotNetConnectionImage);
         source->addProperty(DotNetDatabaseDllProperty, DotNetDriver);
         source->addProperty(DotNetServerNameProperty, keys[index]);
         item.addChild(std::move(source), true);

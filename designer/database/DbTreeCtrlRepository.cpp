@@ -13,6 +13,7 @@
 
 namespace {
 
+constexpr int32_t RepositoryConnectionImage = 22744;
 constexpr const char16_t* RepositoryFolderProgId = u"Lexaran.Folder";
 constexpr const char16_t* RepositoryCommandProgId = u"Lexaran.MetaData.ReportCommand";
 constexpr const char16_t* RepositoryProgIdCriterion = u"SI_PROGID";
@@ -61,7 +62,7 @@ bool DbTreeCtrl::fillRepositoryRoot(DbItem& root)
     auto node = std::make_unique<DbItem>(serverText, session.get());
     node->setKind(DbItem::RepositoryFolderKind);
     node->setName(displayName);
-    node->setImage(ConnectionImage);
+    node->setImage(RepositoryConnectionImage);
     repositoryAppend(root, std::move(node));
     return true;
 }
@@ -136,7 +137,7 @@ DbItem* DbTreeCtrl::createRepositoryCommandItem(IRepositoryInfoObject* object, D
     item->setDatabaseDllName(RepositoryCommandDriver);
     item->setName(name);
     item->setKind(DbItem::SavedConnectionKind);
-    item->setImage(ConnectionImage);
+    item->setImage(RepositoryConnectionImage);
     item->setHasChildren(true);
     return repositoryAppend(parent, std::move(item));
 }

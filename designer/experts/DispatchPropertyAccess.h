@@ -2,10 +2,11 @@
 // Late-bound reads of an automation object known only through IDispatch:
 // a property or a collection item looked up by name and invoked, for
 // walking an outside object model without a type library (a data
-// environment's "DECommands", "Count", "CommandType"). Each answers the
-// lookup's or the call's HRESULT unchanged, leaving the out value as it was
-// (an object getter clears its out pointer before the lookup), or 1 for a
-// null dispatch. The result VARIANT is cleared once its value is taken.
+// environment's "DECommands", "Count", "CommandType"). Each answers 1 for a
+// null dispatch (only GetDispatchItem has cleared its out pointer then),
+// else the lookup's or the call's HRESULT unchanged, a failure leaving the
+// out value as it was (an object getter clears its out pointer before the
+// lookup). The result VARIANT is cleared once its value is taken.
 #include "platform/base/HResult.h"
 #include "platform/com/IDispatch.h"
 

@@ -68,7 +68,8 @@ VARIANT handedOverArray(ULONG rows, ULONG columns, const std::vector<HandedOverC
     array.vt = VT_ARRAY | VT_VARIANT;
     array.parray = SafeArrayCreate(VT_VARIANT, 2, bounds);
     for (size_t index = 0; index < cells.size(); ++index) {
-        const LONG at[2] = {firstRow + static_cast<LONG>(index / columns), firstColumn + static_cast<LONG>(index % columns)};
+        const LONG at[2] = {
+            firstRow + static_cast<LONG>(index / columns), firstColumn + static_cast<LONG>(index % columns)};
         VARIANT cell;
         VariantInit(&cell);
         cell.vt = cells[index].type;

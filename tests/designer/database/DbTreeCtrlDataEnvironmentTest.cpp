@@ -107,8 +107,8 @@ protected:
     void install(const std::vector<EnvironmentCommand>& commands)
     {
         for (const EnvironmentCommand& command : commands) {
-            std::map<std::u16string, std::u16string> properties{
-                {u"Name", command.name}, {u"ConnectionName", command.connection}, {u"ParentCommandName", command.parent}};
+            std::map<std::u16string, std::u16string> properties{{u"Name", command.name},
+                {u"ConnectionName", command.connection}, {u"ParentCommandName", command.parent}};
             if (command.shapeText)
                 properties[u"ShapeText"] = command.shapeText;
             auto object = ComPtr<EnvironmentCommandObject>::adopt(new EnvironmentCommandObject(properties));

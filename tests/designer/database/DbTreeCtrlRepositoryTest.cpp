@@ -273,6 +273,11 @@ TEST_F(DbTreeCtrlRepositoryTest, AFolderListsSubfoldersAndCommandsInOrderWithout
     // of reports only gives nothing.
     EXPECT_FALSE(tree.fillRepositoryFolder(*sales));
     EXPECT_EQ(sales->getChildCount(), 0);
+
+    // A query the repository refuses gives nothing either.
+    EXPECT_FALSE(tree.fillRepositoryFolder(*orders));
+    EXPECT_EQ(orders->getChildCount(), 0);
+    EXPECT_EQ(repository.session->queried.back(), u"uri:orders");
 }
 
 TEST_F(DbTreeCtrlRepositoryTest, WithoutARepositorySessionEveryNodeStaysEmpty)

@@ -30,18 +30,24 @@ private:
     ~StandInDataSet() override = default;
 };
 
-void putCell(SAFEARRAY* array, LONG row, LONG column, VARIANT& cell)
+void dataSetPutCell(SAFEARRAY* array, LONG row, LONG column, VARIANT& cell)
 {
     const LONG at[2] = {row, column};
     (void)SafeArrayPutElement(array, at, &cell);
     VariantClear(&cell);
 }
 
-DbItem& addProjectFolder(DbItem& parent, const char16_t* name, int32_t kind)
+std::unique_ptr<DbItem> dataSetFolder(const char16_t* name, int32_t kind)
 {
     auto folder = std::make_unique<DbItem>(kind);
     folder->setName(name);
     folder->setImage(DbTreeCtrl::FolderImage);
+    return folder;
+}
+
+DbItem& dataSetProjectFolder(DbItem& parent, const char16_t* name)
+{
+    std::unique_ptr<DbItem> folder = dataSetFolder(name, DbItem::FolderKind);
     DbItem& added = *folder;
     parent.addChild(std::move(folder), false);
     return added;
@@ -65,10 +71,10 @@ ExplorerDataSets::ExplorerDataSets(const std::vector<std::string>& names)
         VariantInit(&cell);
         cell.vt = VT_BSTR;
         cell.bstrVal = SysAllocString(CString::FromUtf8(names[row]).GetString());
-        putCell(list.parray, static_cast<LONG>(row), 0, cell);
+        dataSetPutCell(list.parray, static_cast<LONG>(row), 0, cell);
         cell.vt = VT_DISPATCH;
         cell.pdispVal = new StandInDataSet();
-        putCell(list.parray, static_cast<LONG>(row), 1, cell);
+        dataSetPutCell(list.parray, static_cast<LONG>(row), 1, cell);
     }
     (void)SetHandedOverDataSets(&list);
     VariantClear(&list);
@@ -88,12 +94,15 @@ void AddHandedOverDataSets(DbTreeCtrl& tree, DbItem& root)
     VariantClear(&handedOver);
     if (!given)
         return;
-    DbItem& project = addProjectFolder(root, u"Project Data", DbItem::ProjectDataKind);
+    // "Project Data" leads the top folders, as the tree builds them.
+    std::unique_ptr<DbItem> made = dataSetFolder(u"Project Data", DbItem::ProjectDataKind);
+    DbItem& project = *made;
+    root.insertFirstChild(std::move(made));
     project.setExpanded(true);
-    DbItem& dataSets = addProjectFolder(project, u"ADO.NET DataSets", DbItem::FolderKind);
+    DbItem& dataSets = dataSetProjectFolder(project, u"ADO.NET DataSets");
     tree.fillDotNetSources(dataSets, 1);
     if (dataSets.getChildCount() == 0)
         tree.addPlaceholder(dataSets);
     dataSets.setExpanded(true);
-    tree.addPlaceholder(addProjectFolder(project, u".NET Objects", DbItem::FolderKind));
+    tree.addPlaceholder(dataSetProjectFolder(project, u".NET Objects"));
 }

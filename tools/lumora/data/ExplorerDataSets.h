@@ -19,6 +19,6 @@ public:
     ExplorerDataSets& operator=(const ExplorerDataSets&) = delete;
 };
 
-// When data sets were handed over: "Project Data" under `root` with
+// When data sets were handed over: "Project Data" first under `root`, with
 // "ADO.NET DataSets", filled from them and open, and ".NET Objects".
 void AddHandedOverDataSets(DbTreeCtrl& tree, DbItem& root);

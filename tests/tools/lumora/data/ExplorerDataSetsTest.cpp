@@ -29,8 +29,8 @@ TEST_F(ExplorerDataSetsTest, HandedOverDataSetsAreListedOncePerNameUnderProjectD
     std::string output;
     ASSERT_EQ(run("explorer --dataset Orders --dataset 'Customer List' --dataset Orders", output), 0) << output;
     EXPECT_EQ(output,
-        "Current Connections\nFavorites\nHistory\nCreate New Connection\nProject Data\n  ADO.NET DataSets\n"
-        "    Customer List\n    Orders\n  .NET Objects\n");
+        "Project Data\n  ADO.NET DataSets\n    Customer List\n    Orders\n  .NET Objects\nCurrent Connections\n"
+        "Favorites\nHistory\nCreate New Connection\n");
     ASSERT_EQ(run("explorer --dataset Orders --expand 'Project Data/ADO.NET DataSets/Orders'", output), 0) << output;
     EXPECT_NE(output.find("  ADO.NET DataSets\n    Orders\n"), std::string::npos) << output;
     ASSERT_EQ(run("explorer", output), 0) << output;
