@@ -4,8 +4,9 @@
 // the data environments of its older form, whose commands are automation
 // objects that may name a parent command. No such host exists on this
 // platform: the operations that would reach one answer 14596 "Not
-// supported."; the walk of a data environment's commands works on any
-// command objects handed to it.
+// supported."; the data environments' lists are those a host installs, and
+// the walk of a data environment's commands works on any command objects
+// handed to it.
 #include "platform/com/ComPtr.h"
 #include "platform/com/IDispatch.h"
 #include "platform/mfc/core/CString.h"

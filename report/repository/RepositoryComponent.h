@@ -5,9 +5,9 @@
 // reference the caller releases. This system ships no implementation: a
 // host (or a test) installs one through SetRepositoryComponent.
 #include "foundation/containers/CSStringArray.h"
-#include "report/repository/RepositorySession.h"
 #include "platform/com/IUnknown.h"
 #include "platform/mfc/core/CString.h"
+#include "report/repository/RepositorySession.h"
 
 #include <cstdint>
 
