@@ -1,0 +1,9 @@
+#include "designer/database/DbSetLocationTree.h"
+
+IMPLEMENT_DYNAMIC(DbSetLocationTree, CSTreeCtrl)
+
+void DbSetLocationTree::onDoubleClick(HTREEITEM item)
+{
+    // The base calls this only for a hit on the icon, label or state icon.
+    EditLabel(item);
+}
