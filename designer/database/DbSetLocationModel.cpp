@@ -81,14 +81,6 @@ CString setLocationValueText(const VARIANT& value)
     return CString(text.get().bstrVal, static_cast<int>(SysStringLen(text.get().bstrVal)));
 }
 
-// Names that are never listed, whatever the engine's flags say.
-bool setLocationNameIsSecret(const CString& name)
-{
-    CString lower = name;
-    lower.MakeLower();
-    return lower.Find(u"password") >= 0 || name.Find(u"qeconnect") >= 0;
-}
-
 bool setLocationIdentifierChar(char16_t character, bool first)
 {
     if (character == u'_' || character == u'$' || (character >= u'a' && character <= u'z') ||
@@ -179,7 +171,7 @@ uint32_t DbSetLocationModel::addTable(DBDatabaseTable& table)
     bool showName = false;
     for (size_t earlier = passStart; earlier < m_tables.size(); ++earlier) {
         DBDatabaseConnection other(m_tables[earlier]->getOwner());
-        if (m_tables[earlier]->getConnection(other) != Status::Ok || !other.isSame(connection))
+        if (m_tables[earlier]->getConnection(other) != Status::Ok || !other.isSameConnection(connection, 1))
             continue;
         if (m_readingSubreports && earlier < static_cast<size_t>(m_currentSubreportTable)) {
             for (size_t item = 0; item < m_items.size(); ++item)
@@ -272,7 +264,7 @@ void DbSetLocationModel::addTableProperties(DbItem& item, const DBDatabaseTable&
     if (DBDataInterface* owner = table.getOwner()) {
         RDDataInterfaceBase::TableLocationFacts facts;
         if (owner->getTableLocationFacts(owner->indexOfTable(&table), facts) == Status::Ok)
-            location = facts.driverLocation;
+            location = facts.databaseFile;
     }
     add(PromptString(FileNameId), location, false);
     // A table text other than the table's names is the name it is read by.
@@ -295,12 +287,12 @@ uint32_t DbSetLocationModel::addConnectionProperties(DbItem& item, const DBDatab
         if (!property)
             break;
         LONG attributes = 0;
-        if (FAILED(property->getAttributes(&attributes)) || (attributes & (QEPropertySecret | QEPropertyHidden)))
+        if (FAILED(property->getAttributes(&attributes)))
             continue;
         CString name = ReadEngineText([&](BSTR* text) { return property->getDisplayName(text); });
         if (name.IsEmpty())
             name = ReadEngineText([&](BSTR* text) { return property->getName(text); });
-        if (setLocationNameIsSecret(name))
+        if (!isListedProperty(name, attributes))
             continue;
         ScopedVariant value;
         const CString text = SUCCEEDED(property->getValue(value.ptr())) ? setLocationValueText(value.get()) : CString();
@@ -321,7 +313,7 @@ DbItem* DbSetLocationModel::findConnectionItem(const DBDatabaseTable& table, siz
         if (earlier == tableIndex)
             continue;
         DBDatabaseConnection other(m_tables[earlier]->getOwner());
-        if (m_tables[earlier]->getConnection(other) != Status::Ok || !other.isSame(connection))
+        if (m_tables[earlier]->getConnection(other) != Status::Ok || !other.isSameConnection(connection, 1))
             continue;
         for (size_t item = itemStart; item < m_items.size(); ++item) {
             if (m_keys[item] != static_cast<int16_t>(earlier))
@@ -593,6 +585,16 @@ bool DbSetLocationModel::sameAsReport(DbItem& owner, const DbPropertyItem& line)
     const int slash = std::max(value.ReverseFind(u'/'), value.ReverseFind(u'\\'));
     (void)applyPropertyValue(owner, line.getName(), u".\\" + value.Mid(slash + 1));
     return true;
+}
+
+bool DbSetLocationModel::isListedProperty(const CString& name, int32_t attributes)
+{
+    if (attributes & (QEPropertySecret | QEPropertyHidden))
+        return false;
+    // Names that are never listed, whatever the engine's flags say.
+    CString lower = name;
+    lower.MakeLower();
+    return lower.Find(u"password") < 0 && name.Find(u"qeconnect") < 0;
 }
 
 bool DbSetLocationModel::isQualifiedIdentifier(const CString& text)

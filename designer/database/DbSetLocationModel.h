@@ -94,6 +94,9 @@ public:
     // `owner` (see the dialog's rules); after a change the lists are built
     // again.
     uint32_t applyPropertyValue(DbItem& owner, const CString& name, const CString& value);
+    // A connection property is listed unless it is secret or hidden, or
+    // its name holds "password" (in any case) or "qeconnect".
+    static bool isListedProperty(const CString& name, int32_t attributes);
     // A qualified table name: identifiers (letters, digits, "_", "$", not
     // starting with a digit) joined by single dots.
     static bool isQualifiedIdentifier(const CString& text);

@@ -10,6 +10,13 @@ class DbSetLocationTree : public CSTreeCtrl {
 public:
     DbSetLocationTree() = default;
 
+    // The text of the last label edit; empty when it was cancelled.
+    const CString& getEditedText() const { return m_editedText; }
+
 protected:
     void onDoubleClick(HTREEITEM item) override;
+    BOOL onEndLabelEdit(HTREEITEM item, CString text) override;
+
+private:
+    CString m_editedText;
 };
