@@ -39,7 +39,7 @@ std::unique_ptr<DbItem> replacementFor(DBDataInterface& data, IQEConnection* tar
     return item;
 }
 
-uint32_t updateOne(DbSetLocationModel& model, DbItem& selected, DbItem& replacement, SetLocationOutcome& outcome)
+uint32_t updateOne(DbSetLocationModel& model, DbItem& selected, DbItem& replacement, RelocationOutcome& outcome)
 {
     model.setSelection({&selected});
     model.setReplacement(&replacement);
@@ -53,7 +53,7 @@ uint32_t updateOne(DbSetLocationModel& model, DbItem& selected, DbItem& replacem
 } // namespace
 
 uint32_t RelocateReportTables(RDReportDefinition& definition, IQEConnection* target, const CString& onlyAlias,
-    SetLocationOutcome& outcome)
+    RelocationOutcome& outcome)
 {
     DbSetLocationModel model(&definition);
     DBDataInterface* data = model.getDataInterface();

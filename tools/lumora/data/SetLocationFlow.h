@@ -10,7 +10,7 @@
 class RDReportDefinition;
 struct IQEConnection;
 
-struct SetLocationOutcome {
+struct RelocationOutcome {
     bool changed = false;
     // Some table found no counterpart of its name in the target.
     bool someUnmatched = false;
@@ -18,4 +18,4 @@ struct SetLocationOutcome {
 
 // 31812 when `onlyAlias` names no table of the report.
 [[nodiscard]] uint32_t RelocateReportTables(RDReportDefinition& definition, IQEConnection* target,
-    const CString& onlyAlias, SetLocationOutcome& outcome);
+    const CString& onlyAlias, RelocationOutcome& outcome);

@@ -225,7 +225,7 @@ int setLocation(const std::string& file, const std::string& database, const std:
         ReportConnectFailure(database, label, status);
         return 1;
     }
-    SetLocationOutcome outcome;
+    RelocationOutcome outcome;
     if (const uint32_t status = RelocateReportTables(*report.document->getReportDefinition(), target.get(),
             CString::FromUtf8(onlyTable), outcome)) {
         ReportHostFailure(file, status, NothingSaved);

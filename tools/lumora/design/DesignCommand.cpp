@@ -79,8 +79,10 @@ std::string designArgumentProblem(const DesignDialog& dialog, const CommandArgum
         return std::string("the dialog ") + dialog.name + " takes no --field";
     if (arguments.has(StepsOption.name) && !dialog.takesSteps)
         return std::string("the dialog ") + dialog.name + " takes no --steps";
-    // Only the insert-subreport sheet takes a report file in.
-    if (arguments.has(FileOption.name) && std::strcmp(dialog.name, "insert-subreport") != 0)
+    // Only the insert-subreport sheet takes a report file in, and the set
+    // location dialog a database to offer.
+    if (arguments.has(FileOption.name) && std::strcmp(dialog.name, "insert-subreport") != 0
+        && std::strcmp(dialog.name, "set-location") != 0)
         return std::string("the dialog ") + dialog.name + " takes no --file";
     // Only the parameter definition dialog edits a parameter by name.
     if (arguments.has(NameOption.name) && std::strcmp(dialog.name, "parameter") != 0)
