@@ -2,6 +2,7 @@
 
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "designer/database/DbLogonSheetHost.h"
+#include "designer/database/DesignerDatabaseDialogs.h"
 #include "designer/database/PromptDialogs.h"
 #include "designer/database/VParameterDialogExperts.h"
 #include "designer/experts/DesignerExperts.h"
@@ -321,6 +322,7 @@ int runDesign(const CommandArguments& arguments)
 {
     InstallDesignerEditors();
     InstallDesignerExperts();
+    InstallDesignerDatabaseDialogs();
     const VMapFieldMappingHost::Scope fieldMapping;
     const ScopedPromptDialogs promptDialogs;
     InstallParameterDialogExperts();

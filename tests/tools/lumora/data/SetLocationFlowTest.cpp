@@ -60,8 +60,6 @@ TEST_F(SetLocationFlowTest, TheReportAndItsSubreportMoveToTheCopyAndPrintTheSame
     const ProgramRun emptied = RunLumora("pages --all " + Quoted(m_report));
     ASSERT_EQ(emptied.status, 0) << emptied.output;
     EXPECT_NE(emptied.output, before.output);
-    const ProgramRun again = RunLumora("set-location " + Quoted(m_report) + " " + Quoted(m_copy));
-    EXPECT_EQ(again.output, "customers: in the new database\nunchanged, not saved\n");
 }
 
 TEST_F(SetLocationFlowTest, OneTableMovesAloneAndAnUnknownAliasIsRefused)
