@@ -703,7 +703,8 @@ uint32_t DbSetLocationModel::applyTableProperty(const DbItem& owner, const CStri
         return rebuild();
     }
     if (name.CompareNoCase(FileNameProperty) == 0) {
-        if (const uint32_t status = data.setTableDriverLocation(data.indexOfTable(table), value))
+        // The file the table is read from is its connection's.
+        if (const uint32_t status = data.updateTableConnection(data.indexOfTable(table), CString(), value))
             return status;
         return rebuild();
     }

@@ -349,4 +349,29 @@ TEST_F(DbSetLocationModelTest, AnOverriddenNameMustBeAQualifiedIdentifierHolding
     }
 }
 
+TEST_F(DbSetLocationModelTest, ANewFileNameNamesTheTablesDatabaseFileAndTheLinesFollow)
+{
+    DbSetLocationModel model(main->getReportDefinition());
+    ASSERT_EQ(model.buildDataSourceList(*main->getReportDefinition()), 0u);
+    DbItem* customers = firstOfKind(model, DbItem::TableKind);
+    ASSERT_NE(customers, nullptr);
+    const DbPropertyItem* file = lineNamed(model, *customers, u"File Name");
+    ASSERT_NE(file, nullptr);
+    ASSERT_FALSE(file->isReadOnly());
+    const std::string moved = (folder.path() / "moved.sqlite").string();
+    EXPECT_TRUE(model.endLabelEdit(*customers, *file, u"File Name: " + CString::FromUtf8(moved)));
+    EXPECT_EQ(model.getLastStatus(), 0u);
+    EXPECT_FALSE(model.isChanged()) << "a file name alone does not mark the report changed";
+    ASSERT_TRUE(model.takeRebuilt());
+    DBDatabaseConnection connection(&mainData());
+    ASSERT_EQ(mainData().getTables().getTable(0)->getConnection(connection), 0u);
+    CString database;
+    ASSERT_TRUE(connection.getStringProperty(u"Database", database));
+    EXPECT_EQ(database.ToUtf8(), moved);
+    DbItem* again = firstOfKind(model, DbItem::TableKind);
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(lineNamed(model, *again, u"File Name"), nullptr);
+    EXPECT_EQ(lineNamed(model, *again, u"File Name")->getValue().ToUtf8(), moved);
+}
+
 } // namespace
