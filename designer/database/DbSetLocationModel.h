@@ -77,7 +77,7 @@ public:
 
     // ---- the changes ----
     // Carries the selected items over to the replacement; after a change
-    // the lists are built again and itemToSelectAfterUpdate names the key
+    // the lists are built again and getKeyToSelect names the key
     // to fill the tree with.
     uint32_t onUpdate();
     int16_t getKeyToSelect() const { return m_keyToSelect; }
