@@ -426,6 +426,8 @@ public:
     // query engine builds with a clause only when it stands as one expression
     // of its one statement. Kept for this session, never stored.
     const SQLClauseOverrides& getSQLClauseOverrides() const { return m_sqlClauseOverrides; }
+    // Every clause the report's own again.
+    void clearSQLClauseOverrides() { m_sqlClauseOverrides = SQLClauseOverrides(); }
     // Splits both statements into their clauses and switches on the
     // override of each clause whose text in `newText` differs from the one
     // in `currentText`, with the new clause text; nothing when either is

@@ -44,6 +44,20 @@ bool VDBTableItem::isListedValueType(int32_t valueType, bool includeMemoAndBlob)
     return includeMemoAndBlob || !memoOrBlob;
 }
 
+uint32_t VDBTableItem::expandAllTables(CSObArray& list)
+{
+    for (int32_t index = 0; index < list.getSize(); ++index) {
+        auto* item = dynamic_cast<VDBTableItem*>(list.getAt(index));
+        if (!item || item->isExpanded())
+            continue;
+        int32_t count = 0;
+        if (const uint32_t status = item->expand(list, count, index, 0))
+            return status;
+        index += count;
+    }
+    return 0;
+}
+
 uint32_t VDBTableItem::expand(CSObArray& list, int32_t& count, int32_t index, uint32_t)
 {
     count = 0;

@@ -59,6 +59,10 @@ public:
 
     // Whether a table item lists a field of the value type.
     static bool isListedValueType(int32_t valueType, bool includeMemoAndBlob);
+    // Opens every closed table item of the list once, from the first item
+    // to the last, passing over the fields each one inserts; the first
+    // failure stops the walk.
+    [[nodiscard]] static uint32_t expandAllTables(CSObArray& list);
 
 private:
     const FieldListTable* m_table;

@@ -469,6 +469,58 @@ TEST_F(FieldItemListsTest, TheReportsOwnTablesComeFromItsDatabaseFieldsAndNestOn
         Lines({"  [t] Customers", "    [f] Name", "  [t] Orders", "    [f] ID", "    [t] Lines", "      [f] Qty"}));
 }
 
+TEST_F(FieldItemListsTest, TableItemsListAFieldByItsValueTypeAndTheShowAllSwitch)
+{
+    // 255 never; memo, blob and the picture types only with show-all.
+    const struct {
+        int32_t valueType;
+        bool listed;
+        bool listedWithAll;
+    } cases[] = {{0, true, true}, {6, true, true}, {11, true, true}, {12, false, true}, {13, false, true},
+        {14, false, true}, {15, true, true}, {19, true, true}, {20, false, true}, {21, false, true},
+        {22, false, true}, {23, false, true}, {24, true, true}, {255, false, false}};
+    for (const auto& each : cases) {
+        EXPECT_EQ(VDBTableItem::isListedValueType(each.valueType, false), each.listed) << each.valueType;
+        EXPECT_EQ(VDBTableItem::isListedValueType(each.valueType, true), each.listedWithAll) << each.valueType;
+    }
+}
+
+TEST_F(FieldItemListsTest, ExpandAllTablesOpensEveryClosedTableOnceAndLeavesAnOpenOneOpen)
+{
+    TablesDouble::Table& orders = m_tables.add(u"Orders");
+    orders.fields = {{u"ID", RDFieldDefinition::NumberType}, {u"Odd", 255}, {u"Region", RDFieldDefinition::StringType}};
+    TablesDouble::Table& stock = m_tables.add(u"Stock");
+    stock.fields = {{u"Item", RDFieldDefinition::StringType}};
+    TablesDouble::Table& empty = m_tables.add(u"Empty");
+    empty.fields.clear();
+    ItemList list;
+    auto* first = new VDBTableItem(&fields(), u"Orders", &orders, false, 1);
+    auto* second = new VDBTableItem(&fields(), u"Stock", &stock, false, 1);
+    auto* third = new VDBTableItem(&fields(), u"Empty", &empty, false, 1);
+    ASSERT_TRUE(list.add(first));
+    ASSERT_TRUE(list.add(second));
+    ASSERT_TRUE(list.add(third));
+    int32_t count = 0;
+    ASSERT_EQ(second->expand(list, count, 1, 0), Status::Ok);
+    ASSERT_EQ(VDBTableItem::expandAllTables(list), Status::Ok);
+    EXPECT_EQ(describeAll(list), Lines({"  [t] Orders", "    [f] ID", "    [f] Region", "  [t] Stock", "    [f] Item",
+                                     "  [t] Empty"}));
+    EXPECT_TRUE(first->isExpanded());
+    EXPECT_TRUE(second->isExpanded()) << "an open table is not toggled shut";
+    EXPECT_TRUE(third->isExpanded());
+    ASSERT_EQ(VDBTableItem::expandAllTables(list), Status::Ok);
+    EXPECT_EQ(list.getSize(), 6) << "a second walk finds nothing closed";
+
+    // A table that fails stops the walk with its status.
+    ItemList failing;
+    TablesDouble::Table& broken = m_tables.add(u"Broken");
+    broken.fieldsStatus = Status::NotSupported;
+    ASSERT_TRUE(failing.add(new VDBTableItem(&fields(), u"Broken", &broken, false, 1)));
+    ASSERT_TRUE(failing.add(new VDBTableItem(&fields(), u"Stock", &stock, false, 1)));
+    EXPECT_EQ(VDBTableItem::expandAllTables(failing), Status::NotSupported);
+    EXPECT_EQ(failing.getSize(), 2);
+}
+
 } // namespace
 
 TEST_F(FieldItemListsTest, SortedItemsFollowTheLocaleWhileSortFieldNamesFollowsCodeUnits)

@@ -15,6 +15,7 @@
 #include "report/document/RDDatabaseVerification.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/data/DatabaseCommands.h"
+#include "tools/lumora/data/SetLocationFlow.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalQuestions.h"
@@ -28,6 +29,7 @@
 namespace {
 
 const CommandOption DryRunOption{"--dry-run"};
+const CommandOption TableOption{"--table", "ALIAS"};
 
 std::string utf8(const std::u16string& text)
 {
@@ -207,19 +209,7 @@ int verifyReport(const std::string& file, bool dryRun)
     return saveWhenChanged(file, report, result.changed, dryRun);
 }
 
-// The engine connections of the report's tables, each once.
-std::vector<ComPtr<IQEConnection>> connectionsOf(const DBDataInterface& data)
-{
-    std::vector<ComPtr<IQEConnection>> connections;
-    DBDatabaseConnectionList list;
-    if (data.collectConnections(list) != 0)
-        return connections;
-    for (int32_t index = 0; index < list.getSize(); ++index)
-        connections.emplace_back(list.getConnection(index)->get());
-    return connections;
-}
-
-int setLocation(const std::string& file, const std::string& database, bool dryRun)
+int setLocation(const std::string& file, const std::string& database, const std::string& onlyTable, bool dryRun)
 {
     ReportHost host;
     OpenedReport report;
@@ -235,20 +225,14 @@ int setLocation(const std::string& file, const std::string& database, bool dryRu
         ReportConnectFailure(database, label, status);
         return 1;
     }
-    bool changed = false;
-    bool allDone = true;
-    for (const ComPtr<IQEConnection>& source : connectionsOf(*report.data)) {
-        if (source.get() == target.get())
-            continue;
-        uint16_t done = 1;
-        uint16_t moved = 0;
-        if (const uint32_t status = report.data->setLocation(source.get(), target.get(), true, done, moved)) {
-            ReportHostFailure(file, status, NothingSaved);
-            return 1;
-        }
-        changed = changed || moved;
-        allDone = allDone && done;
+    RelocationOutcome outcome;
+    if (const uint32_t status = RelocateReportTables(*report.document->getReportDefinition(), target.get(),
+            CString::FromUtf8(onlyTable), outcome)) {
+        ReportHostFailure(file, status, NothingSaved);
+        return 1;
     }
+    const bool changed = outcome.changed;
+    const bool allDone = !outcome.someUnmatched;
     const DBDatabaseConnection targetConnection(report.data, target.get());
     const DBDatabaseTableList& tables = report.data->getTables();
     for (int32_t index = 0; index < tables.getSize(); ++index) {
@@ -278,12 +262,14 @@ const std::vector<HostCommand>& VerifyCommands()
                 return verifyReport(arguments.operand(0), arguments.has(DryRunOption.name));
             },
             CommandOutput{.operand = 0, .inputs = {0}}, CommandDatabases::Connects},
-        {"set-location", "REPORT DATABASE", {DryRunOption},
+        {"set-location", "REPORT DATABASE", {DryRunOption, TableOption},
             "Point the report's tables (and its subreports') at the tables of the same name in the SQLite file "
             "DATABASE (a file's path: a file: URI is refused); print which moved and save it when any did. Questions are asked and answered as for verify; "
-            "with --dry-run it prints which would move and saves nothing.",
+            "with --dry-run it prints which would move and saves nothing. With --table ALIAS only the main report's table "
+            "ALIAS moves.",
             [](const CommandArguments& arguments) {
-                return setLocation(arguments.operand(0), arguments.operand(1), arguments.has(DryRunOption.name));
+                return setLocation(arguments.operand(0), arguments.operand(1), arguments.value(TableOption.name),
+                    arguments.has(DryRunOption.name));
             },
             CommandOutput{.operand = 0, .inputs = {0}}, CommandDatabases::Connects},
     };

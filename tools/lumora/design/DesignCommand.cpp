@@ -2,6 +2,7 @@
 
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "designer/database/DbLogonSheetHost.h"
+#include "designer/database/DesignerDatabaseDialogs.h"
 #include "designer/database/PromptDialogs.h"
 #include "designer/database/VParameterDialogExperts.h"
 #include "designer/experts/DesignerExperts.h"
@@ -79,8 +80,10 @@ std::string designArgumentProblem(const DesignDialog& dialog, const CommandArgum
         return std::string("the dialog ") + dialog.name + " takes no --field";
     if (arguments.has(StepsOption.name) && !dialog.takesSteps)
         return std::string("the dialog ") + dialog.name + " takes no --steps";
-    // Only the insert-subreport sheet takes a report file in.
-    if (arguments.has(FileOption.name) && std::strcmp(dialog.name, "insert-subreport") != 0)
+    // Only the insert-subreport sheet takes a report file in, and the set
+    // location dialog a database to offer.
+    if (arguments.has(FileOption.name) && std::strcmp(dialog.name, "insert-subreport") != 0
+        && std::strcmp(dialog.name, "set-location") != 0)
         return std::string("the dialog ") + dialog.name + " takes no --file";
     // Only the parameter definition dialog edits a parameter by name.
     if (arguments.has(NameOption.name) && std::strcmp(dialog.name, "parameter") != 0)
@@ -319,6 +322,7 @@ int runDesign(const CommandArguments& arguments)
 {
     InstallDesignerEditors();
     InstallDesignerExperts();
+    InstallDesignerDatabaseDialogs();
     const VMapFieldMappingHost::Scope fieldMapping;
     const ScopedPromptDialogs promptDialogs;
     InstallParameterDialogExperts();

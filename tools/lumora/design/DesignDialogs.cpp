@@ -40,6 +40,7 @@
 #include "tools/lumora/design/SummaryDialog.h"
 #include "tools/lumora/design/SubreportInsertDialog.h"
 #include "tools/lumora/design/SubreportLinksDialog.h"
+#include "tools/lumora/design/SetLocationDialog.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -451,6 +452,12 @@ const std::vector<DesignDialog>& DesignDialogs()
             "order, limits and edit mask); on OK it prints the parameter's name, value type and default values, "
             "runs the new or edit command and saves the report",
             true, false, false, false, RunParameterDialog, true},
+        {"set-location",
+            "the set datasource location dialog on REPORT: its connections and tables (with the subreports') and "
+            "their properties above, the explorer below, which offers a connection to the SQLite file --file "
+            "names; Update moves the selected connection or tables to the explorer's choice at once; after Close "
+            "it prints whether the report changed and each table's connection, and saves the report when it did",
+            true, false, false, false, RunSetLocationDialog, true},
     };
     return dialogs;
 }

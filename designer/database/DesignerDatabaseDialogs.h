@@ -1,0 +1,16 @@
+#pragma once
+// The designer's own set datasource location dialog, server explorer and
+// show SQL dialog behind the report's designer methods; the other dialogs
+// of the seam keep their headless answers until the designer has them.
+#include "automation/designer/DatabaseOptionsDialogs.h"
+
+class DesignerDatabaseDialogs : public HeadlessDatabaseOptionsDialogs {
+public:
+    SetLocationOutcome runSetLocationDialog(HWND parent, RDReportDefinition& definition) override;
+    // The log-on mode is the explorer's mode 2, with no report.
+    uint32_t runDatabaseExplorer(HWND parent, RDReportDocument& document, int32_t mode) override;
+    void runShowSQLQueryDialog(HWND parent, const CString& text) override;
+};
+
+// Installs them for the rest of the process.
+void InstallDesignerDatabaseDialogs();
