@@ -2,7 +2,10 @@
 
 #include "data/records/DSDataContext.h"
 #include "designer/formula/VFormulaCatalogue.h"
+#include "designer/formula/VSortedCustomFunctionList.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "foundation/strings/CSString.h"
+#include "report/formulas/FLCustomFunctionInfo.h"
 #include "report/alerts/RDReportAlert.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/fields/RDFieldManagerInterface.h"
@@ -119,6 +122,64 @@ CString funcItemSourceQuoted(const CString& name)
     return u"\"" + doubled + u"\"";
 }
 
+// The parts of a custom function's category path, empty parts left out.
+std::vector<CString> funcItemSourceCategoryPath(const CString& category)
+{
+    std::vector<CString> parts;
+    int start = 0;
+    while (start <= category.GetLength()) {
+        int end = category.Find(u'/', start);
+        if (end < 0)
+            end = category.GetLength();
+        if (end > start)
+            parts.push_back(category.Mid(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+// "Name (a, b)" for the first `count` arguments, the name alone for none.
+CString funcItemSourceCustomCaption(const CString& name, const FLCustomFunctionInfo& info, int32_t count)
+{
+    if (count == 0)
+        return name;
+    CString caption = name + u" (";
+    for (int32_t i = 0; i < count; ++i)
+        caption += (i > 0 ? CString(u", ") : CString()) + info.getArgumentName(i);
+    return caption + u")";
+}
+
+// "Name (!, , )" for `count` arguments, "Name!" for none.
+CString funcItemSourceCustomInserted(const CString& name, int32_t count)
+{
+    if (count == 0)
+        return name + u"!";
+    CString inserted = name + u" (!";
+    for (int32_t i = 1; i < count; ++i)
+        inserted += u", ";
+    return inserted + u")";
+}
+
+// The holds on a report's custom functions while the tree is built from them.
+class FuncItemSourceHolds {
+public:
+    explicit FuncItemSourceHolds(const VSortedCustomFunctionList& functions) : m_functions(functions)
+    {
+        for (size_t i = 0; i < m_functions.getCount(); ++i)
+            m_functions.getAt(i)->addHold();
+    }
+    ~FuncItemSourceHolds()
+    {
+        for (size_t i = 0; i < m_functions.getCount(); ++i)
+            m_functions.getAt(i)->releaseHold();
+    }
+    FuncItemSourceHolds(const FuncItemSourceHolds&) = delete;
+    FuncItemSourceHolds& operator=(const FuncItemSourceHolds&) = delete;
+
+private:
+    const VSortedCustomFunctionList& m_functions;
+};
+
 // The first tree item captioned `caption` (case and leading blanks aside), depth first.
 HTREEITEM funcItemSourceFindCaption(CSTreeCtrl& tree, HTREEITEM item, const CString& caption)
 {
@@ -186,6 +247,8 @@ uint32_t VFuncItemSource::buildItems()
         if (const uint32_t status = addAlertPart())
             return status;
     }
+    if (const uint32_t status = addCustomFunctionPart())
+        return status;
     setDirty(false);
     return 0;
 }
@@ -292,6 +355,65 @@ uint32_t VFuncItemSource::addAlertPart()
         const CString& name = definition->getReportAlert(i, false)->getName();
         if (const uint32_t status = addItem(3, name, funcItemSourceQuoted(name), true, -1, 0, CString()))
             return status;
+    }
+    return 0;
+}
+
+uint32_t VFuncItemSource::addCustomFunctionPart()
+{
+    VSortedCustomFunctionList functions(m_fieldManager);
+    if (functions.getCount() == 0)
+        return 0;
+    const FuncItemSourceHolds holds(functions);
+    // A function not compiled yet is compiled now; one that does not compile gets no leaf.
+    std::vector<const FLCustomFunctionInfo*> compiled;
+    for (size_t i = 0; i < functions.getCount(); ++i) {
+        RDCustomFunctionFieldDefinition* function = functions.getAt(i);
+        if (!function->isCompiled())
+            (void)function->compile();
+        compiled.push_back(function->isCompiled() ? function->getCompiledFunctionInfo() : nullptr);
+    }
+    if (std::all_of(compiled.begin(), compiled.end(), [](const FLCustomFunctionInfo* info) { return !info; }))
+        return 0;
+    if (const uint32_t status =
+            addItem(1, funcItemSourceLoaded(CustomFunctionsCaption), CString(), false, IconImage, 0, CString()))
+        return status;
+    std::vector<CString> previousPath;
+    for (size_t i = 0; i < functions.getCount(); ++i) {
+        RDCustomFunctionFieldDefinition* function = functions.getAt(i);
+        const std::vector<CString> path = funcItemSourceCategoryPath(function->getProperties().category);
+        size_t differs = 0;
+        while (differs < path.size() && differs < previousPath.size()
+               && path[differs].CompareNoCase(previousPath[differs]) == 0)
+            ++differs;
+        for (size_t part = differs; part < path.size(); ++part) {
+            if (const uint32_t status = addItem(static_cast<uint16_t>(part + 2), path[part], CString(), false,
+                                                IconImage, 0, CString()))
+                return status;
+        }
+        previousPath = path;
+        const CString& name = function->getName();
+        appendUserName(name);
+        const FLCustomFunctionInfo* info = compiled[i];
+        if (!info)
+            continue;
+        const int32_t total = info->getNArguments();
+        const int32_t required = info->getRequiredArgumentCount();
+        const auto level = static_cast<uint16_t>(path.size() + 2);
+        if (required < total) {
+            if (const uint32_t status = addItem(level, name, CString(), false, -1, 0, CString()))
+                return status;
+            for (int32_t count = required; count <= total; ++count) {
+                if (const uint32_t status =
+                        addItem(static_cast<uint16_t>(level + 1), funcItemSourceCustomCaption(name, *info, count),
+                                funcItemSourceCustomInserted(name, count), true, -1, 0, CString()))
+                    return status;
+            }
+        } else if (const uint32_t status =
+                       addItem(level, funcItemSourceCustomCaption(name, *info, total),
+                               funcItemSourceCustomInserted(name, total), true, -1, 0, CString())) {
+            return status;
+        }
     }
     return 0;
 }

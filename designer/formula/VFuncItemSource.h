@@ -3,8 +3,9 @@
 // built-in functions of the formula's syntax; for a formatting formula the
 // formatting functions and the constants of the formatted attribute's kind
 // of value; for an ordinary formula the alert functions with the report's
-// alerts. The custom function editor's tree has every constant table and
-// leaves out what a custom function cannot call.
+// alerts; and the report's custom functions in folders by category. The
+// custom function editor's tree has every constant table and leaves out
+// what a custom function cannot call.
 #include "designer/formula/VOpItemSourceBase.h"
 
 #include <vector>
@@ -52,6 +53,7 @@ private:
     [[nodiscard]] uint32_t addConstants(int32_t formatKind, uint16_t levelOffset);
     [[nodiscard]] uint32_t addFontNames(uint16_t level);
     [[nodiscard]] uint32_t addAlertPart();
+    [[nodiscard]] uint32_t addCustomFunctionPart();
 
     uint16_t m_forCustomFunction;
     int32_t m_formatKind = 0;

@@ -6,6 +6,11 @@
 
 #include "designer/formula/VFormulaCatalogue.h"
 #include "designer/formula/VOpItemSource.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "formula/services/FormulaLanguageServices.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "report/alerts/RDReportAlert.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/report/ReportTestSupport.h"
@@ -23,6 +28,11 @@ protected:
         TreeTestFixture::SetUp();
         ASSERT_TRUE(tree.create(WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, RECT{treeLeft, treeTop, 300, 280},
                                 &owner, 7, FALSE));
+    }
+    void TearDown() override
+    {
+        ClearCurrentError();
+        TreeTestFixture::TearDown();
     }
     std::vector<std::string> childrenOf(HTREEITEM item) const
     {
@@ -189,6 +199,67 @@ TEST_F(FuncItemSourceTest, TheReportsAlertsAreListedSortedAndQuoted)
     VFuncItemSource none(false);
     ASSERT_EQ(none.refresh(tree, FALSE), 0u);
     EXPECT_EQ(child(child(tree.getRootItem(), "Alerts"), "Alert Names"), nullptr) << "no report, no alert names";
+}
+
+// The formula language compiles the report's formulas while it lives.
+struct FuncItemSourceFormulaServices {
+    FuncItemSourceFormulaServices() : previous(SetFormulaServices(&services)) {}
+    ~FuncItemSourceFormulaServices() { SetFormulaServices(previous); }
+    FuncItemSourceFormulaServices(const FuncItemSourceFormulaServices&) = delete;
+    FuncItemSourceFormulaServices& operator=(const FuncItemSourceFormulaServices&) = delete;
+
+    FormulaLanguageServices services;
+    FormulaServices* previous;
+};
+
+// A custom function of the report with its category and text.
+void funcItemSourceAddCustomFunction(reporttest::TestReport& report, const char16_t* name, const char16_t* category,
+                                     const char16_t* text)
+{
+    RDCustomFunctionFieldDefinition* function = nullptr;
+    ASSERT_EQ(report.fields->createCustomFunctionField(name, function), Status::Ok);
+    CustomFunctionProperties properties = function->getProperties();
+    properties.category = category;
+    function->setProperties(properties);
+    function->setFormulaText(text, 0);
+}
+
+TEST_F(FuncItemSourceTest, CustomFunctionsShareCategoryFoldersAndOfferEachArgumentCount)
+{
+    const FuncItemSourceFormulaServices services;
+    reporttest::TestReport report;
+    funcItemSourceAddCustomFunction(report, u"Rate", u"Tax/Rates",
+                                    u"function (numberVar x, optional numberVar y := 2) x * y");
+    funcItemSourceAddCustomFunction(report, u"Form", u"tax/Forms", u"function (stringVar s) s");
+    funcItemSourceAddCustomFunction(report, u"Broken", u"Tax", u"function (numberVar x) x +");
+    funcItemSourceAddCustomFunction(report, u"Now2", u"", u"function () 2");
+    VFuncItemSource source(false);
+    source.setFieldManager(report.fields);
+    ASSERT_EQ(source.refresh(tree, FALSE), 0u);
+    HTREEITEM custom = child(tree.getRootItem(), "Custom Functions");
+    ASSERT_NE(custom, nullptr);
+    EXPECT_EQ(childrenOf(custom), (std::vector<std::string>{"Now2", "Tax"})) << "sorted";
+    HTREEITEM tax = child(custom, "Tax");
+    EXPECT_EQ(childrenOf(tax), (std::vector<std::string>{"Forms", "Rates"})) << "one folder, as first written";
+    EXPECT_EQ(childrenOf(child(tax, "Forms")), (std::vector<std::string>{"Form (s)"}));
+    HTREEITEM rate = child(child(tax, "Rates"), "Rate");
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(childrenOf(rate), (std::vector<std::string>{"Rate (x)", "Rate (x, y)"}));
+    EXPECT_EQ(itemOf(tree.getChildItem(rate))->getFormulaText(), CString(u"Rate (!)"));
+    EXPECT_EQ(itemOf(child(rate, "Rate (x, y)"))->getFormulaText(), CString(u"Rate (!, )"));
+    EXPECT_EQ(itemOf(child(custom, "Now2"))->getFormulaText(), CString(u"Now2!"));
+    EXPECT_EQ(source.getUserNames(), CString(u" Now2 Broken Form Rate")) << "a function that fails is named too";
+    for (int32_t i = 0; i < report.fields->getNCustomFunctionFields(); ++i)
+        EXPECT_EQ(report.fields->getField(RDFieldDefinition::CustomFunctionKind, i)->getHoldCount(), 0)
+            << "the holds are released";
+
+    reporttest::TestReport failing;
+    funcItemSourceAddCustomFunction(failing, u"Broken", u"Tax", u"function (numberVar x) x +");
+    VFuncItemSource none(false);
+    none.setFieldManager(failing.fields);
+    ASSERT_EQ(none.refresh(tree, FALSE), 0u);
+    EXPECT_EQ(child(tree.getRootItem(), "Custom Functions"), nullptr) << "no usable function, no folder";
+    EXPECT_EQ(none.getUserNames(), CString());
 }
 
 TEST_F(FuncItemSourceTest, TheCustomFunctionEditorLeavesOutWhatACustomFunctionCannotCall)
