@@ -15,6 +15,7 @@
 #include "tests/foundation/module/TestModule.h"
 #include "tests/report/ReportTestSupport.h"
 #include "tests/widgets/trees/TreeTestFixture.h"
+#include "widgets/trees/CSTreeCtrl.h"
 
 #include <string>
 #include <vector>
