@@ -12,5 +12,8 @@ public:
     VFormulaEditorList() = default;
     ~VFormulaEditorList() override { deleteAll(); }
 
-    VFormulaExampleListItem* getItem(int32_t index) const { return static_cast<VFormulaExampleListItem*>(getAt(index)); }
+    VFormulaExampleListItem* getItem(int32_t index) const
+    {
+        return static_cast<VFormulaExampleListItem*>(getAt(index));
+    }
 };

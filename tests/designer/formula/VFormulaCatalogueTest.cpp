@@ -150,7 +150,9 @@ TEST(VFormulaCatalogueTest, HelpNumbersRiseInTableOrderAndStayInTheirRanges)
             EXPECT_TRUE(inRange) << CString(row.caption).ToUtf8() << " " << row.helpNumber;
         }
     }
-    for (std::span<const VCatalogueRow> table : {VOperatorCatalogue(0), VOperatorCatalogue(1), VSqlOperatorCatalogue()}) {
+    const std::span<const VCatalogueRow> operatorTables[] = {VOperatorCatalogue(0), VOperatorCatalogue(1),
+                                                             VSqlOperatorCatalogue()};
+    for (std::span<const VCatalogueRow> table : operatorTables) {
         for (const VCatalogueRow& row : table) {
             const bool leaf = row.insertedText[0] != u'\0';
             EXPECT_EQ(leaf, row.helpNumber >= 1 && row.helpNumber <= 168) << CString(row.caption).ToUtf8();

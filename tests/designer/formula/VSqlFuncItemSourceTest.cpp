@@ -33,7 +33,8 @@ class SqlFuncItemSourceFunction final
     : public QEObject<ComInterface<IQEServerFunction, IID_IQEServerFunction, IID_IDispatch>> {
 public:
     SqlFuncItemSourceFunction(std::u16string name, LONG flags, std::vector<std::u16string> arguments)
-        : m_name(std::move(name)), m_flags(flags), m_arguments(ComPtr<MemoryCollection>::adopt(MemoryCollection::create()))
+        : m_name(std::move(name)), m_flags(flags),
+          m_arguments(ComPtr<MemoryCollection>::adopt(MemoryCollection::create()))
     {
         for (std::u16string& argument : arguments) {
             auto made = ComPtr<SqlFuncItemSourceArgument>::adopt(new SqlFuncItemSourceArgument(std::move(argument)));
