@@ -17,6 +17,7 @@
 #include "tests/widgets/trees/TreeTestFixture.h"
 #include "widgets/trees/CSTreeCtrl.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,23 @@ TEST_F(FuncItemSourceTest, AFormattingFormulaListsTheConstantsOfItsKindOfValue)
     EXPECT_EQ(colours.back(), "White") << "kind 1 cannot take NoColor";
     EXPECT_EQ(childrenOf(child(tree.getRootItem(), "Formatting Functions")),
               (std::vector<std::string>{"CurrentFieldValue", "DefaultAttribute"}));
+}
+
+TEST_F(FuncItemSourceTest, AFontNameAttributeListsTheFacesQuoted)
+{
+    VFuncItemSource source(false);
+    source.setFormatContext(35, false, nullptr, VFuncItemSource::AllGridNames, 0);
+    ASSERT_EQ(source.refresh(tree, FALSE), 0u);
+    HTREEITEM fonts = child(tree.getRootItem(), "Font Names");
+    ASSERT_NE(fonts, nullptr) << "the display's fonts, with or without a printer";
+    const std::vector<std::string> faces = childrenOf(fonts);
+    ASSERT_FALSE(faces.empty());
+    for (HTREEITEM face = tree.getChildItem(fonts); face; face = tree.getNextSiblingItem(face)) {
+        const VFormulaExampleListItem* item = itemOf(face);
+        EXPECT_TRUE(item->isChoosable());
+        EXPECT_EQ(item->getFormulaText(), u"\"" + item->getText() + u"\"");
+    }
+    EXPECT_NE(std::find(faces.begin(), faces.end(), "Liberation Mono"), faces.end());
 }
 
 TEST_F(FuncItemSourceTest, AGridCellOffersTheNamesOfItsRowsOrColumnsQuoted)
