@@ -72,7 +72,7 @@ long typeAndScroll(const std::vector<std::u16string>& lines, const char16_t* lan
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
-    RegisterEditLanguages();
+    (void)RegisterEditorLanguages(false);
     const std::vector<std::u16string> lines = makeLines();
     sidebyside::Comparison comparison("Code editor, 10,000 formula lines typed, coloured and scrolled a round",
                                       "coloured", "plain model");

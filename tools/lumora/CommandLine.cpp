@@ -55,6 +55,7 @@
 #include "tools/lumora/design/LogonCommand.h"
 #include "tools/lumora/design/LabelsCommand.h"
 #include "tools/lumora/formulas/FormulaCommands.h"
+#include "tools/lumora/formulas/FunctionsCommand.h"
 #include "tools/lumora/host/CommandLineMessageSink.h"
 #include "tools/lumora/host/CommandLogon.h"
 #include "tools/lumora/host/EngineFolders.h"
@@ -112,7 +113,7 @@ std::vector<const HostCommand*> HostCommands()
             &AreasCommands(), &SectionsCommands(), &AutomationCommands(), &AddObjectCommands(), &ChartDataCommands(),
             &ReportExportCommands(), &RowsCommands(), &CrossTabCommands(), &OlapGridCommands(), &DrillCommands(),
             &PageCommands(), &HitCommands(), &PrintCommands(), &FontsCommands(), &HtmlPageCommands(),
-            &DesignCommands(), &SelectCommands(), &LabelsCommands(), &LogonCommands()}) {
+            &DesignCommands(), &SelectCommands(), &LabelsCommands(), &LogonCommands(), &FunctionsCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }

@@ -202,7 +202,7 @@ void CSSECEditCtrl::refreshLanguage()
     if (!model())
         return;
     if (CSSECEditLangConfig* config = model()->languageConfig())
-        config->refresh();
+        config->reloadColours();
     model()->setLanguage(model()->languageName());
     m_window.refreshFont();
 }

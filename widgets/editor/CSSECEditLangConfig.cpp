@@ -135,7 +135,7 @@ BOOL CSSECEditLangConfig::clearKeywords()
     return TRUE;
 }
 
-void CSSECEditLangConfig::refresh() {}
+void CSSECEditLangConfig::reloadColours() {}
 
 int CSSECEditLangConfig::colorClassIndex(const std::u16string& name) const
 {

@@ -4,8 +4,9 @@
 // class, operator and delimiter characters, a font and the editor's
 // options. A configuration is built once, registered by its language name
 // (CSEditLangManager) and shared by every editor of that language, so a
-// change made through one editor shows in all of them. `refresh` is where a
-// derived configuration rebuilds itself; the base does nothing there.
+// change made through one editor shows in all of them. `reloadColours` is
+// where a derived configuration sets its colours again when the system's
+// colours change; the base does nothing there.
 #include "platform/gdi/GdiTypes.h"
 #include "platform/mfc/core/CString.h"
 
@@ -64,8 +65,8 @@ public:
     BOOL addKeywords(LPCWSTR className, LPCWSTR keywords, LPCWSTR excludedKeywords);
     // Drops every keyword; colour classes and spans stay.
     BOOL clearKeywords();
-    // Rebuilds colours, font and options; nothing in the base.
-    virtual void refresh();
+    // Sets the colour classes again; nothing in the base.
+    virtual void reloadColours();
 
     // The index of a colour class; -1 when it is not registered.
     int colorClassIndex(const std::u16string& name) const;

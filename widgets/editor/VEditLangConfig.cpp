@@ -1,12 +1,16 @@
 #include "widgets/editor/VEditLangConfig.h"
 
 #include "formula/names/FormulaNameTables.h"
+#include "platform/user/SystemColors.h"
 #include "widgets/editor/CSEditLangManager.h"
+
+#include <memory>
+#include <new>
 
 namespace {
 
-constexpr const char16_t* editLangOperators = u"+-*/\\^%&=<>():;,[]";
-constexpr const char16_t* editLangDelimiters = u" \t.,;:()[]{}+-*/\\^%&=<>'\"";
+// The delimiters of both formula syntaxes: these 29 and the double quote.
+constexpr const char16_t* editLangFormulaDelimiters = u",.?|+-*/\\~!@#$%^&:;<>=()[]{}'\"";
 
 // The SQL words an expression of the data source may use.
 constexpr const char16_t* editLangSQLKeywords =
@@ -20,6 +24,17 @@ void editLangAppendNames(std::u16string& words, const FLNameRow* table)
 {
     for (const FLNameRow* row = table; row->name; ++row)
         words += std::u16string(words.empty() ? u"" : u" ") + row->name;
+}
+
+// Made, flagged and set up in the order the platform expects; null when a step fails.
+std::unique_ptr<VEditLangConfig> editLangMade(std::unique_ptr<VEditLangConfig> config, bool readOnly)
+{
+    config->setReadOnly(readOnly);
+    config->reloadColours();
+    if (!config->setParserSettings() || !config->setFontFromOptions() || !config->setKeywords()
+        || !config->setEditorSettings())
+        return nullptr;
+    return config;
 }
 
 } // namespace
@@ -46,60 +61,97 @@ std::u16string BasicSyntaxKeywords()
     return words;
 }
 
-void VEditLangConfig::refresh()
+void VEditLangConfig::reloadColours()
 {
     const VEditLangOptions& options = EditLangOptions();
-    (void)addColorClass(u"Text", nullptr, 0, options.textColour, 0, options.backColour, 0);
-    (void)addColorClass(u"Text Selection", nullptr, 0, options.selectionTextColour, 0, options.selectionBackColour,
-                        0);
-    (void)addColorClass(u"Keyword", nullptr, 0, options.keywordColour, 0, options.backColour, 0);
-    (void)addColorClass(u"Comment", nullptr, 0, options.commentColour, 0, options.backColour, 0);
-    (void)addColorClass(u"String", nullptr, 0, options.stringColour, 0, options.backColour, 0);
-    (void)setCharacterSets(editLangOperators, editLangDelimiters, nullptr, nullptr, nullptr);
-    (void)clearKeywords();
-    addLanguage();
-    (void)setFont(options.faceName, static_cast<WORD>((options.fontSizeTwips + 10) / 20), 0, 0);
-    (void)setOptions(options.tabSize, 0, 0, 0, 1, 0);
+    const bool system = options.useWindowsColour;
+    // A read-only editor shifts each background as the window colour is shifted to the button face.
+    const COLORREF shift = m_readOnly ? (GetSysColor(COLOR_BTNFACE) ^ GetSysColor(COLOR_WINDOW)) : 0;
+    const COLORREF textBack = (system ? GetSysColor(COLOR_WINDOW) : options.backColour) ^ shift;
+    (void)addColorClass(u"Text", nullptr, 0, system ? GetSysColor(COLOR_WINDOWTEXT) : options.textColour, 0,
+                        textBack, 0);
+    (void)addColorClass(u"Text Selection", nullptr, 0,
+                        system ? GetSysColor(COLOR_HIGHLIGHTTEXT) : options.selectionTextColour, 0,
+                        system ? GetSysColor(COLOR_HIGHLIGHT) : options.selectionBackColour, 0);
+    (void)addColorClass(u"Keyword", nullptr, 0, options.keywordColour, 0, options.keywordBackColour ^ shift, 0);
+    (void)addColorClass(u"Comment", nullptr, 0, options.commentColour, 0, options.commentBackColour ^ shift, 0);
 }
 
-void VFormulaLangConfig::addLanguage()
+BOOL VEditLangConfig::setFontFromOptions()
 {
-    (void)addDelimiter(u"Comment", u"//", nullptr, nullptr, 0);
-    (void)addDelimiter(u"String", u"'", u"'", nullptr, 0);
-    (void)addDelimiter(u"String", u"\"", u"\"", nullptr, 0);
-    (void)addDelimiter(u"Text", u"{", u"}", nullptr, 0);
-    (void)addKeywords(u"Keyword", FormulaSyntaxKeywords().c_str(), editLangFormulaExcluded);
+    const VEditLangOptions& options = EditLangOptions();
+    return setFont(options.faceName, static_cast<WORD>((options.fontSizeTwips + 10) / 20), 0, 0);
 }
 
-void VBasicLangConfig::addLanguage()
+BOOL VEditLangConfig::setEditorSettings()
 {
-    for (const char16_t* start : {u"rem", u"Rem", u"REM", u"'"})
-        (void)addDelimiter(u"Comment", start, nullptr, u" _", 1);
-    (void)addDelimiter(u"String", u"\"", u"\"", nullptr, 0);
-    (void)addDelimiter(u"Text", u"{", u"}", nullptr, 0);
-    (void)addKeywords(u"Keyword", BasicSyntaxKeywords().c_str(), nullptr);
+    return setOptions(EditLangOptions().tabSize, 0, 0, 0, 1, isMatchCase() ? 1 : 0);
 }
 
-void VSQLLangConfig::addLanguage()
+BOOL LumoraScriptConfig::setParserSettings()
 {
-    (void)addDelimiter(u"Comment", u"--", nullptr, nullptr, 0);
-    (void)addDelimiter(u"String", u"'", u"'", nullptr, 0);
-    (void)addDelimiter(u"Text", u"\"", u"\"", nullptr, 0);
-    (void)addKeywords(u"Keyword", editLangSQLKeywords, nullptr);
+    return setCharacterSets(u"+-*/\\%^$&:#<>=", editLangFormulaDelimiters, nullptr, nullptr, nullptr)
+           && addDelimiter(u"Comment", u"//", nullptr, nullptr, 0) && addDelimiter(u"Text", u"{", u"}", nullptr, 0)
+           && addDelimiter(u"Text", u"'", u"'", nullptr, 0) && addDelimiter(u"Text", u"\"", u"\"", nullptr, 0);
 }
 
-void RegisterEditLanguages()
+BOOL LumoraScriptConfig::setKeywords()
 {
-    static const bool registered = [] {
-        CSEditLangManager& manager = CSEditLangManager::instance();
-        auto add = [&manager](const char16_t* name, std::unique_ptr<VEditLangConfig> config) {
-            config->refresh();
-            manager.registerLanguage(name, std::move(config));
-        };
-        add(VEditLanguageFormula, std::make_unique<VFormulaLangConfig>());
-        add(VEditLanguageBasic, std::make_unique<VBasicLangConfig>());
-        add(VEditLanguageSQL, std::make_unique<VSQLLangConfig>());
-        return true;
-    }();
-    (void)registered;
+    return clearKeywords() && addKeywords(u"Keyword", FormulaSyntaxKeywords().c_str(), editLangFormulaExcluded);
+}
+
+BOOL RiredIziverConfig::setParserSettings()
+{
+    if (!setCharacterSets(u"+-*/\\^&#<>=", editLangFormulaDelimiters, nullptr, nullptr, nullptr))
+        return FALSE;
+    for (const char16_t* start : {u"rem", u"Rem", u"REM", u"'"}) {
+        if (!addDelimiter(u"Comment", start, nullptr, u" _", 1))
+            return FALSE;
+    }
+    return addDelimiter(u"Text", u"{", u"}", nullptr, 0) && addDelimiter(u"Text", u"\"", u"\"", nullptr, 0);
+}
+
+BOOL RiredIziverConfig::setKeywords()
+{
+    return clearKeywords() && addKeywords(u"Keyword", BasicSyntaxKeywords().c_str(), nullptr);
+}
+
+BOOL SQLConfig::setParserSettings()
+{
+    return setCharacterSets(u"+-*/%", u"+-*/%(){}'`.,", nullptr, nullptr, nullptr)
+           && addDelimiter(u"Text", u"'", u"'", nullptr, 0) && addDelimiter(u"Text", u"`", u"`", nullptr, 0);
+}
+
+BOOL SQLConfig::setKeywords()
+{
+    return clearKeywords() && addKeywords(u"Keyword", editLangSQLKeywords, nullptr);
+}
+
+bool RegisterEditorLanguages(bool readOnly)
+{
+    CSEditLangManager& manager = CSEditLangManager::instance();
+    struct Language {
+        const char16_t* name;
+        std::unique_ptr<VEditLangConfig> (*make)();
+    };
+    const Language languages[] = {
+        {VEditLanguageFormula, [] { return std::unique_ptr<VEditLangConfig>(new (std::nothrow) LumoraScriptConfig); }},
+        {VEditLanguageBasic, [] { return std::unique_ptr<VEditLangConfig>(new (std::nothrow) RiredIziverConfig); }},
+        {VEditLanguageSQL, [] { return std::unique_ptr<VEditLangConfig>(new (std::nothrow) SQLConfig); }},
+    };
+    for (const Language& language : languages) {
+        if (auto* registered = dynamic_cast<VEditLangConfig*>(manager.find(language.name))) {
+            registered->setReadOnly(readOnly);
+            registered->reloadColours();
+            (void)registered->setFontFromOptions();
+            (void)registered->setEditorSettings();
+            continue;
+        }
+        std::unique_ptr<VEditLangConfig> made = language.make();
+        if (!made)
+            return false;
+        if (std::unique_ptr<VEditLangConfig> ready = editLangMade(std::move(made), readOnly))
+            manager.registerLanguage(language.name, std::move(ready));
+    }
+    return true;
 }

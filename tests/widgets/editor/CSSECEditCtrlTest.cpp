@@ -11,6 +11,7 @@
 #include "platform/user/ClipboardFormats.h"
 #include "platform/user/Painting.h"
 #include "platform/user/ScrollBars.h"
+#include "platform/user/SystemColors.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/user/InputDriver.h"
 #include "platform/user/Menus.h"
@@ -70,7 +71,7 @@ protected:
         InstallStandardControls();
         previousResources = AfxGetResourceHandle();
         AfxSetResourceHandle(ModuleInstanceHandle());
-        RegisterEditLanguages();
+        (void)RegisterEditorLanguages(false);
         WNDCLASSEXW frameClass;
         frameClass.lpfnWndProc = codeEditorTestFrameProcedure;
         frameClass.lpszClassName = codeEditorTestFrameClass;
@@ -359,7 +360,7 @@ TEST_F(CSSECEditCtrlTest, ABasicCommentEndingInTheContinuationColoursTheNextLine
     EXPECT_NE(runs.front().colorClass, comment);
 }
 
-TEST_F(CSSECEditCtrlTest, TheFormulaSyntaxColoursKeywordsStringsAndComments)
+TEST_F(CSSECEditCtrlTest, TheFormulaSyntaxColoursKeywordsAndCommentsAndQuotedTextsAsText)
 {
     const CSSECEditLangConfig* config = CSEditLangManager::instance().find(VEditLanguageFormula);
     run("type if x then 'a//b' else remainder // done\n");
@@ -372,8 +373,15 @@ TEST_F(CSSECEditCtrlTest, TheFormulaSyntaxColoursKeywordsStringsAndComments)
             coloured.emplace_back(line.substr(static_cast<size_t>(run.column), static_cast<size_t>(run.length)),
                                   config->colorClass(run.colorClass)->name.str());
     EXPECT_EQ(coloured, (std::vector<std::pair<std::u16string, std::u16string>>{
-                            {u"if", u"Keyword"}, {u"then", u"Keyword"}, {u"'a//b'", u"String"},
-                            {u"else", u"Keyword"}, {u"remainder", u"Keyword"}, {u"// done", u"Comment"}}));
+                            {u"if", u"Keyword"}, {u"then", u"Keyword"}, {u"else", u"Keyword"},
+                            {u"remainder", u"Keyword"}, {u"// done", u"Comment"}}));
+    // The quoted text lies wholly in a run of the text group: the "//" inside it is no comment.
+    const int quoted = static_cast<int>(line.find(u"'a//b'"));
+    bool quotedAsText = false;
+    for (const CSEditColourRun& run : runs)
+        quotedAsText = quotedAsText || (run.column <= quoted && run.column + run.length >= quoted + 6
+                                        && config->colorClass(run.colorClass)->name == u"Text");
+    EXPECT_TRUE(quotedAsText);
 }
 
 TEST_F(CSSECEditCtrlTest, AClickInAWideGlyphLandsOnTheNearerEdge)
@@ -559,6 +567,72 @@ TEST_F(CSSECEditCtrlTest, PaintedLinesShowEachClassInItsColour)
     EXPECT_FALSE(found(0, 2, options.commentColour));
     EXPECT_TRUE(found(5, 12, options.commentColour));
     EXPECT_FALSE(found(3, 4, options.keywordColour));
+    SetWindowRenderer(previous);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CSSECEditCtrlTest, TypedKeywordsAndOperatorsAreThoseOfTheLanguageApplied)
+{
+    struct Case {
+        const char16_t* language;
+        const char* typed;
+        std::u16string keyword;
+        char16_t operatorCharacter;
+        char16_t otherCharacter;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {VEditLanguageFormula, "type x := y mod 2 % 3 'else'", u"mod", u'%', u'(', u"'else'"},
+        {VEditLanguageBasic, "type If x Then y ^ {t.Then}", u"If", u'^', u'%', u"{t.Then}"},
+        {VEditLanguageSQL, "type UPPER(a) % 2 `FROM`", u"UPPER", u'%', u'^', u"`FROM`"},
+    };
+    for (const Case& c : cases) {
+        editor.setLanguage(c.language, nullptr, nullptr);
+        editor.setText(u"");
+        run(c.typed);
+        const CSSECEditLangConfig* config = editor.model()->languageConfig();
+        ASSERT_NE(config, nullptr);
+        const std::u16string line = editor.model()->lineText(0);
+        std::vector<CSEditColourRun> runs;
+        editor.model()->colourLine(0, runs);
+        // The group of the run that holds the whole of the characters.
+        auto classAt = [&](size_t column, size_t length) {
+            for (const CSEditColourRun& each : runs) {
+                if (static_cast<size_t>(each.column) <= column
+                    && static_cast<size_t>(each.column + each.length) >= column + length)
+                    return config->colorClass(each.colorClass)->name.str();
+            }
+            return std::u16string();
+        };
+        const CString name(c.language);
+        EXPECT_EQ(classAt(line.find(c.keyword), c.keyword.size()), u"Keyword") << name.ToUtf8();
+        EXPECT_EQ(classAt(line.find(c.text), c.text.size()), u"Text") << name.ToUtf8();
+        const size_t typedOperator = line.find(c.operatorCharacter);
+        ASSERT_NE(typedOperator, std::u16string::npos) << name.ToUtf8();
+        EXPECT_TRUE(config->isOperator(line[typedOperator])) << name.ToUtf8();
+        EXPECT_FALSE(config->isOperator(c.otherCharacter)) << name.ToUtf8();
+    }
+}
+
+TEST_F(CSSECEditCtrlTest, AReadOnlyEditorShowsItsTextOnTheButtonFace)
+{
+    HeadlessRenderer renderer;
+    WindowRenderer* previous = SetWindowRenderer(&renderer);
+    editor.setText(u"x");
+    auto backgroundShown = [&] {
+        RedrawWindow(frame.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        HDC image = renderer.imageOf(frame.m_hWnd);
+        return image ? GetPixel(image, 300, 150) : CLR_INVALID;
+    };
+    ASSERT_TRUE(RegisterEditorLanguages(true));
+    editor.setLanguage(VEditLanguageFormula, nullptr, nullptr);
+    EXPECT_EQ(backgroundShown(), GetSysColor(COLOR_BTNFACE));
+    ASSERT_TRUE(RegisterEditorLanguages(false));
+    editor.setLanguage(VEditLanguageFormula, nullptr, nullptr);
+    EXPECT_EQ(backgroundShown(), GetSysColor(COLOR_WINDOW));
     SetWindowRenderer(previous);
 }
 

@@ -127,7 +127,7 @@ TEST_F(CSSECEditLangConfigTest, FontOptionsAndCharacterSetsAreStored)
 
 TEST(VEditLangConfigTest, TheLanguagesAreRegisteredWithTheirClassesAndKeywords)
 {
-    RegisterEditLanguages();
+    (void)RegisterEditorLanguages(false);
     for (const char16_t* name : {VEditLanguageFormula, VEditLanguageBasic, VEditLanguageSQL}) {
         const CSSECEditLangConfig* config = CSEditLangManager::instance().find(name);
         ASSERT_NE(config, nullptr) << CString(name).ToUtf8();

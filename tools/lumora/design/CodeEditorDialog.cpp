@@ -19,7 +19,7 @@ CodeEditorDialog::CodeEditorDialog() : CDialog(u"CodeEditorDialog") {}
 BOOL CodeEditorDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    RegisterEditLanguages();
+    (void)RegisterEditorLanguages(false);
     RECT place{};
     HWND frame = GetDlgItem(codeEditorFrameId);
     ::GetWindowRect(frame, &place);

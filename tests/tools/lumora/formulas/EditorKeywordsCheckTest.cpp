@@ -64,7 +64,7 @@ std::string editorKeywordLower(const std::u16string& word)
 
 TEST(EditorKeywordsCheckTest, EveryFormulaKeywordIsAFunctionOrOperatorTheCompilerAccepts)
 {
-    RegisterEditLanguages();
+    (void)RegisterEditorLanguages(false);
     const CSSECEditLangConfig* formula = CSEditLangManager::instance().find(VEditLanguageFormula);
     ASSERT_NE(formula, nullptr);
     ASSERT_GT(formula->keywords().size(), 350u);

@@ -1,0 +1,3 @@
+#include "designer/formula/VFormulaEditorList.h"
+
+IMPLEMENT_DYNAMIC(VFormulaEditorList, CSObjectArray)
