@@ -23,6 +23,18 @@ constexpr int32_t MaximumOperation = 4;
 constexpr int32_t CountOperation = 6;
 constexpr int32_t DistinctCountOperation = 9;
 
+// Correlation, covariance and weighted average take a second field; the
+// percentile, Nth largest, Nth smallest and Nth most frequent take N.
+bool takesSecondField(int32_t operation)
+{
+    return operation >= 10 && operation <= 12;
+}
+
+bool takesParameter(int32_t operation)
+{
+    return operation == 14 || operation == 15 || operation == 16 || operation == 18;
+}
+
 bool isNumericType(int32_t type)
 {
     return type >= 0 && type <= RDFieldDefinitionInterface::CurrencyType;
@@ -332,8 +344,8 @@ int16_t ReportWizardInfo::readFromReport(RDReportDocument* report)
             SummaryWizardInfo entry;
             entry.summary = summary->getSummarizedField();
             entry.operation = summary->getOperation();
-            entry.secondField = summary->getSecondField();
-            entry.parameter = entry.secondField ? 0 : summary->getOperationParameter();
+            entry.secondField = takesSecondField(entry.operation) ? summary->getSecondField() : nullptr;
+            entry.parameter = takesParameter(entry.operation) ? summary->getOperationParameter() : 0;
             entry.firstSelection = 1;
             entry.flagWord = summary->getPercentageFlag();
             for (int32_t s = 0; s < definition->getNGroupSortFields(); ++s) {

@@ -252,7 +252,6 @@ uint32_t ReportWizardBuilder::build(ReportWizardInfo& info)
     }
     if (uint32_t status = m_definition.applyReportStyle())
         return status;
-    warnAboutDataSources(info);
     m_document.fireChange(nullptr, ReportBuiltHint, nullptr);
     return 0;
 }
@@ -560,12 +559,6 @@ uint32_t ReportWizardBuilder::unsuppressNonDetailSections(ReportWizardInfo&)
         }
     }
     return 0;
-}
-
-void ReportWizardBuilder::warnAboutDataSources(ReportWizardInfo&)
-{
-    // One connection of plain tables is all a wizard state names: nothing
-    // to warn about.
 }
 
 uint32_t ReportWizardBuilder::removePreviousObjects(ReportWizardInfo& info)

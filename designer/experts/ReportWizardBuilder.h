@@ -55,7 +55,6 @@ public:
     [[nodiscard]] uint32_t insertGroupSorts(ReportWizardInfo& info);
     [[nodiscard]] uint32_t matchAreaVisibility(ReportWizardInfo& info);
     [[nodiscard]] uint32_t unsuppressNonDetailSections(ReportWizardInfo& info);
-    void warnAboutDataSources(ReportWizardInfo& info);
     [[nodiscard]] uint32_t removePreviousObjects(ReportWizardInfo& info);
     [[nodiscard]] uint32_t removePreviousReportSummaries(ReportWizardInfo& info);
     [[nodiscard]] uint32_t removePreviousGroups(ReportWizardInfo& info);

@@ -298,6 +298,37 @@ TEST_F(ReportWizardBuilderTest, ARerunTakesAwayTheGroupsAndSummariesNoLongerWant
     EXPECT_EQ(fieldObjectsOf(report.detail()).size(), 3u);
 }
 
+TEST_F(ReportWizardBuilderTest, TheReportReadBackHoldsTheFieldsGroupsAndSummariesItWasBuiltFrom)
+{
+    RDFieldDefinition* city = field(u"city", RDFieldDefinition::StringType);
+    RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
+    auto made = info(ReportWizardInfo::StandardKind);
+    made->fields = {city, amount};
+    SummaryWizardInfo largest = summaryOf(amount, 15);
+    largest.parameter = 3;
+    SummaryWizardInfo sorted = summaryOf(amount, 0);
+    sorted.sortState = SummaryWizardInfo::Ascending;
+    groupOn(*made, city, RDGroupOptions::Descending).summaries = {sorted, largest, summaryOf(amount, 6)};
+    ASSERT_EQ(build(*made), Status::Ok);
+
+    ReportWizardInfo read;
+    read.kind = ReportWizardInfo::StandardKind;
+    ASSERT_EQ(read.readFromReport(document), 1);
+    EXPECT_EQ(read.fields, made->fields);
+    ASSERT_EQ(read.groups.size(), 1u);
+    EXPECT_EQ(read.groups[0]->getOptions().getConditionField(), city);
+    EXPECT_EQ(read.groups[0]->getOptions().getSortDirection(), RDGroupOptions::Descending);
+    const std::vector<SummaryWizardInfo>& back = read.groups[0]->summaries;
+    ASSERT_EQ(back.size(), 3u);
+    for (size_t i = 0; i < back.size(); ++i) {
+        EXPECT_TRUE(back[i].isSameSummary(made->groups[0]->summaries[i])) << i;
+        EXPECT_EQ(back[i].sortState, made->groups[0]->summaries[i].sortState) << i;
+    }
+    EXPECT_EQ(back[1].parameter, 3);
+    read.collectGroupSummaries();
+    EXPECT_EQ(read.summaries.size(), 3u);
+}
+
 TEST_F(ReportWizardBuilderTest, AnOlapReportWithoutItsOlapDataIsRefused)
 {
     auto made = info(ReportWizardInfo::OlapKind);
