@@ -185,11 +185,13 @@ void ReportWizardBuilder::computeLabelFieldLayout(int32_t labelHeight, int32_t l
 
 uint32_t ReportWizardBuilder::build(ReportWizardInfo& info)
 {
+    // The OLAP report's grids come from its OLAP data, which this record
+    // does not carry: refused before anything changes.
+    if (info.kind == ReportWizardInfo::OlapKind)
+        return ReportError(Status::NotSupported);
     info.collectGroupSummaries();
     m_definition.setCreationWizardKind(info.kind);
     m_definition.setReportStyle(info.style);
-    if (info.kind == ReportWizardInfo::OlapKind)
-        return ReportError(Status::NotSupported);
     m_removal.reset(new (std::nothrow) RDMultipleCommandSetupPerformTogetherCommand(&m_document, -1));
     if (!m_removal)
         return ReportError(Status::MemoryFull);

@@ -334,6 +334,7 @@ TEST_F(ReportWizardBuilderTest, AnOlapReportWithoutItsOlapDataIsRefused)
     auto made = info(ReportWizardInfo::OlapKind);
     EXPECT_EQ(build(*made), Status::NotSupported);
     EXPECT_EQ(definition().getNGroups(), 0);
+    EXPECT_EQ(definition().getCreationWizardKind(), 0);
 }
 
 } // namespace
