@@ -6,6 +6,7 @@
 #include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
 #include "analysis/valuegrid/RDValueGridDefinitionBase.h"
 #include "automation/designer/ReportWizardInfo.h"
+#include "commands/analysis/RDChangeChartObjectCommand.h"
 #include "commands/analysis/RDInsertChartObjectCommand.h"
 #include "commands/framework/RDMoveObjectCommand.h"
 #include "commands/framework/RDMultipleCommandCommand.h"
@@ -497,7 +498,11 @@ uint32_t ReportWizardBuilder::insertChart(ReportWizardInfo& info)
         return run(new (std::nothrow) RDInsertChartObjectCommand(&m_document, data, chart.chartStyle, section,
             RDInsertChartObjectCommand::NewChartRectangle, 1));
     }
-    return 0;
+    auto* existing = dynamic_cast<RDChartObject*>(chart.existingChart);
+    if (!existing)
+        return ReportError(Status::NotSupported);
+    chart.chartDefinition = nullptr;
+    return run(new (std::nothrow) RDChangeChartObjectCommand(&m_document, existing, data, chart.chartStyle, section));
 }
 
 uint32_t ReportWizardBuilder::insertGroupSorts(ReportWizardInfo& info)

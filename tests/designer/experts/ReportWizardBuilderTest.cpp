@@ -252,6 +252,45 @@ TEST_F(ReportWizardBuilderTest, TheChartStandsAtTheChartExpertsPlaceAndTheCrossT
     EXPECT_EQ(definition().getDetailArea()->getHeaderArea()->getAreaOptions().showArea, 0);
 }
 
+TEST_F(ReportWizardBuilderTest, AChartTheReportHasAlreadyIsChangedInPlace)
+{
+    RDFieldDefinition* country = field(u"country", RDFieldDefinition::StringType);
+    RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
+    auto describe = [&](ReportWizardInfo& made) {
+        std::unique_ptr<RDCrossTabObject> model(RDCrossTabObject::createCrossTab(reportHeader()));
+        ASSERT_NE(model, nullptr);
+        ASSERT_EQ(model->fillDescription(made.crossTab), Status::Ok);
+        ASSERT_EQ(made.crossTab.addRowGroup(RDGroupOptions(country, 0, 0), 0xFFFFFFFF, CString(), 0), Status::Ok);
+        CrossTabDescription::SummaryEntry sum;
+        sum.field = amount;
+        ASSERT_EQ(made.crossTab.addSummary(sum), Status::Ok);
+        made.chart.chartDefinition = new RDCrossTabValueGridDefinition(&definition());
+        made.chart.chartStyle = new RDChartStyle(&definition());
+    };
+    auto first = info(ReportWizardInfo::CrossTabKind);
+    describe(*first);
+    ASSERT_EQ(build(*first), Status::Ok);
+    RDChartObject* chart = nullptr;
+    for (int32_t o = 0; o < reportHeader()->getObjectCount(); ++o) {
+        if (auto* shown = dynamic_cast<RDChartObject*>(reportHeader()->getObject(o)))
+            chart = shown;
+    }
+    ASSERT_NE(chart, nullptr);
+    const int32_t objects = reportHeader()->getObjectCount();
+
+    auto again = info(ReportWizardInfo::CrossTabKind);
+    describe(*again);
+    again->chartExists = 1;
+    again->chart.existingChart = chart;
+    ASSERT_EQ(build(*again), Status::Ok);
+    int32_t charts = 0;
+    for (int32_t o = 0; o < reportHeader()->getObjectCount(); ++o)
+        charts += dynamic_cast<RDChartObject*>(reportHeader()->getObject(o)) ? 1 : 0;
+    EXPECT_EQ(charts, 1);
+    EXPECT_EQ(again->chart.chartDefinition, nullptr);
+    EXPECT_GE(reportHeader()->getObjectCount(), objects);
+}
+
 TEST_F(ReportWizardBuilderTest, AGroupSortedOnItsSummaryGetsAGroupSortField)
 {
     RDFieldDefinition* city = field(u"city", RDFieldDefinition::StringType);
