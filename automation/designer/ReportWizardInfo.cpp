@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -296,6 +297,8 @@ int16_t ReportWizardInfo::readFromReport(RDReportDocument* report)
     RDAreaPair* details = definition->getDetailArea();
     showDetails = details && areaShown(details->getHeaderArea()) ? 1 : 0;
     style = definition->getReportStyle();
+    margins = std::as_const(*definition).getPageMargins();
+    labelLayout = definition->getMultiColumnInfo();
 
     std::vector<RDReportObject*> fieldObjects;
     std::vector<RDReportObject*> summaryObjects;

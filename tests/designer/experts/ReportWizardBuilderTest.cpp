@@ -208,6 +208,14 @@ TEST_F(ReportWizardBuilderTest, FiveLabelFieldsFillThreeLinesAndNoEmptySectionSt
     }
     EXPECT_EQ(fieldObjectsOf(area->getSection(0))[1]->getBounds().left, 1380 + ReportWizardBuilder::ObjectGap);
     EXPECT_EQ(definition().getReportKind(), 2);
+
+    // Read back, the label layout is the one built.
+    ReportWizardInfo read;
+    read.kind = ReportWizardInfo::MailingLabelKind;
+    ASSERT_EQ(read.readFromReport(document), 1);
+    EXPECT_EQ(read.labelLayout.detailWidth, 3000);
+    EXPECT_EQ(read.labelLayout.detailHeight, made->labelLayout.detailHeight);
+    EXPECT_EQ(read.fields.size(), 5u);
 }
 
 TEST_F(ReportWizardBuilderTest, TheChartStandsAtTheChartExpertsPlaceAndTheCrossTabBelowIt)
