@@ -6,6 +6,7 @@
 // command it runs. A designer installs its own; without one, the headless
 // default answers every dialog as its Cancel button would, so the report
 // never changes behind a host that cannot ask.
+#include "automation/designer/ReportWizardInfo.h"
 #include "platform/base/WinTypes.h"
 #include "platform/mfc/core/CString.h"
 
@@ -78,14 +79,6 @@ struct ChartExpertAnswers {
     int16_t groupNumber = 0;
     int16_t inHeader = 1;
     bool graphTypeChanged = false;
-};
-
-// The report creation wizards' record: the report being made, its page
-// margins (left, right, top, bottom in twips) and the host's data object.
-struct ReportWizardInfo {
-    RDReportDocument* document = nullptr;
-    std::array<int32_t, 4> margins{};
-    IDispatch* dataObject = nullptr;
 };
 
 class IDesignerReportExperts {

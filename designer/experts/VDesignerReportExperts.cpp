@@ -5,6 +5,7 @@
 #include "commands/groups/RDChangeTopNCommand.h"
 #include "commands/groups/RDMultipleSummaryAndGroupsCommand.h"
 #include "designer/experts/RVHierarchicalOptions.h"
+#include "designer/experts/ReportWizardBuilder.h"
 #include "designer/experts/RunSelectExpert.h"
 #include "designer/experts/SortDlg.h"
 #include "designer/experts/SummaryDialogs.h"
@@ -12,6 +13,7 @@
 #include "designer/experts/VChartExpertSheet.h"
 #include "designer/experts/VHierarchicalDialog.h"
 #include "designer/experts/VRTotalEditDialog.h"
+#include "designer/experts/VReportAlertListDialog.h"
 #include "designer/experts/VTopNDlg.h"
 #include "designer/format/TwipsEditExchange.h"
 #include "fields/definitions/RDFieldDefinition.h"
@@ -182,4 +184,23 @@ uint32_t VDesignerReportExperts::applyChartExpert(ChartExpertRequest&, ChartExpe
     m_chartAnswers = ChartExpertAnswers();
     m_chartChosen = false;
     return 0;
+}
+
+void VDesignerReportExperts::runReportAlertList(HWND owner, RDReportDocument& document)
+{
+    if (!document.getReportDefinition())
+        return;
+    VReportAlertListDialog dialog(CWnd::FromHandle(owner), document);
+    (void)dialog.DoModal();
+}
+
+uint32_t VDesignerReportExperts::buildWizardReport(int32_t kind, ReportWizardInfo& info)
+{
+    RDReportDefinition* definition = info.document ? info.document->getReportDefinition() : nullptr;
+    if (!definition)
+        return ReportError(Status::NotSupported);
+    info.kind = kind;
+    info.accepted = 1;
+    ReportWizardBuilder builder(*info.document, *definition);
+    return builder.build(info);
 }

@@ -30,6 +30,11 @@ public:
     // The kept choice: the new data, its place and whether the graph type
     // changed. 14596 when no sheet was confirmed before.
     uint32_t applyChartExpert(ChartExpertRequest& request, ChartExpertAnswers& answers) override;
+    // The report alert list ("Create Alerts"), modal; each change runs
+    // through the history as it is made.
+    void runReportAlertList(HWND owner, RDReportDocument& document) override;
+    // The report built from the finished wizard's record.
+    uint32_t buildWizardReport(int32_t kind, ReportWizardInfo& info) override;
 
 private:
     bool m_chartChosen = false;

@@ -5,7 +5,7 @@
 // bottom-right corner and the line above them widens. After OK the groups
 // left become one "Change groups" command, made only when they differ from
 // the report's in fields, order, options or layout flags.
-#include "designer/experts/GroupWizardInfo.h"
+#include "automation/designer/GroupWizardInfo.h"
 #include "designer/experts/VRptWizGroupsPage.h"
 #include "foundation/containers/CSDWordPairArray.h"
 #include "widgets/resize/CSResizeDialog.h"

@@ -3,7 +3,7 @@
 // same positions, their (repeat group header, keep group together) flags.
 // A field of the offered list is grouped on at the end, a group dropped,
 // or moved up and down with its flags.
-#include "designer/experts/GroupWizardInfo.h"
+#include "automation/designer/GroupWizardInfo.h"
 #include "foundation/containers/CSDWordPairArray.h"
 #include "platform/mfc/core/CString.h"
 

@@ -6,7 +6,7 @@
 // the "others" bucket and ties. The working values belong to the group
 // shown; saving writes them into the caller's records, which the model
 // never deletes. The caller makes the command after OK.
-#include "designer/experts/GroupWizardInfo.h"
+#include "automation/designer/GroupWizardInfo.h"
 #include "platform/mfc/core/CString.h"
 
 #include <cstdint>

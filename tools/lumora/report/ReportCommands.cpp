@@ -36,6 +36,7 @@
 #include "tools/lumora/listings/DataSourceListing.h"
 #include "tools/lumora/listings/OlapGridListing.h"
 #include "tools/lumora/listings/SummaryListing.h"
+#include "tools/lumora/report/WizardStateCommands.h"
 #include "typelib/Lumora/IReport.h"
 #include "typelib/Lumora/LMReportFileFormat.h"
 
@@ -480,9 +481,23 @@ int save(const std::string& file, const std::string& target, LMReportFileFormat 
 const std::vector<HostCommand>& ReportCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"new", "FILE", {}, "Make a new report and save it as FILE (never replaces a file that exists).",
-            [](const CommandArguments& arguments) { return newReport(arguments.operand(0)); },
-            CommandOutput{.operand = 0}},
+        {"new", "FILE", {{"--wizard", "STATE.json"}},
+            "Make a new report and save it as FILE (never replaces a file that exists). --wizard builds it as the "
+            "report wizard does from the wizard state in STATE.json (its tables, links, fields, groups with their "
+            "summaries, style and label layout; the form lumora wizard-state prints); a state that cannot be read "
+            "or built writes nothing.",
+            [](const CommandArguments& arguments) {
+                if (arguments.has("--wizard"))
+                    return NewReportFromWizardState(arguments.operand(0), arguments.value("--wizard"));
+                return newReport(arguments.operand(0));
+            },
+            CommandOutput{.operand = 0, .inputOptions = {"--wizard"}}},
+        {"wizard-state", "REPORT", {},
+            "Read the report back into the report wizard's state and print it as the JSON that lumora new --wizard "
+            "reads: kind, style, whether the details show, the detail fields, the groups with their summaries and "
+            "group sort directions, and the report-level summaries.",
+            [](const CommandArguments& arguments) { return PrintWizardState(arguments.operand(0)); },
+            CommandOutput{.inputs = {0}}},
         {"info", "FILE", {{"--summary"}},
             "List the compound file, then the report in it: version, kind, subreports, area pairs and sections with "
             "their objects (kind, name, place and size in twips, hyperlink kind; a text object's runs with their font "

@@ -1,0 +1,86 @@
+#pragma once
+// Builds a report from a finished wizard run: sections, detail field
+// objects with their headings, groups, summaries, the chart, the cross-tab
+// and the label layout, mostly through undoable commands run at once on the
+// target document; taking a report up again, it first takes away what the
+// earlier build placed and the new run no longer wants.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class LogicalFont;
+class RDFieldDefinition;
+class RDGroupAreaPair;
+class RDGroupOptions;
+class RDMultipleCommandSetupPerformTogetherCommand;
+class RDReportDefinition;
+class RDReportDocument;
+class RDReportObject;
+class RDSection;
+class CString;
+class CSCommand;
+struct ReportWizardInfo;
+struct SummaryWizardInfo;
+
+class ReportWizardBuilder {
+public:
+    // The chart a build places: 60 from the left and 40 from the top of its
+    // section, as the chart expert places one.
+    static constexpr int32_t ChartLeft = 60;
+    static constexpr int32_t ChartTop = 40;
+    // A cross-tab under a chart starts this far down the report header.
+    static constexpr int32_t CrossTabBelowChart = 4887;
+    // The gap between neighbouring objects.
+    static constexpr int32_t ObjectGap = 240;
+    // Change hint of a finished build.
+    static constexpr int32_t ReportBuiltHint = 1039;
+
+    ReportWizardBuilder(RDReportDocument& document, RDReportDefinition& definition);
+    ~ReportWizardBuilder();
+    ReportWizardBuilder(const ReportWizardBuilder&) = delete;
+    ReportWizardBuilder& operator=(const ReportWizardBuilder&) = delete;
+
+    // 0, 14594 when a command or object cannot be made, 14596 for an OLAP
+    // report without its OLAP data, or the first failing command's status.
+    [[nodiscard]] uint32_t build(ReportWizardInfo& info);
+
+    [[nodiscard]] uint32_t insertDetailFields(ReportWizardInfo& info);
+    [[nodiscard]] uint32_t insertLabelFields(ReportWizardInfo& info);
+    [[nodiscard]] uint32_t insertGroups(ReportWizardInfo& info, RDMultipleCommandSetupPerformTogetherCommand& composite);
+    [[nodiscard]] uint32_t insertReportSummaries(ReportWizardInfo& info,
+        RDMultipleCommandSetupPerformTogetherCommand& composite);
+    [[nodiscard]] uint32_t insertCrossTab(ReportWizardInfo& info);
+    [[nodiscard]] uint32_t insertChart(ReportWizardInfo& info);
+    [[nodiscard]] uint32_t insertGroupSorts(ReportWizardInfo& info);
+    [[nodiscard]] uint32_t matchAreaVisibility(ReportWizardInfo& info);
+    [[nodiscard]] uint32_t unsuppressNonDetailSections(ReportWizardInfo& info);
+    [[nodiscard]] uint32_t removePreviousObjects(ReportWizardInfo& info);
+    [[nodiscard]] uint32_t removePreviousReportSummaries(ReportWizardInfo& info);
+    [[nodiscard]] uint32_t removePreviousGroups(ReportWizardInfo& info);
+    [[nodiscard]] uint32_t reorderGroups(ReportWizardInfo& info);
+
+    // The label grid: one line of one field while the fields fit one per
+    // line, else as many lines as the label holds, the fields spread over
+    // them and the width shared out with the gaps.
+    static void computeLabelFieldLayout(int32_t labelHeight, int32_t labelWidth, int32_t fieldCount,
+        int32_t fontHeight, int32_t& lines, int32_t& fieldsPerLine, int32_t& fieldWidth);
+
+private:
+    [[nodiscard]] uint32_t run(CSCommand* command);
+    // Clears `gone`, taking them out of the snapshot's list `recorded`.
+    [[nodiscard]] uint32_t clearPrevious(std::vector<RDReportObject*>& recorded,
+        const std::vector<RDReportObject*>& gone);
+    // The size of a new field object of `field` sized for `length`
+    // characters.
+    int32_t objectWidth(const RDFieldDefinition* field, int32_t length);
+    int32_t textWidth(const CString& text, LogicalFont* font);
+    RDGroupAreaPair* findGroupPair(const RDGroupOptions& options) const;
+
+    RDReportDocument& m_document;
+    RDReportDefinition& m_definition;
+    std::unique_ptr<RDMultipleCommandSetupPerformTogetherCommand> m_removal;
+    std::unique_ptr<RDMultipleCommandSetupPerformTogetherCommand> m_insert;
+    // The x of the detail object that shows each field.
+    std::unordered_map<const RDFieldDefinition*, int32_t> m_columns;
+};

@@ -1,0 +1,387 @@
+// The report builder on a report set up as the designer makes one: where
+// the detail fields, their headings, the group and report summaries, the
+// chart and the cross-tab go, the label grid, and what a second build takes
+// away.
+#include "designer/experts/ReportWizardBuilder.h"
+
+#include "analysis/chart/RDChartStyle.h"
+#include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
+#include "analysis/valuegrid/RDGridObjectValueGridDefinition.h"
+#include "automation/designer/ReportWizardInfo.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/fonts/LogicalFont.h"
+#include "objects/text/NewObjectFonts.h"
+#include "report/datasources/DSChartInterface.h"
+#include "report/fields/RDSortField.h"
+#include "tests/commands/objects/ObjectCommandsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace objectcommandstest;
+
+// The report's chart interface, which a chart insertion needs; installed
+// before the report is made.
+class WizardBuilderChartInterfaceInstalled {
+public:
+    WizardBuilderChartInterfaceInstalled()
+        : m_previous(DSChartInterface::setMaker([](RDReportDefinition* definition) {
+              return std::make_unique<DSChartInterface>(definition);
+          }))
+    {
+    }
+    ~WizardBuilderChartInterfaceInstalled() { DSChartInterface::setMaker(m_previous); }
+    WizardBuilderChartInterfaceInstalled(const WizardBuilderChartInterfaceInstalled&) = delete;
+    WizardBuilderChartInterfaceInstalled& operator=(const WizardBuilderChartInterfaceInstalled&) = delete;
+
+private:
+    DSChartInterface::Maker m_previous;
+};
+
+class ReportWizardBuilderTest : public WizardBuilderChartInterfaceInstalled, public ReportTest {
+protected:
+    drawingtest::RealFormatsInstalled m_formats;
+    ClearedKindsInstalled m_kinds;
+    commandstest::ObjectCommandMakersInstalled m_makers;
+    EditedReport report{0};
+    RDReportDocument* document = report.report.document;
+
+    RDReportDefinition& definition() { return report.definition(); }
+    RDDatabaseFieldDefinition* field(const char16_t* name, int32_t type)
+    {
+        return report.report.addDatabaseField(u"customers", name, type);
+    }
+    std::unique_ptr<ReportWizardInfo> info(int32_t kind)
+    {
+        auto made = std::make_unique<ReportWizardInfo>();
+        made->kind = kind;
+        made->document = document;
+        return made;
+    }
+    static SummaryWizardInfo summaryOf(RDFieldDefinition* field, int32_t operation)
+    {
+        SummaryWizardInfo summary;
+        summary.summary = field;
+        summary.operation = operation;
+        return summary;
+    }
+    GroupWizardInfo& groupOn(ReportWizardInfo& made, RDFieldDefinition* on, int32_t direction = 0)
+    {
+        made.groups.push_back(std::make_unique<GroupWizardInfo>(RDGroupOptions(on, 0, direction)));
+        return *made.groups.back();
+    }
+    uint32_t build(ReportWizardInfo& made)
+    {
+        ReportWizardBuilder builder(*document, definition());
+        return builder.build(made);
+    }
+    // The field objects of a section, left to right.
+    static std::vector<RDFieldObject*> fieldObjectsOf(const RDSection* section)
+    {
+        std::vector<RDFieldObject*> objects;
+        for (int32_t o = 0; section && o < section->getObjectCount(); ++o) {
+            if (auto* shown = dynamic_cast<RDFieldObject*>(section->getObject(o)))
+                objects.push_back(shown);
+        }
+        return objects;
+    }
+    static std::vector<RDFieldHeadingObject*> headingsOf(const RDSection* section)
+    {
+        std::vector<RDFieldHeadingObject*> objects;
+        for (int32_t o = 0; section && o < section->getObjectCount(); ++o) {
+            if (auto* heading = dynamic_cast<RDFieldHeadingObject*>(section->getObject(o)))
+                objects.push_back(heading);
+        }
+        return objects;
+    }
+    RDSection* pageHeader() { return report.section(RDAreaPairCode::PageKind, true); }
+    RDSection* reportHeader() { return report.section(RDAreaPairCode::ReportKind, true); }
+    RDSection* reportFooter() { return report.section(RDAreaPairCode::ReportKind, false); }
+};
+
+TEST_F(ReportWizardBuilderTest, TheGroupFieldComesFirstAndTheColumnsStand240Apart)
+{
+    RDFieldDefinition* name = field(u"name", RDFieldDefinition::StringType);
+    RDFieldDefinition* city = field(u"city", RDFieldDefinition::StringType);
+    RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
+    auto made = info(ReportWizardInfo::StandardKind);
+    made->fields = {name, city, amount};
+    groupOn(*made, city).summaries.push_back(summaryOf(amount, 0));
+    ASSERT_EQ(build(*made), Status::Ok);
+
+    const std::vector<RDFieldObject*> shown = fieldObjectsOf(report.detail());
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0]->getField(), city);
+    EXPECT_EQ(shown[1]->getField(), name);
+    EXPECT_EQ(shown[2]->getField(), amount);
+    EXPECT_EQ(shown[0]->getBounds().left, 0);
+    for (size_t i = 1; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i]->getBounds().left, shown[i - 1]->getBounds().right + ReportWizardBuilder::ObjectGap);
+
+    // Numbers and currency take right-aligned headings, the others left.
+    const std::vector<RDFieldHeadingObject*> headings = headingsOf(pageHeader());
+    ASSERT_EQ(headings.size(), 3u);
+    EXPECT_EQ(headings[0]->getHorAlignment(), 1);
+    EXPECT_EQ(headings[1]->getHorAlignment(), 1);
+    EXPECT_EQ(headings[2]->getHorAlignment(), 3);
+
+    // The group made with its sum, and the report's sum under the column.
+    ASSERT_EQ(definition().getNGroups(), 1);
+    EXPECT_EQ(definition().getGroupAreaPair(0)->getGroupOptions().getConditionField(), city);
+    const std::vector<RDFieldObject*> totals = fieldObjectsOf(reportFooter());
+    ASSERT_EQ(totals.size(), 1u);
+    EXPECT_EQ(totals[0]->getBounds().left, shown[2]->getBounds().left);
+    auto* total = dynamic_cast<RDSummaryFieldDefinition*>(totals[0]->getField());
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->getSummarizedField(), amount);
+    EXPECT_EQ(definition().getCreationWizardKind(), ReportWizardInfo::StandardKind);
+}
+
+TEST_F(ReportWizardBuilderTest, ASpecifiedOrderWithoutRangesIsBuiltAscending)
+{
+    RDFieldDefinition* city = field(u"city", RDFieldDefinition::StringType);
+    auto made = info(ReportWizardInfo::StandardKind);
+    made->fields = {city};
+    groupOn(*made, city, RDGroupOptions::SpecifiedOrder);
+    ASSERT_EQ(build(*made), Status::Ok);
+    ASSERT_EQ(definition().getNGroups(), 1);
+    EXPECT_EQ(definition().getGroupAreaPair(0)->getGroupOptions().getSortDirection(), RDGroupOptions::Ascending);
+}
+
+TEST_F(ReportWizardBuilderTest, ABlobFieldGetsNoObject)
+{
+    RDFieldDefinition* name = field(u"name", RDFieldDefinition::StringType);
+    RDFieldDefinition* picture = field(u"picture", RDFieldDefinition::BlobType);
+    auto made = info(ReportWizardInfo::StandardKind);
+    made->fields = {picture, name};
+    ASSERT_EQ(build(*made), Status::Ok);
+    const std::vector<RDFieldObject*> shown = fieldObjectsOf(report.detail());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->getField(), name);
+    EXPECT_EQ(shown[0]->getBounds().left, 0);
+}
+
+TEST_F(ReportWizardBuilderTest, TheLabelGridSpreadsTheFieldsOverTheLinesTheLabelHolds)
+{
+    struct LabelCase {
+        int32_t height, width, count, font;
+        int32_t lines, perLine, fieldWidth;
+    };
+    const LabelCase cases[] = {
+        {720, 3000, 5, 240, 3, 2, 1380},
+        {720, 3000, 3, 240, 1, 1, 0},   // one per line fits
+        {100, 3000, 2, 240, 1, 2, 1380}, // not even one line: still one
+        {720, 100, 9, 240, 3, 3, 0},     // no room: width 0
+    };
+    for (const LabelCase& c : cases) {
+        int32_t lines = 0;
+        int32_t perLine = 0;
+        int32_t width = -1;
+        ReportWizardBuilder::computeLabelFieldLayout(c.height, c.width, c.count, c.font, lines, perLine, width);
+        EXPECT_EQ(lines, c.lines) << c.height << " " << c.count;
+        EXPECT_EQ(perLine, c.perLine) << c.height << " " << c.count;
+        EXPECT_EQ(width, c.fieldWidth) << c.height << " " << c.count;
+    }
+}
+
+TEST_F(ReportWizardBuilderTest, FiveLabelFieldsFillThreeLinesAndNoEmptySectionStays)
+{
+    auto made = info(ReportWizardInfo::MailingLabelKind);
+    for (const char16_t* name : {u"a", u"b", u"c", u"d", u"e"})
+        made->fields.push_back(field(name, RDFieldDefinition::StringType));
+    LogicalFont* font = NewObjectFonts::getFont(&definition(), NewObjectFonts::FieldKind);
+    ASSERT_NE(font, nullptr);
+    made->labelLayout.detailHeight = 3 * font->getHeight();
+    made->labelLayout.detailWidth = 3000;
+    ASSERT_EQ(build(*made), Status::Ok);
+    RDArea* area = definition().getDetailArea()->getHeaderArea();
+    ASSERT_EQ(area->getSectionCount(), 3);
+    const size_t expected[] = {2, 2, 1};
+    for (int32_t s = 0; s < 3; ++s) {
+        EXPECT_EQ(fieldObjectsOf(area->getSection(s)).size(), expected[s]) << s;
+        EXPECT_EQ(area->getSection(s)->getSectionOptions().suppressBlankSection, 1) << s;
+    }
+    EXPECT_EQ(fieldObjectsOf(area->getSection(0))[1]->getBounds().left, 1380 + ReportWizardBuilder::ObjectGap);
+    EXPECT_EQ(definition().getReportKind(), 2);
+
+    // Read back, the label layout is the one built.
+    ReportWizardInfo read;
+    read.kind = ReportWizardInfo::MailingLabelKind;
+    ASSERT_EQ(read.readFromReport(document), 1);
+    EXPECT_EQ(read.labelLayout.detailWidth, 3000);
+    EXPECT_EQ(read.labelLayout.detailHeight, made->labelLayout.detailHeight);
+    EXPECT_EQ(read.fields.size(), 5u);
+}
+
+TEST_F(ReportWizardBuilderTest, TheChartStandsAtTheChartExpertsPlaceAndTheCrossTabBelowIt)
+{
+    RDFieldDefinition* country = field(u"country", RDFieldDefinition::StringType);
+    RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
+    auto made = info(ReportWizardInfo::CrossTabKind);
+    {
+        // The description a new cross-tab starts with, as the cross-tab page
+        // has it.
+        std::unique_ptr<RDCrossTabObject> model(RDCrossTabObject::createCrossTab(reportHeader()));
+        ASSERT_NE(model, nullptr);
+        ASSERT_EQ(model->fillDescription(made->crossTab), Status::Ok);
+    }
+    ASSERT_EQ(made->crossTab.addRowGroup(RDGroupOptions(country, 0, 0), 0xFFFFFFFF, CString(), 0), Status::Ok);
+    CrossTabDescription::SummaryEntry sum;
+    sum.field = amount;
+    ASSERT_EQ(made->crossTab.addSummary(sum), Status::Ok);
+    made->chart.chartDefinition = new RDCrossTabValueGridDefinition(&definition());
+    made->chart.chartStyle = new RDChartStyle(&definition());
+    ASSERT_EQ(build(*made), Status::Ok) << GetCurrentError()->getDetail().ToUtf8();
+
+    RDCrossTabObject* crossTab = nullptr;
+    RDChartObject* chart = nullptr;
+    for (int32_t o = 0; o < reportHeader()->getObjectCount(); ++o) {
+        if (auto* grid = dynamic_cast<RDCrossTabObject*>(reportHeader()->getObject(o)))
+            crossTab = grid;
+        if (auto* shown = dynamic_cast<RDChartObject*>(reportHeader()->getObject(o)))
+            chart = shown;
+    }
+    ASSERT_NE(crossTab, nullptr);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(crossTab->getBounds().top, ReportWizardBuilder::CrossTabBelowChart);
+    const RECT placed = chart->getBounds();
+    EXPECT_EQ(placed.left, 60);
+    EXPECT_EQ(placed.top, 40);
+    EXPECT_EQ(placed.right, 7260);
+    EXPECT_EQ(placed.bottom, 4360);
+    auto* data = dynamic_cast<RDGridObjectValueGridDefinition*>(chart->getValueGridDefinition());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->getGridObject(), crossTab);
+    EXPECT_EQ(definition().getDetailArea()->getHeaderArea()->getAreaOptions().showArea, 0);
+}
+
+TEST_F(ReportWizardBuilderTest, AChartTheReportHasAlreadyIsChangedInPlace)
+{
+    RDFieldDefinition* country = field(u"country", RDFieldDefinition::StringType);
+    RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
+    auto describe = [&](ReportWizardInfo& made) {
+        std::unique_ptr<RDCrossTabObject> model(RDCrossTabObject::createCrossTab(reportHeader()));
+        ASSERT_NE(model, nullptr);
+        ASSERT_EQ(model->fillDescription(made.crossTab), Status::Ok);
+        ASSERT_EQ(made.crossTab.addRowGroup(RDGroupOptions(country, 0, 0), 0xFFFFFFFF, CString(), 0), Status::Ok);
+        CrossTabDescription::SummaryEntry sum;
+        sum.field = amount;
+        ASSERT_EQ(made.crossTab.addSummary(sum), Status::Ok);
+        made.chart.chartDefinition = new RDCrossTabValueGridDefinition(&definition());
+        made.chart.chartStyle = new RDChartStyle(&definition());
+    };
+    auto first = info(ReportWizardInfo::CrossTabKind);
+    describe(*first);
+    ASSERT_EQ(build(*first), Status::Ok);
+    RDChartObject* chart = nullptr;
+    for (int32_t o = 0; o < reportHeader()->getObjectCount(); ++o) {
+        if (auto* shown = dynamic_cast<RDChartObject*>(reportHeader()->getObject(o)))
+            chart = shown;
+    }
+    ASSERT_NE(chart, nullptr);
+    const int32_t objects = reportHeader()->getObjectCount();
+
+    auto again = info(ReportWizardInfo::CrossTabKind);
+    describe(*again);
+    again->chartExists = 1;
+    again->chart.existingChart = chart;
+    ASSERT_EQ(build(*again), Status::Ok);
+    int32_t charts = 0;
+    for (int32_t o = 0; o < reportHeader()->getObjectCount(); ++o)
+        charts += dynamic_cast<RDChartObject*>(reportHeader()->getObject(o)) ? 1 : 0;
+    EXPECT_EQ(charts, 1);
+    EXPECT_EQ(again->chart.chartDefinition, nullptr);
+    EXPECT_GE(reportHeader()->getObjectCount(), objects);
+}
+
+TEST_F(ReportWizardBuilderTest, AGroupSortedOnItsSummaryGetsAGroupSortField)
+{
+    RDFieldDefinition* city = field(u"city", RDFieldDefinition::StringType);
+    RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
+    auto made = info(ReportWizardInfo::StandardKind);
+    made->fields = {city, amount};
+    SummaryWizardInfo sorted = summaryOf(amount, 0);
+    sorted.sortState = SummaryWizardInfo::Descending;
+    groupOn(*made, city).summaries.push_back(sorted);
+    ASSERT_EQ(build(*made), Status::Ok);
+    ASSERT_EQ(definition().getNGroupSortFields(), 1);
+    auto* key = dynamic_cast<RDSummaryFieldDefinition*>(definition().getGroupSortField(0)->getField());
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->getSummarizedField(), amount);
+    EXPECT_EQ(key->getAreaPair(), definition().getGroupAreaPair(0));
+    EXPECT_EQ(definition().getGroupSortField(0)->getDirection(), SummaryWizardInfo::Descending);
+}
+
+TEST_F(ReportWizardBuilderTest, ARerunTakesAwayTheGroupsAndSummariesNoLongerWanted)
+{
+    RDFieldDefinition* city = field(u"city", RDFieldDefinition::StringType);
+    RDFieldDefinition* country = field(u"country", RDFieldDefinition::StringType);
+    RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
+    auto first = info(ReportWizardInfo::StandardKind);
+    first->fields = {country, city, amount};
+    groupOn(*first, country).summaries.push_back(summaryOf(amount, 0));
+    groupOn(*first, city).summaries.push_back(summaryOf(amount, 4));
+    ASSERT_EQ(build(*first), Status::Ok);
+    ASSERT_EQ(definition().getNGroups(), 2);
+    ASSERT_EQ(fieldObjectsOf(reportFooter()).size(), 2u);
+
+    auto again = info(ReportWizardInfo::StandardKind);
+    ASSERT_EQ(again->readFromReport(document), 1);
+    ASSERT_EQ(again->groups.size(), 2u);
+    ASSERT_NE(again->previousState, nullptr);
+    EXPECT_EQ(again->previousState->summaryObjects.size(), 4u);
+    again->groups.erase(again->groups.begin() + 1);
+    ASSERT_EQ(build(*again), Status::Ok);
+    ASSERT_EQ(definition().getNGroups(), 1);
+    EXPECT_EQ(definition().getGroupAreaPair(0)->getGroupOptions().getConditionField(), country);
+    const std::vector<RDFieldObject*> totals = fieldObjectsOf(reportFooter());
+    ASSERT_EQ(totals.size(), 1u);
+    EXPECT_EQ(dynamic_cast<RDSummaryFieldDefinition*>(totals[0]->getField())->getOperation(), 0);
+    EXPECT_EQ(fieldObjectsOf(report.detail()).size(), 3u);
+}
+
+TEST_F(ReportWizardBuilderTest, TheReportReadBackHoldsTheFieldsGroupsAndSummariesItWasBuiltFrom)
+{
+    RDFieldDefinition* city = field(u"city", RDFieldDefinition::StringType);
+    RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
+    auto made = info(ReportWizardInfo::StandardKind);
+    made->fields = {city, amount};
+    SummaryWizardInfo largest = summaryOf(amount, 15);
+    largest.parameter = 3;
+    SummaryWizardInfo sorted = summaryOf(amount, 0);
+    sorted.sortState = SummaryWizardInfo::Ascending;
+    groupOn(*made, city, RDGroupOptions::Descending).summaries = {sorted, largest, summaryOf(amount, 6)};
+    ASSERT_EQ(build(*made), Status::Ok);
+
+    ReportWizardInfo read;
+    read.kind = ReportWizardInfo::StandardKind;
+    ASSERT_EQ(read.readFromReport(document), 1);
+    EXPECT_EQ(read.fields, made->fields);
+    ASSERT_EQ(read.groups.size(), 1u);
+    EXPECT_EQ(read.groups[0]->getOptions().getConditionField(), city);
+    EXPECT_EQ(read.groups[0]->getOptions().getSortDirection(), RDGroupOptions::Descending);
+    const std::vector<SummaryWizardInfo>& back = read.groups[0]->summaries;
+    ASSERT_EQ(back.size(), 3u);
+    for (size_t i = 0; i < back.size(); ++i) {
+        EXPECT_TRUE(back[i].isSameSummary(made->groups[0]->summaries[i])) << i;
+        EXPECT_EQ(back[i].sortState, made->groups[0]->summaries[i].sortState) << i;
+    }
+    EXPECT_EQ(back[1].parameter, 3);
+    read.collectGroupSummaries();
+    EXPECT_EQ(read.summaries.size(), 3u);
+}
+
+TEST_F(ReportWizardBuilderTest, AnOlapReportWithoutItsOlapDataIsRefused)
+{
+    auto made = info(ReportWizardInfo::OlapKind);
+    EXPECT_EQ(build(*made), Status::NotSupported);
+    EXPECT_EQ(definition().getNGroups(), 0);
+    EXPECT_EQ(definition().getCreationWizardKind(), 0);
+}
+
+} // namespace

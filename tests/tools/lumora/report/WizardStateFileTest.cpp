@@ -1,0 +1,117 @@
+// The wizard state file of lumora new --wizard: what a state reads as, the
+// faults it is refused for (keeping nothing), and that what the writer
+// prints reads back as the same state.
+#include "tools/lumora/report/WizardStateFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(WizardStateFileTest, AFullStateReadsIntoItsRecords)
+{
+    const std::string text = R"({
+      "kind": 7, "style": 3, "showDetails": 0,
+      "tables": [{"file": "sample.sqlite", "table": "orders"}],
+      "links": [{"from": "orders.customer_id", "to": "customers.customer_id"}],
+      "fields": ["orders.order_id", "orders.freight"],
+      "groups": [{"field": "orders.ship_country", "direction": 1, "showSections": 0,
+                  "summaries": [{"field": "orders.freight", "operation": 12, "secondField": "orders.order_id",
+                                 "parameter": 0, "sort": 1, "grandTotal": 0}]}],
+      "label": {"width": 3000, "height": 720, "horizontalGap": 100, "verticalGap": 20, "direction": 0}
+    })";
+    WizardStateFile state;
+    std::string error;
+    ASSERT_TRUE(ReadWizardStateFile(text, state, error)) << error;
+    EXPECT_EQ(state.kind, 7);
+    EXPECT_EQ(state.style, 3);
+    EXPECT_EQ(state.showDetails, 0);
+    ASSERT_EQ(state.tables.size(), 1u);
+    EXPECT_EQ(state.tables[0].table, "orders");
+    ASSERT_EQ(state.links.size(), 1u);
+    EXPECT_EQ(state.links[0].to, "customers.customer_id");
+    EXPECT_EQ(state.fields, (std::vector<std::string>{"orders.order_id", "orders.freight"}));
+    ASSERT_EQ(state.groups.size(), 1u);
+    EXPECT_EQ(state.groups[0].direction, 1);
+    EXPECT_EQ(state.groups[0].showSections, 0);
+    ASSERT_EQ(state.groups[0].summaries.size(), 1u);
+    const WizardStateSummary& summary = state.groups[0].summaries[0];
+    EXPECT_EQ(summary.operation, 12);
+    EXPECT_EQ(summary.secondField, "orders.order_id");
+    EXPECT_EQ(summary.sort, 1);
+    EXPECT_EQ(summary.grandTotal, 0);
+    EXPECT_TRUE(state.hasLabel);
+    EXPECT_EQ(state.label.height, 720);
+    EXPECT_EQ(state.label.direction, 0);
+
+    WizardStateFile again;
+    ASSERT_TRUE(ReadWizardStateFile(WriteWizardStateFile(state), again, error)) << error;
+    EXPECT_EQ(WriteWizardStateFile(again), WriteWizardStateFile(state));
+    EXPECT_EQ(again.groups[0].summaries[0].secondField, "orders.order_id");
+}
+
+TEST(WizardStateFileTest, LeftOutMembersKeepTheirDefaults)
+{
+    WizardStateFile state;
+    std::string error;
+    ASSERT_TRUE(ReadWizardStateFile(" { } ", state, error)) << error;
+    EXPECT_EQ(state.kind, 4);
+    EXPECT_EQ(state.showDetails, 1);
+    EXPECT_FALSE(state.hasLabel);
+    ASSERT_TRUE(ReadWizardStateFile(R"({"groups": [{"field": "a.b", "summaries": [{"field": "a.c"}]}]})", state,
+        error));
+    EXPECT_EQ(state.groups[0].summaries[0].sort, 2);
+    EXPECT_EQ(state.groups[0].summaries[0].grandTotal, 1);
+}
+
+TEST(WizardStateFileTest, AMalformedStateIsRefusedAndKeepsNothing)
+{
+    struct RefusedCase {
+        std::string text;
+        const char* fault;
+    };
+    const RefusedCase cases[] = {
+        {"", "a value is missing"},
+        {"[]", "state is not an object"},
+        {R"({"kind": 4} x)", "text after the state"},
+        {R"({"kind": 17})", "state.kind: a whole number from 0 to 16"},
+        {R"({"kind": 4, "kind": 6})", "member \"kind\" twice"},
+        {R"({"style": 1.5})", "not whole"},
+        {R"({"style": 12345678901})", "out of range"},
+        {R"({"fields": "orders.id"})", "state.fields: a list is expected"},
+        {R"({"fields": [1]})", "item 0: a text is expected"},
+        {R"({"fields": ["a\u0041"]})", "an escape the state does not use"},
+        {"{\"fields\": [\"a\x01\"]}", "a control character"},
+        {R"({"fields": ["open)", "a text without its end"},
+        {R"({"fields": ["a", )", "a value is missing"},
+        {R"({"colour": 1})", "unknown member \"colour\""},
+        {R"({"groups": [{"field": "a.b", "summaries": [{"operation": 20}]}]})",
+            "summary.operation: a whole number from 0 to 19"},
+        {R"({"groups": [[[[[[[["deep"]]]]]]]]})", "nested too deeply"},
+        {"{\"fields\": [\"" + std::string(MaximumWizardStateText + 1, 'x') + "\"]}", "a text too long"},
+        {std::string(MaximumWizardStateBytes + 1, ' '), "larger than"},
+    };
+    for (const RefusedCase& c : cases) {
+        WizardStateFile state;
+        state.fields = {"kept"};
+        std::string error;
+        EXPECT_FALSE(ReadWizardStateFile(c.text, state, error)) << c.fault;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << c.fault << " / " << error;
+        EXPECT_EQ(state.fields, std::vector<std::string>{"kept"}) << c.fault;
+    }
+}
+
+TEST(WizardStateFileTest, AListLongerThanTheLimitIsRefused)
+{
+    std::string text = "{\"fields\": [";
+    for (size_t i = 0; i <= MaximumWizardStateItems; ++i)
+        text += i ? ",\"a\"" : "\"a\"";
+    text += "]}";
+    WizardStateFile state;
+    std::string error;
+    EXPECT_FALSE(ReadWizardStateFile(text, state, error));
+    EXPECT_NE(error.find("a list too long"), std::string::npos) << error;
+}
+
+} // namespace

@@ -1,0 +1,296 @@
+#include "tools/lumora/report/WizardStateCommands.h"
+
+#include "automation/designer/ReportWizardInfo.h"
+#include "database/fields/DBDatabaseField.h"
+#include "database/interface/DBDataInterface.h"
+#include "database/interface/DBHostTables.h"
+#include "database/lists/DBDefinitionLists.h"
+#include "database/tables/DBDatabaseTable.h"
+#include "designer/experts/ReportWizardBuilder.h"
+#include "engines/queryengine/IQELink.h"
+#include "fields/definitions/RDDatabaseFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "tools/lumora/host/HostCommand.h"
+#include "tools/lumora/host/ReportHost.h"
+#include "tools/lumora/host/TerminalText.h"
+#include "tools/lumora/report/ReportCommands.h"
+#include "tools/lumora/report/WizardStateFile.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+bool readStateFile(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ReportCommandError("%s: cannot be read", TerminalSafe(path).c_str());
+        return false;
+    }
+    // One byte past the limit is enough for the reader to refuse it.
+    text.resize(MaximumWizardStateBytes + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    return true;
+}
+
+// "TABLE.FIELD" of the report's database, made when the report has none.
+bool findField(RDFieldManager& fields, const std::string& name, RDFieldDefinition*& field, std::string& error)
+{
+    field = nullptr;
+    if (fields.findOrCreateDatabaseFieldByName(CString::FromUtf8(name), field) || !field) {
+        ClearCurrentError();
+        error = "\"" + name + "\" is no field of the report's tables";
+        return false;
+    }
+    return true;
+}
+
+bool findColumn(DBDataInterface& data, const std::string& name, DBDatabaseTable*& table, DBDatabaseFieldList& columns,
+    DBDatabaseField*& column, std::string& error)
+{
+    const size_t dot = name.find('.');
+    const CString alias = CString::FromUtf8(name.substr(0, dot == std::string::npos ? 0 : dot));
+    const CString field = CString::FromUtf8(dot == std::string::npos ? name : name.substr(dot + 1));
+    for (int32_t t = 0; t < data.getNumberOfTables(); ++t) {
+        DBDatabaseTable* candidate = data.getTables().getTable(t);
+        if (candidate->getAlias().CompareNoCase(alias) != 0 || candidate->getFields(columns))
+            continue;
+        for (int32_t c = 0; c < columns.getSize(); ++c) {
+            if (columns.getField(c)->getName().CompareNoCase(field) == 0) {
+                table = candidate;
+                column = columns.getField(c);
+                return true;
+            }
+        }
+    }
+    ClearCurrentError();
+    error = "\"" + name + "\" is no column of the report's tables";
+    return false;
+}
+
+bool addTables(const WizardStateFile& state, RDReportDefinition& definition, std::string& error)
+{
+    auto* data = dynamic_cast<DBDataInterface*>(definition.getDataInterface());
+    if (!data) {
+        error = "the report has no database";
+        return false;
+    }
+    for (const WizardStateTable& table : state.tables) {
+        DBHostTableRequest request;
+        MakeFileTableRequest(CString::FromUtf8(table.file), CString::FromUtf8(table.table), request);
+        if (const uint32_t status = AddHostTable(*data, request)) {
+            ClearCurrentError();
+            error = "table \"" + table.table + "\" of " + table.file + " cannot be added (status "
+                + std::to_string(status) + ")";
+            return false;
+        }
+    }
+    for (const WizardStateLink& link : state.links) {
+        DBDatabaseTable* fromTable = nullptr;
+        DBDatabaseTable* toTable = nullptr;
+        DBDatabaseFieldList fromColumns;
+        DBDatabaseFieldList toColumns;
+        DBDatabaseField* from = nullptr;
+        DBDatabaseField* to = nullptr;
+        if (!findColumn(*data, link.from, fromTable, fromColumns, from, error)
+            || !findColumn(*data, link.to, toTable, toColumns, to, error))
+            return false;
+        if (const uint32_t status = data->addLinkBetweenFields(*from, *to, QELinkEqual, QELinkInner)) {
+            ClearCurrentError();
+            error = "the link from " + link.from + " to " + link.to + " cannot be made (status "
+                + std::to_string(status) + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+SummaryWizardInfo summaryFrom(const WizardStateSummary& summary, RDFieldDefinition* field, RDFieldDefinition* second)
+{
+    SummaryWizardInfo made;
+    made.summary = field;
+    made.operation = summary.operation;
+    made.secondField = second;
+    made.parameter = summary.parameter;
+    made.sortState = summary.sort;
+    made.firstSelection = static_cast<int16_t>(summary.grandTotal);
+    return made;
+}
+
+bool summariesFrom(RDFieldManager& fields, const std::vector<WizardStateSummary>& from,
+    std::vector<SummaryWizardInfo>& to, std::string& error)
+{
+    for (const WizardStateSummary& summary : from) {
+        RDFieldDefinition* field = nullptr;
+        RDFieldDefinition* second = nullptr;
+        if (!findField(fields, summary.field, field, error))
+            return false;
+        if (!summary.secondField.empty() && !findField(fields, summary.secondField, second, error))
+            return false;
+        to.push_back(summaryFrom(summary, field, second));
+    }
+    return true;
+}
+
+std::string fieldName(const RDFieldDefinition* field)
+{
+    if (!field)
+        return std::string();
+    if (const auto* database = dynamic_cast<const RDDatabaseFieldDefinition*>(field))
+        return (database->getTableName() + u"." + database->getShortName()).ToUtf8();
+    return field->getFormulaName().ToUtf8();
+}
+
+WizardStateSummary describeSummary(const SummaryWizardInfo& summary)
+{
+    WizardStateSummary described;
+    described.field = fieldName(summary.summary);
+    described.operation = summary.operation;
+    described.secondField = fieldName(summary.secondField);
+    described.parameter = summary.parameter;
+    described.sort = summary.sortState;
+    described.grandTotal = summary.firstSelection;
+    return described;
+}
+
+} // namespace
+
+bool FillWizardInfo(const WizardStateFile& state, RDReportDocument& document, ReportWizardInfo& info,
+    std::string& error)
+{
+    RDReportDefinition* definition = document.getReportDefinition();
+    auto* fields = definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
+    if (!fields) {
+        error = "the report has no fields";
+        return false;
+    }
+    info.document = &document;
+    info.kind = state.kind;
+    info.style = state.style;
+    info.showDetails = static_cast<int16_t>(state.showDetails);
+    for (const std::string& name : state.fields) {
+        RDFieldDefinition* field = nullptr;
+        if (!findField(*fields, name, field, error))
+            return false;
+        info.fields.push_back(field);
+    }
+    for (const WizardStateGroup& group : state.groups) {
+        RDFieldDefinition* field = nullptr;
+        if (!findField(*fields, group.field, field, error))
+            return false;
+        auto made = std::make_unique<GroupWizardInfo>(RDGroupOptions(field, 0, group.direction));
+        made->showSections = static_cast<int16_t>(group.showSections);
+        if (!summariesFrom(*fields, group.summaries, made->summaries, error))
+            return false;
+        info.groups.push_back(std::move(made));
+    }
+    if (state.hasLabel) {
+        info.labelLayout.detailWidth = state.label.width;
+        info.labelLayout.detailHeight = state.label.height;
+        info.labelLayout.horizontalGap = state.label.horizontalGap;
+        info.labelLayout.verticalGap = state.label.verticalGap;
+        info.labelLayout.printingDirection = state.label.direction;
+    }
+    return true;
+}
+
+WizardStateFile DescribeWizardInfo(const ReportWizardInfo& info)
+{
+    WizardStateFile state;
+    state.kind = info.kind;
+    state.style = info.style;
+    state.showDetails = info.showDetails;
+    for (const RDFieldDefinition* field : info.fields)
+        state.fields.push_back(fieldName(field));
+    for (const std::unique_ptr<GroupWizardInfo>& group : info.groups) {
+        WizardStateGroup described;
+        described.field = fieldName(dynamic_cast<const RDFieldDefinition*>(group->getOptions().getConditionField()));
+        described.direction = group->getOptions().getSortDirection();
+        described.showSections = group->showSections;
+        for (const SummaryWizardInfo& summary : group->summaries)
+            described.summaries.push_back(describeSummary(summary));
+        state.groups.push_back(std::move(described));
+    }
+    for (const SummaryWizardInfo& summary : info.summaries)
+        state.summaries.push_back(describeSummary(summary));
+    if (info.kind == ReportWizardInfo::MailingLabelKind) {
+        state.hasLabel = true;
+        state.label = {info.labelLayout.detailWidth, info.labelLayout.detailHeight, info.labelLayout.horizontalGap,
+            info.labelLayout.verticalGap, info.labelLayout.printingDirection};
+    }
+    return state;
+}
+
+int NewReportFromWizardState(const std::string& file, const std::string& statePath)
+{
+    struct stat existing {};
+    if (::lstat(file.c_str(), &existing) == 0) {
+        ReportCommandError("%s exists already; new never replaces a file", TerminalSafe(file).c_str());
+        return 1;
+    }
+    std::string text;
+    if (!readStateFile(statePath, text))
+        return 1;
+    WizardStateFile state;
+    std::string error;
+    if (!ReadWizardStateFile(text, state, error)) {
+        ReportCommandError("%s: %s", TerminalSafe(statePath).c_str(), TerminalSafe(error).c_str());
+        return 1;
+    }
+    ReportHost host;
+    // The report is built in a document of its own and written only when
+    // the whole build succeeded: a failed build leaves nothing behind.
+    const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
+    if (!document->OnNewDocument()) {
+        ReportWriteFailure(file, document->getLastOpenOrSaveStatus(), "", document->getNewStorageResult());
+        return 1;
+    }
+    RDReportDefinition& definition = *document->getReportDefinition();
+    ReportWizardInfo info;
+    if (!addTables(state, definition, error) || !FillWizardInfo(state, *document, info, error)) {
+        ReportCommandError("%s: %s", TerminalSafe(statePath).c_str(), TerminalSafe(error).c_str());
+        return 1;
+    }
+    info.accepted = 1;
+    ReportWizardBuilder builder(*document, definition);
+    if (const uint32_t status = builder.build(info)) {
+        ReportCommandError("%s: the report cannot be built from this state (status %u)",
+            TerminalSafe(statePath).c_str(), status);
+        return 1;
+    }
+    return PublishNewReport(*document, file);
+}
+
+int PrintWizardState(const std::string& file)
+{
+    ReportHost host;
+    const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
+    if (const uint32_t status = document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE)) {
+        ReportOpenFailure(file, status);
+        return 1;
+    }
+    const RDReportDefinition* definition = document->getReportDefinition();
+    if (!definition) {
+        ReportCommandError("%s: the file holds no report definition", TerminalSafe(file).c_str());
+        return 1;
+    }
+    ReportWizardInfo info;
+    info.kind = definition->getCreationWizardKind() ? definition->getCreationWizardKind() : ReportWizardInfo::StandardKind;
+    if (!info.readFromReport(document.get())) {
+        ReportCommandError("%s: the report cannot be read back", TerminalSafe(file).c_str());
+        return 1;
+    }
+    info.collectGroupSummaries();
+    const std::string text = WriteWizardStateFile(DescribeWizardInfo(info));
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}

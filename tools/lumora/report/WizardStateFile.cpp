@@ -1,0 +1,414 @@
+#include "tools/lumora/report/WizardStateFile.h"
+
+#include <functional>
+#include <map>
+#include <utility>
+
+namespace {
+
+// A JSON value as the state needs it: numbers are whole.
+struct StateValue {
+    enum class Kind { Null, Boolean, Number, Text, List, Object };
+    Kind kind = Kind::Null;
+    int64_t number = 0;
+    std::string text;
+    // A list's items; an object's member values, named by `names`.
+    std::vector<StateValue> items;
+    std::vector<std::string> names;
+};
+
+class StateParser {
+public:
+    explicit StateParser(const std::string& text) : m_text(text) {}
+
+    bool parse(StateValue& value, std::string& error)
+    {
+        if (!parseValue(value, 0, error))
+            return false;
+        skipBlanks();
+        if (m_at != m_text.size())
+            return fail("text after the state", error);
+        return true;
+    }
+
+private:
+    bool fail(const std::string& what, std::string& error) const
+    {
+        error = "offset " + std::to_string(m_at) + ": " + what;
+        return false;
+    }
+    void skipBlanks()
+    {
+        while (m_at < m_text.size()
+            && (m_text[m_at] == ' ' || m_text[m_at] == '\t' || m_text[m_at] == '\n' || m_text[m_at] == '\r'))
+            ++m_at;
+    }
+    bool take(char wanted)
+    {
+        skipBlanks();
+        if (m_at < m_text.size() && m_text[m_at] == wanted) {
+            ++m_at;
+            return true;
+        }
+        return false;
+    }
+    bool word(const char* spelled)
+    {
+        const std::string expected(spelled);
+        if (m_text.compare(m_at, expected.size(), expected) != 0)
+            return false;
+        m_at += expected.size();
+        return true;
+    }
+
+    bool parseValue(StateValue& value, size_t depth, std::string& error)
+    {
+        if (depth > MaximumWizardStateDepth)
+            return fail("nested too deeply", error);
+        skipBlanks();
+        if (m_at >= m_text.size())
+            return fail("a value is missing", error);
+        const char first = m_text[m_at];
+        if (first == '{')
+            return parseObject(value, depth, error);
+        if (first == '[')
+            return parseList(value, depth, error);
+        if (first == '"') {
+            value.kind = StateValue::Kind::Text;
+            return parseText(value.text, error);
+        }
+        if (first == '-' || (first >= '0' && first <= '9'))
+            return parseNumber(value, error);
+        if (word("true") || word("false")) {
+            value.kind = StateValue::Kind::Boolean;
+            value.number = m_text[m_at - 1] == 'e' && m_text[m_at - 4] == 't' ? 1 : 0;
+            return true;
+        }
+        if (word("null"))
+            return true;
+        return fail("not a value", error);
+    }
+
+    bool parseNumber(StateValue& value, std::string& error)
+    {
+        const bool negative = m_text[m_at] == '-';
+        if (negative)
+            ++m_at;
+        size_t digits = 0;
+        int64_t number = 0;
+        while (m_at < m_text.size() && m_text[m_at] >= '0' && m_text[m_at] <= '9') {
+            if (++digits > 9)
+                return fail("a number out of range", error);
+            number = number * 10 + (m_text[m_at++] - '0');
+        }
+        if (digits == 0)
+            return fail("a number without digits", error);
+        if (m_at < m_text.size() && (m_text[m_at] == '.' || m_text[m_at] == 'e' || m_text[m_at] == 'E'))
+            return fail("a number that is not whole", error);
+        value.kind = StateValue::Kind::Number;
+        value.number = negative ? -number : number;
+        return true;
+    }
+
+    bool parseText(std::string& text, std::string& error)
+    {
+        ++m_at;
+        text.clear();
+        while (m_at < m_text.size() && m_text[m_at] != '"') {
+            char c = m_text[m_at++];
+            if (static_cast<unsigned char>(c) < 0x20)
+                return fail("a control character in a text", error);
+            if (c == '\\') {
+                if (m_at >= m_text.size())
+                    break;
+                const char escaped = m_text[m_at++];
+                switch (escaped) {
+                case '"': case '\\': case '/': c = escaped; break;
+                case 'n': c = '\n'; break;
+                case 't': c = '\t'; break;
+                case 'r': c = '\r'; break;
+                default: return fail("an escape the state does not use", error);
+                }
+            }
+            if (text.size() >= MaximumWizardStateText)
+                return fail("a text too long", error);
+            text.push_back(c);
+        }
+        if (m_at >= m_text.size())
+            return fail("a text without its end", error);
+        ++m_at;
+        return true;
+    }
+
+    bool parseList(StateValue& value, size_t depth, std::string& error)
+    {
+        ++m_at;
+        value.kind = StateValue::Kind::List;
+        if (take(']'))
+            return true;
+        do {
+            if (value.items.size() >= MaximumWizardStateItems)
+                return fail("a list too long", error);
+            value.items.emplace_back();
+            if (!parseValue(value.items.back(), depth + 1, error))
+                return false;
+        } while (take(','));
+        return take(']') || fail("a list without its end", error);
+    }
+
+    bool parseObject(StateValue& value, size_t depth, std::string& error)
+    {
+        ++m_at;
+        value.kind = StateValue::Kind::Object;
+        if (take('}'))
+            return true;
+        do {
+            skipBlanks();
+            if (m_at >= m_text.size() || m_text[m_at] != '"')
+                return fail("a member without a name", error);
+            if (value.names.size() >= MaximumWizardStateItems)
+                return fail("an object too long", error);
+            std::string name;
+            if (!parseText(name, error))
+                return false;
+            for (const std::string& known : value.names) {
+                if (known == name)
+                    return fail("member \"" + name + "\" twice", error);
+            }
+            if (!take(':'))
+                return fail("a member without a value", error);
+            value.names.push_back(std::move(name));
+            value.items.emplace_back();
+            if (!parseValue(value.items.back(), depth + 1, error))
+                return false;
+        } while (take(','));
+        return take('}') || fail("an object without its end", error);
+    }
+
+    const std::string& m_text;
+    size_t m_at = 0;
+};
+
+// Reads the members of an object by name: each reader takes its value,
+// and a member no reader knows is refused.
+using MemberReader = std::function<bool(const StateValue&, std::string&)>;
+
+bool readMembers(const StateValue& value, const char* what, const std::map<std::string, MemberReader>& readers,
+    std::string& error)
+{
+    if (value.kind != StateValue::Kind::Object) {
+        error = std::string(what) + " is not an object";
+        return false;
+    }
+    for (size_t i = 0; i < value.names.size(); ++i) {
+        const std::string& name = value.names[i];
+        const StateValue& member = value.items[i];
+        const auto reader = readers.find(name);
+        if (reader == readers.end()) {
+            error = std::string(what) + ": unknown member \"" + name + "\"";
+            return false;
+        }
+        if (!reader->second(member, error)) {
+            error = std::string(what) + "." + name + ": " + error;
+            return false;
+        }
+    }
+    return true;
+}
+
+MemberReader whole(int32_t& target, int32_t low, int32_t high)
+{
+    return [&target, low, high](const StateValue& value, std::string& error) {
+        if (value.kind != StateValue::Kind::Number || value.number < low || value.number > high) {
+            error = "a whole number from " + std::to_string(low) + " to " + std::to_string(high) + " is expected";
+            return false;
+        }
+        target = static_cast<int32_t>(value.number);
+        return true;
+    };
+}
+
+MemberReader text(std::string& target)
+{
+    return [&target](const StateValue& value, std::string& error) {
+        if (value.kind != StateValue::Kind::Text) {
+            error = "a text is expected";
+            return false;
+        }
+        target = value.text;
+        return true;
+    };
+}
+
+template <typename Item>
+MemberReader list(std::vector<Item>& target, std::function<bool(const StateValue&, Item&, std::string&)> readItem)
+{
+    return [&target, readItem](const StateValue& value, std::string& error) {
+        if (value.kind != StateValue::Kind::List) {
+            error = "a list is expected";
+            return false;
+        }
+        target.clear();
+        for (size_t i = 0; i < value.items.size(); ++i) {
+            Item item{};
+            if (!readItem(value.items[i], item, error)) {
+                error = "item " + std::to_string(i) + ": " + error;
+                return false;
+            }
+            target.push_back(std::move(item));
+        }
+        return true;
+    };
+}
+
+constexpr int32_t Twips = 1 << 24;
+
+bool readSummary(const StateValue& value, WizardStateSummary& summary, std::string& error)
+{
+    return readMembers(value, "summary",
+        {{"field", text(summary.field)}, {"operation", whole(summary.operation, 0, 19)},
+            {"secondField", text(summary.secondField)}, {"parameter", whole(summary.parameter, 0, 32767)},
+            {"sort", whole(summary.sort, 0, 2)}, {"grandTotal", whole(summary.grandTotal, 0, 1)}},
+        error);
+}
+
+bool readGroup(const StateValue& value, WizardStateGroup& group, std::string& error)
+{
+    return readMembers(value, "group",
+        {{"field", text(group.field)}, {"direction", whole(group.direction, 0, 3)},
+            {"showSections", whole(group.showSections, 0, 1)},
+            {"summaries", list<WizardStateSummary>(group.summaries, readSummary)}},
+        error);
+}
+
+bool readTable(const StateValue& value, WizardStateTable& table, std::string& error)
+{
+    return readMembers(value, "table", {{"file", text(table.file)}, {"table", text(table.table)}}, error);
+}
+
+bool readLink(const StateValue& value, WizardStateLink& link, std::string& error)
+{
+    return readMembers(value, "link", {{"from", text(link.from)}, {"to", text(link.to)}}, error);
+}
+
+bool readFieldName(const StateValue& value, std::string& name, std::string& error)
+{
+    return text(name)(value, error);
+}
+
+void appendText(std::string& out, const std::string& value)
+{
+    out += '"';
+    for (const char c : value) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: out += c; break;
+        }
+    }
+    out += '"';
+}
+
+std::string summaryText(const WizardStateSummary& summary)
+{
+    std::string out = "{\"field\": ";
+    appendText(out, summary.field);
+    out += ", \"operation\": " + std::to_string(summary.operation);
+    if (!summary.secondField.empty()) {
+        out += ", \"secondField\": ";
+        appendText(out, summary.secondField);
+    }
+    out += ", \"parameter\": " + std::to_string(summary.parameter) + ", \"sort\": " + std::to_string(summary.sort)
+        + ", \"grandTotal\": " + std::to_string(summary.grandTotal) + "}";
+    return out;
+}
+
+void appendSummaries(std::string& out, const std::vector<WizardStateSummary>& summaries, const char* indent)
+{
+    out += "[";
+    for (size_t i = 0; i < summaries.size(); ++i)
+        out += std::string(i ? "," : "") + "\n" + indent + "  " + summaryText(summaries[i]);
+    out += summaries.empty() ? "]" : std::string("\n") + indent + "]";
+}
+
+} // namespace
+
+bool ReadWizardStateFile(const std::string& input, WizardStateFile& state, std::string& error)
+{
+    if (input.size() > MaximumWizardStateBytes) {
+        error = "the state is larger than " + std::to_string(MaximumWizardStateBytes) + " bytes";
+        return false;
+    }
+    StateValue root;
+    if (!StateParser(input).parse(root, error))
+        return false;
+    WizardStateFile read;
+    auto label = [&read](const StateValue& value, std::string& fault) {
+        read.hasLabel = true;
+        WizardStateLabel& layout = read.label;
+        return readMembers(value, "label",
+            {{"width", whole(layout.width, 0, Twips)}, {"height", whole(layout.height, 0, Twips)},
+                {"horizontalGap", whole(layout.horizontalGap, 0, Twips)},
+                {"verticalGap", whole(layout.verticalGap, 0, Twips)}, {"direction", whole(layout.direction, 0, 1)}},
+            fault);
+    };
+    if (!readMembers(root, "state",
+            {{"kind", whole(read.kind, 0, 16)}, {"style", whole(read.style, 0, 9)},
+                {"showDetails", whole(read.showDetails, 0, 1)},
+                {"tables", list<WizardStateTable>(read.tables, readTable)},
+                {"links", list<WizardStateLink>(read.links, readLink)},
+                {"fields", list<std::string>(read.fields, readFieldName)},
+                {"groups", list<WizardStateGroup>(read.groups, readGroup)},
+                {"summaries", list<WizardStateSummary>(read.summaries, readSummary)}, {"label", label}},
+            error))
+        return false;
+    state = std::move(read);
+    return true;
+}
+
+std::string WriteWizardStateFile(const WizardStateFile& state)
+{
+    std::string out = "{\n  \"kind\": " + std::to_string(state.kind) + ",\n  \"style\": " + std::to_string(state.style)
+        + ",\n  \"showDetails\": " + std::to_string(state.showDetails);
+    if (!state.tables.empty()) {
+        out += ",\n  \"tables\": [";
+        for (size_t i = 0; i < state.tables.size(); ++i) {
+            out += std::string(i ? "," : "") + "\n    {\"file\": ";
+            appendText(out, state.tables[i].file);
+            out += ", \"table\": ";
+            appendText(out, state.tables[i].table);
+            out += "}";
+        }
+        out += "\n  ]";
+    }
+    out += ",\n  \"fields\": [";
+    for (size_t i = 0; i < state.fields.size(); ++i) {
+        out += i ? ", " : "";
+        appendText(out, state.fields[i]);
+    }
+    out += "],\n  \"groups\": [";
+    for (size_t i = 0; i < state.groups.size(); ++i) {
+        const WizardStateGroup& group = state.groups[i];
+        out += std::string(i ? "," : "") + "\n    {\"field\": ";
+        appendText(out, group.field);
+        out += ", \"direction\": " + std::to_string(group.direction) + ", \"showSections\": "
+            + std::to_string(group.showSections) + ",\n     \"summaries\": ";
+        appendSummaries(out, group.summaries, "     ");
+        out += "}";
+    }
+    out += state.groups.empty() ? "]" : "\n  ]";
+    out += ",\n  \"summaries\": ";
+    appendSummaries(out, state.summaries, "  ");
+    if (state.hasLabel) {
+        const WizardStateLabel& label = state.label;
+        out += ",\n  \"label\": {\"width\": " + std::to_string(label.width) + ", \"height\": "
+            + std::to_string(label.height) + ", \"horizontalGap\": " + std::to_string(label.horizontalGap)
+            + ", \"verticalGap\": " + std::to_string(label.verticalGap) + ", \"direction\": "
+            + std::to_string(label.direction) + "}";
+    }
+    out += "\n}\n";
+    return out;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The report wizard's state as a JSON file, read by `lumora new --wizard`
+// and written by `lumora wizard-state`. An object with the members
+//   "kind" (4 standard, 6 cross-tab, 7 mailing labels), "style" (0 to 9),
+//   "showDetails" (0 or 1),
+//   "tables": [{"file": DATA FILE, "table": NAME}],
+//   "links": [{"from": "TABLE.FIELD", "to": "TABLE.FIELD"}],
+//   "fields": ["TABLE.FIELD", ...],
+//   "groups": [{"field": "TABLE.FIELD", "direction": 0 to 3, "showSections": 0 or 1,
+//               "summaries": [SUMMARY]}],
+//   "summaries": [SUMMARY] (report level, written only),
+//   "label": {"width", "height", "horizontalGap", "verticalGap", "direction"} (twips),
+// a SUMMARY being {"field", "operation" (0 to 19), "secondField", "parameter", "sort" (0, 1, 2),
+// "grandTotal" (0 or 1)}. Every member may be left out. The reader bounds
+// the file's size, nesting, list lengths and texts, refuses members it does
+// not know and values out of range, and keeps nothing of a file it refuses.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline constexpr size_t MaximumWizardStateBytes = 1 << 20;
+inline constexpr size_t MaximumWizardStateDepth = 6;
+inline constexpr size_t MaximumWizardStateItems = 1000;
+inline constexpr size_t MaximumWizardStateText = 1024;
+
+struct WizardStateSummary {
+    std::string field;
+    int32_t operation = 0;
+    std::string secondField;
+    int32_t parameter = 0;
+    int32_t sort = 2;
+    int32_t grandTotal = 1;
+};
+
+struct WizardStateGroup {
+    std::string field;
+    int32_t direction = 0;
+    int32_t showSections = 1;
+    std::vector<WizardStateSummary> summaries;
+};
+
+struct WizardStateTable {
+    std::string file;
+    std::string table;
+};
+
+struct WizardStateLink {
+    std::string from;
+    std::string to;
+};
+
+struct WizardStateLabel {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t horizontalGap = 0;
+    int32_t verticalGap = 0;
+    int32_t direction = 1;
+};
+
+struct WizardStateFile {
+    int32_t kind = 4;
+    int32_t style = 0;
+    int32_t showDetails = 1;
+    std::vector<WizardStateTable> tables;
+    std::vector<WizardStateLink> links;
+    std::vector<std::string> fields;
+    std::vector<WizardStateGroup> groups;
+    std::vector<WizardStateSummary> summaries;
+    bool hasLabel = false;
+    WizardStateLabel label;
+};
+
+// False, with the place and the fault in `error` and `state` left as it
+// was, for a file that is no such state.
+bool ReadWizardStateFile(const std::string& text, WizardStateFile& state, std::string& error);
+// The state as JSON, two blanks an indent, members in the order above.
+std::string WriteWizardStateFile(const WizardStateFile& state);
