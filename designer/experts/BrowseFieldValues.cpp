@@ -9,6 +9,7 @@
 #include "foundation/containers/CSObArray.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/utilities/WaitCursorScope.h"
+#include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 
 namespace {

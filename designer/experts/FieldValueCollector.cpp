@@ -181,8 +181,9 @@ uint32_t FieldValueCollector::readDatabase(const RDFieldDefinition& field, CSObA
     std::vector<uint64_t> scratch((slot.slotSize + sizeof(uint64_t) - 1) / sizeof(uint64_t) + 1);
     size_t bytesHeld = 0;
     const uint64_t start = m_clock();
-    // The keys are looked at before the first record.
-    uint64_t lastKeyCheck = start - EscapeCheckMs;
+    // A reading shorter than the check's period leaves the keys typed
+    // meanwhile to the window.
+    uint64_t lastKeyCheck = start;
     while (m_limits.maxNBrowseValues == 0 || m_recordsRead < m_limits.maxNBrowseValues) {
         if (shouldStop(start, lastKeyCheck)) {
             m_stopped = true;

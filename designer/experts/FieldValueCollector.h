@@ -4,7 +4,8 @@
 // report compares values, after a PromptingVariableDataValueItem per
 // parameter field that may stand for a value of the field. Reading stops
 // at the record limit, at the time limit, or when the user presses Escape
-// in the given window (looked for at most every 500 ms).
+// in the given window (its key messages are taken from the queue every
+// 500 ms of reading, the first time 500 ms after the start).
 #include "designer/experts/FieldBrowseLimits.h"
 
 #include <cstddef>

@@ -198,15 +198,19 @@ TEST_F(FieldValueCollectorTest, EscapeTypedIntoTheWindowStopsTheReading)
         InputDriver driver;
         EventSource* previous = SetEventSource(&driver);
         driver.key(c.key);
+        fieldValueCollectorTicks = 0;
         FieldValueCollector collector(*m_fields, owner);
         // Without a time limit only Escape can stop it.
         collector.setLimits(FieldBrowseLimits::fromOptions(0, 0));
         collector.setDistinctRows(false);
+        collector.setClock(fieldValueCollectorClock);
         FieldValueCollectorItems values;
         EXPECT_EQ(collector.collect(*field(u"customers.country"), values), 0u);
         SetEventSource(previous);
         EXPECT_EQ(collector.wasStopped(), c.stopped) << c.key;
-        EXPECT_EQ(collector.getRecordsRead(), c.stopped ? 0u : 120u) << c.key;
+        // The keys are first looked at 500 ms after the start, before the
+        // fifth record.
+        EXPECT_EQ(collector.getRecordsRead(), c.stopped ? 4u : 120u) << c.key;
         MSG left;
         EXPECT_FALSE(PeekMessageW(&left, window, WM_KEYDOWN, WM_KEYUP, PM_REMOVE)) << "the keys were taken";
     }
