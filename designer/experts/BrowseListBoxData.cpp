@@ -4,7 +4,6 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/lists/DataValueItem.h"
 #include "fields/manager/RDFieldManager.h"
-#include "formatting/values/DefaultValueTexts.h"
 #include "formatting/values/ValueTextParsing.h"
 #include "foundation/utilities/WaitCursorScope.h"
 #include "platform/controls/ControlMessages.h"
@@ -31,11 +30,12 @@ CString browsedLeftCodePoints(const CString& text, int count)
     return text.Left(units);
 }
 
-// A number's text in the form it is typed in: every significant decimal.
+// A number's text in the form it is typed back in: no groups, a leading
+// minus, "." and every significant decimal.
 CString browsedEditText(const DataValueItem& item)
 {
     CString text;
-    if (!FormatValueText(item.getValueType(), item.getDataValue(), text, ValueTextFlags::AllDecimals))
+    if (!FormatValueAsFormulaText(item.getValueType(), item.getDataValue(), 0, text))
         return item.getText();
     return text;
 }
