@@ -127,7 +127,8 @@ uint32_t FieldValueCollector::collect(RDFieldDefinition& field, CSObArray& value
         if (const uint32_t status = addParameterReferences(field, values))
             return status;
     }
-    if (field.isFormulaField() || valueType == RDFieldDefinition::BlobType || valueType > RDFieldDefinition::DateTimeType)
+    if (field.isFormulaField() || valueType == RDFieldDefinition::BlobType
+        || valueType > RDFieldDefinition::DateTimeType)
         return Status::NotSupported;
     return readDatabase(field, values);
 }

@@ -104,7 +104,8 @@ TEST_F(VFieldNameDialogTest, NamesAreCheckedAgainstTheFieldsOfTheirKind)
             {u"Running Total name already exists!"}},
         {RDFieldDefinition::FormulaKind, u"Total", "click 1\n", IDCANCEL, u"Total", {}},
         // A rename in case only is taken.
-        {RDFieldDefinition::FormulaKind, u"Total", "click 17385\nkey Home\nkey Shift+End\ntype TOTAL\nclick 1\n", IDOK, u"TOTAL", {}},
+        {RDFieldDefinition::FormulaKind, u"Total", "click 17385\nkey Home\nkey Shift+End\ntype TOTAL\nclick 1\n", IDOK,
+            u"TOTAL", {}},
         {RDFieldDefinition::CustomFunctionKind, u"", "click 17385\ntype 2x\nclick 1\nclick 2\n", IDCANCEL, u"",
             {u"A custom function name can only use letters, numbers, and the underscore, and cannot begin with a "
              u"number."}},

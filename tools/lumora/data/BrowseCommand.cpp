@@ -7,7 +7,7 @@
 #include "foundation/containers/CSObArray.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
-#include "tools/lumora/design/BrowsedFieldLookup.h"
+#include "tools/lumora/data/BrowsedFieldLookup.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
 

@@ -28,7 +28,8 @@ std::vector<std::string> fieldValueListsFromSqlite()
     sqlite3* database = nullptr;
     if (sqlite3_open_v2(LUMORA_SAMPLE_DATABASE, &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(database, "SELECT DISTINCT country FROM customers ORDER BY country", -1, &statement, nullptr)
+        if (sqlite3_prepare_v2(database, "SELECT DISTINCT country FROM customers ORDER BY country", -1, &statement,
+                nullptr)
             == SQLITE_OK) {
             while (sqlite3_step(statement) == SQLITE_ROW) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));

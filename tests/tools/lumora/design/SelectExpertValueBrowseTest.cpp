@@ -66,7 +66,7 @@ protected:
         return formula ? formula->getFormulaText() : CString();
     }
 
-    FormatDialogResources m_resources;
+    formatdialogtest::FormatDialogResources m_resources;
     FormulaLanguageServices m_services;
     FormulaServices* m_previousServices = nullptr;
     TemporaryFolder m_folder;

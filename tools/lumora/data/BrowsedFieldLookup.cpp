@@ -1,4 +1,4 @@
-#include "tools/lumora/design/BrowsedFieldLookup.h"
+#include "tools/lumora/data/BrowsedFieldLookup.h"
 
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
