@@ -71,7 +71,13 @@ std::unique_ptr<FormulaExpertValue> ComplexTypeEditorModel::readScalar(const CSt
 std::unique_ptr<FormulaExpertValue> ComplexTypeEditorModel::readEditors(int kind, const CString& first,
     const CString& second) const
 {
-    std::unique_ptr<FormulaExpertValue> lower = readScalar(first);
+    return combine(kind, readScalar(first), rangeKindUsesSecondValue(kind) ? readScalar(second) : nullptr);
+}
+
+std::unique_ptr<FormulaExpertValue> ComplexTypeEditorModel::combine(int kind, std::unique_ptr<FormulaExpertValue> first,
+    std::unique_ptr<FormulaExpertValue> second) const
+{
+    std::unique_ptr<FormulaExpertValue> lower = std::move(first);
     if (!isRange() || !lower)
         return lower;
     const uint8_t bounds = rangeKindBoundByte(kind);
@@ -79,7 +85,7 @@ std::unique_ptr<FormulaExpertValue> ComplexTypeEditorModel::readEditors(int kind
     if (kind == EqualToKind) {
         upper.reset(lower->clone());
     } else if (rangeKindUsesSecondValue(kind)) {
-        upper = readScalar(second);
+        upper = std::move(second);
     } else if (bounds & NoLower) {
         // A single bound is always the first editor's.
         upper = std::move(lower);
@@ -141,8 +147,13 @@ int ComplexTypeEditorModel::moveDown(int index)
 std::unique_ptr<FormulaExpertValue> ComplexTypeEditorModel::result(int kind, const CString& first,
     const CString& second) const
 {
+    return isArray() ? listedArray() : readEditors(kind, first, second);
+}
+
+std::unique_ptr<FormulaExpertValue> ComplexTypeEditorModel::listedArray() const
+{
     if (!isArray())
-        return readEditors(kind, first, second);
+        return nullptr;
     auto array = std::make_unique<FormulaExpertArrayValue>(isRange() ? ToRangeValueType(m_scalarType) : m_scalarType);
     for (const auto& value : m_values) {
         FormulaExpertValue* copy = value->clone();

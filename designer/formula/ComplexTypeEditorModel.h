@@ -44,6 +44,10 @@ public:
     // texts (a single-bound kind takes the first), else the first text
     // read. None when a needed text is no value.
     std::unique_ptr<FormulaExpertValue> readEditors(int kind, const CString& first, const CString& second) const;
+    // The same from values already read (the pickers'): `first` alone for
+    // a scalar type; none when a needed value is none.
+    std::unique_ptr<FormulaExpertValue> combine(int kind, std::unique_ptr<FormulaExpertValue> first,
+        std::unique_ptr<FormulaExpertValue> second) const;
 
     // The array's values, in list order.
     int getCount() const { return static_cast<int>(m_values.size()); }
@@ -65,6 +69,8 @@ public:
     // The dialog's answer on OK: the array of the listed values for an
     // array type, else the editors' value; none when it cannot be read.
     std::unique_ptr<FormulaExpertValue> result(int kind, const CString& first, const CString& second) const;
+    // The array of the listed values; none for a type that is no array.
+    std::unique_ptr<FormulaExpertValue> listedArray() const;
     // An initial value into the list (its elements, for an array type).
     void load(const FormulaExpertValue& initial);
 
