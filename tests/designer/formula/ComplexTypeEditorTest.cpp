@@ -61,9 +61,9 @@ TEST_F(ComplexTypeEditorTest, TheValueTypedIsTheAnswer)
 TEST_F(ComplexTypeEditorTest, AStringRangeUpsideDownMovesTheExclusionWithItsBound)
 {
     ComplexTypeEditor dialog(FLType::StringRange, nullptr, u"", u"", true, false, false, nullptr);
-    ASSERT_EQ(runModal(dialog,
-                  "pick 17788 is between, excluding left endpoint\nclick 17789\ntype b\nclick 17786\ntype A\nclick 1\n"),
-        IDOK);
+    const char* steps = "pick 17788 is between, excluding left endpoint\n"
+                        "click 17789\ntype b\nclick 17786\ntype A\nclick 1\n";
+    ASSERT_EQ(runModal(dialog, steps), IDOK);
     const std::unique_ptr<FormulaExpertValue> result = dialog.takeResult();
     const auto* range = dynamic_cast<const FormulaExpertRangeValue*>(result.get());
     ASSERT_NE(range, nullptr);
