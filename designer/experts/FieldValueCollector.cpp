@@ -1,6 +1,6 @@
 #include "designer/experts/FieldValueCollector.h"
 
-#include "data/values/CompareDataValues.h"
+#include "designer/experts/FieldValueSet.h"
 #include "database/browser/DBDataBrowser.h"
 #include "database/interface/DBDataInterface.h"
 #include "fields/definitions/RDFieldDefinition.h"
@@ -19,7 +19,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <set>
 #include <vector>
 
 namespace {
@@ -65,31 +64,6 @@ size_t collectedValueSize(int32_t valueType, const void* value, size_t size)
         ++length;
     return std::min(size, (length + 1) * sizeof(char16_t));
 }
-
-// Orders the values read as the report compares values of the type: its
-// string comparison, a date-time by its day and second.
-struct CollectedValueOrder {
-    int32_t valueType;
-    DSStringCompareRoutine compare;
-    uintptr_t context;
-
-    bool operator()(const DataValueItem* a, const DataValueItem* b) const
-    {
-        const int32_t condition = valueType == RDFieldDefinition::DateTimeType ? 8 : 0;
-        return CompareDataValues(a->getDataValue(), b->getDataValue(), valueType, condition, 0, compare, context) < 0;
-    }
-};
-
-// The values read, in order, owned until handed to the caller's list.
-struct CollectedValueSet {
-    explicit CollectedValueSet(const CollectedValueOrder& order) : items(order) {}
-    ~CollectedValueSet()
-    {
-        for (DataValueItem* item : items)
-            delete item;
-    }
-    std::set<DataValueItem*, CollectedValueOrder> items;
-};
 
 } // namespace
 
@@ -177,7 +151,7 @@ uint32_t FieldValueCollector::readDatabase(const RDFieldDefinition& field, CSObA
     uintptr_t context = 0;
     const auto compare = definition->getStringCompareRoutine(context);
     const DBBrowserRecordBuffer::Item& slot = browser.getBuffer().getItem(0);
-    CollectedValueSet collected(CollectedValueOrder{slot.valueType, compare, context});
+    FieldValueSet collected(slot.valueType, compare, context);
     const uint32_t textFlags = m_forListDialog ? ValueTextFlags::DefaultDateForm : 0;
     std::vector<uint64_t> scratch((slot.slotSize + sizeof(uint64_t) - 1) / sizeof(uint64_t) + 1);
     size_t bytesHeld = 0;
@@ -206,12 +180,11 @@ uint32_t FieldValueCollector::readDatabase(const RDFieldDefinition& field, CSObA
         std::unique_ptr<DataValueItem> item;
         try {
             item = std::make_unique<DataValueItem>(CString(), slot.valueType, scratch.data(), size);
-            if (collected.items.count(item.get()))
+            if (collected.contains(*item))
                 continue;
             item->setText(collectedValueText(slot.valueType, item->getDataValue(), size, textFlags));
             bytesHeld += size + static_cast<size_t>(item->getText().GetLength()) * sizeof(char16_t);
-            collected.items.insert(item.get());
-            item.release();
+            (void)collected.insert(item);
         } catch (const std::bad_alloc&) {
             return Status::MemoryFull;
         }
@@ -219,11 +192,7 @@ uint32_t FieldValueCollector::readDatabase(const RDFieldDefinition& field, CSObA
             break;
     }
     (void)browser.close();
-    for (auto it = collected.items.begin(); it != collected.items.end(); it = collected.items.erase(it)) {
-        if (!values.add(*it))
-            return Status::MemoryFull;
-    }
-    return Status::Ok;
+    return collected.moveTo(values) ? Status::Ok : Status::MemoryFull;
 }
 
 bool FieldValueCollector::shouldStop(uint64_t start, uint64_t& lastKeyCheck)
