@@ -27,8 +27,11 @@ uint16_t offeredFieldsOnly(VFieldListItem* item, uint32_t)
 
 RDFieldDefinitionInterface* chooseOfferedField(const ChooseFieldRequest& request)
 {
-    auto* manager = request.definition ? dynamic_cast<RDFieldManager*>(request.definition->getFieldManager())
-                                       : nullptr;
+    // A request that names no report has it from the fields it offers.
+    RDReportDefinition* definition = request.definition;
+    if (!definition && !request.fields.empty() && request.fields.front())
+        definition = request.fields.front()->getReportDefinition();
+    auto* manager = definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
     if (!manager || runningChooseFieldRequest)
         return nullptr;
     runningChooseFieldRequest = &request;

@@ -1,7 +1,8 @@
 // The Choose Field dialog: the tree the caller's switches ask for, OK and
 // Browse following the selected item, and the highlighting expert's
 // "Other Fields..." choosing another field through it with keys and
-// clicks; Cancel gives no field and takes no use.
+// clicks, also for a request that names no report; Cancel gives no field
+// and takes no use.
 #include "designer/formula/VChooseFieldDialog.h"
 
 #include "designer/format/ChooseFieldRequest.h"
@@ -12,12 +13,14 @@
 #include "fields/manager/RDFieldManager.h"
 #include "fields/objects/RDFieldObject.h"
 #include "fields/objects/HighlightingItem.h"
+#include "platform/user/InputDriver.h"
 #include "tests/designer/format/FormatDialogFixture.h"
 #include "tests/designer/format/FormatEditorTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 using namespace formateditortest;
@@ -132,6 +135,21 @@ TEST_F(VChooseFieldDialogTest, TheChosenFieldComesWithAUseAndAFilterCanLeaveOnly
         if (chosen)
             chosen->releaseUse();
     }
+}
+
+TEST_F(VChooseFieldDialogTest, ARequestWithoutItsReportFindsItThroughTheOfferedFields)
+{
+    RDFieldDefinition* field = amount->getField();
+    ChooseFieldRequest request;
+    request.fields = {field};
+    InputDriver driver;
+    std::istringstream script("click 17033\nkey Home\nkey Down\nclick 1\n");
+    std::string error;
+    ASSERT_TRUE(driver.readScript(script, error)) << error;
+    EventSource* previous = SetEventSource(&driver);
+    RDFieldDefinitionInterface* chosen = ChooseFieldFor(request);
+    SetEventSource(previous);
+    EXPECT_EQ(chosen, field);
 }
 
 } // namespace
