@@ -1,19 +1,16 @@
 #include "designer/experts/BrowseFieldValues.h"
 
-#include "database/browser/DBDataBrowser.h"
-#include "database/interface/DBDataInterface.h"
+#include "designer/experts/FieldValueCollector.h"
 #include "designer/experts/ListDialog.h"
 #include "designer/format/FieldValueBrowseRequest.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/lists/DataValueItem.h"
-#include "formatting/values/DefaultValueTexts.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/containers/CSObArray.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/utilities/WaitCursorScope.h"
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
-
-#include <memory>
-#include <new>
 
 namespace {
 
@@ -22,24 +19,16 @@ struct BrowsedValueItems : CSObArray {
     ~BrowsedValueItems() override { deleteAll(); }
 };
 
-// The value's text as the list shows it: a string as it is, up to its
-// terminator or the end of its slot, else the value's default text (a
-// value is shown, never evaluated).
-CString browsedValueText(int32_t valueType, const void* value, size_t size)
-{
-    if (valueType == RDFieldDefinition::StringType) {
-        const auto* units = static_cast<const char16_t*>(value);
-        size_t length = 0;
-        while (length < size / sizeof(char16_t) && units[length] != u'\0')
-            ++length;
-        return CString(units, static_cast<int>(length));
-    }
-    CString text;
-    FormatValueText(valueType, value, text, 0);
-    return text;
-}
-
 } // namespace
+
+int CollectFieldValues(CWnd* window, RDFieldManager& manager, RDFieldDefinition& field, bool forListDialog,
+    CSObArray& values, bool includeParameters, bool allParameterKinds)
+{
+    FieldValueCollector collector(manager, window);
+    collector.setForListDialog(forListDialog);
+    collector.setParameters(includeParameters, allParameterKinds);
+    return collector.collect(field, values) == Status::Ok ? 1 : 0;
+}
 
 bool CanBrowseFieldValues(const RDFieldDefinition& field)
 {
@@ -49,63 +38,36 @@ bool CanBrowseFieldValues(const RDFieldDefinition& field)
     return field.isDatabaseField() || field.isFormulaField() || field.isSQLExpressionField();
 }
 
-uint32_t CollectFieldValues(DBDataInterface& data, const RDFieldDefinition& field, CSObArray& items, size_t maxValues)
-{
-    DBDataBrowser browser(&data, true, false);
-    if (const uint32_t status = browser.addField(&field))
-        return status;
-    if (const uint32_t status = browser.open())
-        return status;
-    const DBBrowserRecordBuffer::Item& slot = browser.getBuffer().getItem(0);
-    for (size_t added = 0; added < maxValues;) {
-        bool gotRow = false;
-        if (const uint32_t status = browser.fetchNext(gotRow))
-            return status;
-        if (!gotRow)
-            break;
-        if (!browser.hasValue(0))
-            continue;
-        std::unique_ptr<DataValueItem> item;
-        try {
-            item = std::make_unique<DataValueItem>(CString(), slot.valueType, browser.getValueAddress(0),
-                slot.slotSize);
-        } catch (const std::bad_alloc&) {
-            return Status::MemoryFull;
-        }
-        item->setText(browsedValueText(slot.valueType, item->getDataValue(), item->getValueSize()));
-        if (!items.add(item.get()))
-            return Status::MemoryFull;
-        item.release();
-        ++added;
-    }
-    return Status::Ok;
-}
-
 int BrowseFieldValues(FieldValueBrowseRequest& request)
 {
     request.status = 0;
     RDFieldDefinition* field = request.field;
-    if (!field || !CanBrowseFieldValues(*field)) {
+    if (!field || !CanBrowseFieldValues(*field) || field->getFormulaName().IsEmpty()) {
         request.status = Status::NotSupported;
         return 0;
     }
-    RDDataInterfaceBase* data = request.definition ? request.definition->getDataInterface() : nullptr;
-    if (!data || !data->IsKindOf(RUNTIME_CLASS(DBDataInterface))) {
+    auto* manager = request.definition ? dynamic_cast<RDFieldManager*>(request.definition->getFieldManager())
+                                       : nullptr;
+    if (!manager) {
         request.status = Status::NotSupported;
         return 0;
     }
     BrowsedValueItems items;
-    if (const uint32_t status = CollectFieldValues(*static_cast<DBDataInterface*>(data), *field, items)) {
-        request.status = status;
-        return 0;
+    {
+        const WaitCursorScope waiting;
+        FieldValueCollector collector(*manager, request.owner);
+        collector.setForListDialog(true);
+        request.status = collector.collect(*field, items);
     }
+    if (request.status)
+        return 0;
     if (request.valuesOnly) {
         request.values.clear();
         for (int32_t i = 0; i < items.getSize(); ++i) {
             const auto* item = static_cast<const DataValueItem*>(items.getAt(i));
             const auto* bytes = static_cast<const uint8_t*>(item->getDataValue());
-            request.values.push_back(BrowsedFieldValue{
-                item->getValueType(), std::vector<uint8_t>(bytes, bytes + item->getValueSize()),
+            request.values.push_back(BrowsedFieldValue{item->getValueType(),
+                bytes ? std::vector<uint8_t>(bytes, bytes + item->getValueSize()) : std::vector<uint8_t>(),
                 ListDialogModel::cutEntryText(item->getText())});
         }
         return 0;
@@ -118,7 +80,8 @@ int BrowseFieldValues(FieldValueBrowseRequest& request)
     const auto* chosen = static_cast<const DataValueItem*>(items.getAt(selected));
     const auto* bytes = static_cast<const uint8_t*>(chosen->getDataValue());
     request.chosenValueType = chosen->getValueType();
-    request.chosenValue.assign(bytes, bytes + chosen->getValueSize());
+    if (bytes)
+        request.chosenValue.assign(bytes, bytes + chosen->getValueSize());
     request.chosenText = chosen->getText();
     return 1;
 }

@@ -4,34 +4,29 @@
 // field value list (ListDialog) to look at or to pick one to paste. It is
 // what the format pages' and experts' "Browse" buttons reach through
 // BrowseFieldValuesFor once the experts are installed.
-#include <cstddef>
-#include <cstdint>
 
 class CSObArray;
-class DBDataInterface;
+class CWnd;
 class RDFieldDefinition;
+class RDFieldManager;
 struct FieldValueBrowseRequest;
 
-// The most values listed; the rest are not read.
-constexpr size_t MaxBrowsedFieldValues = 1000;
-
-// Appends a DataValueItem per distinct value of `field` to `items` (which
-// then owns them), in the order the database gives them, without asking
-// the user to log on; nulls are left out, and reading stops after
-// `maxValues` values. A value's text is the value itself for a string and
-// its default text (FormatValueText) otherwise. The browser's failure, or
-// 14594 when an item cannot be made; what was added stays.
-[[nodiscard]] uint32_t CollectFieldValues(DBDataInterface& data, const RDFieldDefinition& field, CSObArray& items,
-    size_t maxValues = MaxBrowsedFieldValues);
+// Empties `values` and fills them with the field's values as a
+// FieldValueCollector collects them under the process's browse limits,
+// Escape looked for in `window`; `forListDialog` gives the texts of the
+// value list. 1 when the values were read, 0 when the field cannot be
+// browsed or the reading failed.
+int CollectFieldValues(CWnd* window, RDFieldManager& manager, RDFieldDefinition& field, bool forListDialog,
+    CSObArray& values, bool includeParameters, bool allParameterKinds);
 
 // Whether the values of `field` can be browsed: a database field, a
 // formula or an SQL expression, neither memo, blob nor picture.
 bool CanBrowseFieldValues(const RDFieldDefinition& field);
 
-// Reads the request's field's values; for a request of the values only
-// they go into its list of values, their texts cut as the list cuts them,
-// and nothing is shown (0). Otherwise the
-// list runs modally: layout
+// Reads the request's field's values, in order (CollectFieldValues, the
+// wait cursor shown); for a request of the values only they go into its
+// list of values, their texts cut as the list cuts them, and nothing is
+// shown (0). Otherwise the list runs modally: layout
 // 16691 ("&Paste Data", "&Close") when the request wants a value, else
 // 16690 ("&Close"). Nonzero, with the chosen value, its type and text in
 // the request, when a value was picked to paste; 0 otherwise, with the

@@ -39,10 +39,14 @@ void addComboString(HWND combo, const CString& text)
 ConditionPanel::ConditionPanel(CWnd& host, int placeholderId, RDFieldDefinition* field, int32_t valueType,
     bool withFormula)
     : CSDialog(TemplateId, &host), m_host(host), m_placeholderId(placeholderId),
-      m_model(field, valueType, withFormula), m_firstValue(this, FirstValue, ValueTextLimit + 1),
+      m_model(field, valueType, withFormula), m_browsedValues(nullptr, nullptr, false, false),
+      m_firstValue(this, FirstValue, ValueTextLimit + 1),
       m_secondValue(this, SecondValue, ValueTextLimit + 1), m_valueList(this, ValueList),
       m_addButton(this, AddButton), m_removeButton(this, RemoveButton)
 {
+    m_browsedValues.setField(browseField(), nullptr);
+    m_firstValue.setValueProvider(&m_browsedValues);
+    m_secondValue.setValueProvider(&m_browsedValues);
 }
 
 bool ConditionPanel::create()
@@ -92,6 +96,7 @@ void ConditionPanel::show(int id, uint32_t shown)
 void ConditionPanel::setField(RDFieldDefinition* field, int32_t valueType)
 {
     m_model.setField(field, valueType);
+    m_browsedValues.setField(browseField(), nullptr);
     m_browseTarget = 0;
     // Texts that differ in case are different string values.
     m_valueList.m_caseSensitive = field && valueType == RDFieldDefinitionInterface::StringType ? 1 : 0;

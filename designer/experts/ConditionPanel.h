@@ -5,9 +5,12 @@
 // the host (the placeholder is hidden): the operator list offered by the
 // field's value type, and the value controls the chosen operator needs
 // (one value, two values, a list with Add and Remove, the period list, the
-// formula text), with Browse for the field's database values. It enables
+// formula text), with Browse for the field's database values, which the
+// value boxes also drop down. It enables
 // the host's OK while the condition is complete and, for a term that names
 // other fields, disables the host's Delete.
+#include "designer/experts/BrowseComboBox.h"
+#include "designer/experts/BrowseListBoxData.h"
 #include "designer/experts/ConditionPanelModel.h"
 #include "widgets/combos/TAddComboBox.h"
 #include "widgets/dialogs/CSDialog.h"
@@ -91,8 +94,10 @@ private:
     CWnd& m_host;
     int m_placeholderId;
     ConditionPanelModel m_model;
-    TAddComboBox m_firstValue;
-    TComboBox m_secondValue;
+    // The values the two value boxes drop down: the browse field's.
+    BrowseListBoxData m_browsedValues;
+    BrowseComboBox m_firstValue;
+    BrowseComboBox m_secondValue;
     TLBCBListBox m_valueList;
     TLBCBButton m_addButton;
     TLBCBButton m_removeButton;

@@ -32,7 +32,7 @@ struct FieldValueBrowseRequest {
     // beside "&Close". Without it the list is for looking only.
     bool wantValue = false;
     // The values only, for a dialog's own value lists: the browser reads
-    // them into `values`, in the database's order, and shows nothing.
+    // them into `values`, in the order of their values, and shows nothing.
     bool valuesOnly = false;
     std::vector<BrowsedFieldValue> values;
 

@@ -1,5 +1,7 @@
 #include "fields/lists/DataValueItem.h"
 
+#include "fields/definitions/RDFieldDefinition.h"
+
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(DataValueItem, VDialogListItem)
@@ -12,4 +14,10 @@ DataValueItem::DataValueItem(const CString& text, int32_t valueType, const void*
         return;
     m_value.resize((m_size + sizeof(uint64_t) - 1) / sizeof(uint64_t));
     std::memcpy(m_value.data(), data, m_size);
+}
+
+PromptingVariableDataValueItem::PromptingVariableDataValueItem(const CString& reference)
+    : DataValueItem(reference, RDFieldDefinition::StringType, reference.GetString(),
+          (static_cast<size_t>(reference.GetLength()) + 1) * sizeof(char16_t))
+{
 }

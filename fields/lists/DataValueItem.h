@@ -2,8 +2,7 @@
 // An entry that carries one value of a field: its text as the list shows
 // it and a private copy of the value, in the report's representation of
 // the value type (a text as UTF-16 with its terminator). A null value has
-// no copy. The field value browser lists them; a parameter's pick list
-// adds the value's description.
+// no copy. The field value browsers list them.
 #include "fields/lists/VFieldListItem.h"
 
 #include <cstddef>
@@ -18,6 +17,8 @@ public:
     DataValueItem(const CString& text, int32_t valueType, const void* data, size_t size);
 
     int32_t getValueType() const { return m_valueType; }
+    // Whether the entry names a parameter rather than holding a value.
+    virtual bool isParameterReference() const { return false; }
     size_t getValueSize() const { return m_size; }
     // The copy; none for a null value.
     const void* getDataValue() const override { return m_size ? m_value.data() : nullptr; }
@@ -29,19 +30,13 @@ private:
     std::vector<uint64_t> m_value;
 };
 
-// A value of a parameter's pick list with the description it is offered
-// under.
+// A reference to a parameter field offered among a field's values: text and
+// value are both "{" + the parameter's formula name + "}".
 class PromptingVariableDataValueItem : public DataValueItem {
     DECLARE_DYNAMIC(PromptingVariableDataValueItem)
 public:
-    PromptingVariableDataValueItem(const CString& text, int32_t valueType, const void* data, size_t size,
-        const CString& description)
-        : DataValueItem(text, valueType, data, size), m_description(description)
-    {
-    }
+    // Throws std::bad_alloc when the copy cannot be had.
+    explicit PromptingVariableDataValueItem(const CString& reference);
 
-    const CString& getDescription() const { return m_description; }
-
-private:
-    CString m_description;
+    bool isParameterReference() const override { return true; }
 };

@@ -40,6 +40,7 @@
 #include "tools/lumora/automation/AutomationCommand.h"
 #include "tools/lumora/automation/ExportCommand.h"
 #include "tools/lumora/data/AlertsCommand.h"
+#include "tools/lumora/data/BrowseCommand.h"
 #include "tools/lumora/data/ConnectionCommands.h"
 #include "tools/lumora/data/ExplorerCommand.h"
 #include "tools/lumora/data/DatabaseCommands.h"
@@ -113,7 +114,8 @@ std::vector<const HostCommand*> HostCommands()
             &AreasCommands(), &SectionsCommands(), &AutomationCommands(), &AddObjectCommands(), &ChartDataCommands(),
             &ReportExportCommands(), &RowsCommands(), &CrossTabCommands(), &OlapGridCommands(), &DrillCommands(),
             &PageCommands(), &HitCommands(), &PrintCommands(), &FontsCommands(), &HtmlPageCommands(),
-            &DesignCommands(), &SelectCommands(), &LabelsCommands(), &LogonCommands(), &FunctionsCommands()}) {
+            &DesignCommands(), &SelectCommands(), &LabelsCommands(), &LogonCommands(), &FunctionsCommands(),
+            &BrowseCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }

@@ -6,6 +6,7 @@
 #include "designer/database/PromptDialogs.h"
 #include "designer/database/VParameterDialogExperts.h"
 #include "designer/experts/DesignerExperts.h"
+#include "designer/formula/ChooseFieldDialogInstallation.h"
 #include "designer/experts/VMapFieldMappingHost.h"
 #include "designer/format/DesignerEditors.h"
 #include "designer/format/VDesignerHost.h"
@@ -323,6 +324,7 @@ int runDesign(const CommandArguments& arguments)
     InstallDesignerEditors();
     InstallDesignerExperts();
     InstallDesignerDatabaseDialogs();
+    InstallChooseFieldDialog();
     const VMapFieldMappingHost::Scope fieldMapping;
     const ScopedPromptDialogs promptDialogs;
     InstallParameterDialogExperts();

@@ -2,12 +2,14 @@
 
 #include "database/interface/DBDataInterface.h"
 #include "designer/experts/BrowseFieldValues.h"
+#include "designer/experts/FieldValueCollector.h"
 #include "designer/experts/ListDialog.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/containers/CSObArray.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "tools/lumora/data/BrowsedFieldLookup.h"
 #include "tools/lumora/design/DesignDialogs.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
@@ -21,27 +23,6 @@ struct FieldValueItems : CSObArray {
     ~FieldValueItems() override { deleteAll(); }
 };
 
-// The report's field written as `name` ("{customers.country}", braces
-// optional): a database field of the report, or a formula or SQL
-// expression by its marked name. Looking never adds a field to the report.
-RDFieldDefinition* findBrowsedField(RDFieldManager& manager, CString name)
-{
-    if (name.GetLength() >= 2 && name[0] == u'{' && name[name.GetLength() - 1] == u'}')
-        name = name.Mid(1, name.GetLength() - 2);
-    if (name.IsEmpty())
-        return nullptr;
-    if (name[0] == u'@' || name[0] == u'%') {
-        RDFieldDefinition* field = nullptr;
-        return manager.findFieldByFormulaName(name, field) == 0 ? field : nullptr;
-    }
-    for (int32_t i = 0; i < manager.getNDatabaseFields(); ++i) {
-        RDFieldDefinition* field = manager.getDatabaseField(i);
-        if (field && field->getFormulaName() == name)
-            return field;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 int RunFieldValuesDialog(const DesignContext& context, HeadlessDesignSession&, DesignOutcome& outcome)
@@ -53,7 +34,7 @@ int RunFieldValuesDialog(const DesignContext& context, HeadlessDesignSession&, D
         return 1;
     }
     RDFieldDefinition* field = manager && manager->IsKindOf(RUNTIME_CLASS(RDFieldManager))
-        ? findBrowsedField(*static_cast<RDFieldManager*>(manager), CString::FromUtf8(context.field))
+        ? FindBrowsedField(*static_cast<RDFieldManager*>(manager), CString::FromUtf8(context.field))
         : nullptr;
     if (!field) {
         ReportCommandError("the report has no database field, formula or SQL expression %s",
@@ -70,7 +51,9 @@ int RunFieldValuesDialog(const DesignContext& context, HeadlessDesignSession&, D
         return 1;
     }
     FieldValueItems items;
-    if (const uint32_t status = CollectFieldValues(*static_cast<DBDataInterface*>(data), *field, items)) {
+    FieldValueCollector collector(*static_cast<RDFieldManager*>(manager), nullptr);
+    collector.setForListDialog(true);
+    if (const uint32_t status = collector.collect(*field, items)) {
         ReportFailureText("the values of " + TerminalSafe(context.field), status);
         return 1;
     }

@@ -1,6 +1,6 @@
 // The value lists of the condition dialogs filled by the installed field
 // value browser over the sample database: the values only, no dialog
-// shown, exactly the distinct values sqlite3 finds, in its order; and a
+// shown, exactly the distinct values sqlite3 finds, in value order; and a
 // formula field, which the browser cannot read, giving none.
 #include "designer/experts/BrowseFieldValues.h"
 #include "designer/format/FieldValueBrowseRequest.h"
@@ -21,14 +21,15 @@
 
 namespace {
 
-// The distinct countries sqlite3 gives, in its order.
+// The distinct countries sqlite3 gives, ordered.
 std::vector<std::string> fieldValueListsFromSqlite()
 {
     std::vector<std::string> values;
     sqlite3* database = nullptr;
     if (sqlite3_open_v2(LUMORA_SAMPLE_DATABASE, &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(database, "SELECT DISTINCT country FROM customers", -1, &statement, nullptr)
+        if (sqlite3_prepare_v2(database, "SELECT DISTINCT country FROM customers ORDER BY country", -1, &statement,
+                nullptr)
             == SQLITE_OK) {
             while (sqlite3_step(statement) == SQLITE_ROW) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));

@@ -24,14 +24,15 @@ namespace fs = std::filesystem;
 
 using FieldValueLines = std::vector<std::string>;
 
-// The distinct countries sqlite3 gives, in its order, as "value: " lines.
+// The distinct countries sqlite3 gives, ordered, as "value: " lines.
 FieldValueLines fieldValuesFromSqlite()
 {
     FieldValueLines lines;
     sqlite3* database = nullptr;
     if (sqlite3_open_v2(LUMORA_SAMPLE_DATABASE, &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(database, "SELECT DISTINCT country FROM customers", -1, &statement, nullptr)
+        if (sqlite3_prepare_v2(database, "SELECT DISTINCT country FROM customers ORDER BY country", -1, &statement,
+                nullptr)
             == SQLITE_OK) {
             while (sqlite3_step(statement) == SQLITE_ROW) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
