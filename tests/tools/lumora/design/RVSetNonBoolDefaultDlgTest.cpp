@@ -103,7 +103,7 @@ protected:
 TEST_F(NonBoolDefaultBrowseTest, AChosenTableAndFieldListTheFieldsValues)
 {
     const std::vector<std::u16string> countries
-        = nonBoolDefaultValuesFromSqlite("SELECT DISTINCT country FROM customers");
+        = nonBoolDefaultValuesFromSqlite("SELECT DISTINCT country FROM customers ORDER BY country");
     ASSERT_GT(countries.size(), 1u);
     RVDefaultValueRequest created = request(RVSetDefaultValueModel::CreateMode, CString());
     NonBoolDefaultBrowsingDialog dialog(nullptr, created);
@@ -122,15 +122,17 @@ TEST_F(NonBoolDefaultBrowseTest, AChosenTableAndFieldListTheFieldsValues)
 
 TEST_F(NonBoolDefaultBrowseTest, ADateFieldsValuesAreListedForADateParameterAndNotForAString)
 {
-    FieldValueBrowseRequest browsed;
-    browsed.definition = m_document.getReportDefinition();
-    auto* fields = dynamic_cast<RDFieldManager*>(browsed.definition->getFieldManager());
-    ASSERT_EQ(fields->findFieldByFormulaName(u"orders.order_date", browsed.field), 0u);
-    browsed.valuesOnly = true;
-    (void)BrowseFieldValuesFor(browsed);
+    // The parameter's own date texts (month/day/year) of sqlite3's
+    // distinct dates, in date order.
     std::vector<std::u16string> dates;
-    for (const BrowsedFieldValue& value : browsed.values)
-        dates.emplace_back(value.text.GetString());
+    for (const std::u16string& stored :
+        nonBoolDefaultValuesFromSqlite("SELECT DISTINCT order_date FROM orders ORDER BY order_date")) {
+        const std::string iso = CString(stored.c_str()).ToUtf8();
+        ASSERT_EQ(iso.size(), 10u) << iso;
+        const std::string text = std::to_string(std::stoi(iso.substr(5, 2))) + "/"
+            + std::to_string(std::stoi(iso.substr(8, 2))) + "/" + iso.substr(0, 4);
+        dates.emplace_back(CString::FromUtf8(text).GetString());
+    }
     ASSERT_GT(dates.size(), 1u);
     class DatesShown : public RVSetDateTimeDefaultDlg {
     public:
