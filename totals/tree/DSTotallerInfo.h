@@ -121,6 +121,8 @@ private:
     std::unique_ptr<DSReportSubtotalInfo> m_report;
     std::vector<std::unique_ptr<DSGroupSubtotalInfo>> m_groups;
     std::vector<std::unique_ptr<RDSortField>> m_recordSortFields;
+    // Copies of the report's sorts of groups by their summaries.
+    std::vector<std::unique_ptr<RDSortField>> m_groupSortFields;
     // The report's cross-tabs no level totals (those of page and details
     // sections): their grids are totalled for each printing from its
     // records, and these give the saved grids their summary infos.
