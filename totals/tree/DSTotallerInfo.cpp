@@ -325,6 +325,14 @@ bool DSTotallerInfo::canSpill() const
     return true;
 }
 
+bool DSTotallerInfo::sortsGroupsBySummaries() const
+{
+    for (const auto& group : m_groups)
+        if (group->getGroupSortKind() != DSGroupSubtotalInfo::NoGroupSort)
+            return true;
+    return false;
+}
+
 uint16_t DSTotallerInfo::getCrossTabCount() const
 {
     size_t count = 0;

@@ -76,6 +76,9 @@ public:
     // The tree may be spilled as groups close: no group sort, no group
     // sorted by its summaries, kept in original order or hierarchical.
     bool canSpill() const;
+    // Some group level sorts its groups by their summaries or keeps only
+    // some of them: the tree's output order is not its records' order.
+    bool sortsGroupsBySummaries() const;
     uint16_t getCrossTabCount() const;
     bool hasCrossTabs() const { return getCrossTabCount() != 0; }
     uint16_t getLevelCountForWriting() const;

@@ -7,10 +7,13 @@
 // records alone.
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
 
+#include "foundation/files/CSMemFile.h"
 #include "report/fields/RDSortField.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "totals/spilled/DSSpilledDataSourceTotaller.h"
+#include "totals/spilled/DSSpilledTotaller.h"
 #include "totals/tree/DSTotaller.h"
 #include "totals/tree/DSTotallerInfo.h"
 #include "totals/tree/DSTotallerInfoSource.h"
@@ -100,7 +103,8 @@ protected:
     }
 
     // The group sorted by its sum as `test` says, fed and finished.
-    void run(const OutputOrderCase& test, std::unique_ptr<DSDataSourceTotaller>& made)
+    void run(const OutputOrderCase& test, std::unique_ptr<DSDataSourceTotaller>& made,
+        DSTotallerInfo** kept = nullptr)
     {
         RDGroupOptions options(m_group->getGroupOptions());
         options.setGroupSortOptions(test.topN, test.discardOthers ? 1 : 0, 0);
@@ -113,7 +117,10 @@ protected:
         DSTotallerInfo* info = nullptr;
         ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
         const uint32_t status = DSDataSourceTotallerAdapter::create(info, false, made);
-        info->release();
+        if (kept)
+            *kept = info;
+        else
+            info->release();
         ASSERT_EQ(status, Status::Ok);
         for (const OutputOrderRecord& record : outputOrderRecords) {
             TestRecord fed;
@@ -183,6 +190,57 @@ TEST_F(DataSourceTotallerOutputOrderTest, PositionsWalkTheSortedAndCutGroups)
         EXPECT_FALSE(kept) << "the records of dropped groups are not read";
         EXPECT_EQ(adapter.getTotaller()->getRecordCount(), position);
         EXPECT_EQ(made->getGroupStarts(1), starts);
+    }
+}
+
+// Saved with the report and loaded again, the tree keeps the sorted and cut
+// order: the loaded totals read each position's record as the pass did.
+TEST_F(DataSourceTotallerOutputOrderTest, TheSavedTreeKeepsTheOutputOrder)
+{
+    const OutputOrderCase cases[] = {
+        {"top 2 and the others", true, 2, false},
+        {"bottom 1, the others dropped", false, 1, true},
+    };
+    for (const OutputOrderCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::unique_ptr<DSDataSourceTotaller> made;
+        DSTotallerInfo* info = nullptr;
+        run(test, made, &info);
+        ASSERT_NE(info, nullptr);
+        CSMemFile saved;
+        uint32_t start = 0;
+        uint32_t length = 0;
+        const DSTotallerSavedFormWriter previous = SetDSTotallerSavedFormWriter(nullptr);
+        InstallSpilledTotallerSavedForm();
+        const uint32_t stored = made->storeSaved(saved, start, length);
+        SetDSTotallerSavedFormWriter(previous);
+        ASSERT_EQ(stored, Status::Ok);
+        std::unique_ptr<DSDataSourceTotaller> loaded;
+        const uint32_t status = DSSpilledDataSourceTotaller::load(info, nullptr, saved, start, length, false, loaded);
+        info->release();
+        ASSERT_EQ(status, Status::Ok);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_TRUE(loaded->reordersRecords());
+        const size_t expected = outputOrderExpected(test, std::u16string(GetOthersName().GetString())).size();
+        std::vector<uint32_t> starts;
+        for (uint32_t position = 0;; ++position) {
+            uint32_t number = 0;
+            uint32_t loadedNumber = 0;
+            uint16_t startLevel = 0;
+            uint16_t loadedStart = 0;
+            bool kept = false;
+            bool loadedKept = false;
+            ASSERT_EQ(made->locateOutputRecord(position, number, startLevel, kept), Status::Ok);
+            ASSERT_EQ(loaded->locateOutputRecord(position, loadedNumber, loadedStart, loadedKept), Status::Ok);
+            EXPECT_EQ(loadedKept, kept) << "at position " << position;
+            if (!kept || !loadedKept)
+                break;
+            EXPECT_EQ(loadedNumber, number) << "at position " << position;
+            EXPECT_EQ(loadedStart, startLevel) << "at position " << position;
+            if (loadedStart == 1)
+                starts.push_back(position);
+        }
+        EXPECT_EQ(starts.size(), expected);
     }
 }
 
