@@ -130,7 +130,8 @@ uint16_t DSDataSourceTotallerAdapter::getGroupStartLevel(uint32_t position)
 
 bool DSDataSourceTotallerAdapter::reordersRecords()
 {
-    return m_totaller && m_totaller->isFinished() && m_totaller->sortsGroups();
+    // Record sorts alone leave the records where the sorted view put them.
+    return m_totaller && m_totaller->isFinished() && m_info && m_info->sortsGroupsBySummaries();
 }
 
 uint32_t DSDataSourceTotallerAdapter::locateOutputRecord(uint32_t position, uint32_t& number, uint16_t& startLevel,

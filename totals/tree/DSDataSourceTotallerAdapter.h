@@ -46,7 +46,8 @@ public:
     // records) started a new group at `level`.
     bool isGroupComplete(uint16_t level, uint32_t position) override;
     uint16_t getGroupStartLevel(uint32_t position) override;
-    // Once the finished tree sorted or cut its groups: its output positions.
+    // Once the finished tree sorted or cut its groups by their summaries:
+    // its output positions.
     bool reordersRecords() override;
     // Where the finished tree places the record: its number, and the
     // outermost group it opens there.
