@@ -845,6 +845,13 @@ void DSReportState::decideTwoPasses()
             return false;
         if (m_definition->getNGroupSortFields() > 0)
             return true;
+        // A top N or percentage cuts the groups only once all are read,
+        // with or without a summary to sort them by.
+        for (int32_t i = 0; i < m_definition->getNGroups(); ++i) {
+            const RDGroupAreaPair* group = m_definition->getGroupAreaPair(i);
+            if (group && (group->getGroupOptions().getTopN() > 0 || group->getGroupOptions().getTopNPercent() > 0.0))
+                return true;
+        }
         for (int32_t i = 0; i < m_definition->getAreaPairCount(); ++i) {
             const RDAreaPair* pair = m_definition->getAreaPair(i);
             if (pair && services.areaPairNeedsTwoPasses(*pair))

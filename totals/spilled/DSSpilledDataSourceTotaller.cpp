@@ -217,6 +217,36 @@ uint16_t DSSpilledDataSourceTotaller::getGroupStartLevel(uint32_t position)
     return m_groupStarts.getGroupStartLevel(position);
 }
 
+bool DSSpilledDataSourceTotaller::reordersRecords()
+{
+    return m_spilled && m_info && m_info->sortsGroupsBySummaries();
+}
+
+uint32_t DSSpilledDataSourceTotaller::locateOutputRecord(uint32_t position, uint32_t& number, uint16_t& startLevel,
+    bool& kept)
+{
+    if (!reordersRecords())
+        return DSDataSourceTotaller::locateOutputRecord(position, number, startLevel, kept);
+    number = position;
+    startLevel = 0;
+    kept = position < m_spilled->getRecordCount();
+    if (!kept)
+        return Status::Ok;
+    if (const uint32_t status = m_spilled->locateRecord(position, number))
+        return status;
+    // The outermost group whose first record it is.
+    for (uint16_t level = 1; level < m_spilled->getLevelCount(); ++level) {
+        std::unique_ptr<DSSpilledTotallerNode> node;
+        if (const uint32_t status = m_spilled->getNodeForRecord(level, position, node))
+            return status;
+        if (node && node->getFirstPosition() == position) {
+            startLevel = level;
+            break;
+        }
+    }
+    return Status::Ok;
+}
+
 uint16_t DSSpilledDataSourceTotaller::getGroupLevelCount()
 {
     return m_groupStarts.getGroupLevelCount();

@@ -53,6 +53,11 @@ public:
     void discardWorkingState() override;
     bool isGroupComplete(uint16_t level, uint32_t position) override;
     uint16_t getGroupStartLevel(uint32_t position) override;
+    // A finished or loaded tree whose groups were sorted or cut by their
+    // summaries: its output positions, as the in-memory tree gave them.
+    bool reordersRecords() override;
+    [[nodiscard]] uint32_t locateOutputRecord(uint32_t position, uint32_t& number, uint16_t& startLevel,
+        bool& kept) override;
     uint16_t getGroupLevelCount() override;
     std::vector<uint32_t> getGroupStarts(uint16_t level) override;
     // The image deflated without the cipher; 14596 before the pass ended.

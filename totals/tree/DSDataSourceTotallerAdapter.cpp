@@ -7,6 +7,7 @@
 #include "report/datasources/DSDataSourceManager.h"
 #include "report/document/RDReportDocument.h"
 #include "totals/tree/DSSecondPassTotallers.h"
+#include "totals/tree/DSSubtotaller.h"
 #include "totals/tree/DSTotaller.h"
 #include "totals/tree/DSTotallerAccess.h"
 #include "totals/tree/DSTotallerInfo.h"
@@ -127,6 +128,31 @@ uint16_t DSDataSourceTotallerAdapter::getGroupStartLevel(uint32_t position)
     return m_groupStarts.getGroupStartLevel(position);
 }
 
+bool DSDataSourceTotallerAdapter::reordersRecords()
+{
+    // Record sorts alone leave the records where the sorted view put them.
+    return m_totaller && m_totaller->isFinished() && m_info && m_info->sortsGroupsBySummaries();
+}
+
+uint32_t DSDataSourceTotallerAdapter::locateOutputRecord(uint32_t position, uint32_t& number, uint16_t& startLevel,
+    bool& kept)
+{
+    if (!reordersRecords())
+        return DSDataSourceTotaller::locateOutputRecord(position, number, startLevel, kept);
+    number = position;
+    startLevel = 0;
+    DSRecordLocation location;
+    if (const uint32_t status = m_totaller->locateRecord(position, number, location))
+        return status;
+    kept = !location.pastEnd;
+    // The report's own start (its first record) opens the first group too.
+    if (kept && location.marks.groupStart)
+        startLevel = location.marks.groupStartLevel == 0 && getGroupLevelCount() > 0
+            ? 1
+            : location.marks.groupStartLevel;
+    return Status::Ok;
+}
+
 uint16_t DSDataSourceTotallerAdapter::getGroupLevelCount()
 {
     return m_groupStarts.getGroupLevelCount();
@@ -134,7 +160,24 @@ uint16_t DSDataSourceTotallerAdapter::getGroupLevelCount()
 
 std::vector<uint32_t> DSDataSourceTotallerAdapter::getGroupStarts(uint16_t level)
 {
-    return m_groupStarts.getGroupStarts(level);
+    if (!reordersRecords() || level == 0)
+        return m_groupStarts.getGroupStarts(level);
+    // The groups kept, in their output order.
+    std::vector<uint32_t> starts;
+    const auto collect = [&](const auto& self, const DSSubtotaller& group) -> void {
+        const DSSubgroupNode* children = group.getSubgroupNode();
+        for (uint32_t i = 0; children && i < children->getChildCount(); ++i) {
+            const DSSubtotaller* child = children->getChild(i);
+            if (!child || child->getRecordCount() == 0)
+                continue;
+            if (child->getLevel() >= level)
+                starts.push_back(child->getFirstPosition());
+            else
+                self(self, *child);
+        }
+    };
+    collect(collect, *m_totaller->getRoot());
+    return starts;
 }
 
 uint32_t DSDataSourceTotallerAdapter::storeSaved(CSFileBase& target, uint32_t& start, uint32_t& length)

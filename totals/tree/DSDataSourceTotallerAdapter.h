@@ -46,6 +46,13 @@ public:
     // records) started a new group at `level`.
     bool isGroupComplete(uint16_t level, uint32_t position) override;
     uint16_t getGroupStartLevel(uint32_t position) override;
+    // Once the finished tree sorted or cut its groups by their summaries:
+    // its output positions.
+    bool reordersRecords() override;
+    // Where the finished tree places the record: its number, and the
+    // outermost group it opens there.
+    [[nodiscard]] uint32_t locateOutputRecord(uint32_t position, uint32_t& number, uint16_t& startLevel,
+        bool& kept) override;
     uint16_t getGroupLevelCount() override;
     std::vector<uint32_t> getGroupStarts(uint16_t level) override;
     // The finished tree in its saved form at the end of `target`, through

@@ -225,6 +225,7 @@ uint32_t DSSubgroupNode::sortAndSelectGroups(const DSGroupSelection& selection, 
         others.reset(new (std::nothrow) DSMergedGroupSubtotaller(m_owner.getTotaller(), m_level, this));
         if (!others)
             return ReportError(Status::MemoryFull);
+        others->markAsOthers();
         if (const uint32_t status = others->initialize())
             return status;
     }

@@ -99,14 +99,17 @@ void DSGroupSubtotalInfo::takeGroupOptions(const RDGroupOptions& options)
     m_sortDirection = options.getSortDirection();
     m_groupNameField = options.getGroupNameField();
     m_specifiedOrderField = options.getOrderFormulaField();
-    // The group sort: its kind and N; the groups beyond the N are kept as
-    // others unless the options discard them.
-    m_groupSortKind = static_cast<uint16_t>(std::max<int16_t>(options.getTopN(), 0));
-    m_groupSortN = static_cast<uint16_t>(std::max<int16_t>(options.getTopNWord(), 0));
+    // The group sort: the options' top N is the number of groups kept
+    // (without one, the percentage of the total they make up); the groups
+    // beyond are kept as others unless the options discard them. The top-N
+    // word is only stored with the options. A level's summary sort fields
+    // alone also sort its groups (addGroupSortField).
+    m_groupSortN = static_cast<uint16_t>(std::max<int16_t>(options.getTopN(), 0));
     m_includeOthers = options.getDiscardOthers() == 0 ? 1 : 0;
     m_othersName = specified ? options.getSpecifiedOthersName() : options.getTopNOthersName();
-    if (m_groupSortKind < 1)
-        m_groupSortPercentage = options.getTopNPercent();
+    m_groupSortPercentage = m_groupSortN < 1 ? std::max(options.getTopNPercent(), 0.0) : 0.0;
+    m_groupSortKind = m_groupSortN > 0 || m_groupSortPercentage > 0.0 || !m_groupSortFields.empty() ? SummaryGroupSort
+                                                                                                     : NoGroupSort;
     m_hierarchyInstanceField = options.getInstanceField();
     m_hierarchyParentField = options.getParentField();
     m_hierarchical = options.getHierarchicalSorting() ? 1 : 0;
@@ -116,6 +119,7 @@ void DSGroupSubtotalInfo::addGroupSortField(RDSortField* field)
 {
     m_groupSortFields.push_back(field);
     m_noSortFields = 0;
+    m_groupSortKind = SummaryGroupSort;
 }
 
 void DSGroupSubtotalInfo::setRecordSlot(uint16_t slot, uint16_t nullBit)

@@ -106,6 +106,7 @@ public:
     // Group sort kinds: none, else a top-N or a sort of the groups by a
     // summary.
     static constexpr uint16_t NoGroupSort = 0;
+    static constexpr uint16_t SummaryGroupSort = 1;
 
     DSGroupSubtotalInfo(DSTotallerInfo* owner, uint16_t level) : DSSubtotalInfo(owner), m_level(level) {}
 

@@ -634,7 +634,12 @@ uint32_t DSGroupSubtotaller::getGroupName(CString& text, bool keepValues) const
         return Status::Ok;
     uint32_t number = m_firstNumber;
     if (isMerged()) {
-        const auto& ranges = static_cast<const DSMergedGroupSubtotaller*>(this)->getRanges();
+        const auto& merged = static_cast<const DSMergedGroupSubtotaller&>(*this);
+        if (merged.isOthers()) {
+            DSCachedDataValue* none = nullptr;
+            return merged.getGroupValueText(text, none);
+        }
+        const auto& ranges = merged.getRanges();
         if (ranges.empty())
             return ReportError(Status::NotSupported);
         number = ranges.front().first;

@@ -248,6 +248,10 @@ public:
     // order of their first numbers and runs that touch become one.
     [[nodiscard]] uint32_t addRange(uint32_t first, uint32_t count);
     const std::vector<std::pair<uint32_t, uint32_t>>& getRanges() const { return m_ranges; }
+    // The group of others of a top N, named by the level's others name
+    // rather than from its first record (that of a group it took in).
+    void markAsOthers() { m_others = true; }
+    bool isOthers() const { return m_others; }
     // Takes the source's summaries, records and record ranges, and its
     // child groups (DSSubgroupNode::mergeNodes). 30343 with the cause when
     // the summaries cannot be merged.
@@ -262,6 +266,7 @@ public:
 
 private:
     uint16_t m_mergeFlag;
+    bool m_others = false;
     std::vector<std::pair<uint32_t, uint32_t>> m_ranges;
 };
 

@@ -146,6 +146,9 @@ public:
     // Whether groups are reordered after the pass: they then close once
     // their places are known.
     bool sortsGroups() const { return m_sortsGroups; }
+    // The pass is closed: its groups are sorted, cut and given their
+    // output positions.
+    bool isFinished() const { return m_finished; }
     // How the groups of `level` are sorted and cut after the pass: made
     // from the level's group options; a caller that knows more (ties kept)
     // sets it before the first record. False past the group levels or once

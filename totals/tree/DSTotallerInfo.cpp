@@ -119,16 +119,22 @@ uint32_t DSTotallerInfo::build(const DSTotallerInfoSource& source)
         m_groups[level - 1]->setOutermostDependentLevel(dependent);
     }
 
-    for (int32_t i = 0; i < source.getRecordSortFieldCount(); ++i) {
-        const RDSortField* field = source.getRecordSortField(i);
-        if (!field)
-            continue;
-        m_recordSortFields.push_back(std::make_unique<RDSortField>(field->getField(), field->getDirection()));
-        RDSortField* copy = m_recordSortFields.back().get();
+    // Each sort field on a summary also sorts the groups of the summary's
+    // level: the record sorts and then the sorts of groups by their
+    // summaries (the only ones that top-N keeps or cuts by).
+    const auto fileSortField = [&](std::vector<std::unique_ptr<RDSortField>>& copies, const RDSortField& field) {
+        copies.push_back(std::make_unique<RDSortField>(field.getField(), field.getDirection()));
+        RDSortField* copy = copies.back().get();
         const int32_t level = copy->getField() ? copy->getField()->getGroupNumberOfSummary() : -1;
         if (level >= 1 && level <= groups)
             m_groups[level - 1]->addGroupSortField(copy);
-    }
+    };
+    for (int32_t i = 0; i < source.getRecordSortFieldCount(); ++i)
+        if (const RDSortField* field = source.getRecordSortField(i))
+            fileSortField(m_recordSortFields, *field);
+    for (int32_t i = 0; i < source.getGroupSortFieldCount(); ++i)
+        if (const RDSortField* field = source.getGroupSortField(i))
+            fileSortField(m_groupSortFields, *field);
     computePercentageCompletion();
     return Status::Ok;
 }
@@ -317,6 +323,14 @@ bool DSTotallerInfo::canSpill() const
             return false;
     }
     return true;
+}
+
+bool DSTotallerInfo::sortsGroupsBySummaries() const
+{
+    for (const auto& group : m_groups)
+        if (group->getGroupSortKind() != DSGroupSubtotalInfo::NoGroupSort)
+            return true;
+    return false;
 }
 
 uint16_t DSTotallerInfo::getCrossTabCount() const

@@ -76,6 +76,9 @@ public:
     // The tree may be spilled as groups close: no group sort, no group
     // sorted by its summaries, kept in original order or hierarchical.
     bool canSpill() const;
+    // Some group level sorts its groups by their summaries or keeps only
+    // some of them: the tree's output order is not its records' order.
+    bool sortsGroupsBySummaries() const;
     uint16_t getCrossTabCount() const;
     bool hasCrossTabs() const { return getCrossTabCount() != 0; }
     uint16_t getLevelCountForWriting() const;
@@ -121,6 +124,8 @@ private:
     std::unique_ptr<DSReportSubtotalInfo> m_report;
     std::vector<std::unique_ptr<DSGroupSubtotalInfo>> m_groups;
     std::vector<std::unique_ptr<RDSortField>> m_recordSortFields;
+    // Copies of the report's sorts of groups by their summaries.
+    std::vector<std::unique_ptr<RDSortField>> m_groupSortFields;
     // The report's cross-tabs no level totals (those of page and details
     // sections): their grids are totalled for each printing from its
     // records, and these give the saved grids their summary infos.

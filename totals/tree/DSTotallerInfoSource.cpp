@@ -52,6 +52,16 @@ RDSortField* DSReportDefinitionTotallerSource::getRecordSortField(int32_t index)
     return m_definition.getRecordSortField(index);
 }
 
+int32_t DSReportDefinitionTotallerSource::getGroupSortFieldCount() const
+{
+    return m_definition.getNGroupSortFields();
+}
+
+RDSortField* DSReportDefinitionTotallerSource::getGroupSortField(int32_t index) const
+{
+    return m_definition.getGroupSortField(index);
+}
+
 DSStringCompareRoutine DSReportDefinitionTotallerSource::getStringCompare(uintptr_t& context) const
 {
     return m_definition.getStringCompareRoutine(context);

@@ -28,6 +28,14 @@ public:
     virtual uint16_t getSectionOption(uint16_t level) const = 0;
     virtual int32_t getRecordSortFieldCount() const = 0;
     virtual RDSortField* getRecordSortField(int32_t index) const = 0;
+    // The sorts of groups by their summaries (kept apart from the record
+    // sorts by the report); a source without them has none.
+    virtual int32_t getGroupSortFieldCount() const { return 0; }
+    virtual RDSortField* getGroupSortField(int32_t index) const
+    {
+        (void)index;
+        return nullptr;
+    }
     virtual uint16_t getSpillLevelCount() const = 0;
     virtual DSStringCompareRoutine getStringCompare(uintptr_t& context) const = 0;
     // The objects of the level's header sections and then of its footer
@@ -62,6 +70,8 @@ public:
     uint16_t getSectionOption(uint16_t level) const override;
     int32_t getRecordSortFieldCount() const override;
     RDSortField* getRecordSortField(int32_t index) const override;
+    int32_t getGroupSortFieldCount() const override;
+    RDSortField* getGroupSortField(int32_t index) const override;
     uint16_t getSpillLevelCount() const override { return m_spillLevelCount; }
     DSStringCompareRoutine getStringCompare(uintptr_t& context) const override;
     std::vector<RDReportObject*> getSectionObjects(uint16_t level) const override;

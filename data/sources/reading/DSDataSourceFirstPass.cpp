@@ -223,10 +223,24 @@ uint32_t DSDataSource::readRecord(uint32_t& recordNumber, DSRecurringRecord& rec
             recordNumber = m_recordsSaved;
             return Status::Ok;
         }
+        // Positions are the totaller's output positions: once its groups
+        // are sorted or cut, the record there is another one, and the
+        // records of the groups it dropped lie past the last position.
+        uint32_t number = wanted;
+        uint16_t ownStart = 0;
+        if (m_totaller) {
+            bool kept = true;
+            if (const uint32_t status = m_totaller->locateOutputRecord(wanted, number, ownStart, kept))
+                return dataSourceErrorCleanup(ReportError(Codes::ReadRecordFailed, status));
+            if (!kept || number >= m_recordsSaved) {
+                pastEnd = true;
+                recordNumber = wanted;
+                return Status::Ok;
+            }
+        }
         recordNumber = wanted;
-        if (const uint32_t status = readSavedRecord(wanted, record))
+        if (const uint32_t status = readSavedRecord(number, record))
             return dataSourceErrorCleanup(ReportError(Codes::ReadRecordFailed, status));
-        const uint16_t ownStart = m_totaller ? m_totaller->getGroupStartLevel(wanted) : 0;
         bool passes = true;
         // Data opened from a saved report alone has no reading to evaluate
         // selections with: its records are taken as they were saved.

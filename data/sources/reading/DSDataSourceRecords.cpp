@@ -659,13 +659,20 @@ uint32_t DSDataSource::evaluateGroupAlerts()
             return ReportError(Status::MemoryFull);
         }
         for (const uint32_t position : starts) {
-            if (position >= m_recordsSaved)
+            // The group's first record in output order: groups the totaller
+            // dropped have none.
+            uint32_t number = position;
+            uint16_t startLevel = 0;
+            bool kept = true;
+            if (const uint32_t status = m_totaller->locateOutputRecord(position, number, startLevel, kept))
+                return status;
+            if (!kept || number >= m_recordsSaved)
                 continue;
             // Placed among the saved records, so that the group's totals
             // are the record's summary values.
             DSContextRecord record(this);
             record.setIndex(position);
-            uint32_t status = readSavedRecord(position, record);
+            uint32_t status = readSavedRecord(number, record);
             bool passes = true;
             if (!status && !dummy) {
                 status = m_reading->evaluateGroupSelection(record, passes);

@@ -306,6 +306,23 @@ public:
         (void)position;
         return 0;
     }
+    // Whether the records are read in an output order of the totaller's
+    // own: a finished pass sorted its groups by their summaries or kept
+    // only some of them, so that the pages walk the groups in their new
+    // order and leave out the records of the groups dropped.
+    virtual bool reordersRecords() { return false; }
+    // The fed position of the record at output `position`, and the
+    // outermost level (1 the first group) at which it starts a group there,
+    // 0 when it starts none; `kept` false at or past the last record that
+    // output keeps. Without reordering the output position is the fed one.
+    [[nodiscard]] virtual uint32_t locateOutputRecord(uint32_t position, uint32_t& number, uint16_t& startLevel,
+        bool& kept)
+    {
+        number = position;
+        startLevel = getGroupStartLevel(position);
+        kept = true;
+        return 0;
+    }
     // The number of group levels (0: the report alone).
     virtual uint16_t getGroupLevelCount() { return 0; }
     // The positions of the first records of the groups of `level`, in

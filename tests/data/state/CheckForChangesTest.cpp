@@ -329,6 +329,12 @@ TEST_F(CheckForChangesTest, TwoPassesAndLookAheadFollowTheReport)
                 services.level = -1;
             },
             false, 0, 0},
+        // Cut only once every group is read, even with no summary to sort
+        // the groups by.
+        {"a top N", [&] { editGroup(0, [](RDGroupOptions& o) { o.setGroupSortOptions(3, 1, 0); }); }, true, 0xFFFF,
+            0},
+        {"a top percentage", [&] { editGroup(0, [](RDGroupOptions& o) { o.setGroupSortPercent(40.0, 0, 0); }); },
+            true, 0xFFFF, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -282,6 +282,79 @@ TEST_F(TotallerInfoTest, SortedOriginalOrTopGroupsNeitherSpillNorSkipTheGroupSor
     }
 }
 
+// The group options keep the N of a top N in their top N (the top-N word
+// is only stored); a sort of the groups by a summary comes from the report's
+// group sorts, filed with the level of its summary, and sorts the groups
+// with no N too.
+TEST_F(TotallerInfoTest, TheGroupSortTakesTheTopNAndTheGroupSortsOfItsLevel)
+{
+    struct Case {
+        const char* name;
+        std::function<void(RDGroupOptions&)> change;
+        // The level of the summary a group sort field names; 0 for none.
+        int sortedLevel;
+        uint16_t levelOneKind;
+        uint16_t levelOneN;
+        bool levelOneOthers;
+        double levelOnePercentage;
+        size_t levelOneSorts;
+        size_t levelTwoSorts;
+    };
+    const uint16_t none = DSGroupSubtotalInfo::NoGroupSort;
+    const uint16_t sorted = DSGroupSubtotalInfo::SummaryGroupSort;
+    const Case cases[] = {
+        // The options drop the others unless told to keep them.
+        {"no group sort", [](RDGroupOptions&) {}, 0, none, 0, false, 0.0, 0, 0},
+        {"top 3 with the others", [](RDGroupOptions& o) { o.setGroupSortOptions(3, 0, 0); }, 1, sorted, 3, true,
+            0.0, 1, 0},
+        {"top 5, the others dropped", [](RDGroupOptions& o) { o.setGroupSortOptions(5, 1, 0); }, 1, sorted, 5,
+            false, 0.0, 1, 0},
+        {"the top-N word is no N", [](RDGroupOptions& o) { o.setGroupSortOptions(2, 1, 7); }, 1, sorted, 2, false,
+            0.0, 1, 0},
+        {"all sorted by the summary", [](RDGroupOptions&) {}, 1, sorted, 0, false, 0.0, 1, 0},
+        {"top 25 percent", [](RDGroupOptions& o) { o.setGroupSortPercent(25.0, 1, 0); }, 1, sorted, 0, false, 25.0,
+            1, 0},
+        {"the inner level sorted", [](RDGroupOptions&) {}, 2, none, 0, false, 0.0, 0, 1},
+    };
+    addGroups(2);
+    RDSummaryFieldDefinition* sums[] = {summary(1, m_amount, 0), summary(2, m_amount, 0)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RDGroupAreaPair* group = m_report.definition->getGroupAreaPair(0);
+        RDGroupOptions options(m_region, 0, 0);
+        c.change(options);
+        group->setGroupOptions(options);
+        if (c.sortedLevel != 0) {
+            ASSERT_TRUE(m_report.definition->insertGroupSortField(0, new RDSortField(sums[c.sortedLevel - 1], 1)));
+        }
+        DSTotallerInfo* info = build(false, false, 0);
+        ASSERT_NE(info, nullptr);
+        const DSGroupSubtotalInfo* outer = info->getGroupSubtotalInfo(1);
+        const DSGroupSubtotalInfo* inner = info->getGroupSubtotalInfo(2);
+        ASSERT_NE(outer, nullptr);
+        ASSERT_NE(inner, nullptr);
+        EXPECT_EQ(outer->getGroupSortKind(), c.levelOneKind);
+        EXPECT_EQ(outer->getGroupSortN(), c.levelOneN);
+        EXPECT_EQ(outer->includesOthers(), c.levelOneOthers);
+        EXPECT_EQ(outer->getGroupSortPercentage(), c.levelOnePercentage);
+        EXPECT_EQ(outer->getGroupSortFields().size(), c.levelOneSorts);
+        EXPECT_EQ(inner->getGroupSortFields().size(), c.levelTwoSorts);
+        EXPECT_EQ(inner->getGroupSortKind(), c.levelTwoSorts != 0 ? sorted : none);
+        if (c.sortedLevel != 0) {
+            const auto& fields = c.sortedLevel == 1 ? outer->getGroupSortFields() : inner->getGroupSortFields();
+            ASSERT_EQ(fields.size(), 1u);
+            EXPECT_EQ(fields.front()->getField(), sums[c.sortedLevel - 1]);
+            EXPECT_EQ(fields.front()->getDirection(), 1);
+        }
+        // Sorted or cut groups wait for the end of the pass: never spilled.
+        EXPECT_EQ(info->canSpill(), c.levelOneKind == none && c.levelTwoSorts == 0);
+        EXPECT_TRUE(info->getRecordSortFields().empty()) << "a group sort sorts no records";
+        info->release();
+        while (m_report.definition->getNGroupSortFields() > 0)
+            (void)m_report.definition->deleteGroupSortField(0, false);
+    }
+}
+
 TEST_F(TotallerInfoTest, PercentagesCompleteAtTheLevelOfTheirLowestBase)
 {
     struct Case {

@@ -953,20 +953,15 @@ TEST_F(GroupNamingTest, ADateGroupShowsItsPeriodAndHandsOutThePeriodsValue)
     EXPECT_EQ(value, nullptr);
 }
 
-TEST_F(GroupSelectionTest, TheGroupOfOthersIsNamedFromItsFirstRecord)
+// Named from its first record, the group of others would take the name of
+// the first group it took in (A here); it is the level's others name, as the
+// spilled tree names it, and no record is read for it.
+TEST_F(GroupSelectionTest, TheGroupOfOthersIsNamedByTheLevelsOthersName)
 {
     DSGroupSelection selection;
     selection.topN = 3;
     auto totaller = select(kTenAmounts, selection);
     ASSERT_NE(totaller, nullptr);
-    DSGroupPath othersPath;
-    ASSERT_TRUE(othersPath.push(3));
-    std::unique_ptr<DSTotallerNode> others;
-    ASSERT_EQ(totaller->getNodeForPath(othersPath, others), Status::Ok);
-    EXPECT_TRUE(others->isMergedGroup());
-    CString name;
-    // Nothing reads records again for this totaller.
-    EXPECT_EQ(others->getGroupName(name), Status::NotSupported);
     std::vector<std::pair<uint16_t, uint32_t>> asked;
     totaller->setRecordReader({[&asked](uint16_t level, uint32_t number, CString& text) {
                                    asked.push_back({level, number});
@@ -974,10 +969,15 @@ TEST_F(GroupSelectionTest, TheGroupOfOthersIsNamedFromItsFirstRecord)
                                    return Status::Ok;
                                },
         nullptr});
+    DSGroupPath othersPath;
+    ASSERT_TRUE(othersPath.push(3));
+    std::unique_ptr<DSTotallerNode> others;
+    ASSERT_EQ(totaller->getNodeForPath(othersPath, others), Status::Ok);
+    EXPECT_TRUE(others->isMergedGroup());
+    CString name;
     ASSERT_EQ(others->getGroupName(name), Status::Ok);
-    EXPECT_EQ(name, u"from the record");
-    // The first run of the others starts at record 0 (group A).
-    EXPECT_EQ(asked, (std::vector<std::pair<uint16_t, uint32_t>>{{1, 0}}));
+    EXPECT_EQ(name, GetOthersName());
+    EXPECT_TRUE(asked.empty());
 }
 
 TEST_F(GroupSelectionTest, RecordNumbersFindTheirGroupsInOrderOrByWalking)

@@ -326,6 +326,13 @@ int exportRecords(const CommandArguments& arguments, RecordExportFormat format)
         return 1;
     }
     uint32_t records = run.dataSource()->getNumberOfSavedRecords();
+    // The report's own records are those its groups keep: a top N may have
+    // dropped some of the saved ones.
+    uint32_t kept = 0;
+    uint32_t first = 0;
+    if (!group && run.dataSource()->isTotallerValid()
+        && run.dataSource()->getGroupRecordRange(GroupPath(), first, kept) == Status::Ok)
+        records = kept;
     if (group) {
         uint32_t first = 0;
         if (!ReportGroupOfPath(arguments.operand(0), run, *group)
