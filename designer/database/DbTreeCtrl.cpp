@@ -530,7 +530,8 @@ void DbTreeCtrl::refreshOpenConnections(DbItem& item)
 {
     if (!item.isExpanded())
         return;
-    if (item.getChildCount() > 0 && !item.hasRealChildren()) {
+    const bool hadPlaceholder = item.getChildCount() > 0 && !item.hasRealChildren();
+    if (hadPlaceholder) {
         DbItem* first = nullptr;
         item.getChildAt(0, first);
         if (const HTREEITEM shown = findTreeItem(*first))
@@ -542,9 +543,7 @@ void DbTreeCtrl::refreshOpenConnections(DbItem& item)
         const ComPtr<IQEDriverInfo> info = ComPtr<IQEDriverInfo>::adopt(item.getInfo());
         ComPtr<IQECollection> list;
         LONG count = 0;
-        if (!driver)
-            info->refresh();
-        if (SUCCEEDED(info->getChildren(list.out())) && list && SUCCEEDED(list->getCount(&count))) {
+        if (SUCCEEDED(info->refresh()) && SUCCEEDED(info->getChildren(list.out())) && list && SUCCEEDED(list->getCount(&count))) {
             for (LONG i = 0; i < count; ++i) {
                 VARIANT key;
                 VariantInit(&key);
@@ -566,6 +565,9 @@ void DbTreeCtrl::refreshOpenConnections(DbItem& item)
             }
         }
     }
+    // An open node that still found nothing says so.
+    if (hadPlaceholder)
+        addPlaceholder(item);
     for (int32_t i = 0; i < item.getChildCount(); ++i)
         if (DbItem* child = nullptr; item.getChildAt(i, child))
             refreshOpenConnections(*child);

@@ -169,8 +169,11 @@ void DbTreeCtrl::showContextMenu(POINT screen)
         onProperties();
         return;
     }
-    TrackPopupMenuEx(popup, TPM_RIGHTBUTTON, screen.x, screen.y, m_hWnd, nullptr);
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenuEx(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, m_hWnd, nullptr));
     DestroyMenu(menu);
+    if (chosen)
+        onContextCommand(chosen);
 }
 
 bool DbTreeCtrl::isContextCommandEnabled(UINT id) const
@@ -270,11 +273,6 @@ BOOL DbTreeCtrl::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
             ::ClientToScreen(m_hWnd, &screen);
         }
         showContextMenu(screen);
-        *result = 0;
-        return TRUE;
-    }
-    if (message == WM_COMMAND && HIWORD(static_cast<DWORD>(wParam)) == 0 && lParam == 0 &&
-        onContextCommand(LOWORD(static_cast<DWORD>(wParam)))) {
         *result = 0;
         return TRUE;
     }

@@ -62,6 +62,40 @@ ComPtr<IQEDriverInfo> connectionsWrap(IQEConnection* connection)
     return info;
 }
 
+// The bag's property `name` (made through the connection's engine when the
+// bag lacks it) set to the text `value`; a status.
+uint32_t connectionsSetBagValue(IQEConnection& connection, IQECollection& bag, ComPtr<IQEEngine>& engine,
+    const CString& name, const CString& value)
+{
+    VARIANT key;
+    VariantInit(&key);
+    key.vt = VT_BSTR;
+    key.bstrVal = SysAllocString(name.GetString());
+    ComPtr<IDispatch> entry;
+    const HRESULT found = bag.getItem(key, entry.out());
+    VariantClear(&key);
+    auto property = SUCCEEDED(found) ? ComPtr<IQEProperty>::query(entry.get(), IID_IQEProperty) : ComPtr<IQEProperty>();
+    HRESULT result = S_OK;
+    if (!property) {
+        if (!engine)
+            result = connection.getEngine(engine.out());
+        if (SUCCEEDED(result))
+            result = engine ? engine->newProperty(property.out()) : E_POINTER;
+        if (SUCCEEDED(result))
+            result = property ? property->setName(name.GetString()) : E_POINTER;
+        if (SUCCEEDED(result))
+            result = bag.add(property.get());
+    }
+    VARIANT text;
+    VariantInit(&text);
+    text.vt = VT_BSTR;
+    text.bstrVal = SysAllocString(value.GetString());
+    if (SUCCEEDED(result))
+        result = property->setValue(text);
+    VariantClear(&text);
+    return FAILED(result) ? GetErrorInfoText(result) : 0;
+}
+
 } // namespace
 
 bool DbTreeCtrl::fillCurrentConnections(DbItem& item)
@@ -90,7 +124,8 @@ bool DbTreeCtrl::fillDriverConnections(DbItem& item)
     const ComPtr<IQEDriverInfo> driver = ComPtr<IQEDriverInfo>::adopt(item.getInfo());
     ComPtr<IQECollection> list;
     std::vector<ComPtr<IQEDriverInfo>> infos;
-    if (FAILED(driver->getChildren(list.out())) || !connectionsInfosOf(list.get(), infos))
+    // The engine's list is read afresh: connections open and close.
+    if (FAILED(driver->refresh()) || FAILED(driver->getChildren(list.out())) || !connectionsInfosOf(list.get(), infos))
         return false;
     for (const ComPtr<IQEDriverInfo>& info : infos) {
         auto child = std::make_unique<DbItem>(info.get());
@@ -151,6 +186,7 @@ uint32_t DbTreeCtrl::copyItemPropertiesToConnection(DbItem& item, ComPtr<IQEConn
     ComPtr<IQECollection> bag;
     if (const HRESULT result = connection->getLogonProperties(bag.out()); FAILED(result) || !bag)
         return GetErrorInfoText(FAILED(result) ? result : E_FAIL);
+    ComPtr<IQEEngine> engine;
     CString name;
     CString value;
     for (int32_t position = item.nextProperty(name, value, 0);; position = item.nextProperty(name, value, position)) {
@@ -162,16 +198,8 @@ uint32_t DbTreeCtrl::copyItemPropertiesToConnection(DbItem& item, ComPtr<IQEConn
                     return Status::NotSupported;
                 if (const HRESULT result = connection->setDriverName(dll.GetString()); FAILED(result))
                     return GetErrorInfoText(result);
-            } else {
-                DBDatabaseConnection wrapper(m_dataInterface, connection.get());
-                VARIANT text;
-                VariantInit(&text);
-                text.vt = VT_BSTR;
-                text.bstrVal = SysAllocString(value.GetString());
-                const uint32_t status = wrapper.setProperty(name, text, 0);
-                VariantClear(&text);
-                if (status != 0)
-                    return status;
+            } else if (const uint32_t status = connectionsSetBagValue(*connection, *bag, engine, name, value)) {
+                return status;
             }
         }
         if (position == 0)

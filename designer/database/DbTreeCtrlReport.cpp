@@ -121,7 +121,9 @@ void DbTreeCtrl::onRemoveFromReport()
         return;
     target->setOpen(false);
     setItemImage(reinterpret_cast<DbTreeItemHandle>(m_targetItem), getImageIndex(target->getImage()));
-    selectItem(m_targetItem, FALSE);
+    SetItemUnselected(m_targetItem);
+    if (GetSelectedItem() == m_targetItem)
+        SelectItem(nullptr);
     notifyOwner();
 }
 
