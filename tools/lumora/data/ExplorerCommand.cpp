@@ -20,6 +20,7 @@
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 #include "resources/ModuleResources.h"
+#include "tools/lumora/data/ExplorerConnectRun.h"
 #include "tools/lumora/host/EngineFolders.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -253,6 +254,22 @@ private:
 int runExplorer(const CommandArguments& arguments)
 {
     const ReportHost host;
+    if (arguments.has("--connect")) {
+        std::vector<std::string> tables;
+        for (size_t i = 0; i < arguments.repeatedInOrder().size(); ++i) {
+            if (arguments.repeatedInOrder()[i].first != "--add")
+                continue;
+            tables.push_back(arguments.repeatedInOrder()[i].second);
+            for (const std::string& word : arguments.wordsAfter(i))
+                tables.push_back(word);
+        }
+        if (!arguments.has("--file") || !arguments.has("--report") || tables.empty()) {
+            ReportCommandError("--connect needs --file DATABASE, --add TABLE... and --report REPORT");
+            return 1;
+        }
+        return RunExplorerConnect(arguments.value("--connect"), arguments.value("--file"), tables,
+            arguments.value("--report"));
+    }
     const std::string database =
         arguments.has("--database") ? arguments.value("--database") : explorerDefaultDatabase();
     ExplorerRun explorer;
@@ -265,13 +282,16 @@ int runExplorer(const CommandArguments& arguments)
 const std::vector<HostCommand>& ExplorerCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"explorer", "", {{"--expand", "PATH"}, {"--database", "FILE"}, {"--render", "FILE.png"}},
+        {"explorer", "", {{"--expand", "PATH"}, {"--database", "FILE"}, {"--render", "FILE.png"},
+            {"--connect", "DLL"}, {"--file", "DATABASE"}, {"--add", "TABLE", true, false, true}, {"--report", "REPORT"}},
             "Print the database explorer's tree, one node a line, indented two spaces a level: \"Current "
             "Connections\", \"Favorites\", \"History\" and \"Create New Connection\" with the query engine's "
             "drivers. --expand opens the nodes of PATH, names separated by \"/\" (a driver also by its library "
             "without the ending, such as lmdb_sqlite); a driver at its end connects to the SQLite file FILE of "
             "--database (by default the sample database) and lists its tables by category. --render draws the "
-            "tree as the explorer shows it into FILE.png.",
+            "tree as the explorer shows it into FILE.png. --connect DLL --file DATABASE --add TABLE... --report REPORT "
+            "connects the database expert's explorer on REPORT to DATABASE through the driver DLL, adds each TABLE as "
+            "a double-click on it does, links it as add-table does, and saves REPORT.",
             runExplorer, CommandOutput{.option = "--render", .inputOptions = {"--database"}}},
     };
     return commands;
