@@ -4,10 +4,13 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
+#include <atomic>
 #include <set>
 #include <string>
 
 namespace {
+
+std::atomic<const DataEnvironmentLists*> installedDataEnvironments{nullptr};
 
 uint32_t propertyFailure(HRESULT result)
 {
@@ -37,6 +40,26 @@ HRESULT ReadDispatchTextProperty(IDispatch* object, const char16_t* name, CStrin
         text = value.bstrVal;
     VariantClear(&value);
     return result;
+}
+
+const DataEnvironmentLists* SetDataEnvironmentLists(const DataEnvironmentLists* lists)
+{
+    return installedDataEnvironments.exchange(lists);
+}
+
+uint32_t EnumerateDataEnvironments(CDEIDispatchList& commands, CDEIDispatchList& connections,
+    CDEIDispatchList& environments)
+{
+    commands.removeAll();
+    connections.removeAll();
+    environments.removeAll();
+    const DataEnvironmentLists* lists = installedDataEnvironments.load();
+    if (!lists)
+        return ReportError(Status::NotSupported);
+    commands = lists->commands;
+    connections = lists->connections;
+    environments = lists->environments;
+    return Status::Ok;
 }
 
 uint32_t SetDevelopmentEnvironmentObject(IDispatch*)

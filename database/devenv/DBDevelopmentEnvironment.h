@@ -13,16 +13,50 @@
 #include <cstdint>
 #include <vector>
 
-// The commands of a data environment, each held with a reference.
+// One entry of a data environment: the name of the data environment it
+// belongs to and the automation object (a command, a connection or the
+// data environment itself), held with a reference.
+struct CDEIDispatch {
+    CString environmentName;
+    ComPtr<IDispatch> object;
+};
+
+// Entries of data environments in the order they were added.
 class CDEIDispatchList {
 public:
-    void add(IDispatch* command) { m_commands.emplace_back(command); }
-    size_t getSize() const { return m_commands.size(); }
-    IDispatch* getAt(size_t index) const { return index < m_commands.size() ? m_commands[index].get() : nullptr; }
+    void add(IDispatch* command, const CString& environmentName = CString())
+    {
+        m_entries.push_back(CDEIDispatch{environmentName, ComPtr<IDispatch>(command)});
+    }
+    size_t getSize() const { return m_entries.size(); }
+    IDispatch* getAt(size_t index) const { return index < m_entries.size() ? m_entries[index].object.get() : nullptr; }
+    // The data environment's name of entry `index`; empty past the end.
+    CString getEnvironmentNameAt(size_t index) const
+    {
+        return index < m_entries.size() ? m_entries[index].environmentName : CString();
+    }
+    void removeAll() { m_entries.clear(); }
 
 private:
-    std::vector<ComPtr<IDispatch>> m_commands;
+    std::vector<CDEIDispatch> m_entries;
 };
+
+// The host's data environments as three entry lists: their commands, their
+// connections and the data environments. No development environment lists
+// them here: a host (or a test) that has them installs them.
+struct DataEnvironmentLists {
+    CDEIDispatchList commands;
+    CDEIDispatchList connections;
+    CDEIDispatchList environments;
+};
+
+// Installs the lists (not owned; null uninstalls) and answers the ones it
+// replaces.
+const DataEnvironmentLists* SetDataEnvironmentLists(const DataEnvironmentLists* lists);
+// Copies the installed lists into the three out lists (emptied first);
+// 14596 "Not supported." when none are installed.
+[[nodiscard]] uint32_t EnumerateDataEnvironments(CDEIDispatchList& commands, CDEIDispatchList& connections,
+    CDEIDispatchList& environments);
 
 // The environment's root object and current project as the engine's global
 // properties: 14596, there being no development environment here.

@@ -90,7 +90,8 @@ public:
     void setSharedMark(bool mark) { m_sharedMark = mark ? 1 : 0; }
     const CString& getUri() const { return m_uri; }
     bool hasSession() const { return static_cast<bool>(m_session); }
-    const ComPtr<IUnknown>& getSession() const { return m_session; }
+    // The repository session the item was found through; null without one.
+    IUnknown* getSession() const { return m_session.get(); }
     int32_t getCommandFlag() const { return m_commandFlag; }
     void setCommandFlag(int32_t flag) { m_commandFlag = flag; }
 

@@ -1,5 +1,6 @@
 #include "database/explorer/PersistentConnection.h"
 
+#include "database/devenv/DataSetHandleTable.h"
 #include "database/explorer/ConnectionHistoryList.h"
 #include "database/explorer/ConnectionPropertyBag.h"
 #include "database/explorer/DbItem.h"
@@ -192,6 +193,18 @@ bool PersistentConnection::isOlap(const DbItem& item)
     return item.findProperty(DatabaseDllNameProperty, library) && containsNoCase(library, u"OLAP");
 }
 
+bool PersistentConnection::isHandedOverDataSet(const DbItem& item)
+{
+    for (const auto& [name, value] : item.getProperties())
+        if (DataSetHandleTable::isDataSetKey(value))
+            return true;
+    DbEngineProperty property;
+    for (int32_t index = 0; item.getEngineProperty(index, property) != DISP_E_BADINDEX; ++index)
+        if (DataSetHandleTable::isDataSetKey(property.value))
+            return true;
+    return false;
+}
+
 bool PersistentConnection::writeXml(const DbItem& item, const CString& path)
 {
     ConnectionPropertyBag bag;
@@ -211,7 +224,7 @@ bool PersistentConnection::writeXml(const DbItem& item, const CString& path)
 
 bool PersistentConnection::save(bool replace, DbItem* item, bool history)
 {
-    if (!item)
+    if (!item || isHandedOverDataSet(*item))
         return false;
     if (item->getPropertyString().Find(TableTypeProperty) >= 0)
         return true;

@@ -29,9 +29,10 @@ public:
     const CString& getPath() const { return m_path; }
 
     // Saves `item` as a favorite; an OLAP item is refused with a message,
-    // and a name already taken too.
+    // and a name already taken too; a handed-over data set is not saved.
     static bool addToFavorites(DbItem* item);
-    // Saves `item` in the history (an OLAP item silently not).
+    // Saves `item` in the history (an OLAP item or a handed-over data set
+    // silently not).
     static bool addToHistory(DbItem* item);
     // Deletes the favorite's file; true when a file was deleted.
     static bool removeFavorite(DbItem* item);
@@ -61,6 +62,9 @@ public:
     // Whether a saved connection's property is a secret, whose value is
     // never written.
     static bool isSecretProperty(const CString& name, const CString& value, uint32_t flags);
+    // Whether the item opens a data set a host handed over: its key lives
+    // only as long as the process, so such an item is never saved.
+    static bool isHandedOverDataSet(const DbItem& item);
 
 private:
     static bool save(bool replace, DbItem* item, bool history);

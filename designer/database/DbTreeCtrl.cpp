@@ -332,10 +332,22 @@ bool DbTreeCtrl::expandItem(DbItem& item, int32_t how, bool allowPrompt)
             result = item.getName() == TreeFavoritesName ? LoadFavoriteConnections(item) : LoadConnectionHistory(item);
             if (result)
                 createChildConnections(item);
+        } else if (item.getName() == TreeDataSetsName || item.getName() == TreeDotNetObjectsName) {
+            fillDotNetSources(item, item.getName() == TreeDataSetsName ? 1 : 0);
+            result = item.getChildCount() > 0;
+        } else if (item.getName() == TreeDataEnvironmentName) {
+            result = fillDataEnvironment(item);
         }
         // A list that failed half way shows nothing rather than a part.
         if (!result)
             item.deleteAllChildren();
+        break;
+    case DbItem::RepositoryRootKind:
+        result = fillRepositoryRoot(item);
+        break;
+    case DbItem::RepositoryFolderKind:
+        clearChildren(item);
+        result = fillRepositoryFolder(item);
         break;
     case DbItem::NotInstalledDriverKind:
         if (installDriver(item))

@@ -24,11 +24,13 @@
 #include <utility>
 #include <vector>
 
+class CDEIDispatchList;
 class DBDataInterface;
 class DbItem;
 struct IQECollection;
 struct IQEConnection;
 struct IQETable;
+struct IRepositoryInfoObject;
 
 // The host's notification object: told whenever items were marked or
 // unmarked as used by the report.
@@ -235,6 +237,9 @@ public:
     bool createCommand(DbItem& item, ComPtr<IQETable>& command, ComPtr<IQEConnection>& connection);
     void addCommandToReport(DbItem& item);
     bool addDatabaseFileToReport(DbItem& item);
+    // The index in `commands` of the data-environment command the item
+    // stands for; -1 when the data environments no longer have it.
+    static int32_t findDataEnvironmentCommand(const DbItem& item, const CDEIDispatchList& commands);
 
     // Building and expansion (DbTreeCtrl.cpp).
     // `how` 1: an action child asks for its parent's action at once.
@@ -257,6 +262,37 @@ public:
     bool onContextCommand(UINT id);
     // Whether the context menu offers the command now.
     bool isContextCommandEnabled(UINT id) const;
+
+    // ---- data sets, the repository and data environments (own files) ----
+    // The most nested levels of data-environment commands that are placed.
+    static constexpr int32_t MaximumCommandDepth = 64;
+    // The project's data sets (`dataSets` 1, "ADO.NET DataSets") or objects
+    // (0, ".NET Objects"), else the data sets the host handed over, as
+    // connection items of the ADO.NET driver, sorted; a name the folder
+    // already holds is not added again.
+    void fillDotNetSources(DbItem& item, int32_t dataSets);
+    // The repository server node under a repository root; false without a
+    // repository session or on any failure of the repository client.
+    bool fillRepositoryRoot(DbItem& root);
+    // The subfolders and report commands of a repository folder, in the
+    // repository's order; true when at least one item was made.
+    bool fillRepositoryFolder(DbItem& folder);
+    // The item of a repository folder object under `parent`; none for
+    // another kind of object, an empty name or URI, or the custom-function
+    // folder.
+    static DbItem* createRepositoryFolderItem(IRepositoryInfoObject* object, DbItem& parent);
+    // The connection item of a report command object under `parent`; none
+    // for another kind of object or a text that cannot be read.
+    static DbItem* createRepositoryCommandItem(IRepositoryInfoObject* object, DbItem& parent);
+    // The host's data-environment commands under the folder: by data
+    // environment, then connection, child commands under their parents;
+    // false when the data environments cannot be listed.
+    static bool fillDataEnvironment(DbItem& folder);
+    // The commands of `list` whose parent is entry `parentEntry`'s command
+    // (same data environment and connection) under `parent`, recursively;
+    // `placed` marks the entries placed, so that each is placed once.
+    static void addChildCommands(DbItem& parent, size_t parentEntry, const CDEIDispatchList& list,
+        std::vector<bool>& placed, int32_t depth = 1);
 
 protected:
     void onItemExpanded(HTREEITEM item, BOOL expanded) override;

@@ -60,7 +60,7 @@ CString favoritesLoaded(uint32_t id)
 
 ComPtr<IRepositoryHandle> favoritesRepositoryOf(const DbItem& item)
 {
-    return ComPtr<IRepositoryHandle>::query(item.getSession().get(), IID_IRepositoryHandle);
+    return ComPtr<IRepositoryHandle>::query(item.getSession(), IID_IRepositoryHandle);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "designer/database/DbTreeCtrl.h"
 
 #include "database/connections/DBDatabaseConnection.h"
+#include "database/devenv/DBDevelopmentEnvironment.h"
 #include "database/engine/QEFailures.h"
 #include "database/explorer/DbItem.h"
 #include "database/interface/DBDataInterface.h"
@@ -80,12 +81,39 @@ void DbTreeCtrl::addItemToReport(DbItem* item, bool force)
     if (!item->hasInfo()) {
         if (!item->getCommandFlag())
             return;
-        // The host's data environments cannot be reached on this platform:
-        // the command the tree listed is no longer there.
-        CString text = reportLoaded(ReportEnvironmentErrorId);
-        text.Replace(u"%1s", item->getName());
-        MessageBoxW(m_hWnd, text.GetString(), reportLoaded(ReportEnvironmentCaptionId).GetString(),
-            MB_OK | MB_ICONEXCLAMATION);
+        CDEIDispatchList commands;
+        CDEIDispatchList connections;
+        CDEIDispatchList environments;
+        const int32_t found = EnumerateDataEnvironments(commands, connections, environments) == 0
+            ? findDataEnvironmentCommand(*item, commands)
+            : -1;
+        if (found < 0) {
+            CString text = reportLoaded(ReportEnvironmentErrorId);
+            text.Replace(u"%1s", item->getName());
+            MessageBoxW(m_hWnd, text.GetString(), reportLoaded(ReportEnvironmentCaptionId).GetString(),
+                MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        const auto index = static_cast<size_t>(found);
+        CString connectionName;
+        (void)ReadDispatchTextProperty(commands.getAt(index), u"ConnectionName", connectionName);
+        IDispatch* connection = nullptr;
+        for (size_t i = 0; i < connections.getSize() && !connection; ++i) {
+            CString name;
+            if (connections.getEnvironmentNameAt(i) == commands.getEnvironmentNameAt(index) &&
+                SUCCEEDED(ReadDispatchTextProperty(connections.getAt(i), u"Name", name)) && name == connectionName)
+                connection = connections.getAt(i);
+        }
+        CString connectionText;
+        if (connection)
+            (void)ReadDispatchTextProperty(connection, u"ConnectionSource", connectionText);
+        if (const uint32_t status = m_dataInterface->addADOCommandTable(connection, commands.getAt(index),
+                connectionText, m_dataInterface->makeUniqueTableAlias(item->getName()))) {
+            if (status != ReportUserCancelled)
+                ShowError(status, m_hWnd);
+            return;
+        }
+        notifyOwner();
         return;
     }
     const ComPtr<IQEDriverInfo> info = ComPtr<IQEDriverInfo>::adopt(item->getInfo());
@@ -112,6 +140,36 @@ void DbTreeCtrl::addItemToReport(DbItem* item, bool force)
     if (const HTREEITEM shown = findTreeItem(*item))
         setItemImage(reinterpret_cast<DbTreeItemHandle>(shown), getImageIndex(item->getSelectedImage()));
     notifyOwner();
+}
+
+int32_t DbTreeCtrl::findDataEnvironmentCommand(const DbItem& item, const CDEIDispatchList& commands)
+{
+    // The item's data environment is its ancestor right below "Data
+    // Environment"; its connection the nearest ancestor of kind 0.
+    const DbItem* environment = &item;
+    while (environment->getParent() && environment->getParent()->getName() != u"Data Environment")
+        environment = environment->getParent();
+    const DbItem* connection = item.getParent();
+    while (connection && connection->getKind() != DbItem::TemporaryKind)
+        connection = connection->getParent();
+    if (!environment->getParent() || !connection)
+        return -1;
+    const DbItem* parent = item.getParent();
+    const CString parentCommand = parent && parent->getKind() == DbItem::TableKind ? parent->getName() : CString();
+    for (size_t i = 0; i < commands.getSize(); ++i) {
+        CString name;
+        CString connectionName;
+        CString parentName;
+        IDispatch* command = commands.getAt(i);
+        if (FAILED(ReadDispatchTextProperty(command, u"Name", name)) ||
+            FAILED(ReadDispatchTextProperty(command, u"ConnectionName", connectionName)) ||
+            FAILED(ReadDispatchTextProperty(command, u"ParentCommandName", parentName)))
+            continue;
+        if (name == item.getName() && connectionName == connection->getName() &&
+            commands.getEnvironmentNameAt(i) == environment->getName() && parentName == parentCommand)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
 }
 
 void DbTreeCtrl::onRemoveFromReport()

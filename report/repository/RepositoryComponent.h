@@ -5,6 +5,7 @@
 // reference the caller releases. This system ships no implementation: a
 // host (or a test) installs one through SetRepositoryComponent.
 #include "foundation/containers/CSStringArray.h"
+#include "report/repository/RepositorySession.h"
 #include "platform/com/IUnknown.h"
 #include "platform/mfc/core/CString.h"
 
@@ -104,4 +105,23 @@ public:
     // with a reference added; E_NOTIMPL when it holds none.
     virtual HRESULT getHandle(IUnknown* repositoryObject, IRepositoryHandle** handle) = 0;
     virtual HRESULT createAddressResolver(IRepositoryAddressResolver** resolver) = 0;
+
+    // Browsing (RepositorySession.h): the session the component holds, a
+    // new server object and a new criteria object. A component that does
+    // not browse answers E_NOTIMPL.
+    virtual HRESULT getSession(IRepositorySession** session)
+    {
+        *session = nullptr;
+        return E_NOTIMPL;
+    }
+    virtual HRESULT createServer(IRepositoryServer** server)
+    {
+        *server = nullptr;
+        return E_NOTIMPL;
+    }
+    virtual HRESULT createCriteria(IRepositoryCriteria** criteria)
+    {
+        *criteria = nullptr;
+        return E_NOTIMPL;
+    }
 };

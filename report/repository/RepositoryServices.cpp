@@ -45,6 +45,42 @@ HRESULT CreateRepositoryAddressResolver(IRepositoryAddressResolver** resolver)
     return component->createAddressResolver(resolver);
 }
 
+HRESULT GetRepositorySession(IRepositorySession** session, uint32_t)
+{
+    if (session)
+        *session = nullptr;
+    RepositoryComponent* component = installedComponent.load();
+    if (!component)
+        return E_ACCESSDENIED;
+    if (!session)
+        return E_POINTER;
+    return component->getSession(session);
+}
+
+HRESULT CreateRepositoryServer(IRepositoryServer** server)
+{
+    if (server)
+        *server = nullptr;
+    RepositoryComponent* component = installedComponent.load();
+    if (!component)
+        return E_ACCESSDENIED;
+    if (!server)
+        return E_POINTER;
+    return component->createServer(server);
+}
+
+HRESULT CreateRepositoryCriteria(IRepositoryCriteria** criteria)
+{
+    if (criteria)
+        *criteria = nullptr;
+    RepositoryComponent* component = installedComponent.load();
+    if (!component)
+        return E_ACCESSDENIED;
+    if (!criteria)
+        return E_POINTER;
+    return component->createCriteria(criteria);
+}
+
 uint32_t MapRepositoryResult(HRESULT result)
 {
     if (SUCCEEDED(result) || result == RepositoryNothingToDo)

@@ -10,7 +10,10 @@
 
 class RepositoryComponent;
 struct IRepositoryAddressResolver;
+struct IRepositoryCriteria;
 struct IRepositoryHandle;
+struct IRepositoryServer;
+struct IRepositorySession;
 struct IUnknown;
 
 // True only while a repository component is installed.
@@ -23,6 +26,17 @@ HRESULT RequestRepositoryHandle(IRepositoryHandle** handle, IUnknown* repository
 
 // The component's new address resolver; E_ACCESSDENIED while unavailable.
 HRESULT CreateRepositoryAddressResolver(IRepositoryAddressResolver** resolver);
+
+// The repository session for browsing: clears *session first;
+// E_ACCESSDENIED while the services are unavailable; E_POINTER for a null
+// `session`; else the component's session with a reference added, or
+// E_NOTIMPL when it holds none. `flag` is kept for the callers' form and
+// not read.
+HRESULT GetRepositorySession(IRepositorySession** session, uint32_t flag);
+// A new server object and a new criteria object of the component; the same
+// answers as GetRepositorySession.
+HRESULT CreateRepositoryServer(IRepositoryServer** server);
+HRESULT CreateRepositoryCriteria(IRepositoryCriteria** criteria);
 
 // 0 for success (and for 0x8004700D); a failure is reported with the
 // thread's COM error description (and source) as detail and its status

@@ -1,4 +1,5 @@
 #include "tools/lumora/data/ExplorerCommand.h"
+#include "tools/lumora/data/ExplorerDataSets.h"
 
 #include "database/explorer/DbItem.h"
 #include "database/explorer/PersistentConnection.h"
@@ -158,6 +159,7 @@ private:
         LoadFavoriteConnections(addTop(root, u"Favorites", DbItem::FolderKind));
         LoadConnectionHistory(addTop(root, u"History", DbItem::FolderKind));
         m_tree.fillDriverList(addTop(root, u"Create New Connection", DbItem::NewConnectionFolderKind));
+        AddHandedOverDataSets(m_tree, root);
         for (int32_t i = 0; i < root.getChildCount(); ++i) {
             DbItem* folder = nullptr;
             if (root.getChildAt(i, folder))
@@ -272,6 +274,7 @@ int runExplorer(const CommandArguments& arguments)
     }
     const std::string database =
         arguments.has("--database") ? arguments.value("--database") : explorerDefaultDatabase();
+    const ExplorerDataSets dataSets(arguments.values("--dataset"));
     ExplorerRun explorer;
     return explorer.run(arguments.has("--expand") ? arguments.value("--expand") : std::string(), database,
         arguments.has("--render") ? arguments.value("--render") : std::string());
@@ -283,15 +286,18 @@ const std::vector<HostCommand>& ExplorerCommands()
 {
     static const std::vector<HostCommand> commands = {
         {"explorer", "", {{"--expand", "PATH"}, {"--database", "FILE"}, {"--render", "FILE.png"},
-            {"--connect", "DLL"}, {"--file", "DATABASE"}, {"--add", "TABLE", true, false, true}, {"--report", "REPORT"}},
+            {"--dataset", "NAME", true}, {"--connect", "DLL"}, {"--file", "DATABASE"},
+            {"--add", "TABLE", true, false, true}, {"--report", "REPORT"}},
             "Print the database explorer's tree, one node a line, indented two spaces a level: \"Current "
             "Connections\", \"Favorites\", \"History\" and \"Create New Connection\" with the query engine's "
             "drivers. --expand opens the nodes of PATH, names separated by \"/\" (a driver also by its library "
             "without the ending, such as lmdb_sqlite); a driver at its end connects to the SQLite file FILE of "
             "--database (by default the sample database) and lists its tables by category. --render draws the "
-            "tree as the explorer shows it into FILE.png. --connect DLL --file DATABASE --add TABLE... --report REPORT "
-            "connects the database expert's explorer on REPORT to DATABASE through the driver DLL, adds each TABLE as "
-            "a double-click on it does, links it as add-table does, and saves REPORT.",
+            "tree as the explorer shows it into FILE.png. Each --dataset hands a data set of that name over as a "
+            "development-environment host would, listed under \"Project Data\" > \"ADO.NET DataSets\". --connect DLL "
+            "--file DATABASE --add TABLE... --report REPORT connects the database expert's explorer on REPORT to "
+            "DATABASE through the driver DLL, adds each TABLE as a double-click on it does, links it as add-table "
+            "does, and saves REPORT.",
             runExplorer, CommandOutput{.option = "--render", .inputOptions = {"--database"}}},
     };
     return commands;
