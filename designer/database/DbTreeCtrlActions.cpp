@@ -5,11 +5,13 @@
 
 #include "database/explorer/DbItem.h"
 #include "foundation/utilities/WaitCursorScope.h"
+#include "platform/kernel/BinaryResources.h"
 #include "platform/mfc/core/AfxState.h"
 #include "platform/mfc/windows/CMenu.h"
 #include "platform/user/MenuTracking.h"
 #include "platform/user/Menus.h"
 #include "platform/user/Painting.h"
+#include "platform/user/WindowGeometry.h"
 
 namespace {
 

@@ -202,4 +202,40 @@ TEST_F(DbTreeCtrlActionsTest, MakeNewConnectionLogsANewConnectionOnAtOnceEvenWit
     EXPECT_EQ(treeTexts(explorer.findTreeItem(*sqlite)).size(), 3u) << "the driver's children shown again";
 }
 
+TEST_F(DbTreeCtrlActionsTest, F5KeepsTheConnectionsTheReportReadsOpenAndClosesTheOthers)
+{
+    const std::u16string used = makeDatabase("used.sqlite", "create table orders(id);");
+    const std::u16string idle = makeDatabase("idle.sqlite", "create table stock(id);");
+    DbTreeCtrl& explorer = makeReportTree(DbTreeCtrl::DatabaseExpertMode);
+    DbItem& sales = listedConnection(explorer, used);
+    auto other = std::make_unique<DbItem>(DbItem::SavedConnectionKind);
+    other->setName(u"Idle");
+    other->setProperty(u"Database", CString(idle));
+    DbItem& idleItem = *other;
+    sales.getParent()->addChild(std::move(other), false);
+    ASSERT_TRUE(explorer.fillConnectionItem(idleItem));
+    ASSERT_TRUE(explorer.showChildren(*sales.getParent()));
+    explorer.addItemToReport(sales.findChildByName(u"orders"), true);
+    ASSERT_EQ(reportAliases(), (std::vector<CString>{u"orders"}));
+    const auto connectionOf = [](const DbItem& item) {
+        const ComPtr<IQEDriverInfo> info = ComPtr<IQEDriverInfo>::adopt(item.getInfo());
+        ComPtr<IQEConnection> connection;
+        if (info)
+            info->getConnection(connection.out());
+        return connection;
+    };
+    const ComPtr<IQEConnection> usedConnection = connectionOf(sales);
+    const ComPtr<IQEConnection> idleConnection = connectionOf(idleItem);
+    ASSERT_TRUE(usedConnection && idleConnection);
+
+    explorer.SetFocus();
+    driver.key(0x74);
+    pump();
+    LONG state = QEConnectionNotConnected;
+    ASSERT_EQ(usedConnection->getState(&state), S_OK);
+    EXPECT_EQ(state, QEConnectionConnected) << "the report reads it";
+    ASSERT_EQ(idleConnection->getState(&state), S_OK);
+    EXPECT_EQ(state, QEConnectionNotConnected);
+}
+
 } // namespace

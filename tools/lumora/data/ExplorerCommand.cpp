@@ -155,14 +155,16 @@ private:
         cache.root = std::make_unique<DbItem>(DbItem::FolderKind);
         DbItem& root = *cache.root;
         root.setExpanded(true);
-        addTop(root, u"Current Connections", DbItem::FolderKind);
+        DbItem& current = addTop(root, u"Current Connections", DbItem::FolderKind);
+        m_tree.fillCurrentConnections(current);
         LoadFavoriteConnections(addTop(root, u"Favorites", DbItem::FolderKind));
         LoadConnectionHistory(addTop(root, u"History", DbItem::FolderKind));
         m_tree.fillDriverList(addTop(root, u"Create New Connection", DbItem::NewConnectionFolderKind));
         AddHandedOverDataSets(m_tree, root);
         for (int32_t i = 0; i < root.getChildCount(); ++i) {
             DbItem* folder = nullptr;
-            if (root.getChildAt(i, folder))
+            // The server explorer shows its current connections open, as they are.
+            if (root.getChildAt(i, folder) && folder != &current)
                 m_tree.addPlaceholder(*folder);
         }
         return root;
