@@ -219,18 +219,15 @@ TEST_F(DbTreeCtrlFavoritesTest, TheContextMenuOffersEachCommandWhereItAppliesAnd
     explorer.setTargetItem(nullptr);
     EXPECT_FALSE(explorer.isContextCommandEnabled(DbTreeCtrl::RefreshCommand)) << "nothing without a target";
 
-    // A click on the plain connection, the context menu from the keyboard
-    // and "p" choose its properties.
+    // A right-click on the plain connection and "p" choose its properties.
     explorer.selectItem(nullptr, TRUE);
     RECT label{};
     ASSERT_TRUE(explorer.getItemRect(explorer.findTreeItem(plain), &label, TRUE));
     POINT point{label.left + 4, (label.top + label.bottom) / 2};
     ::ClientToScreen(explorer.m_hWnd, &point);
     ::ScreenToClient(owner.m_hWnd, &point);
-    driver.clickAt(point);
-    pump();
+    driver.rightClickAt(point);
     driver.type(u"p");
-    explorer.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(explorer.m_hWnd), -1);
     pump();
     ASSERT_EQ(recorded.shown, 1);
     EXPECT_EQ(recorded.properties, CString(u"Database DLL=lmdb_sqlite.dll"));
