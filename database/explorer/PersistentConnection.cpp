@@ -276,6 +276,41 @@ bool PersistentConnection::removeFavorite(DbItem* item)
     return deleteFile(withEnding(path, u".sds"));
 }
 
+bool PersistentConnection::renameFavorite(DbItem* item, const CString& oldName)
+{
+    if (!item || oldName.IsEmpty())
+        return false;
+    const CString newPath = favoritePath(*item);
+    DbItem named(0);
+    named.setName(oldName);
+    const CString oldPath = favoritePath(named);
+    if (newPath.IsEmpty() || oldPath.IsEmpty())
+        return false;
+    if (newPath != oldPath && (fileExists(newPath) || fileExists(withEnding(newPath, u".sds")))) {
+        showWarning(u"File Warning",
+            u"You already have a favorite with the same name. If this really is different then you should "
+            u"rename the existing favorite and try again.");
+        return false;
+    }
+    if (!fileExists(oldPath)) {
+        // An older text file is read-only: the new name is written as an
+        // ".xml" file that takes its place.
+        const CString olderPath = withEnding(oldPath, u".sds");
+        if (!fileExists(olderPath) || !writeXml(*item, newPath))
+            return false;
+        deleteFile(olderPath);
+        return true;
+    }
+    std::error_code failure;
+    std::filesystem::rename(pathOf(oldPath), pathOf(newPath), failure);
+    if (failure)
+        return false;
+    if (writeXml(*item, newPath))
+        return true;
+    std::filesystem::rename(pathOf(newPath), pathOf(oldPath), failure);
+    return false;
+}
+
 // ---- loading ----
 
 bool PersistentConnection::load(DbItem* item) const

@@ -36,6 +36,11 @@ public:
     static bool addToHistory(DbItem* item);
     // Deletes the favorite's file; true when a file was deleted.
     static bool removeFavorite(DbItem* item);
+    // Moves the favorite saved under `oldName` to `item`'s (new) name: its
+    // file is renamed and rewritten in place with the new name. Refused
+    // (with the message of a taken name) when another favorite has that
+    // name, and when there is no such favorite; nothing changes then.
+    static bool renameFavorite(DbItem* item, const CString& oldName);
     // Fills `item` from this entry's file, by its ending: ".sds" or ".xml".
     bool load(DbItem* item) const;
 

@@ -10,6 +10,13 @@
 #include "designer/database/ExplorerItemCache.h"
 #include "designer/database/VFileOptDatabasePage.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/module/PEApp.h"
+#include "foundation/strings/CSString.h"
+#include "foundation/utilities/WaitCursorScope.h"
+#include "database/explorer/PersistentConnection.h"
+#include "engines/queryengine/IQECollection.h"
+#include "platform/user/InputEvents.h"
+#include "platform/user/Painting.h"
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/QueryEngineIds.h"
@@ -34,6 +41,22 @@ constexpr const char16_t* TreePlaceholderName = u"...no items found...";
 constexpr const char16_t* TreeFavoritesName = u"Favorites";
 constexpr const char16_t* TreeHistoryName = u"History";
 constexpr uint32_t TreeUserCancelled = 14597;
+constexpr const char16_t* TreeProjectDataName = u"Project Data";
+constexpr const char16_t* TreeDataSetsName = u"ADO.NET DataSets";
+constexpr const char16_t* TreeDotNetObjectsName = u".NET Objects";
+constexpr const char16_t* TreeDataEnvironmentName = u"Data Environment";
+constexpr const char16_t* TreeCurrentConnectionsName = u"Current Connections";
+constexpr const char16_t* TreeNewConnectionName = u"Create New Connection";
+constexpr const char16_t* TreeMoreDataSourcesName = u"More Data Sources";
+constexpr const char16_t* TreeDatabaseFilesName = u"Database Files";
+constexpr const char16_t* TreeMakeNewConnectionName = u"Make New Connection";
+constexpr const char16_t* TreeFindDatabaseFileName = u"Find Database File";
+constexpr const char16_t* TreeQueryDriver = u"lmdb_query.dll";
+constexpr const char16_t* TreeDictionaryDriver = u"lmdb_dictionary.dll";
+constexpr const char16_t* TreeOlapDriver = u"lmdb_olap.dll";
+constexpr uint32_t TreeNoReportTextId = 22822;
+constexpr uint32_t TreeNoReportCaptionId = 22823;
+constexpr WPARAM TreeRefreshKey = 0x74;
 
 DbTreeItemHandle treeHandleOf(HTREEITEM item)
 {
@@ -48,6 +71,28 @@ bool treeIsActionKind(int32_t kind)
 bool treeIsSavedEntry(const DbItem* parent)
 {
     return parent && (parent->getName() == TreeFavoritesName || parent->getName() == TreeHistoryName);
+}
+
+DbItem& treeAddFolder(DbItem& parent, const char16_t* name, int32_t kind)
+{
+    auto folder = std::make_unique<DbItem>(kind);
+    folder->setName(name);
+    folder->setImage(DbTreeCtrl::FolderImage);
+    DbItem& added = *folder;
+    parent.addChild(std::move(folder), false);
+    return added;
+}
+
+bool treeIsFileDriver(const CString& dll)
+{
+    return dll.Left(8).CompareNoCase(u"lmdb_q2b") == 0 || dll.CompareNoCase(TreeQueryDriver) == 0 ||
+        dll.CompareNoCase(TreeDictionaryDriver) == 0;
+}
+
+CString treeLoaded(uint32_t id)
+{
+    CSString text;
+    return text.loadStringSafe(id) ? CString(text) : CString();
 }
 
 } // namespace
@@ -126,14 +171,54 @@ bool DbTreeCtrl::fillTree()
         releaseExplorerItemCache();
         return false;
     }
-    if (const DBManagerOptions* options = DBManagerOptions::getInstance())
+    const DBManagerOptions* options = DBManagerOptions::getInstance();
+    if (options)
         m_displayMode = static_cast<uint16_t>(options->displayDBFieldBy);
+    m_filling = true;
     ExplorerItemCache& cache = GetExplorerItemCache();
     if (!cache.root) {
         cache.root = std::make_unique<DbItem>(DbItem::FolderKind);
-        cache.root->setExpanded(true);
+        DbItem& root = *cache.root;
+        DbItem& project = treeAddFolder(root, TreeProjectDataName, DbItem::ProjectDataKind);
+        if (const PEApp* app = GetTheApp()) {
+            if (app->getWorkingEnvironment() == lmVS7) {
+                treeAddFolder(project, TreeDataSetsName, DbItem::FolderKind);
+                treeAddFolder(project, TreeDotNetObjectsName, DbItem::FolderKind);
+            } else if (app->getWorkingEnvironment() == lmVB) {
+                treeAddFolder(project, TreeDataEnvironmentName, DbItem::FolderKind);
+            }
+        }
+        root.addChild(makeCurrentConnectionsItem(), false);
+        treeAddFolder(root, TreeFavoritesName, DbItem::FolderKind);
+        treeAddFolder(root, TreeHistoryName, DbItem::FolderKind);
+        treeAddFolder(root, TreeNewConnectionName, DbItem::NewConnectionFolderKind);
     }
-    return showChildren(*cache.root);
+    DbItem& root = *cache.root;
+    if (m_mode == ServerExplorerMode || (options && options->autoExpandCurrentConnection)) {
+        DbItem* current = root.findItem(false, TreeCurrentConnectionsName, -1);
+        if (!current) {
+            root.insertFirstChild(makeCurrentConnectionsItem());
+            root.getChildAt(0, current);
+        }
+        for (DbItem* each = current; each; each = each->getParent())
+            each->setExpanded(true);
+    }
+    updateOlapDriverItem();
+    root.setExpanded(true);
+    refreshOpenConnections(root);
+    const bool shown = showChildren(root);
+    m_filling = false;
+    return shown;
+}
+
+std::unique_ptr<DbItem> DbTreeCtrl::makeCurrentConnectionsItem() const
+{
+    auto current = std::make_unique<DbItem>(DbItem::FolderKind);
+    current->setName(TreeCurrentConnectionsName);
+    current->attachInfo(m_currentConnections.get());
+    current->setKind(DbItem::FolderKind);
+    current->setImage(FolderImage);
+    return current;
 }
 
 bool DbTreeCtrl::showChildren(DbItem& item)
@@ -189,6 +274,315 @@ DbTreeItemHandle DbTreeCtrl::insertItem(DbTreeItemHandle parent, const CString& 
     if (!GetImageList(TVSIL_NORMAL) && m_images.GetSafeHandle())
         SetImageList(&m_images, TVSIL_NORMAL);
     return m_items.insertItem(parent, text, image, hasChildren, data);
+}
+
+// ---- expansion ----
+
+void DbTreeCtrl::clearChildren(DbItem& item)
+{
+    if (const HTREEITEM shown = findTreeItem(item))
+        if (const HTREEITEM first = GetChildItem(shown))
+            deleteTreeItems(first, true, false, false);
+    item.deleteAllChildren();
+}
+
+bool DbTreeCtrl::expandItem(DbItem& item, int32_t how, bool allowPrompt)
+{
+    const CString dll = item.hasInfo() ? item.getDatabaseDllName() : CString();
+    const bool queryDriver = dll.CompareNoCase(TreeQueryDriver) == 0 || dll.CompareNoCase(TreeDictionaryDriver) == 0;
+    bool result = false;
+    if (item.getName() == TreeDatabaseFilesName || (item.getKind() == DbItem::DriverKind && treeIsFileDriver(dll))) {
+        if (!m_dataInterface && queryDriver) {
+            MessageBoxW(m_hWnd, treeLoaded(TreeNoReportTextId).GetString(), treeLoaded(TreeNoReportCaptionId).GetString(),
+                MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+        if (how != 1) {
+            clearChildren(item);
+            result = fillDriverConnections(item);
+            if (item.getChildCount() == 0 && allowPrompt)
+                result = findDatabaseFiles(item);
+        } else {
+            result = findDatabaseFiles(item);
+        }
+        if (item.getChildCount() > 0) {
+            item.ensureActionChild(TreeFindDatabaseFileName);
+            result = true;
+        }
+        updateOlapDriverItem();
+        return result;
+    }
+    switch (item.getKind()) {
+    case DbItem::NewConnectionFolderKind:
+        if (item.getName() == TreeNewConnectionName) {
+            clearChildren(item);
+            fillDriverList(item);
+            result = true;
+        } else if (item.getName() == TreeMoreDataSourcesName) {
+            clearChildren(item);
+            fillMoreDataSources(item);
+            result = true;
+        }
+        break;
+    case DbItem::FolderKind:
+        clearChildren(item);
+        if (item.getName() == TreeCurrentConnectionsName) {
+            result = fillCurrentConnections(item);
+        } else if (item.getName() == TreeFavoritesName || item.getName() == TreeHistoryName) {
+            result = item.getName() == TreeFavoritesName ? LoadFavoriteConnections(item) : LoadConnectionHistory(item);
+            if (result)
+                createChildConnections(item);
+        } else if (item.getName() == TreeDataSetsName || item.getName() == TreeDotNetObjectsName) {
+            fillDotNetSources(item, item.getName() == TreeDataSetsName ? 1 : 0);
+            result = item.getChildCount() > 0;
+        } else if (item.getName() == TreeDataEnvironmentName) {
+            result = fillDataEnvironment(item);
+        }
+        // A list that failed half way shows nothing rather than a part.
+        if (!result)
+            item.deleteAllChildren();
+        break;
+    case DbItem::RepositoryRootKind:
+        result = fillRepositoryRoot(item);
+        break;
+    case DbItem::RepositoryFolderKind:
+        clearChildren(item);
+        result = fillRepositoryFolder(item);
+        break;
+    case DbItem::NotInstalledDriverKind:
+        if (installDriver(item))
+            return expandItem(item, how, allowPrompt);
+        break;
+    case DbItem::DriverKind:
+        if (how != 1) {
+            clearChildren(item);
+            result = fillDriverConnections(item);
+            if (item.getChildCount() == 0 && allowPrompt)
+                result = makeNewConnection(item);
+        } else {
+            result = makeNewConnection(item);
+        }
+        if (item.getChildCount() > 0)
+            item.ensureActionChild(TreeMakeNewConnectionName);
+        break;
+    case DbItem::SavedConnectionKind:
+    case DbItem::QualifierKind:
+        clearChildren(item);
+        result = fillConnectionItem(item);
+        break;
+    default:
+        break;
+    }
+    updateOlapDriverItem();
+    return result;
+}
+
+bool DbTreeCtrl::isRebuiltOnExpanding(const DbItem& item) const
+{
+    const CString& name = item.getName();
+    switch (item.getKind()) {
+    case DbItem::FolderKind:
+        return name == TreeHistoryName || name == TreeFavoritesName || name == TreeCurrentConnectionsName ||
+            name == TreeDataSetsName || name == TreeDataEnvironmentName;
+    case DbItem::DriverKind:
+    case DbItem::RepositoryFolderKind:
+        return true;
+    case DbItem::CategoryKind:
+        return false;
+    default:
+        break;
+    }
+    if (item.getKind() == DbItem::NewConnectionFolderKind && name == TreeNewConnectionName)
+        return GetExplorerItemCache().driverListMode != m_mode;
+    const DBManagerOptions* options = DBManagerOptions::getInstance();
+    const DbItem* parent = item.getParent();
+    return options && options->getChangeCounter() > item.getStamp() &&
+        !(parent && parent->getName() == TreeMoreDataSourcesName);
+}
+
+BOOL DbTreeCtrl::onItemExpanding(HTREEITEM treeItem, BOOL expanding)
+{
+    DbItem* item = getDbItem(treeItem);
+    if (!item)
+        return FALSE;
+    item->setExpanded(expanding != FALSE);
+    if (!expanding || m_filling)
+        return CSTreeCtrl::onItemExpanding(treeItem, expanding);
+    const WaitCursorScope wait;
+    bool insert = false;
+    if (item->getChildCount() == 0) {
+        expandItem(*item, 0, true);
+        addPlaceholder(*item);
+        insert = true;
+    } else if (const DBTVItem* record = getItemData(treeHandleOf(treeItem));
+               record && !record->isPopulating() && isRebuiltOnExpanding(*item)) {
+        expandItem(*item, 0, true);
+        addPlaceholder(*item);
+        insert = true;
+    }
+    if (ItemHasChildren(treeItem) && !GetChildItem(treeItem))
+        insert = true;
+    if (insert) {
+        for (DbItem* current = item; current->getChildCount() == 1;) {
+            DbItem* only = nullptr;
+            current->getChildAt(0, only);
+            if (only->getChildCount() == 0 && only->getHasChildren())
+                expandItem(*only, 0, true);
+            if (!only->getHasChildren())
+                break;
+            only->setExpanded(true);
+            current = only;
+        }
+        if (const DBManagerOptions* options = DBManagerOptions::getInstance())
+            item->setStamp(options->getChangeCounter());
+        if (item->isExpanded()) {
+            showChildren(*item);
+            UpdateWindow(m_hWnd);
+        }
+        if (isConnectionLoggedOn(*item)) {
+            item->setOpen(true);
+            setItemImage(treeHandleOf(treeItem), getImageIndex(item->getSelectedImage()));
+        }
+    }
+    SelectItem(treeItem);
+    return CSTreeCtrl::onItemExpanding(treeItem, expanding);
+}
+
+BOOL DbTreeCtrl::PreTranslateMessage(MSG* msg)
+{
+    if (msg && msg->hwnd == m_hWnd && msg->message == WM_KEYDOWN && msg->wParam == TreeRefreshKey) {
+        refreshTree();
+        return TRUE;
+    }
+    return CSTreeCtrl::PreTranslateMessage(msg);
+}
+
+bool DbTreeCtrl::isUsedByReport(IQEConnection* connection) const
+{
+    uint16_t count = 0;
+    if (!m_dataInterface || !connection || m_dataInterface->getConnectionCount(count) != 0)
+        return false;
+    const auto identity = ComPtr<IUnknown>::query(connection, IID_IUnknown);
+    for (uint16_t i = 0; i < count; ++i) {
+        DBDatabaseConnection used;
+        if (m_dataInterface->getConnectionAt(i, used) == 0 && used.get() &&
+            ComPtr<IUnknown>::query(used.get(), IID_IUnknown).get() == identity.get())
+            return true;
+    }
+    return false;
+}
+
+void DbTreeCtrl::refreshTree()
+{
+    // The connections the tree opened are closed; those the report reads
+    // stay open.
+    std::vector<HTREEITEM> pending;
+    for (HTREEITEM each = GetRootItem(); each; each = GetNextSiblingItem(each))
+        pending.push_back(each);
+    while (!pending.empty()) {
+        const HTREEITEM each = pending.back();
+        pending.pop_back();
+        for (HTREEITEM child = GetChildItem(each); child; child = GetNextSiblingItem(child))
+            pending.push_back(child);
+        const DbItem* node = getDbItem(each);
+        if (!node || !isConnectionLoggedOn(*node))
+            continue;
+        if (const ComPtr<IQEConnection> connection = connectionOf(*node); !isUsedByReport(connection.get()))
+            connection->disconnect();
+    }
+    if (const HTREEITEM first = GetRootItem())
+        deleteTreeItems(first, true, false, false);
+    m_targetItem = nullptr;
+    // Sources that came from the engine's manager are asked for again with it.
+    if (GetExplorerItemCache().manager) {
+        m_currentConnections.reset();
+        m_driverList.reset();
+    }
+    releaseExplorerItemCache();
+    m_initialised = 0;
+    fillTree();
+}
+
+void DbTreeCtrl::updateOlapDriverItem()
+{
+    DbItem* root = GetExplorerItemCache().root.get();
+    const int32_t index = root ? root->findChild(TreeNewConnectionName) : -1;
+    DbItem* drivers = nullptr;
+    if (index < 0 || !root->getChildAt(index, drivers) || !drivers->isExpanded())
+        return;
+    DbItem* olap = drivers->findChildByDll(TreeOlapDriver);
+    const bool excluded = isExcludedDriver(TreeOlapDriver);
+    if (m_mode == SetLocationMode) {
+        LONG count = 0;
+        if (olap || excluded || !m_driverList || FAILED(m_driverList->getCount(&count)))
+            return;
+        for (LONG i = 0; i < count; ++i) {
+            ComPtr<IQEDriverInfo> info;
+            if (FAILED(m_driverList->getItem(i, info.out())) || !info)
+                continue;
+            auto driver = std::make_unique<DbItem>(info.get());
+            if (driver->getDatabaseDllName().CompareNoCase(TreeOlapDriver) != 0)
+                continue;
+            driver->setKind(DbItem::DriverKind);
+            driver->setImage(FolderImage);
+            driver->setProperty(u"Database DLL", driver->getDatabaseDllName());
+            drivers->addChild(std::move(driver), true);
+            return;
+        }
+        return;
+    }
+    if (olap && excluded) {
+        if (const HTREEITEM shown = findTreeItem(*olap))
+            deleteTreeItems(shown, true, false, false);
+        drivers->deleteChild(olap);
+    }
+}
+
+void DbTreeCtrl::refreshOpenConnections(DbItem& item)
+{
+    if (!item.isExpanded())
+        return;
+    const bool hadPlaceholder = item.getChildCount() > 0 && !item.hasRealChildren();
+    if (hadPlaceholder) {
+        DbItem* first = nullptr;
+        item.getChildAt(0, first);
+        if (const HTREEITEM shown = findTreeItem(*first))
+            deleteNode(shown);
+        item.removeChildAt(0);
+    }
+    const bool driver = item.getKind() == DbItem::DriverKind;
+    if ((driver || item.getName() == TreeCurrentConnectionsName) && item.hasInfo()) {
+        const ComPtr<IQEDriverInfo> info = ComPtr<IQEDriverInfo>::adopt(item.getInfo());
+        ComPtr<IQECollection> list;
+        LONG count = 0;
+        if (SUCCEEDED(info->refresh()) && SUCCEEDED(info->getChildren(list.out())) && list && SUCCEEDED(list->getCount(&count))) {
+            for (LONG i = 0; i < count; ++i) {
+                VARIANT key;
+                VariantInit(&key);
+                key.vt = VT_I4;
+                key.lVal = i;
+                ComPtr<IDispatch> entry;
+                if (FAILED(list->getItem(key, entry.out())))
+                    continue;
+                const auto open = ComPtr<IQEDriverInfo>::query(entry.get(), IID_IQEDriverInfo);
+                if (!open || hasChildForConnection(item, open.get()))
+                    continue;
+                auto child = std::make_unique<DbItem>(open.get());
+                child->setImage(ConnectionImage);
+                DbItem& added = *child;
+                item.addChild(std::move(child), false);
+                fillItemFromConnection(added, false);
+                if (driver)
+                    item.ensureActionChild(TreeMakeNewConnectionName);
+            }
+        }
+    }
+    // An open node that still found nothing says so.
+    if (hadPlaceholder)
+        addPlaceholder(item);
+    for (int32_t i = 0; i < item.getChildCount(); ++i)
+        if (DbItem* child = nullptr; item.getChildAt(i, child))
+            refreshOpenConnections(*child);
 }
 
 // ---- images and placeholders ----

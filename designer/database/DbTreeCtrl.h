@@ -18,6 +18,8 @@
 #include "widgets/trees/CSTreeCtrl.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -27,6 +29,7 @@ class DBDataInterface;
 class DbItem;
 struct IQECollection;
 struct IQEConnection;
+struct IQETable;
 struct IRepositoryInfoObject;
 
 // The host's notification object: told whenever items were marked or
@@ -170,6 +173,96 @@ public:
     void setItemImage(DbTreeItemHandle item, int32_t image) override { m_items.setItemImage(item, image); }
     void removePlaceholderChildren(DbItem& node) override { m_items.removePlaceholderChildren(node); }
 
+    // ---- connections, favorites, database files, the report, expansion and actions ----
+    static constexpr int32_t ConnectionImage = 22744;
+    static constexpr int32_t AddCommandImage = 16906;
+    // The menu of the tree's context commands and its commands.
+    static constexpr uint32_t ContextMenuId = 17539;
+    static constexpr UINT AddToReportCommand = 45467;
+    static constexpr UINT AddToFavoritesCommand = 45472;
+    static constexpr UINT AddCommandToReportCommand = 40030;
+    static constexpr UINT MakeNewConnectionCommand = 40029;
+    static constexpr UINT RemoveFromReportCommand = 45508;
+    static constexpr UINT PropertiesCommand = 45468;
+    static constexpr UINT RenameFavoriteCommand = 45473;
+    static constexpr UINT DeleteFavoriteCommand = 45474;
+    static constexpr UINT OptionsCommand = 45606;
+    static constexpr UINT RefreshCommand = 45520;
+    static constexpr UINT DeleteRepositoryItemCommand = 45607;
+    static constexpr UINT RenameRepositoryItemCommand = 45608;
+    // What shows an item's properties: the properties dialog once a host
+    // installs it; none shows nothing.
+    using PropertiesRunner = std::function<void(CWnd* parent, DbItem& item)>;
+    static PropertiesRunner setPropertiesRunner(PropertiesRunner runner);
+    // What asks for a new command's SQL text on a connection (the SQL
+    // command dialog once a host installs it); none, or false: cancelled.
+    using SqlCommandRunner = std::function<bool(CWnd* parent, IQEConnection& connection, CString& sql)>;
+    static SqlCommandRunner setSqlCommandRunner(SqlCommandRunner runner);
+
+    // Connections (DbTreeCtrlConnections.cpp).
+    bool fillCurrentConnections(DbItem& item);
+    bool fillDriverConnections(DbItem& item);
+    // A new connection from the item's stored properties; the caller owns it.
+    bool createItemConnection(DbItem& item, ComPtr<IQEConnection>& connection);
+    // 1 when copied, 0 when the item has its connection already, else a status.
+    uint32_t copyItemPropertiesToConnection(DbItem& item, ComPtr<IQEConnection> connection);
+    bool connectItem(DbItem& item);
+    void createChildConnections(DbItem& folder);
+    bool addConnectionItem(DbItem& parent, ComPtr<IQEConnection>& connection);
+    bool makeNewConnection(DbItem& driver);
+    bool fillConnectionItem(DbItem& item);
+
+    // Favorites and item editing (DbTreeCtrlFavorites.cpp).
+    bool canAddToFavorites() const;
+    void onAddToFavorites();
+    void addSelectedToFavorites();
+    void onRenameFavorite();
+    void onRenameRepositoryItem();
+    bool renameFavorite(HTREEITEM item, const CString& text);
+    bool renameRepositoryItem(DbItem& item, const CString& text);
+    void onDeleteFavorite();
+    void deleteFavorite();
+    void onDeleteRepositoryItem();
+    void onProperties();
+
+    // Database files (DbTreeCtrlFiles.cpp).
+    // The file dialog's filter for the node's driver.
+    CString databaseFileFilter(const DbItem& node) const;
+    bool findDatabaseFiles(DbItem& node);
+    bool openDatabaseFile(DbItem& node, const CString& path);
+
+    // Adding to the report (DbTreeCtrlReport.cpp).
+    void addItemToReport(DbItem* item, bool force);
+    void onRemoveFromReport();
+    bool createCommand(DbItem& item, ComPtr<IQETable>& command, ComPtr<IQEConnection>& connection);
+    void addCommandToReport(DbItem& item);
+    bool addDatabaseFileToReport(DbItem& item);
+    // The index in `commands` of the data-environment command the item
+    // stands for; -1 when the data environments no longer have it.
+    static int32_t findDataEnvironmentCommand(const DbItem& item, const CDEIDispatchList& commands);
+
+    // Building and expansion (DbTreeCtrl.cpp).
+    // `how` 1: an action child asks for its parent's action at once.
+    bool expandItem(DbItem& item, int32_t how, bool allowPrompt);
+    void refreshTree();
+    void updateOlapDriverItem();
+    void refreshOpenConnections(DbItem& item);
+
+    // Actions (DbTreeCtrlActions.cpp).
+    void onItemDoubleClicked(HTREEITEM item);
+    void activateItem();
+    void addSelectionToReport();
+    void addConnectionTablesToReport(DbItem& item);
+    void onAddToReport();
+    void onAddCommandToReport();
+    void onMakeNewConnection();
+    // The context menu at the screen point, its commands sent to this tree.
+    void showContextMenu(POINT screen);
+    // Runs a command of the context menu; false for another id.
+    bool onContextCommand(UINT id);
+    // Whether the context menu offers the command now.
+    bool isContextCommandEnabled(UINT id) const;
+
     // ---- data sets, the repository and data environments (own files) ----
     // The most nested levels of data-environment commands that are placed.
     static constexpr int32_t MaximumCommandDepth = 64;
@@ -227,6 +320,26 @@ private:
     DBDataInterface* m_dataInterface;
     uint16_t m_initialised = 0;
     mutable CSDbTreeAdapter m_items{*this};
+
+    // ---- expansion, labels, keys, menus and actions ----
+    BOOL onItemExpanding(HTREEITEM item, BOOL expanding) override;
+    void onDoubleClick(HTREEITEM item) override;
+    BOOL onEndLabelEdit(HTREEITEM item, CString text) override;
+    void updateMenuItem(CMenu* popup, int position, UINT id) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // Deletes the item's children, first the tree items that show them.
+    void clearChildren(DbItem& item);
+    std::unique_ptr<DbItem> makeCurrentConnectionsItem() const;
+    // Whether expanding the item, which has children, builds them again.
+    bool isRebuiltOnExpanding(const DbItem& item) const;
+    // The report's tables use the connection.
+    bool isUsedByReport(IQEConnection* connection) const;
+    void onRightClick(HTREEITEM item) override;
+    // Runs the action of an action child's parent and shows its children again.
+    void runActionChild(DbItem& child);
+    bool m_filling = false;
+    HTREEITEM m_contextItem = nullptr;
 };
 
 // The item's driver library is the Lensview driver's; false for none.

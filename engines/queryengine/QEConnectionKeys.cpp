@@ -51,6 +51,9 @@ constexpr const char16_t* PublicKeys[] = {
     u"Use Saved Properties",
     u"UseDSNProperties",
     u"Repository URI",
+    // Whether the connection runs commands of its own SQL: a capability the
+    // explorer offers "Add Command" by, naming no file and no secret.
+    u"Can Execute Command",
     // Options that only narrow what a connection may do, and name no file.
     // sslmode: whether the link must be encrypted and its server verified;
     // one of the driver's fixed modes.

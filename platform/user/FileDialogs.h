@@ -16,6 +16,10 @@ constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
 constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
 constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
 constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+// The user may choose several files: the answer then holds each chosen
+// path ended by a NUL character (one path alone needs none).
+constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
+constexpr DWORD OFN_SHAREAWARE = 0x00004000;
 
 // CommDlgExtendedError: the file name did not fit the caller's buffer.
 constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;

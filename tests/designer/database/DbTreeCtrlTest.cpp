@@ -228,13 +228,13 @@ TEST_F(DbTreeCtrlTest, LoggingOnConnectsAClosedConnectionAndOnlyFavoritesTakeANe
     DbTreeCtrl& explorer = makeTree(DbTreeCtrl::ServerExplorerMode);
     ASSERT_TRUE(explorer.fillTree());
     pump();
-    // Rows: Favorites, Saved, History, Used.
-    clickLabel(1, 1);
+    // Rows: Current Connections (the server explorer always has it), Favorites, Saved, History, Used.
+    clickLabel(2, 1);
     EXPECT_TRUE(explorer.isEditableItem(explorer.GetSelectedItem(), false));
     EXPECT_FALSE(explorer.isConnectionLoggedOn(*explorer.getDbItem(explorer.GetSelectedItem())));
-    clickLabel(3, 1);
+    clickLabel(4, 1);
     EXPECT_FALSE(explorer.isEditableItem(explorer.GetSelectedItem(), true));
-    clickLabel(0, 0);
+    clickLabel(1, 0);
     EXPECT_FALSE(explorer.isEditableItem(explorer.GetSelectedItem(), true));
 
     ComPtr<IQEConnection> connection = closed;

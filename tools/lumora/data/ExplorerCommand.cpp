@@ -21,6 +21,7 @@
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 #include "resources/ModuleResources.h"
+#include "tools/lumora/data/ExplorerConnectRun.h"
 #include "tools/lumora/host/EngineFolders.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -154,14 +155,16 @@ private:
         cache.root = std::make_unique<DbItem>(DbItem::FolderKind);
         DbItem& root = *cache.root;
         root.setExpanded(true);
-        addTop(root, u"Current Connections", DbItem::FolderKind);
+        DbItem& current = addTop(root, u"Current Connections", DbItem::FolderKind);
+        m_tree.fillCurrentConnections(current);
         LoadFavoriteConnections(addTop(root, u"Favorites", DbItem::FolderKind));
         LoadConnectionHistory(addTop(root, u"History", DbItem::FolderKind));
         m_tree.fillDriverList(addTop(root, u"Create New Connection", DbItem::NewConnectionFolderKind));
         AddHandedOverDataSets(m_tree, root);
         for (int32_t i = 0; i < root.getChildCount(); ++i) {
             DbItem* folder = nullptr;
-            if (root.getChildAt(i, folder))
+            // The server explorer shows its current connections open, as they are.
+            if (root.getChildAt(i, folder) && folder != &current)
                 m_tree.addPlaceholder(*folder);
         }
         return root;
@@ -255,6 +258,22 @@ private:
 int runExplorer(const CommandArguments& arguments)
 {
     const ReportHost host;
+    if (arguments.has("--connect")) {
+        std::vector<std::string> tables;
+        for (size_t i = 0; i < arguments.repeatedInOrder().size(); ++i) {
+            if (arguments.repeatedInOrder()[i].first != "--add")
+                continue;
+            tables.push_back(arguments.repeatedInOrder()[i].second);
+            for (const std::string& word : arguments.wordsAfter(i))
+                tables.push_back(word);
+        }
+        if (!arguments.has("--file") || !arguments.has("--report") || tables.empty()) {
+            ReportCommandError("--connect needs --file DATABASE, --add TABLE... and --report REPORT");
+            return 1;
+        }
+        return RunExplorerConnect(arguments.value("--connect"), arguments.value("--file"), tables,
+            arguments.value("--report"));
+    }
     const std::string database =
         arguments.has("--database") ? arguments.value("--database") : explorerDefaultDatabase();
     const ExplorerDataSets dataSets(arguments.values("--dataset"));
@@ -269,14 +288,18 @@ const std::vector<HostCommand>& ExplorerCommands()
 {
     static const std::vector<HostCommand> commands = {
         {"explorer", "", {{"--expand", "PATH"}, {"--database", "FILE"}, {"--render", "FILE.png"},
-            {"--dataset", "NAME", true}},
+            {"--dataset", "NAME", true}, {"--connect", "DLL"}, {"--file", "DATABASE"},
+            {"--add", "TABLE", true, false, true}, {"--report", "REPORT"}},
             "Print the database explorer's tree, one node a line, indented two spaces a level: \"Current "
             "Connections\", \"Favorites\", \"History\" and \"Create New Connection\" with the query engine's "
             "drivers. --expand opens the nodes of PATH, names separated by \"/\" (a driver also by its library "
             "without the ending, such as lmdb_sqlite); a driver at its end connects to the SQLite file FILE of "
             "--database (by default the sample database) and lists its tables by category. --render draws the "
             "tree as the explorer shows it into FILE.png. Each --dataset hands a data set of that name over as a "
-            "development-environment host would, listed under \"Project Data\" > \"ADO.NET DataSets\".",
+            "development-environment host would, listed under \"Project Data\" > \"ADO.NET DataSets\". --connect DLL "
+            "--file DATABASE --add TABLE... --report REPORT connects the database expert's explorer on REPORT to "
+            "DATABASE through the driver DLL, adds each TABLE as a double-click on it does, links it as add-table "
+            "does, and saves REPORT.",
             runExplorer, CommandOutput{.option = "--render", .inputOptions = {"--database"}}},
     };
     return commands;

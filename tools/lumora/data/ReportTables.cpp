@@ -151,3 +151,11 @@ uint32_t AddLinkedReportTable(DBDataInterface& data, IQEConnection* connection, 
         added.links = data.getLinks().getSize() - linksBefore;
     return status;
 }
+
+uint32_t LinkToEarlierReportTables(DBDataInterface& data, int32_t index, int32_t& links)
+{
+    const int32_t before = data.getLinks().getSize();
+    const uint32_t status = linkToEarlierTables(data, index);
+    links = data.getLinks().getSize() - before;
+    return status;
+}

@@ -37,3 +37,8 @@ struct AddedReportTable {
 // to every table before it on the same connection. A status.
 [[nodiscard]] uint32_t AddLinkedReportTable(DBDataInterface& data, IQEConnection* connection,
     const std::u16string& name, AddedReportTable& added);
+
+// Links the table at `index` by its foreign keys to every table before it
+// on the same connection, as AddLinkedReportTable does; `links` is how many
+// it made. A status.
+[[nodiscard]] uint32_t LinkToEarlierReportTables(DBDataInterface& data, int32_t index, int32_t& links);

@@ -1,0 +1,251 @@
+// Adding what an explorer item stands for to the report: a table, a new SQL
+// command of a connection, a database file; and taking a table's mark off.
+#include "designer/database/DbTreeCtrl.h"
+
+#include "database/connections/DBDatabaseConnection.h"
+#include "database/devenv/DBDevelopmentEnvironment.h"
+#include "database/engine/QEFailures.h"
+#include "database/explorer/DbItem.h"
+#include "database/interface/DBDataInterface.h"
+#include "database/tables/DBDatabaseTable.h"
+#include "database/tables/DBTableProperties.h"
+#include "engines/queryengine/IQEConnection.h"
+#include "engines/queryengine/IQETable.h"
+#include "engines/queryengine/QueryEngineIds.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/strings/CSString.h"
+#include "platform/user/MessageBox.h"
+
+namespace {
+
+constexpr uint32_t ReportUserCancelled = 14597;
+constexpr uint32_t ReportCommandNameId = 20549;
+constexpr uint32_t ReportEnvironmentErrorId = 45569;
+constexpr uint32_t ReportEnvironmentCaptionId = 45568;
+constexpr int32_t ReportCommandKind = 7;
+
+DbTreeCtrl::SqlCommandRunner& reportSqlCommandRunner()
+{
+    static DbTreeCtrl::SqlCommandRunner runner;
+    return runner;
+}
+
+CString reportLoaded(uint32_t id)
+{
+    CSString text;
+    return text.loadStringSafe(id) ? CString(text) : CString();
+}
+
+CString reportTakeText(BSTR text)
+{
+    CString taken = text ? CString(std::u16string_view(text, SysStringLen(text))) : CString();
+    SysFreeString(text);
+    return taken;
+}
+
+// The report has a table of this name on this connection.
+bool reportHasTable(const DBDataInterface& data, IQETable& table)
+{
+    BSTR text = nullptr;
+    const CString name = SUCCEEDED(table.getQualifiedName(&text)) ? reportTakeText(text) : CString();
+    ComPtr<IQEConnection> connection;
+    if (FAILED(table.getConnection(connection.out())) || !connection)
+        return false;
+    const DBDatabaseTableList& tables = data.getTables();
+    for (int32_t i = 0; i < tables.getSize(); ++i) {
+        const DBDatabaseTable* each = tables.getTable(i);
+        if (!each || !each->get() || each->getQualifiedName().CompareNoCase(name) != 0)
+            continue;
+        ComPtr<IQEConnection> other;
+        VARIANT_BOOL same = VARIANT_FALSE;
+        if (SUCCEEDED(each->get()->getConnection(other.out())) && other &&
+            SUCCEEDED(connection->isSameConnection(other.get(), 1, &same)) && same != VARIANT_FALSE)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+DbTreeCtrl::SqlCommandRunner DbTreeCtrl::setSqlCommandRunner(SqlCommandRunner runner)
+{
+    SqlCommandRunner previous = std::move(reportSqlCommandRunner());
+    reportSqlCommandRunner() = std::move(runner);
+    return previous;
+}
+
+void DbTreeCtrl::addItemToReport(DbItem* item, bool force)
+{
+    if (!item || !m_dataInterface)
+        return;
+    if (!item->hasInfo()) {
+        if (!item->getCommandFlag())
+            return;
+        CDEIDispatchList commands;
+        CDEIDispatchList connections;
+        CDEIDispatchList environments;
+        const int32_t found = EnumerateDataEnvironments(commands, connections, environments) == 0
+            ? findDataEnvironmentCommand(*item, commands)
+            : -1;
+        if (found < 0) {
+            CString text = reportLoaded(ReportEnvironmentErrorId);
+            text.Replace(u"%1s", item->getName());
+            MessageBoxW(m_hWnd, text.GetString(), reportLoaded(ReportEnvironmentCaptionId).GetString(),
+                MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        const auto index = static_cast<size_t>(found);
+        CString connectionName;
+        (void)ReadDispatchTextProperty(commands.getAt(index), u"ConnectionName", connectionName);
+        IDispatch* connection = nullptr;
+        for (size_t i = 0; i < connections.getSize() && !connection; ++i) {
+            CString name;
+            if (connections.getEnvironmentNameAt(i) == commands.getEnvironmentNameAt(index) &&
+                SUCCEEDED(ReadDispatchTextProperty(connections.getAt(i), u"Name", name)) && name == connectionName)
+                connection = connections.getAt(i);
+        }
+        CString connectionText;
+        if (connection)
+            (void)ReadDispatchTextProperty(connection, u"ConnectionSource", connectionText);
+        if (const uint32_t status = m_dataInterface->addADOCommandTable(connection, commands.getAt(index),
+                connectionText, m_dataInterface->makeUniqueTableAlias(item->getName()))) {
+            if (status != ReportUserCancelled)
+                ShowError(status, m_hWnd);
+            return;
+        }
+        notifyOwner();
+        return;
+    }
+    const ComPtr<IQEDriverInfo> info = ComPtr<IQEDriverInfo>::adopt(item->getInfo());
+    LONG type = -1;
+    if (FAILED(info->getInfoType(&type)) || type != QEInfoTable)
+        return;
+    ComPtr<IQETable> table;
+    if (const HRESULT result = info->getTable(table.out()); FAILED(result) || !table) {
+        ShowError(GetErrorInfoText(FAILED(result) ? result : E_POINTER), m_hWnd);
+        return;
+    }
+    if (!force && reportHasTable(*m_dataInterface, *table))
+        return;
+    DBDataInterface::ReportTableOptions options;
+    options.askAboutDuplicate = false;
+    int32_t addedAt = -1;
+    const uint32_t status = m_dataInterface->addReportTable(table.get(), options, nullptr, addedAt);
+    if (status != 0) {
+        if (status != ReportUserCancelled)
+            ShowError(status, m_hWnd);
+        return;
+    }
+    item->setOpen(true);
+    if (const HTREEITEM shown = findTreeItem(*item))
+        setItemImage(reinterpret_cast<DbTreeItemHandle>(shown), getImageIndex(item->getSelectedImage()));
+    notifyOwner();
+}
+
+int32_t DbTreeCtrl::findDataEnvironmentCommand(const DbItem& item, const CDEIDispatchList& commands)
+{
+    // The item's data environment is its ancestor right below "Data
+    // Environment"; its connection the nearest ancestor of kind 0.
+    const DbItem* environment = &item;
+    while (environment->getParent() && environment->getParent()->getName() != u"Data Environment")
+        environment = environment->getParent();
+    const DbItem* connection = item.getParent();
+    while (connection && connection->getKind() != DbItem::TemporaryKind)
+        connection = connection->getParent();
+    if (!environment->getParent() || !connection)
+        return -1;
+    const DbItem* parent = item.getParent();
+    const CString parentCommand = parent && parent->getKind() == DbItem::TableKind ? parent->getName() : CString();
+    for (size_t i = 0; i < commands.getSize(); ++i) {
+        CString name;
+        CString connectionName;
+        CString parentName;
+        IDispatch* command = commands.getAt(i);
+        if (FAILED(ReadDispatchTextProperty(command, u"Name", name)) ||
+            FAILED(ReadDispatchTextProperty(command, u"ConnectionName", connectionName)) ||
+            FAILED(ReadDispatchTextProperty(command, u"ParentCommandName", parentName)))
+            continue;
+        if (name == item.getName() && connectionName == connection->getName() &&
+            commands.getEnvironmentNameAt(i) == environment->getName() && parentName == parentCommand)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+void DbTreeCtrl::onRemoveFromReport()
+{
+    DbItem* target = getDbItem(m_targetItem);
+    if (!target || target->getKind() != DbItem::TableKind)
+        return;
+    target->setOpen(false);
+    setItemImage(reinterpret_cast<DbTreeItemHandle>(m_targetItem), getImageIndex(target->getImage()));
+    SetItemUnselected(m_targetItem);
+    if (GetSelectedItem() == m_targetItem)
+        SelectItem(nullptr);
+    notifyOwner();
+}
+
+bool DbTreeCtrl::createCommand(DbItem& item, ComPtr<IQETable>& command, ComPtr<IQEConnection>& connection)
+{
+    command.reset();
+    connection.reset();
+    DbItem* owner = &item;
+    while (owner && owner->getKind() != DbItem::SavedConnectionKind)
+        owner = owner->getParent();
+    if (!owner || !(connection = connectionOf(*owner)))
+        return false;
+    const SqlCommandRunner& runner = reportSqlCommandRunner();
+    // No outside query builder is offered here: the command's text is asked
+    // for until it makes a command or the user cancels.
+    DBDatabaseConnection wrapper(m_dataInterface, connection.get());
+    CString sql;
+    while (runner && runner(this, *connection, sql)) {
+        DBTableProperties properties;
+        properties.kind = ReportCommandKind;
+        const CString base = reportLoaded(ReportCommandNameId);
+        properties.alias = m_dataInterface ? m_dataInterface->makeUniqueTableAlias(base) : base;
+        properties.commandText = sql;
+        const uint32_t status = wrapper.addCommand(properties, command);
+        if (status == 0 && command)
+            return true;
+        if (status != ReportUserCancelled)
+            ShowError(status, m_hWnd);
+    }
+    return false;
+}
+
+void DbTreeCtrl::addCommandToReport(DbItem& item)
+{
+    ComPtr<IQETable> command;
+    ComPtr<IQEConnection> connection;
+    if (!m_dataInterface || !createCommand(item, command, connection))
+        return;
+    DBDataInterface::ReportTableOptions options;
+    options.copyTable = false;
+    options.askAboutDuplicate = false;
+    int32_t addedAt = -1;
+    const uint32_t status = m_dataInterface->addReportTable(command.get(), options, nullptr, addedAt);
+    if (status != 0) {
+        if (status != ReportUserCancelled)
+            ShowError(status, m_hWnd);
+        return;
+    }
+    notifyOwner();
+}
+
+bool DbTreeCtrl::addDatabaseFileToReport(DbItem& item)
+{
+    CString path;
+    if (item.getKind() != DbItem::MetadataQueryKind || !m_dataInterface || !item.getProperty(u"Directory", path) ||
+        path.IsEmpty())
+        return false;
+    // A dictionary file names every table it holds; a query file its command.
+    const bool dictionary = item.getCategoryName() == u"Dictionary / Query";
+    const uint32_t status = dictionary ? m_dataInterface->addDictionary(path) : m_dataInterface->addQueryFile(path, false);
+    if (status != 0) {
+        ShowError(status, m_hWnd);
+        return false;
+    }
+    notifyOwner();
+    return true;
+}
