@@ -158,6 +158,8 @@ void DbExplorerDlg::onAdd()
             if (SUCCEEDED(info->getConnection(connection.out())) && connection)
                 (void)m_tree.logonConnection(connection);
         }
+    } else {
+        m_tree.addSelectionToReport();
     }
     if (m_mode == DbTreeCtrl::SetLocationMode) {
         EndDialog(IDOK);

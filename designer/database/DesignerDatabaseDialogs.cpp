@@ -1,5 +1,6 @@
 #include "designer/database/DesignerDatabaseDialogs.h"
 
+#include "designer/database/DBEPropertiesDlg.h"
 #include "designer/database/DbExplorerDlg.h"
 #include "designer/database/DbSetLocationDialog.h"
 #include "designer/database/DbShowSQLQueryDialog.h"
@@ -29,4 +30,5 @@ void InstallDesignerDatabaseDialogs()
 {
     static DesignerDatabaseDialogs dialogs;
     SetDatabaseOptionsDialogs(&dialogs);
+    DbTreeCtrl::setPropertiesRunner(RunDBEPropertiesDialog);
 }

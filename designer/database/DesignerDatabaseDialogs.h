@@ -12,5 +12,6 @@ public:
     void runShowSQLQueryDialog(HWND parent, const CString& text) override;
 };
 
-// Installs them for the rest of the process.
+// Installs them, and the explorer's properties dialog, for the rest of the
+// process.
 void InstallDesignerDatabaseDialogs();

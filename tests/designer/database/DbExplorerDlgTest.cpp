@@ -77,8 +77,8 @@ protected:
         SubreportTest::TearDown();
     }
     // "Current Connections" with a connection to the sample database that
-    // holds one table the report uses.
-    void offer()
+    // holds one table the report uses, or none yet.
+    void offer(bool withTable = true)
     {
         releaseExplorerItemCache();
         ComPtr<IQEEngine> engine;
@@ -112,7 +112,8 @@ protected:
         orders->setName(u"orders");
         orders->setOpen(true);
         orders->setHasChildren(false);
-        connection->addChild(std::move(orders), false);
+        if (withTable)
+            connection->addChild(std::move(orders), false);
         current->addChild(std::move(connection), false);
         cache.root->addChild(std::move(current), false);
     }
@@ -166,6 +167,41 @@ TEST_F(DbExplorerDlgTest, TheButtonsFollowTheModeAndTheSelection)
         EXPECT_FALSE(dialog.state(DbExplorerDlg::DeleteFavoriteButton).enabled) << each.what;
         EXPECT_EQ(dialog.state(DbExplorerDlg::AddButton).text, each.addText) << each.what;
         EXPECT_EQ(dialog.state(DbExplorerDlg::RemoveButton).text, each.removeText) << each.what;
+    }
+}
+
+// The sample connection's tables as the engine lists them, "orders"
+// chosen.
+class ExplorerAddDialog : public ExplorerTestDialog {
+public:
+    using ExplorerTestDialog::ExplorerTestDialog;
+    BOOL OnInitDialog() override
+    {
+        const BOOL focus = ExplorerTestDialog::OnInitDialog();
+        DbItem* sample
+            = GetExplorerItemCache().root->findChildByName(u"Current Connections")->findChildByName(u"Sample");
+        DbTreeCtrl& tree = getTree();
+        listed = tree.fillConnectionItem(*sample) && tree.showChildren(*sample);
+        DbItem* orders = sample->findItem(false, u"orders", 3);
+        if (orders && listed)
+            tree.SelectItem(tree.findTreeItem(*orders));
+        listed = listed && orders;
+        return focus;
+    }
+    bool listed = false;
+};
+
+TEST_F(DbExplorerDlgTest, AddAndSetPutTheChosenTableIntoTheReportAgain)
+{
+    for (const int32_t mode : {DbTreeCtrl::DatabaseExpertMode, DbTreeCtrl::SetLocationMode}) {
+        offer(false);
+        const int32_t before = data()->getNumberOfTables();
+        ExplorerAddDialog dialog(data(), nullptr, mode, false);
+        const std::string steps
+            = mode == DbTreeCtrl::SetLocationMode ? "click 17174\n" : "click 17174\nclick 17644\n";
+        ASSERT_EQ(formatdialogtest::RunFormatDialog(dialog, steps), IDOK) << mode;
+        ASSERT_TRUE(dialog.listed) << mode;
+        EXPECT_EQ(data()->getNumberOfTables(), before + 1) << mode;
     }
 }
 
