@@ -4,11 +4,14 @@
 // again on that field lists them at once for adding all.
 #include "designer/database/RVSetNumberAndStringDefaultDlg.h"
 
+#include "data/parameters/CPickList.h"
 #include "designer/database/RVSetDateTimeDefaultDlg.h"
 
 #include "designer/experts/BrowseFieldValues.h"
+#include "designer/experts/FieldBrowseLimits.h"
 #include "designer/format/FieldValueBrowseRequest.h"
 #include "fields/manager/RDFieldManager.h"
+#include "formatting/values/PFDataValueTexts.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/designer/format/FormatDialogFixture.h"
@@ -47,6 +50,14 @@ std::vector<std::u16string> nonBoolDefaultValuesFromSqlite(const char* query)
     return values;
 }
 
+// Browsing reads every value, however many and however slow the reading,
+// while it lives.
+struct NonBoolDefaultUnlimitedBrowse {
+    NonBoolDefaultUnlimitedBrowse() : previous(SetFieldBrowseLimits(FieldBrowseLimits::fromOptions(0, 0))) {}
+    ~NonBoolDefaultUnlimitedBrowse() { SetFieldBrowseLimits(previous); }
+    FieldBrowseLimits previous;
+};
+
 // The browse values the dialog showed when OK was pressed.
 class NonBoolDefaultBrowsingDialog : public RVSetNumberAndStringDefaultDlg {
 public:
@@ -65,6 +76,8 @@ protected:
     void SetUp() override
     {
         m_previousBrowser = SetFieldValueBrowser(BrowseFieldValues);
+        // Values are written as the designer writes them, whichever test ran before.
+        InstallFormattingDataValueTexts();
         InstallSampleDatabaseLayer();
         SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
         const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
@@ -122,34 +135,52 @@ TEST_F(NonBoolDefaultBrowseTest, AChosenTableAndFieldListTheFieldsValues)
 
 TEST_F(NonBoolDefaultBrowseTest, ADateFieldsValuesAreListedForADateParameterAndNotForAString)
 {
-    // The parameter's own date texts (month/day/year) of sqlite3's
-    // distinct dates, in date order.
-    std::vector<std::u16string> dates;
-    for (const std::u16string& stored :
-        nonBoolDefaultValuesFromSqlite("SELECT DISTINCT order_date FROM orders ORDER BY order_date")) {
-        const std::string iso = CString(stored.c_str()).ToUtf8();
-        ASSERT_EQ(iso.size(), 10u) << iso;
-        const std::string text = std::to_string(std::stoi(iso.substr(5, 2))) + "/"
-            + std::to_string(std::stoi(iso.substr(8, 2))) + "/" + iso.substr(0, 4);
-        dates.emplace_back(CString::FromUtf8(text).GetString());
-    }
-    ASSERT_GT(dates.size(), 1u);
+    const NonBoolDefaultUnlimitedBrowse everyDate;
+    // Each of sqlite3's distinct dates, in date order, as the parameter
+    // writes a date value (its text follows the process's date format).
+    const std::vector<std::u16string> stored
+        = nonBoolDefaultValuesFromSqlite("SELECT DISTINCT order_date FROM orders ORDER BY order_date");
+    FieldValueBrowseRequest browsed;
+    browsed.definition = m_document.getReportDefinition();
+    auto* fields = dynamic_cast<RDFieldManager*>(browsed.definition->getFieldManager());
+    ASSERT_EQ(fields->findFieldByFormulaName(u"orders.order_date", browsed.field), 0u);
+    browsed.valuesOnly = true;
+    (void)BrowseFieldValuesFor(browsed);
+    ASSERT_EQ(browsed.values.size(), stored.size());
+    for (const BrowsedFieldValue& value : browsed.values)
+        ASSERT_EQ(value.valueType, RDFieldDefinitionInterface::DateType);
+    // What the dialog showed, and the browsed dates written as the
+    // parameter writes a date while the dialog runs (the texts follow the
+    // process's date format).
     class DatesShown : public RVSetDateTimeDefaultDlg {
     public:
-        using RVSetDateTimeDefaultDlg::RVSetDateTimeDefaultDlg;
+        DatesShown(const std::vector<BrowsedFieldValue>& browsed, RVDefaultValueRequest& request)
+            : RVSetDateTimeDefaultDlg(nullptr, request), m_browsed(browsed)
+        {
+        }
         void OnOK() override
         {
             for (const CString& text : browseTexts())
                 shown.emplace_back(text.GetString());
+            for (const BrowsedFieldValue& value : m_browsed) {
+                CPromptValueData written(value.bytes.data(), CString(), RDFieldDefinitionInterface::DateType);
+                expected.emplace_back(written.getValueText().GetString());
+            }
             RVSetDateTimeDefaultDlg::OnOK();
         }
         std::vector<std::u16string> shown;
+        std::vector<std::u16string> expected;
+
+    private:
+        const std::vector<BrowsedFieldValue>& m_browsed;
     };
     RVDefaultValueRequest dated
         = request(RVSetDefaultValueModel::CreateMode, CString(), RDFieldDefinitionInterface::DateType);
-    DatesShown dialog(nullptr, dated);
+    DatesShown dialog(browsed.values, dated);
     ASSERT_EQ(RunFormatDialog(dialog, "pick 17150 orders\npick 17148 order_date\nclick 1\n"), IDOK);
-    EXPECT_EQ(dialog.shown, dates);
+    ASSERT_GT(dialog.expected.size(), 1u);
+    EXPECT_NE(dialog.expected.front(), u"");
+    EXPECT_EQ(dialog.shown, dialog.expected);
     EXPECT_EQ(dated.browseFieldName, CString(u"orders.order_date"));
 
     RVDefaultValueRequest text = request(RVSetDefaultValueModel::CreateMode, CString());
