@@ -5,6 +5,7 @@
 #include "automation/shared/DesignerOptionGroups.h"
 #include "database/explorer/DbItem.h"
 #include "database/explorer/PersistentConnection.h"
+#include "designer/database/DbPropertyText.h"
 #include "designer/database/ExplorerItemCache.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEConnection.h"
@@ -46,35 +47,6 @@ VARIANT contentsIndexKey(LONG index)
     key.vt = VT_I4;
     key.lVal = index;
     return key;
-}
-
-CString contentsTakeText(BSTR text)
-{
-    CString taken = text ? CString(std::u16string_view(text, SysStringLen(text))) : CString();
-    SysFreeString(text);
-    return taken;
-}
-
-// The value as stored text: invariant, so "True"/"False" for a boolean.
-CString contentsStoredValueText(IQEProperty& property)
-{
-    VARIANT value;
-    VariantInit(&value);
-    if (FAILED(property.getValue(&value)))
-        return CString();
-    if (value.vt == VT_BOOL) {
-        const bool on = value.boolVal != VARIANT_FALSE;
-        VariantClear(&value);
-        return on ? CString(u"True") : CString(u"False");
-    }
-    VARIANT text;
-    VariantInit(&text);
-    CString result;
-    if (SUCCEEDED(VariantChangeType(&text, &value, 0, VT_BSTR)) && text.vt == VT_BSTR)
-        result = text.bstrVal ? CString(std::u16string_view(text.bstrVal, SysStringLen(text.bstrVal))) : CString();
-    VariantClear(&text);
-    VariantClear(&value);
-    return result;
 }
 
 ComPtr<IQEConnection> contentsConnectionBehind(const DbItem& item)
@@ -120,16 +92,16 @@ void DbTreeCtrl::fillItemFromConnection(DbItem& item, bool addToHistory)
                 if (!property)
                     continue;
                 BSTR name = nullptr;
-                const CString propertyName = SUCCEEDED(property->getName(&name)) ? contentsTakeText(name) : CString();
+                const CString propertyName = SUCCEEDED(property->getName(&name)) ? TakeBstrText(name) : CString();
                 LONG attributes = 0;
                 // A secret's value is never kept.
                 const bool secret = FAILED(property->getAttributes(&attributes)) || (attributes & QEPropertySecret);
-                text += propertyName + u"=" + (secret ? CString() : DbItem::quoteValue(contentsStoredValueText(*property)));
+                text += propertyName + u"=" + (secret ? CString() : DbItem::quoteValue(PropertyStoredValueText(*property)));
                 text += u";";
             }
         }
         BSTR driver = nullptr;
-        const CString dll = SUCCEEDED(connection->getDriverName(&driver)) ? contentsTakeText(driver) : CString();
+        const CString dll = SUCCEEDED(connection->getDriverName(&driver)) ? TakeBstrText(driver) : CString();
         text += CString(ContentsDatabaseDllProperty) + u"=" + DbItem::quoteValue(dll) + u";";
         item.setPropertyString(text);
         item.setDatabaseDllName(dll);

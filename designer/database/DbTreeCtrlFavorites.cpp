@@ -5,6 +5,7 @@
 
 #include "database/explorer/DbItem.h"
 #include "database/explorer/PersistentConnection.h"
+#include "designer/database/DbPropertyText.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/QueryEngineIds.h"
@@ -27,29 +28,6 @@ DbTreeCtrl::PropertiesRunner& favoritesPropertiesRunner()
 {
     static DbTreeCtrl::PropertiesRunner runner;
     return runner;
-}
-
-CString favoritesTakeText(BSTR text)
-{
-    CString taken = text ? CString(std::u16string_view(text, SysStringLen(text))) : CString();
-    SysFreeString(text);
-    return taken;
-}
-
-// A value as the properties show it; empty when it cannot be made text.
-CString favoritesValueText(IQEProperty& property)
-{
-    VARIANT value;
-    VariantInit(&value);
-    VARIANT text;
-    VariantInit(&text);
-    CString result;
-    if (SUCCEEDED(property.getValue(&value)) &&
-        SUCCEEDED(VariantChangeType(&text, &value, 0, VT_BSTR)) && text.vt == VT_BSTR)
-        result = text.bstrVal ? CString(std::u16string_view(text.bstrVal, SysStringLen(text.bstrVal))) : CString();
-    VariantClear(&text);
-    VariantClear(&value);
-    return result;
 }
 
 CString favoritesLoaded(uint32_t id)
@@ -186,7 +164,7 @@ void DbTreeCtrl::onProperties()
     if (connection && SUCCEEDED(connection->getLogonProperties(bag.out())) && bag) {
         BSTR type = nullptr;
         shown->setProperty(favoritesLoaded(FavoritesDatabaseTypeId),
-            SUCCEEDED(connection->getServerType(&type)) ? favoritesTakeText(type) : CString());
+            SUCCEEDED(connection->getServerType(&type)) ? TakeBstrText(type) : CString());
         for (LONG index = 0;; ++index) {
             VARIANT key;
             VariantInit(&key);
@@ -199,13 +177,13 @@ void DbTreeCtrl::onProperties()
             if (!property)
                 continue;
             BSTR text = nullptr;
-            CString name = SUCCEEDED(property->getDescription(&text)) ? favoritesTakeText(text) : CString();
+            CString name = SUCCEEDED(property->getDescription(&text)) ? TakeBstrText(text) : CString();
             if (name.IsEmpty())
-                name = SUCCEEDED(property->getName(&text)) ? favoritesTakeText(text) : CString();
+                name = SUCCEEDED(property->getName(&text)) ? TakeBstrText(text) : CString();
             LONG attributes = 0;
             // A secret's text never leaves the connection.
             const bool secret = FAILED(property->getAttributes(&attributes)) || (attributes & QEPropertySecret);
-            shown->setProperty(name, secret ? CString(FavoritesMaskedValue) : favoritesValueText(*property));
+            shown->setProperty(name, secret ? CString(FavoritesMaskedValue) : PropertyValueText(*property));
         }
     } else {
         shown->setPropertyString(target->buildFullProperties(true));
