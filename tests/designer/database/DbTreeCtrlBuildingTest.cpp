@@ -209,13 +209,14 @@ TEST_F(DbTreeCtrlBuildingTest, F5BuildsTheTreeFromNothingAndShowsConnectionsOpen
     top(u"Favorites").setExpanded(true);
     ASSERT_TRUE(explorer.showChildren(top(u"Favorites")));
 
-    const DbItem* before = GetExplorerItemCache().root.get();
     const ComPtr<IQEConnection> opened = connect(path);
     explorer.SetFocus();
     driver.key(0x74);
     pump();
     ASSERT_NE(GetExplorerItemCache().root, nullptr);
-    EXPECT_NE(GetExplorerItemCache().root.get(), before);
+    // Built from nothing: the item added to the old tree alone is gone (a
+    // new root may take the old one's freed address, so that tells nothing).
+    EXPECT_EQ(top(u"Favorites").findChildByName(u"Saved"), nullptr);
     LONG state = QEConnectionConnected;
     ASSERT_EQ(shown->getState(&state), S_OK);
     EXPECT_EQ(state, QEConnectionNotConnected);
