@@ -428,6 +428,15 @@ void RDChartStyle::applyGraphType()
     readGraphLook(*bridge);
 }
 
+void RDChartStyle::applyGraphTypeKeepingSettings()
+{
+    RDChartStyle chosen;
+    chosen.copySettings(*this);
+    applyGraphType();
+    copySettings(chosen);
+    pushToEngine();
+}
+
 void RDChartStyle::readGraphLook(DSChartInterface& bridge)
 {
     // The titles are the chart's own text, not part of a graph's look.

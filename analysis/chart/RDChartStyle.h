@@ -219,6 +219,9 @@ public:
     // The family's template loaded into the graph; its look (fonts, legend,
     // markers, axes) becomes the style's, the titles stay the style's own.
     void applyGraphType();
+    // As applyGraphType, then every setting the style held pushed back over
+    // the template's look: the choices an editor made outlast the template.
+    void applyGraphTypeKeepingSettings();
     void applySeriesLayout(RDValueGridDefinitionBase* valueGrid);
     void pushDataPointSetting();
 

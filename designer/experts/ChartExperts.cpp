@@ -25,7 +25,7 @@ int runChartExpertSheet(HWND owner, RDReportDocument& document, RDChartObject& c
     if (sheet.getResult(grid, level, inHeader) != 0)
         return IDCANCEL;
     if (sheet.isStyleChanged())
-        style.applyGraphType();
+        style.applyGraphTypeKeepingSettings();
     place.group = level;
     place.header = inHeader != 0;
     place.grid = grid;

@@ -4,11 +4,13 @@
 // group options reaches the report with the rest, a running total made in
 // the running total expert becomes the report's, a summary changed in Edit
 // Summary through the field object's designer interface, and a chart made
-// or changed in the chart expert.
+// or changed in the chart expert, whose choices outlast the template that
+// a change of colour mode brings.
 #include "designer/experts/VDesignerReportExperts.h"
 
 #include "automation/designer/DesignerReportInserts.h"
 #include "analysis/chart/RDChartObject.h"
+#include "analysis/chart/RDChartStyle.h"
 #include "analysis/valuegrid/RDStandardValueGridDefinition.h"
 #include "automation/reportobjects/ReportObjectDesignerHost.h"
 #include "designer/experts/ChartExperts.h"
@@ -207,6 +209,37 @@ TEST_F(DesignerReportExpertsTest, AChartFormattedThroughItsDesignerInterfaceTake
     EXPECT_EQ(designerExpertsChartOperation(*chart), RDSummaryFieldDefinition::SumOperation);
     CString undo;
     EXPECT_FALSE(m_document->getUndoCommandName(undo)) << "Cancel made no step";
+}
+
+// Black and white loads the black-and-white template of the chart's type:
+// what the expert's pages chose (orientation, marker shape and size, the
+// legend) stays the chart's, not the template's.
+TEST_F(DesignerReportExpertsTest, BlackAndWhiteInTheChartExpertKeepsTheChoicesOfItsPages)
+{
+    RegisterChartExpert();
+    IReportObjectDesignerHost* previous = SetReportObjectDesignerHost(&VDesignerEditorFactory::instance());
+    auto* chart = dynamic_cast<RDChartObject*>(definition().getChartObjectAt(0));
+    ASSERT_NE(chart, nullptr);
+    RDChartStyle& style = *chart->getStyle();
+    ASSERT_EQ(style.graphColour, 0u);
+    style.autoOptions = 0;
+    style.graphDirection = 1;
+    style.markerShape = 4;
+    style.legendPosition = 0;
+    const uint16_t markerSize = style.getMarkerSizeValue();
+    ComPtr<IDReportObject> designer;
+    ASSERT_EQ(chart->queryProxyInterface(IID_IDReportObject, reinterpret_cast<void**>(designer.out())), S_OK);
+    // The Options tab, then Black and White.
+    const HRESULT confirmed = withSteps("click 149,22\nclick 17421\nclick 1\n", [&] { return designer->formatChart(0); });
+    SetReportObjectDesignerHost(previous);
+    VDesignerEditorFactory::instance().registerChartExpert({});
+    ASSERT_EQ(confirmed, S_OK);
+    RDChartStyle& changed = *chart->getStyle();
+    EXPECT_EQ(changed.graphColour, 1u) << "the colour mode chosen";
+    EXPECT_EQ(changed.graphDirection, 1) << "still vertical";
+    EXPECT_EQ(changed.markerShape, 4u);
+    EXPECT_EQ(changed.getMarkerSizeValue(), markerSize);
+    EXPECT_EQ(changed.legendPosition, 0u);
 }
 
 } // namespace
