@@ -13,6 +13,10 @@ constexpr const char16_t* FileKeys[] = {u"FILEDSN", u"SAVEFILE"};
 // The engine's stored query (SqliteQuerySource.h) holds a query file's
 // text, SQL with its own "=" signs, and no connection pairs.
 constexpr const char16_t* StoredQueryKey = u"Stored Query";
+// The keys whose value may name a file. An absolute path is a name on disk,
+// which may hold ";" and "=" as any name may: it holds no pairs, and every
+// writer of connection texts quotes it as one value.
+constexpr const char16_t* FileNameKeys[] = {u"Database", u"DBQ", u"Data File", u"Lumora SQL Query"};
 
 constexpr const char16_t* PublicKeys[] = {
     // The ODBC driver manager's data source and driver.
@@ -132,9 +136,15 @@ std::u16string shownName(std::u16string_view name)
                                             : std::u16string(name.substr(0, MaxShownNameUnits)) + u"\u2026";
 }
 
-bool holdsPairs(const std::u16string& name)
+bool holdsPairs(const std::u16string& name, std::u16string_view value)
 {
-    return !sameIgnoringAsciiCase(name, StoredQueryKey);
+    if (sameIgnoringAsciiCase(name, StoredQueryKey))
+        return false;
+    if (value.starts_with(u'/'))
+        for (const char16_t* key : FileNameKeys)
+            if (sameIgnoringAsciiCase(name, key))
+                return false;
+    return true;
 }
 
 // Why the pair `name` = `value` may not be saved, empty when it may be;
@@ -184,7 +194,7 @@ bool IsSecretConnectionProperty(const std::u16string& name, const std::u16string
 {
     if (!IsPublicConnectionKey(name))
         return true;
-    if (holdsPairs(name))
+    if (holdsPairs(name, value))
         for (const auto& [inner, innerValue] : pairsInside(value))
             if (!isPublic(inner))
                 return true;
@@ -194,7 +204,7 @@ bool IsSecretConnectionProperty(const std::u16string& name, const std::u16string
 HRESULT CheckSavedConnectionKey(const std::u16string& name, const std::u16string& value, std::u16string& failure)
 {
     failure = refusalOf(name, value, {});
-    if (failure.empty() && holdsPairs(name))
+    if (failure.empty() && holdsPairs(name, value))
         for (const auto& [inner, innerValue] : pairsInside(value))
             if (failure.empty())
                 failure = refusalOf(inner, innerValue, name);

@@ -56,7 +56,7 @@ TEST_F(DbTreeCtrlConnectionsTest, AFileItemOpensItsFolderEntryAsTheDataFileAndNo
     EXPECT_EQ(connection->connect(QEConnectNormal), S_OK);
 }
 
-TEST_F(DbTreeCtrlConnectionsTest, AFileNameHoldingASemicolonAddsNoPropertyOfItsOwn)
+TEST_F(DbTreeCtrlConnectionsTest, AFileNameHoldingASemicolonOpensThatFileAndAddsNoPropertyOfItsOwn)
 {
     const std::u16string path = makeDatabase("a;Database DLL=x.db", "create table named(a);");
     DbTreeCtrl& explorer = makeTree();
@@ -77,16 +77,17 @@ TEST_F(DbTreeCtrlConnectionsTest, AFileNameHoldingASemicolonAddsNoPropertyOfItsO
     const CString written(std::u16string_view(text ? text : u"", SysStringLen(text)));
     SysFreeString(text);
     EXPECT_EQ(written.Find(u"Database DLL=x.db;"), -1) << written.ToUtf8();
-    // The engine keeps a value that reads like pairs to itself, and opens nothing from it.
+    EXPECT_NE(written.Find(u"Database="), -1) << "the path is no secret: " << written.ToUtf8();
+    EXPECT_EQ(connection->connect(QEConnectNormal), S_OK);
+    // Chosen under "Database Files", the same file opens with the engine's own driver.
     DbItem& files = addFolder(root(), u"Database Files");
-    EXPECT_FALSE(explorer.openDatabaseFile(files, CString(path)));
-    EXPECT_EQ(files.getChildCount(), 0);
-    // An ordinary name opens with the engine's own driver.
-    const std::u16string plain = makeDatabase("plain.db", "create table t(a);");
-    ASSERT_TRUE(explorer.openDatabaseFile(files, CString(plain)));
+    ASSERT_TRUE(explorer.openDatabaseFile(files, CString(path)));
     DbItem* opened = nullptr;
     ASSERT_TRUE(files.getChildAt(0, opened));
     EXPECT_EQ(opened->getDatabaseDllName().CompareNoCase(u"lmdb_sqlite.dll"), 0);
+    CString named;
+    EXPECT_TRUE(opened->getProperty(u"Database", named)) << opened->getPropertyString().ToUtf8();
+    EXPECT_EQ(named, CString(path));
 }
 
 TEST_F(DbTreeCtrlConnectionsTest, StoredPropertiesTravelIntoTheConnectionAndARepositoryFavoriteIsMarked)

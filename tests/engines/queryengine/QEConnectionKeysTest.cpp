@@ -41,6 +41,8 @@ TEST(QEConnectionKeysTest, OnlyTheListedKeysAreSavedAndEveryOtherValueIsSecret)
         {"an option that narrows", u"sslmode", u"require", true, false, false},
         {"a public value holding public pairs", u"Database", u"{x;UID=y}", true, false, false},
         {"a path holding an equals sign", u"Database", u"/data/a=b.sqlite", true, false, false},
+        {"a path that reads like pairs", u"Database", u"/data/a;Database DLL=x.db", true, false, false},
+        {"an access file that reads like pairs", u"DBQ", u"/data/a;PWD=b.mdb", true, false, false},
 
         {"a password", u"PWD", u"x", false, true, false},
         {"a password by its long name", u"Password", u"x", false, true, false},
@@ -75,6 +77,8 @@ TEST(QEConnectionKeysTest, OnlyTheListedKeysAreSavedAndEveryOtherValueIsSecret)
         {"an empty driver, which names nothing", u"Driver", u"", true, false, false},
         {"a driver library inside a public value", u"Database", u"{db;Driver=/tmp/x.so}", false, false, false},
         {"a file DSN inside a public value", u"Database", u"db;FILEDSN=/tmp/x.dsn", false, true, false},
+        {"a password after a path of a key that names no file", u"Server", u"/tmp/pg;PWD=hidden", false, true,
+            false},
     };
     for (const KeyCase& key : cases) {
         std::u16string failure;
