@@ -398,8 +398,8 @@ void VCrossTabPage::changeSummary()
 
 BOOL VCrossTabPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message == VDDListBox::DragHitTestMessage) {
-        const POINT point = *reinterpret_cast<const POINT*>(lParam);
+    if (message == VDDListBox::DragOverMessage) {
+        const POINT point = reinterpret_cast<const VDragInfo*>(lParam)->currentPoint;
         bool over = isOverAvailable(point);
         for (VDDListBox& box : m_lists) {
             if (!box.isOverList(point))
@@ -409,11 +409,12 @@ BOOL VCrossTabPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
             box.SetCurSel(box.rowAtScreenPoint(point));
             ::SetFocus(box.m_hWnd);
         }
-        *result = over ? 1 : -1;
+        *result = over ? VDragInfo::DragDrop : -1;
         return TRUE;
     }
-    if (message == VDDListBox::DropMessage) {
-        drop(*reinterpret_cast<const POINT*>(wParam), *reinterpret_cast<const POINT*>(lParam));
+    if (message == VDDListBox::DragEndMessage) {
+        const auto& drag = *reinterpret_cast<const VDragInfo*>(lParam);
+        drop(drag.startPoint, drag.currentPoint);
         *result = 0;
         return TRUE;
     }

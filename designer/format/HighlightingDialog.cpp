@@ -338,19 +338,20 @@ void HighlightingDialog::OnOK()
 
 BOOL HighlightingDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message == VDDListBox::DragHitTestMessage) {
-        *result = m_rows.isOverList(*reinterpret_cast<const POINT*>(lParam)) ? 1 : 0;
+    if (message == VDDListBox::DragOverMessage) {
+        *result = m_rows.isOverList(reinterpret_cast<const VDragInfo*>(lParam)->currentPoint) ? VDragInfo::DragDrop : -1;
         return TRUE;
     }
-    if (message == VDDListBox::DropMessage) {
+    if (message == VDDListBox::DragEndMessage) {
         *result = 0;
         bool second = false;
         if (!m_model.resolvePendingValues(second)) {
             (void)checkValue(second);
             return TRUE;
         }
-        const int from = m_rows.rowAtScreenPoint(*reinterpret_cast<const POINT*>(wParam));
-        const int to = m_rows.rowAtScreenPoint(*reinterpret_cast<const POINT*>(lParam));
+        const auto& drag = *reinterpret_cast<const VDragInfo*>(lParam);
+        const int from = m_rows.rowAtScreenPoint(drag.startPoint);
+        const int to = m_rows.rowAtScreenPoint(drag.currentPoint);
         if (m_model.drop(from, to)) {
             fillRows();
             showCondition();

@@ -88,12 +88,12 @@ void VDDListBox::startDrag()
     } else if (GetCurSel() < 0) {
         return;
     }
-    m_dragStart = m_pressPoint;
-    ::ClientToScreen(m_hWnd, &m_dragStart);
+    POINT start = m_pressPoint;
+    ::ClientToScreen(m_hWnd, &start);
     m_record = std::make_unique<VDragInfo>();
     m_record->window = this;
-    m_record->startPoint = m_dragStart;
-    m_record->currentPoint = m_dragStart;
+    m_record->startPoint = start;
+    m_record->currentPoint = start;
     m_record->beginCapture();
     m_dragging = true;
     loadCursors(severalRows);
@@ -161,12 +161,9 @@ BOOL VDDListBox::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     }
     if (!m_dragging)
         return CSDDListBox::OnWndMsg(message, wParam, lParam, result);
-    HWND parent = ::GetParent(m_hWnd);
     switch (message) {
     case WM_MOUSEMOVE: {
         POINT point = screenPoint(lParam);
-        if (parent)
-            ::SendMessageW(parent, DragHitTestMessage, 0, reinterpret_cast<LPARAM>(&point));
         m_record->currentPoint = point;
         CWnd* target = getDragOwner();
         const LRESULT answer =
@@ -182,9 +179,6 @@ BOOL VDDListBox::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
         m_dragging = false;
         if (CWnd* target = getDragOwner())
             target->SendMessage(DragEndMessage, 0, reinterpret_cast<LPARAM>(m_record.get()));
-        if (parent)
-            ::SendMessageW(parent, DropMessage, reinterpret_cast<WPARAM>(&m_dragStart),
-                reinterpret_cast<LPARAM>(&point));
         endDrag();
         *result = 0;
         return TRUE;

@@ -1,15 +1,12 @@
 #pragma once
 // The designer's drag-and-drop list: a drag started on one of its rows
-// follows the mouse with the capture, asks the parent at every move
-// whether the point is over its drop target, and on the release hands
-// the parent the drag's start and drop points, in screen coordinates, to
-// move what it shows. The drag flag lets the parent switch dragging off
-// (a list without rows has nothing to drag).
-//
-// Every drag is also told to the drag target (getDragOwner) with the drag
-// record: DragOverMessage at each move, whose answer chooses the cursor,
-// and DragEndMessage once on the release. A target list finds the row
-// under a point with itemFromPoint and shows where a drop would go with
+// follows the mouse with the capture and is told to the drag target
+// (getDragOwner, the parent) with the drag record: DragOverMessage at each
+// move, whose answer chooses the cursor, and DragEndMessage once on the
+// release, when the target moves what it shows from the record's start to
+// its current point. The drag flag lets the parent switch dragging off (a
+// list without rows has nothing to drag). A target list finds the row under
+// a point with itemFromPoint and shows where a drop would go with
 // drawDropMark.
 #include "widgets/lists/CSDDListBox.h"
 #include "widgets/trees/VDragInfo.h"
@@ -19,12 +16,6 @@
 class VDDListBox : public CSDDListBox {
     DECLARE_DYNAMIC(VDDListBox)
 public:
-    // Sent to the parent while dragging: lParam a POINT* (screen); the
-    // answer nonzero when the point is over the target.
-    static constexpr UINT DragHitTestMessage = WM_USER + 0x1C0;
-    // Sent to the parent on the release: wParam the start's POINT*, lParam
-    // the drop's (screen).
-    static constexpr UINT DropMessage = WM_USER + 0x1C1;
     // Sent to the drag target, wParam 0 and lParam the VDragInfo record
     // (source this list, start and current points in screen coordinates):
     // at every move, answered with the cursor kind (VDragInfo::DragDrop,
@@ -82,7 +73,6 @@ private:
 
     bool m_dragEnabled = true;
     bool m_dragging = false;
-    POINT m_dragStart{0, 0};
     std::unique_ptr<VDragInfo> m_record;
     HCURSOR m_cursors[CursorCount] = {};
     RECT m_dropMark{0, 0, 0, 0};
