@@ -1,9 +1,9 @@
 #include "designer/format/TwipsEditExchange.h"
 
-#include "designer/format/DecimalValueExchange.h"
 #include "foundation/strings/NumberText.h"
 #include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/mfc/core/AfxStrings.h"
 #include "platform/mfc/windows/CDataExchange.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowState.h"
@@ -15,6 +15,7 @@
 namespace {
 
 constexpr UINT enterNumberId = 61713;
+constexpr UINT enterNumberBetweenId = 61715;
 constexpr UINT inchLabelId = 16831;
 constexpr UINT centimetreLabelId = 16832;
 
@@ -83,11 +84,13 @@ void ExchangeTwips(CDataExchange* exchange, int id, int32_t& twips)
 
 void ValidateTwipsRange(CDataExchange* exchange, int32_t value, int32_t minimum, int32_t maximum)
 {
-    if (value >= minimum && value <= maximum)
+    if (!exchange->m_bSaveAndValidate || (value >= minimum && value <= maximum))
         return;
-    const double perUnit = TwipsPerMeasurementUnit(GetMeasurementUnit());
-    auto inUnit = [perUnit](int32_t twips) { return std::floor(twips / perUnit * 100.0 + 0.5) / 100.0; };
-    CheckDoubleRange(exchange, value / perUnit, inUnit(minimum), inUnit(maximum));
+    const int32_t unit = GetMeasurementUnit();
+    CString message;
+    AfxFormatString2(message, enterNumberBetweenId, TwipsToUnitText(minimum, unit).GetString(),
+                     TwipsToUnitText(maximum, unit).GetString());
+    refuseTwips(exchange, message);
 }
 
 void ShowMeasureUnitLabel(CDataExchange* exchange, int id)

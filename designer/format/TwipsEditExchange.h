@@ -29,8 +29,7 @@ bool UnitTextToTwips(const CString& text, int32_t unit, int32_t& twips);
 // number." and failure for a text that is none).
 void ExchangeTwips(CDataExchange* exchange, int id, int32_t& twips);
 // When saving, a value outside minimum..maximum fails with "Enter a number
-// between %1 and %2.", both limits in the unit rounded to two decimals and
-// shown as "%.7g".
+// between %1 and %2.", both limits in the unit rounded to two decimals.
 void ValidateTwipsRange(CDataExchange* exchange, int32_t value, int32_t minimum, int32_t maximum);
 // When loading, the label reads "in" for inches and "cm" otherwise.
 void ShowMeasureUnitLabel(CDataExchange* exchange, int id);
