@@ -3,6 +3,7 @@
 #include "analysis/grid/RDGridGroup.h"
 #include "analysis/gridobject/RDGridObject.h"
 #include "automation/shared/DesignerOptionGroups.h"
+#include "platform/nls/CaseMapping.h"
 #include "platform/nls/CharacterTypes.h"
 #include "report/definition/RDDesignerOptions.h"
 #include "report/definition/RDReportDefinition.h"
@@ -27,14 +28,19 @@ bool isWordCharacter(const std::u16string& text, size_t at)
     return IsCharAlphaNumericW(text[at]) != FALSE;
 }
 
-bool textHolds(CString shown, CString wanted, bool matchCase, bool wholeWord)
+// Lower case in every script, as the user's locale maps it.
+std::u16string lowered(const CString& text)
 {
-    if (!matchCase) {
-        shown.MakeLower();
-        wanted.MakeLower();
-    }
-    const std::u16string& haystack = shown.str();
-    const std::u16string& needle = wanted.str();
+    std::u16string units = text.str();
+    if (!units.empty())
+        CharLowerBuffW(units.data(), static_cast<DWORD>(units.size()));
+    return units;
+}
+
+bool textHolds(const CString& shown, const CString& wanted, bool matchCase, bool wholeWord)
+{
+    const std::u16string haystack = matchCase ? shown.str() : lowered(shown);
+    const std::u16string needle = matchCase ? wanted.str() : lowered(wanted);
     for (size_t at = haystack.find(needle); at != std::u16string::npos; at = haystack.find(needle, at + 1)) {
         if (!wholeWord)
             return true;
@@ -209,12 +215,13 @@ uint32_t ReportTextSearcher::findTextInDesignerInVS(RDReportObject* start, bool 
     // The index before the first visited one; without a current object the
     // walk starts at the first (backwards: the last) object, and the object
     // before it in the walk serves as the current one.
-    size_t position = 0;
+    const auto last = static_cast<int64_t>(count) - 1;
+    int64_t position = 0;
     if (current) {
-        position = static_cast<size_t>(std::find(m_objects.begin(), m_objects.end(), current) - m_objects.begin());
+        position = std::find(m_objects.begin(), m_objects.end(), current) - m_objects.begin();
     } else {
-        position = backwards ? 0 : count - 1;
-        current = count > 1 ? m_objects[position] : nullptr;
+        position = backwards ? last + 1 : -1;
+        current = count > 1 ? m_objects[static_cast<size_t>(backwards ? 0 : last)] : nullptr;
     }
     if (!start)
         start = current;
@@ -222,8 +229,12 @@ uint32_t ReportTextSearcher::findTextInDesignerInVS(RDReportObject* start, bool 
     uint32_t results = 0;
     // Every object twice and the end once more is as far as any walk goes.
     for (size_t turn = 0; turn <= 2 * count + 1; ++turn) {
+        int64_t next = position + (backwards ? -1 : 1);
         bool passed = false;
-        const size_t next = step(position, backwards, passed);
+        if (next > last || next < 0) {
+            next = next < 0 ? last : 0;
+            passed = true;
+        }
         bool stopsHere = false;
         if (passed) {
             if (mayPassEnd) {
@@ -233,7 +244,7 @@ uint32_t ReportTextSearcher::findTextInDesignerInVS(RDReportObject* start, bool 
                 stopsHere = true;
             }
         }
-        RDReportObject* object = m_objects[next];
+        RDReportObject* object = m_objects[static_cast<size_t>(next)];
         if (isHit(*object, text, options)) {
             results |= Found;
             stopsHere = true;
