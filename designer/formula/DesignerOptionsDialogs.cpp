@@ -1,6 +1,19 @@
 #include "designer/formula/DesignerOptionsDialogs.h"
 
 #include "designer/formula/VFindDialogdsr.h"
+#include "designer/formula/VReportOptionsDialog.h"
+
+ReportOptionsOutcome DesignerOptionsDialogs::runReportOptionsDialog(HWND parent, RDReportDefinition& definition,
+    RDReportDocument& document)
+{
+    ReportOptionsOutcome outcome;
+    bool dateTimeChanged = false;
+    bool dataChanged = false;
+    outcome.changed = RunReportOptionsDialog(parent, definition, document, dateTimeChanged, dataChanged) != 0;
+    outcome.verifyDatabase = outcome.changed && dateTimeChanged;
+    outcome.invalidateDataSources = outcome.changed && dataChanged;
+    return outcome;
+}
 
 void InstallDesignerOptionsDialogs()
 {

@@ -6,6 +6,11 @@
 
 class DesignerOptionsDialogs : public DesignerDatabaseDialogs {
 public:
+    // The Report Options dialog; changed on OK, the database verified when
+    // the date-time conversion changed, the data read again when another
+    // option the data depends on did.
+    ReportOptionsOutcome runReportOptionsDialog(HWND parent, RDReportDefinition& definition,
+        RDReportDocument& document) override;
 };
 
 // Installs them for the rest of the process; after the database dialogs,
