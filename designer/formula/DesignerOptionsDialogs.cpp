@@ -2,6 +2,7 @@
 
 #include "designer/formula/VFindDialogdsr.h"
 #include "designer/formula/VReportOptionsDialog.h"
+#include "designer/formula/VSetReportDateDialog.h"
 
 ReportOptionsOutcome DesignerOptionsDialogs::runReportOptionsDialog(HWND parent, RDReportDefinition& definition,
     RDReportDocument& document)
@@ -13,6 +14,12 @@ ReportOptionsOutcome DesignerOptionsDialogs::runReportOptionsDialog(HWND parent,
     outcome.verifyDatabase = outcome.changed && dateTimeChanged;
     outcome.invalidateDataSources = outcome.changed && dataChanged;
     return outcome;
+}
+
+int DesignerOptionsDialogs::runSetReportDateDialog(VSetReportDateDialogModel& dialog)
+{
+    VSetReportDateDialog window(dialog, nullptr);
+    return static_cast<int>(window.DoModal());
 }
 
 void InstallDesignerOptionsDialogs()

@@ -11,6 +11,8 @@ public:
     // option the data depends on did.
     ReportOptionsOutcome runReportOptionsDialog(HWND parent, RDReportDefinition& definition,
         RDReportDocument& document) override;
+    // The Set Print Date and Time dialog over the model.
+    int runSetReportDateDialog(VSetReportDateDialogModel& dialog) override;
 };
 
 // Installs them for the rest of the process; after the database dialogs,
