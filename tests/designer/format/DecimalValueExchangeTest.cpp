@@ -8,6 +8,7 @@
 #include "platform/mfc/core/CException.h"
 #include "platform/mfc/windows/CDataExchange.h"
 #include "platform/mfc/windows/CWnd.h"
+#include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "tests/designer/format/FormatDialogFixture.h"
 
