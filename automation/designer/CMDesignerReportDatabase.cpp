@@ -7,7 +7,7 @@
 
 #include "automation/designer/DatabaseOptionsDialogs.h"
 #include "automation/designer/DesignerOptionValues.h"
-#include "automation/designer/VSetReportDateDialog.h"
+#include "automation/designer/VSetReportDateDialogModel.h"
 #include "automation/pages/CMPrintingSupervisor.h"
 #include "commands/report/RDSetPageMarginCommand.h"
 #include "commands/report/RDSetReportDateCommand.h"
@@ -196,7 +196,7 @@ HRESULT CMDesignerReport::XDesignerReport::setPrintDate()
     RDReportDocument& document = outer()->getDocument();
     if (!document.isTopLevel())
         return E_NOTIMPL;
-    VSetReportDateDialog dialog(document.getPrintDate(), document.getPrintTime(), GetCurrentDateNumber(),
+    VSetReportDateDialogModel dialog(document.getPrintDate(), document.getPrintTime(), GetCurrentDateNumber(),
         GetCurrentTimeSeconds(), !document.isPrintDateFixed());
     dialog.onInitDialog();
     if (GetDatabaseOptionsDialogs()->runSetReportDateDialog(dialog) != IDOK)
@@ -205,7 +205,7 @@ HRESULT CMDesignerReport::XDesignerReport::setPrintDate()
         return S_OK;
     int32_t date = -1;
     int32_t time = -1;
-    const bool fixed = dialog.getChoice() == VSetReportDateDialog::FixedDateChoice;
+    const bool fixed = dialog.getChoice() == VSetReportDateDialogModel::FixedDateChoice;
     // A fixed date needs a whole value; the current date has none.
     if (fixed && !dialog.getValue(date, time))
         return E_INVALIDARG;

@@ -3,7 +3,7 @@
 // marks the document modified or empties the history.
 #include "automation/designer/CMDesignerReport.h"
 
-#include "automation/designer/DesignerTextSearch.h"
+#include "automation/designer/ReportTextSearcher.h"
 #include "foundation/dialogs/DialogFontSettings.h"
 #include "automation/shared/DesignerOptionGroups.h"
 #include "automation/shared/FieldDefinitionArguments.h"
@@ -423,9 +423,9 @@ HRESULT CMDesignerReport::XDesignerReport::MarkAll(BSTR pSearchString, LONG opti
         return reached;
     if (!results)
         return E_POINTER;
-    DesignerTextSearch search(outer()->getDocument(), nullptr);
+    ReportTextSearcher search(outer()->getDocument(), nullptr);
     *results = static_cast<LONG>(
-        search.markAll(pSearchString ? CString(pSearchString) : CString(), static_cast<uint32_t>(options)));
+        search.MarkAll(pSearchString ? CString(pSearchString) : CString(), static_cast<uint32_t>(options)));
     return S_OK;
 }
 
@@ -438,8 +438,8 @@ HRESULT CMDesignerReport::XDesignerReport::findTextInDesignerInVS(IReportObject*
         return reached;
     if (!results)
         return E_POINTER;
-    DesignerTextSearch search(outer()->getDocument(), ownReportObject(pCurrentObject, *definition));
-    *results = static_cast<LONG>(search.findNext(ownReportObject(pStartObject, *definition), skipEndOfDoc != 0,
+    ReportTextSearcher search(outer()->getDocument(), ownReportObject(pCurrentObject, *definition));
+    *results = static_cast<LONG>(search.findTextInDesignerInVS(ownReportObject(pStartObject, *definition), skipEndOfDoc != 0,
         pSearchString ? CString(pSearchString) : CString(), static_cast<uint32_t>(options)));
     return S_OK;
 }

@@ -58,7 +58,7 @@ int HeadlessDatabaseOptionsDialogs::runPageMarginDialog(HWND, PageMarginSettings
     return IDCANCEL;
 }
 
-int HeadlessDatabaseOptionsDialogs::runSetReportDateDialog(VSetReportDateDialog&)
+int HeadlessDatabaseOptionsDialogs::runSetReportDateDialog(VSetReportDateDialogModel&)
 {
     m_asked.push_back(Asked::SetReportDate);
     return IDCANCEL;

@@ -19,7 +19,7 @@
 
 class RDReportDefinition;
 class RDReportDocument;
-class VSetReportDateDialog;
+class VSetReportDateDialogModel;
 
 // The set-location dialog's answer: the button, the status it reports and
 // whether a table was pointed at another location.
@@ -83,7 +83,7 @@ public:
     // On OK `settings` holds the margins and the flag the user chose.
     virtual int runPageMarginDialog(HWND parent, PageMarginSettings& settings) = 0;
     // Shows the dialog (it has had onInitDialog); IDOK after its onOK.
-    virtual int runSetReportDateDialog(VSetReportDateDialog& dialog) = 0;
+    virtual int runSetReportDateDialog(VSetReportDateDialogModel& dialog) = 0;
 };
 
 class HeadlessDatabaseOptionsDialogs : public IDatabaseOptionsDialogs {
@@ -109,7 +109,7 @@ public:
         RDReportDocument& document) override;
     int runOptionsSheet(HWND parent, const DesignerOptionsSheet& sheet) override;
     int runPageMarginDialog(HWND parent, PageMarginSettings& settings) override;
-    int runSetReportDateDialog(VSetReportDateDialog& dialog) override;
+    int runSetReportDateDialog(VSetReportDateDialogModel& dialog) override;
 
     const std::vector<Asked>& asked() const { return m_asked; }
     void clear() { m_asked.clear(); }

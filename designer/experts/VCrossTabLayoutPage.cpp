@@ -73,9 +73,9 @@ void VCrossTabLayoutPage::DoDataExchange(CDataExchange* exchange)
         crossTabLayoutCheck(m_hWnd, VerticalId, m_model.summariesHorizontal == 0);
         crossTabLayoutCheck(m_hWnd, HorizontalId, m_model.summariesHorizontal == 1);
     }
-    ExchangeTwipsEdit(exchange, IndentWidthId, m_model.rowLabelIndent);
+    ExchangeTwips(exchange, IndentWidthId, m_model.rowLabelIndent);
     ValidateTwipsRange(exchange, m_model.rowLabelIndent, 0, VCrossTabLayoutPageModel::MaximumIndent);
-    SetTwipsUnitLabel(exchange, IndentUnitId);
+    ShowMeasureUnitLabel(exchange, IndentUnitId);
 }
 
 void VCrossTabLayoutPage::fillLists()

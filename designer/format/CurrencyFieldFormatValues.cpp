@@ -1,5 +1,6 @@
 #include "designer/format/CurrencyFieldFormatValues.h"
 
+#include "designer/format/FormatPageValueHelpers.h"
 #include "formatting/values/NumberText.h"
 #include "objects/formats/fieldformats/RDCommonFieldFormat.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
@@ -10,12 +11,7 @@ namespace {
 
 using CurrencyBits = RDNumericFieldFormatInstance;
 
-// By negative type 0 to 3 (a mixed type counts as brackets): the position
-// of each list entry, and the entry of each position.
-constexpr int32_t currencyPositionsOfIndex[4][4] = {{0, 3, -1, -1}, {0, 1, 2, -1}, {1, 3, 2, -1}, {0, 1, 3, 2}};
-constexpr int32_t currencyIndexesOfPosition[4][4] = {{0, 0, 1, 1}, {0, 1, 2, 2}, {0, 0, 2, 1}, {0, 1, 3, 2}};
-constexpr int32_t currencyPositionCounts[4] = {2, 3, 3, 4};
-
+// A mixed negative type, or one outside the codes, shows the list of brackets.
 int32_t currencyNegativeRow(int32_t negativeType)
 {
     return negativeType >= 0 && negativeType <= 2 ? negativeType : 3;
@@ -37,39 +33,31 @@ const CurrencyFieldFormatValues::Formula CurrencyFieldFormatValues::Formulas[For
 
 int32_t CurrencyFieldFormatValues::positionCount(int32_t negativeType)
 {
-    return currencyPositionCounts[currencyNegativeRow(negativeType)];
+    return CurrencyPositionEntryCount(currencyNegativeRow(negativeType));
 }
 
 int32_t CurrencyFieldFormatValues::positionOfIndex(int32_t index, int32_t negativeType)
 {
     if (index < 0 || index >= positionCount(negativeType))
         return NotSet;
-    return currencyPositionsOfIndex[currencyNegativeRow(negativeType)][index];
+    return ListIndexToCurrencyPosition(currencyNegativeRow(negativeType), index);
 }
 
 int32_t CurrencyFieldFormatValues::indexOfPosition(int32_t position, int32_t negativeType)
 {
     if (position < 0 || position > 3)
         return NotSet;
-    return currencyIndexesOfPosition[currencyNegativeRow(negativeType)][position];
+    return CurrencyPositionToListIndex(currencyNegativeRow(negativeType), position);
 }
 
 int32_t CurrencyFieldFormatValues::symbolTypeOf(int32_t check, int32_t radioIndex)
 {
-    if (check == MixedCheck)
-        return NotSet;
-    return check == 0 ? 0 : radioIndex + 1;
+    return ControlsToCurrencySymbolType(radioIndex, check);
 }
 
 void CurrencyFieldFormatValues::controlsOfSymbolType(int32_t type, int32_t& check, int32_t& radioIndex)
 {
-    if (type < 0) {
-        check = MixedCheck;
-        radioIndex = NotSet;
-    } else {
-        check = type == 0 ? 0 : 1;
-        radioIndex = type == 2 ? 1 : 0;
-    }
+    CurrencySymbolTypeToControls(type >= 0, type, check, radioIndex);
 }
 
 void CurrencyFieldFormatValues::load(const RDCommonFieldFormat& common, const RDNumericFieldFormat& number)
@@ -131,17 +119,10 @@ bool CurrencyFieldFormatValues::updateEnables(RDCommonFieldFormat& common, RDNum
     }
     floatingEnabled = on;
     symbolControlsEnabled = on;
-    if (valueType < 0 || valueType > 6 || !on || (useSystemDefault != 1 && !symbol.IsEmpty()))
+    if (!IsNonCurrencyNumberValueType(valueType) || !on || (useSystemDefault != 1 && !symbol.IsEmpty()))
         return false;
-    const RDFieldFormat* defaults = settings ? settings->getSettingsForValueType(7) : nullptr;
-    if (!defaults)
+    if (!ResetCurrencySymbolFromDefaults(number, settings))
         return false;
-    const RDNumericFieldFormat& from = defaults->getCurrencyFormat();
-    number.setCurrencySymbol(from.getCurrencySymbol());
-    number.setCurrencySymbolType(from.getCurrencySymbolType());
-    number.setCurrencyPositionType(from.getCurrencyPositionType());
-    number.setSetMask(number.getSetMask() | CurrencyBits::CurrencySymbolBit | CurrencyBits::CurrencySymbolTypeBit
-                      | CurrencyBits::CurrencyPositionTypeBit);
     load(common, number);
     if (groupNameField)
         radio = 1;

@@ -65,7 +65,7 @@ bool UnitTextToTwips(const CString& text, int32_t unit, int32_t& twips)
     return true;
 }
 
-void ExchangeTwipsEdit(CDataExchange* exchange, int id, int32_t& twips)
+void ExchangeTwips(CDataExchange* exchange, int id, int32_t& twips)
 {
     HWND control = exchange->PrepareCtrl(id);
     const int32_t unit = GetMeasurementUnit();
@@ -93,7 +93,7 @@ void ValidateTwipsRange(CDataExchange* exchange, int32_t value, int32_t minimum,
     refuseTwips(exchange, message);
 }
 
-void SetTwipsUnitLabel(CDataExchange* exchange, int id)
+void ShowMeasureUnitLabel(CDataExchange* exchange, int id)
 {
     if (exchange->m_bSaveAndValidate)
         return;

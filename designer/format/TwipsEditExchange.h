@@ -27,9 +27,9 @@ bool UnitTextToTwips(const CString& text, int32_t unit, int32_t& twips);
 
 // Loading shows `twips` in the edit; saving reads it back ("Enter a
 // number." and failure for a text that is none).
-void ExchangeTwipsEdit(CDataExchange* exchange, int id, int32_t& twips);
+void ExchangeTwips(CDataExchange* exchange, int id, int32_t& twips);
 // When saving, a value outside minimum..maximum fails with "Enter a number
 // between %1 and %2.", both limits in the unit rounded to two decimals.
 void ValidateTwipsRange(CDataExchange* exchange, int32_t value, int32_t minimum, int32_t maximum);
 // When loading, the label reads "in" for inches and "cm" otherwise.
-void SetTwipsUnitLabel(CDataExchange* exchange, int id);
+void ShowMeasureUnitLabel(CDataExchange* exchange, int id);

@@ -59,6 +59,16 @@ int VDesignerHost::runRunningTotalDialog(RunningTotalDialogRequest& request)
     return m_runningTotal ? m_runningTotal(request) : IDCANCEL;
 }
 
+void VDesignerHost::registerFindDialog(FindDialogRunner runner)
+{
+    m_findDialog = std::move(runner);
+}
+
+bool VDesignerHost::runFindDialog(RDReportDocument& document, RDReportObject* start)
+{
+    return m_findDialog && m_findDialog(document, start);
+}
+
 void VDesignerHost::sectionRemoving(RDSection*)
 {
     // The headless designer shows no section that would need forgetting.

@@ -1,5 +1,6 @@
 #include "designer/format/VMultiColumnLayoutPage.h"
 
+#include "designer/format/FormatPageValueHelpers.h"
 #include "designer/format/TwipsEditExchange.h"
 #include "designer/format/VFormatSectionSheet.h"
 #include "platform/controls/StandardControls.h"
@@ -82,15 +83,16 @@ void VMultiColumnLayoutPage::showCounts()
     RDReportDefinition* definition = m_sheet.model().getDefinition();
     if (!m_hWnd || !m_model || !definition || !m_sheet.model().isFixedColumns())
         return;
-    SIZE page{0, 0};
-    definition->getPrintablePageWidth(page);
     std::array<int32_t, 4> margins{};
     (void)definition->getPageMargins(margins);
-    const std::array<uint32_t, 2> counts = m_model->countDetails(page, margins);
+    int16_t across = 1;
+    int16_t down = 1;
+    CountDetailsAcross(*definition, margins, m_model->getLayout(), across);
+    CountDetailsDown(*definition, margins, m_model->getLayout(), down, false);
     ::SetWindowTextW(GetDlgItem(VMultiColumnLayoutPageModel::AcrossCount),
-        CString::FromUtf8(std::to_string(counts[0])).GetString());
+        CString::FromUtf8(std::to_string(across)).GetString());
     ::SetWindowTextW(GetDlgItem(VMultiColumnLayoutPageModel::DownCount),
-        CString::FromUtf8(std::to_string(counts[1])).GetString());
+        CString::FromUtf8(std::to_string(down)).GetString());
 }
 
 void VMultiColumnLayoutPage::lengthTyped(int editId)
@@ -98,15 +100,13 @@ void VMultiColumnLayoutPage::lengthTyped(int editId)
     size_t slot = 0;
     while (slot < std::size(layoutLengthEdits) && layoutLengthEdits[slot] != editId)
         ++slot;
-    HWND edit = GetDlgItem(editId);
-    const CString text = CString(ControlText(edit));
-    if (!VMultiColumnLayoutPageModel::isAcceptedText(text)) {
-        MessageBeep(MB_OK);
-        m_showing = true;
-        ::SetWindowTextW(edit, m_texts[slot].GetString());
-        m_showing = false;
+    // Restoring the text sends another change, which is not a typed one.
+    m_showing = true;
+    const int accepted = ValidateNumericEdit(m_hWnd, editId, m_texts[slot]);
+    m_showing = false;
+    if (!accepted)
         return;
-    }
+    const CString text = CString(ControlText(GetDlgItem(editId)));
     m_texts[slot] = text;
     int32_t twips = 0;
     if (m_model->readLength(text, twips) || text.IsEmpty())
@@ -148,7 +148,7 @@ void VMultiColumnLayoutPage::DoDataExchange(CDataExchange* exchange)
     if (!exchange->m_bSaveAndValidate || !m_model)
         return;
     int32_t width = m_model->getLength(VMultiColumnLayoutPageModel::WidthEdit);
-    ExchangeTwipsEdit(exchange, VMultiColumnLayoutPageModel::WidthEdit, width);
+    ExchangeTwips(exchange, VMultiColumnLayoutPageModel::WidthEdit, width);
     ValidateTwipsRange(exchange, width, 0,
         VMultiColumnLayoutPageModel::LargestWidth * TwipsPerMeasurementUnit(m_model->getUnit()));
 }

@@ -1,5 +1,6 @@
 #include "designer/format/VMultiColumnLayoutPageModel.h"
 
+#include "designer/format/FormatPageValueHelpers.h"
 #include "designer/format/TwipsEditExchange.h"
 #include "foundation/strings/NumberText.h"
 #include "platform/mfc/core/AfxStrings.h"
@@ -28,15 +29,7 @@ CString VMultiColumnLayoutPageModel::formatLength(int32_t twips) const
 
 bool VMultiColumnLayoutPageModel::isAcceptedText(const CString& text)
 {
-    const char16_t separator = UserDecimalChar();
-    int separators = 0;
-    for (const char16_t c : std::u16string_view(text.GetString())) {
-        if (c == separator)
-            ++separators;
-        else if (c < u'0' || c > u'9')
-            return false;
-    }
-    return separators <= 1;
+    return IsDigitsWithDecimalSeparator(text) != 0;
 }
 
 bool VMultiColumnLayoutPageModel::readLength(const CString& text, int32_t& twips) const
@@ -105,16 +98,8 @@ void VMultiColumnLayoutPageModel::setFormatGroups(bool on)
 std::array<uint32_t, 2> VMultiColumnLayoutPageModel::countDetails(const SIZE& page,
     const std::array<int32_t, 4>& margins) const
 {
-    // A gap follows every detail but the last.
-    auto fit = [](int64_t room, int64_t size, int64_t gap) -> uint32_t {
-        if (size <= 0 || room < size || size + gap <= 0)
-            return 0;
-        return static_cast<uint32_t>((room + gap) / (size + gap));
-    };
-    const int64_t across = static_cast<int64_t>(page.cx) - margins[0] - margins[1];
-    const int64_t down = static_cast<int64_t>(page.cy) - margins[2] - margins[3];
-    return {fit(across, m_layout.detailWidth, m_layout.horizontalGap),
-        fit(down, m_layout.detailHeight, m_layout.verticalGap)};
+    return {static_cast<uint32_t>(CountDetailsAcross(page.cx, margins, m_layout)),
+        static_cast<uint32_t>(CountDetailsDown(page.cy, 0, margins, m_layout))};
 }
 
 bool VMultiColumnLayoutPageModel::isOkAllowed(bool multipleColumns, bool fixedColumns) const

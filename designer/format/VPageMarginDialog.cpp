@@ -53,13 +53,13 @@ void VPageMarginDialog::DoDataExchange(CDataExchange* exchange)
     for (const PageMarginValues::Side side :
          {PageMarginValues::Left, PageMarginValues::Right, PageMarginValues::Top, PageMarginValues::Bottom}) {
         int32_t twips = m_values.margin(side);
-        ExchangeTwipsEdit(exchange, pageMarginEditIds[side], twips);
+        ExchangeTwips(exchange, pageMarginEditIds[side], twips);
         ValidateTwipsRange(exchange, twips, 0, m_values.maximum(side));
         if (exchange->m_bSaveAndValidate)
             m_values.setMargin(side, twips);
     }
     for (int label = FirstUnitLabelId; label < FirstUnitLabelId + 4; ++label)
-        SetTwipsUnitLabel(exchange, label);
+        ShowMeasureUnitLabel(exchange, label);
 }
 
 BOOL VPageMarginDialog::OnCmdMsg(UINT id, int code)

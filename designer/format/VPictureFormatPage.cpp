@@ -117,8 +117,8 @@ void VPictureFormatPage::exchangeCrops(CDataExchange* exchange, bool horizontal)
     int32_t& second = horizontal ? m_values.cropRight : m_values.cropBottom;
     int32_t firstRead = first;
     int32_t secondRead = second;
-    ExchangeTwipsEdit(exchange, firstId, firstRead);
-    ExchangeTwipsEdit(exchange, secondId, secondRead);
+    ExchangeTwips(exchange, firstId, firstRead);
+    ExchangeTwips(exchange, secondId, secondRead);
     if (!exchange->m_bSaveAndValidate)
         return;
     PictureFormatValues checked = m_values;
@@ -146,7 +146,7 @@ void VPictureFormatPage::exchangeSizes(CDataExchange* exchange)
     for (const auto& [id, size] : {std::pair<int, int32_t*>{SizeWidthId, &m_values.sizeWidth},
              std::pair<int, int32_t*>{SizeHeightId, &m_values.sizeHeight}}) {
         int32_t twips = *size;
-        ExchangeTwipsEdit(exchange, id, twips);
+        ExchangeTwips(exchange, id, twips);
         ValidateTwipsRange(exchange, twips, PictureFormatValues::LeastSize, PictureFormatValues::GreatestSize);
         *size = twips;
     }
@@ -161,11 +161,11 @@ void VPictureFormatPage::DoDataExchange(CDataExchange* exchange)
     exchangeSizes(exchange);
     // The original size is only shown.
     if (!exchange->m_bSaveAndValidate) {
-        ExchangeTwipsEdit(exchange, OriginalWidthId, m_values.originalWidth);
-        ExchangeTwipsEdit(exchange, OriginalHeightId, m_values.originalHeight);
+        ExchangeTwips(exchange, OriginalWidthId, m_values.originalWidth);
+        ExchangeTwips(exchange, OriginalHeightId, m_values.originalHeight);
     }
     for (int label = FirstUnitLabelId; label < FirstUnitLabelId + UnitLabelCount; ++label)
-        SetTwipsUnitLabel(exchange, label);
+        ShowMeasureUnitLabel(exchange, label);
 }
 
 BOOL VPictureFormatPage::OnCmdMsg(UINT id, int code)

@@ -128,8 +128,19 @@ DATE pickerDate(int year, int month, int day, int hour = 0, int minute = 0, int 
     return date;
 }
 
-const DATE pickerLowest = pickerDate(1753, 1, 1);
-const DATE pickerHighest = pickerDate(9999, 12, 31, 23, 59, 59);
+// Made on first use: the date conversion's own constants are set up by
+// another file's initialisation, which may come after this file's.
+DATE pickerLowest()
+{
+    static const DATE lowest = pickerDate(1753, 1, 1);
+    return lowest;
+}
+
+DATE pickerHighest()
+{
+    static const DATE highest = pickerDate(9999, 12, 31, 23, 59, 59);
+    return highest;
+}
 
 int pickerDaysInMonth(int year, int month)
 {
@@ -140,8 +151,8 @@ int pickerDaysInMonth(int year, int month)
 
 struct PickerState {
     DATE value = pickerDate(2000, 1, 1);
-    DATE minimum = pickerLowest;
-    DATE maximum = pickerHighest;
+    DATE minimum = pickerLowest();
+    DATE maximum = pickerHighest();
     WPARAM rangeSet = 0;
     std::vector<PickerSegment> segments;
     bool customPicture = false;
@@ -282,15 +293,15 @@ bool pickerDateOf(const SYSTEMTIME* time, DATE& date)
 
 LRESULT pickerSetRange(HWND window, PickerState& state, WPARAM which, const SYSTEMTIME* limits)
 {
-    DATE minimum = pickerLowest, maximum = pickerHighest;
+    DATE minimum = pickerLowest(), maximum = pickerHighest();
     if ((which & GDTR_MIN) && !pickerDateOf(limits, minimum))
         return FALSE;
     if ((which & GDTR_MAX) && !pickerDateOf(limits ? limits + 1 : nullptr, maximum))
         return FALSE;
     if (minimum > maximum)
         return FALSE;
-    state.minimum = std::max(minimum, pickerLowest);
-    state.maximum = std::min(maximum, pickerHighest);
+    state.minimum = std::max(minimum, pickerLowest());
+    state.maximum = std::min(maximum, pickerHighest());
     state.rangeSet = which & (GDTR_MIN | GDTR_MAX);
     state.value = std::clamp(state.value, state.minimum, state.maximum);
     pickerShow(window, state);

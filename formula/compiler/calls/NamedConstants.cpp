@@ -3,6 +3,7 @@
 #include "formula/compiler/calls/CallErrors.h"
 #include "formula/compiler/calls/FLCallChecker.h"
 #include "formula/compiler/CompilerErrors.h"
+#include "objects/formats/fieldformats/NumericFormatCodes.h"
 
 #include <cstddef>
 
@@ -36,9 +37,15 @@ constexpr NamedConstant Constants[] = {
     {2, 271}, {0, 272}, {1, 273}, {2, 274}, {0, 275}, {1, 276}, {2, 277}, {0, 278}, {1, 279},
     // Boolean forms.
     {0, 282}, {1, 283}, {2, 284}, {3, 285}, {4, 286},
-    // Negative numbers, currency symbol positions and kinds.
-    {0, 287}, {1, 288}, {2, 289}, {3, 290},
-    {1, 291}, {0, 292}, {3, 293}, {2, 294},
+    // Negative numbers, currency symbol positions and kinds. Each position
+    // constant gives the other placement of its side (an "inside" name the
+    // outside code), as the formulas written for the language expect.
+    {CodeValue(NegativeSignCode::NotNegative), 287}, {CodeValue(NegativeSignCode::LeadingMinus), 288},
+    {CodeValue(NegativeSignCode::TrailingMinus), 289}, {CodeValue(NegativeSignCode::Bracketed), 290},
+    {CodeValue(CurrencyPositionCode::LeadingOutsideNegative), 291},
+    {CodeValue(CurrencyPositionCode::LeadingInsideNegative), 292},
+    {CodeValue(CurrencyPositionCode::TrailingOutsideNegative), 293},
+    {CodeValue(CurrencyPositionCode::TrailingInsideNegative), 294},
     {0, 295}, {1, 296}, {2, 297},
     // Text interpretations.
     {0, 298}, {1, 299}, {2, 300},

@@ -5,7 +5,7 @@
 // clicked and typed into through its handlers). Installed for the double's
 // life.
 #include "automation/designer/DatabaseOptionsDialogs.h"
-#include "automation/designer/VSetReportDateDialog.h"
+#include "automation/designer/VSetReportDateDialogModel.h"
 #include "platform/user/MessageBox.h"
 
 #include <functional>
@@ -34,7 +34,7 @@ public:
     int pageMarginAnswer = IDCANCEL;
     PageMarginSettings chosenMargins;
     int setReportDateAnswer = IDCANCEL;
-    std::function<void(VSetReportDateDialog&)> onSetReportDate;
+    std::function<void(VSetReportDateDialogModel&)> onSetReportDate;
 
     // What they were shown.
     std::vector<Asked> asked;
@@ -96,7 +96,7 @@ public:
             settings = chosenMargins;
         return pageMarginAnswer;
     }
-    int runSetReportDateDialog(VSetReportDateDialog& dialog) override
+    int runSetReportDateDialog(VSetReportDateDialogModel& dialog) override
     {
         asked.push_back(Asked::SetReportDate);
         if (onSetReportDate)

@@ -89,8 +89,8 @@ protected:
     {
         DatabaseOptionsDialogsDouble dates;
         dates.setReportDateAnswer = IDOK;
-        dates.onSetReportDate = [](VSetReportDateDialog& dialog) {
-            dialog.clickControl(VSetReportDateDialog::FixedDateControl);
+        dates.onSetReportDate = [](VSetReportDateDialogModel& dialog) {
+            dialog.clickControl(VSetReportDateDialogModel::FixedDateControl);
             ASSERT_TRUE(dialog.changeDate(2020, 5, 6));
         };
         ASSERT_EQ(designerReport->setPrintDate(), S_OK);
@@ -111,9 +111,9 @@ TEST_F(DesignerReportDatabaseTest, SetPrintDateFixesTheDateAndTimeTheUserTypedAs
     ASSERT_FALSE(document->isPrintDateFixed());
     DatabaseOptionsDialogsDouble dialogs;
     dialogs.setReportDateAnswer = IDOK;
-    dialogs.onSetReportDate = [](VSetReportDateDialog& dialog) {
-        EXPECT_EQ(dialog.getChoice(), VSetReportDateDialog::CurrentDateChoice);
-        dialog.clickControl(VSetReportDateDialog::FixedDateControl);
+    dialogs.onSetReportDate = [](VSetReportDateDialogModel& dialog) {
+        EXPECT_EQ(dialog.getChoice(), VSetReportDateDialogModel::CurrentDateChoice);
+        dialog.clickControl(VSetReportDateDialogModel::FixedDateControl);
         ASSERT_TRUE(dialog.changeDate(2026, 3, 4));
         ASSERT_TRUE(dialog.changeTime(10, 20, 30));
     };
@@ -132,9 +132,9 @@ TEST_F(DesignerReportDatabaseTest, SetPrintDateFixesTheDateAndTimeTheUserTypedAs
 
     // Back to the current date: the dialog starts on the fixed date.
     ASSERT_EQ(designerReport->performRedo(), S_OK);
-    dialogs.onSetReportDate = [](VSetReportDateDialog& dialog) {
-        EXPECT_EQ(dialog.getChoice(), VSetReportDateDialog::FixedDateChoice);
-        dialog.clickControl(VSetReportDateDialog::CurrentDateControl);
+    dialogs.onSetReportDate = [](VSetReportDateDialogModel& dialog) {
+        EXPECT_EQ(dialog.getChoice(), VSetReportDateDialogModel::FixedDateChoice);
+        dialog.clickControl(VSetReportDateDialogModel::CurrentDateControl);
     };
     ASSERT_EQ(designerReport->setPrintDate(), S_OK);
     EXPECT_FALSE(document->isPrintDateFixed());
@@ -147,8 +147,8 @@ TEST_F(DesignerReportDatabaseTest, SetPrintDateRunsNothingWhenCancelledOrWhenNot
     ASSERT_EQ(designerReport->setPrintDate(), S_OK) << "the headless dialog cancels";
     EXPECT_FALSE(canUndo());
     DatabaseOptionsDialogsDouble dialogs;
-    dialogs.onSetReportDate = [](VSetReportDateDialog& dialog) {
-        dialog.clickControl(VSetReportDateDialog::FixedDateControl);
+    dialogs.onSetReportDate = [](VSetReportDateDialogModel& dialog) {
+        dialog.clickControl(VSetReportDateDialogModel::FixedDateControl);
         ASSERT_TRUE(dialog.changeTime(1, 2, 3));
     };
     ASSERT_EQ(designerReport->setPrintDate(), S_OK);

@@ -1,6 +1,6 @@
 // The designer report interface's default sizes, view options, text search
 // and fonts, asked of an opened sample report as a designer host asks them.
-#include "automation/designer/DesignerTextSearch.h"
+#include "automation/designer/ReportTextSearcher.h"
 #include "foundation/dialogs/DialogFontSettings.h"
 #include "automation/shared/DesignerOptionGroups.h"
 #include "fields/definitions/RDFieldDefinition.h"
@@ -399,9 +399,9 @@ TEST_F(DesignerReportSizesTest, MarkAllSelectsEveryMatchOnceAndNothingWithoutOne
     } cases[] = {
         {u"no object holds this text", 0, {}},
         {u"ORDER", 0, {texts[0], texts[2]}},
-        {u"Order", DesignerTextSearch::MatchCase, {texts[0]}},
-        {u"ord", DesignerTextSearch::WholeWord, {}},
-        {u"date", DesignerTextSearch::WholeWord | DesignerTextSearch::Backwards, {texts[2]}},
+        {u"Order", ReportTextSearcher::MatchCase, {texts[0]}},
+        {u"ord", ReportTextSearcher::WholeWord, {}},
+        {u"date", ReportTextSearcher::WholeWord | ReportTextSearcher::Backwards, {texts[2]}},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(CString(entry.wanted).ToUtf8());
@@ -447,7 +447,7 @@ TEST_F(DesignerReportSizesTest, WholeWordsAndCaseDecideAMatch)
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(CString(entry.wanted).ToUtf8());
-        EXPECT_EQ(DesignerTextSearch::objectMatches(*text, entry.wanted, entry.matchCase, entry.wholeWord),
+        EXPECT_EQ(ReportTextSearcher::objectMatches(*text, entry.wanted, entry.matchCase, entry.wholeWord),
             entry.matches);
     }
 }

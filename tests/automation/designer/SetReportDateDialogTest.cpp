@@ -1,7 +1,7 @@
 // The set-report-date dialog as a person uses it: the two choices enable
 // and disable the pickers, and the date picker and the time picker always
 // show the two halves of one value.
-#include "automation/designer/VSetReportDateDialog.h"
+#include "automation/designer/VSetReportDateDialogModel.h"
 
 #include "foundation/calendar/DayNumbers.h"
 #include "foundation/calendar/TimeOfDay.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-using Dialog = VSetReportDateDialog;
+using Dialog = VSetReportDateDialogModel;
 
 const int32_t printDay = DateToDayNumber(2024, 2, 29);
 const int32_t printSeconds = TimeToSeconds(23, 59, 58);
@@ -125,6 +125,32 @@ TEST(SetReportDateDialog, OkReadsTheChoiceBackFromTheCheckedButtonAndOnlyAPicker
     dialog.onOK();
     EXPECT_EQ(dialog.getChoice(), Dialog::FixedDateChoice);
     EXPECT_EQ(dialog.getInitialChoice(), Dialog::CurrentDateChoice);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SetReportDateDialog, ThePickersOfferTheYears1753To9999)
+{
+    const struct {
+        int16_t year;
+        uint16_t month;
+        uint16_t day;
+        bool taken;
+    } cases[] = {
+        {1753, 1, 1, true}, {1752, 12, 31, false}, {9999, 12, 31, true}, {1000, 6, 1, false}, {9999, 1, 3, true},
+    };
+    for (const auto& c : cases) {
+        Dialog dialog(printDay, printSeconds, today, now, false);
+        dialog.onInitDialog();
+        EXPECT_EQ(dialog.changeDate(c.year, c.month, c.day), c.taken) << c.year;
+        int32_t date = 0;
+        int32_t time = 0;
+        ASSERT_TRUE(dialog.getValue(date, time));
+        EXPECT_EQ(date, c.taken ? DateToDayNumber(c.year, c.month, c.day) : printDay) << c.year;
+        EXPECT_EQ(DatePartsOf(date).year, c.taken ? c.year : DatePartsOf(printDay).year);
+    }
 }
 
 } // namespace

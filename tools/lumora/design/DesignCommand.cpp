@@ -7,6 +7,7 @@
 #include "designer/database/VParameterDialogExperts.h"
 #include "designer/experts/DesignerExperts.h"
 #include "designer/formula/ChooseFieldDialogInstallation.h"
+#include "designer/formula/DesignerOptionsDialogs.h"
 #include "designer/experts/VMapFieldMappingHost.h"
 #include "designer/format/DesignerEditors.h"
 #include "designer/format/VDesignerHost.h"
@@ -324,6 +325,7 @@ int runDesign(const CommandArguments& arguments)
     InstallDesignerEditors();
     InstallDesignerExperts();
     InstallDesignerDatabaseDialogs();
+    InstallDesignerOptionsDialogs();
     InstallChooseFieldDialog();
     const VMapFieldMappingHost::Scope fieldMapping;
     const ScopedPromptDialogs promptDialogs;

@@ -41,6 +41,9 @@
 #include "tools/lumora/design/SubreportInsertDialog.h"
 #include "tools/lumora/design/SubreportLinksDialog.h"
 #include "tools/lumora/design/SetLocationDialog.h"
+#include "tools/lumora/design/FindTextDialog.h"
+#include "tools/lumora/design/PrintDateDialog.h"
+#include "tools/lumora/design/ReportOptionsDialog.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -458,6 +461,22 @@ const std::vector<DesignDialog>& DesignDialogs()
             "names; Update moves the selected connection or tables to the explorer's choice at once; after Close "
             "it prints whether the report changed and each table's connection, and saves the report when it did",
             true, false, false, false, RunSetLocationDialog, true},
+        {"report-options",
+            "the Report Options dialog on REPORT: its general settings (null conversion, sorting, grouping on the "
+            "server as its data allows, distinct records, verification, date-time conversion and preview zoom) and "
+            "its initial report part settings; on OK it prints whether the date-time handling or the data want "
+            "refreshing, the options the report then has and the undo step, and saves the report",
+            true, false, false, false, RunReportOptionsDesignDialog, true},
+        {"print-date",
+            "the Set Print Date and Time dialog on REPORT: today's date and time or another between 1753-01-01 and "
+            "9999-12-31 in a date picker and a time picker; on OK it prints the choice and the date and time, and "
+            "sets them and saves the report when they changed",
+            true, false, false, false, RunPrintDateDesignDialog, true},
+        {"find",
+            "the design surface's find dialog on REPORT: a text with the texts searched before, match case, whole "
+            "words and the direction; Find Next and Mark All select objects in reading order, each selection "
+            "printed (sections and object names); nothing is saved",
+            true, false, false, false, RunFindTextDesignDialog},
     };
     return dialogs;
 }

@@ -1,5 +1,6 @@
 #include "tools/lumora/pages/PageCommands.h"
 
+#include "tools/lumora/pages/FindObjectsCommand.h"
 #include "tools/lumora/pages/FormattedReport.h"
 #include "tools/lumora/pages/PageObjects.h"
 #include "tools/lumora/pages/PrintingStatusPrinter.h"
@@ -292,6 +293,8 @@ int findPages(const CommandArguments& arguments)
     const CString text = CString::FromUtf8(arguments.operand(1));
     if (text.IsEmpty())
         return ReportUsageError("TEXT must not be empty");
+    if (arguments.has("--objects"))
+        return FindReportObjects(arguments.operand(0), text);
     SupervisedReport report;
     if (const int code = report.open(arguments))
         return code;
@@ -416,10 +419,12 @@ const std::vector<HostCommand>& PageCommands()
             "encapsulated page (the bytes lumora epf writes); with --format html as an HTML page made of it by "
             "the report's page engine, its texts placed as on the page.",
             renderPage, CommandOutput{.operand = 1, .inputs = {0}}, CommandDatabases::Connects},
-        {"find", "REPORT TEXT", {{"--param", "NAME=VALUE", true}},
+        {"find", "REPORT TEXT", {{"--param", "NAME=VALUE", true}, {"--objects"}},
             "Formats the report REPORT into letter pages as lumora pages does and prints, one line each, the "
             "pages on which a field or text shows TEXT, then how many there "
-            "are.",
+            "are. With --objects the report is not formatted: the objects of its design whose text holds TEXT "
+            "(as the designer's find dialog searches, without case) are printed in reading order, each with its "
+            "section, its name and its position in twips, then how many there are.",
             findPages, {}, CommandDatabases::Connects},
         {"epf", "REPORT OUT", {{"--param", "NAME=VALUE", true}, {"--page", "N"}},
             "Formats the report REPORT as lumora pages does and writes page N (page 1 without --page) into OUT as "

@@ -1,10 +1,10 @@
-#include "automation/designer/VSetReportDateDialog.h"
+#include "automation/designer/VSetReportDateDialogModel.h"
 
 #include "foundation/calendar/DayNumbers.h"
 #include "foundation/calendar/TimeOfDay.h"
 #include "platform/com/OleDates.h"
 
-VSetReportDateDialog::VSetReportDateDialog(int32_t printDate, int32_t printTime, int32_t today, int32_t now,
+VSetReportDateDialogModel::VSetReportDateDialogModel(int32_t printDate, int32_t printTime, int32_t today, int32_t now,
     bool usesCurrentDate)
     : m_choice(usesCurrentDate ? CurrentDateChoice : FixedDateChoice), m_initialChoice(m_choice)
 {
@@ -14,13 +14,13 @@ VSetReportDateDialog::VSetReportDateDialog(int32_t printDate, int32_t printTime,
     m_initialValue = m_value;
 }
 
-void VSetReportDateDialog::onInitDialog()
+void VSetReportDateDialogModel::onInitDialog()
 {
     updateData(false);
     updateDateControls();
 }
 
-void VSetReportDateDialog::updateDateControls()
+void VSetReportDateDialogModel::updateDateControls()
 {
     const bool fixed = m_choice == FixedDateChoice;
     if (!fixed)
@@ -31,19 +31,19 @@ void VSetReportDateDialog::updateDateControls()
     m_timePicker.value = m_value;
 }
 
-void VSetReportDateDialog::onCurrentDate()
+void VSetReportDateDialogModel::onCurrentDate()
 {
     m_choice = CurrentDateChoice;
     updateDateControls();
 }
 
-void VSetReportDateDialog::onFixedDate()
+void VSetReportDateDialogModel::onFixedDate()
 {
     m_choice = FixedDateChoice;
     updateDateControls();
 }
 
-void VSetReportDateDialog::onDateTimeChange(int controlId, int code)
+void VSetReportDateDialogModel::onDateTimeChange(int controlId, int code)
 {
     if (code != DateTimeChangeNotification)
         return;
@@ -61,12 +61,12 @@ void VSetReportDateDialog::onDateTimeChange(int controlId, int code)
     m_valueValid = fromDate(m_value, date, time);
 }
 
-void VSetReportDateDialog::onOK()
+void VSetReportDateDialogModel::onOK()
 {
     updateData(true);
 }
 
-void VSetReportDateDialog::clickControl(int controlId)
+void VSetReportDateDialogModel::clickControl(int controlId)
 {
     if (controlId == CurrentDateControl) {
         m_checkedControl = CurrentDateControl;
@@ -77,7 +77,7 @@ void VSetReportDateDialog::clickControl(int controlId)
     }
 }
 
-bool VSetReportDateDialog::changeDate(int16_t year, uint16_t month, uint16_t day)
+bool VSetReportDateDialogModel::changeDate(int16_t year, uint16_t month, uint16_t day)
 {
     if (!m_datePicker.enabled)
         return false;
@@ -88,14 +88,14 @@ bool VSetReportDateDialog::changeDate(int16_t year, uint16_t month, uint16_t day
     shown.wMonth = month;
     shown.wDay = day;
     DATE changed = 0;
-    if (year < 100 || !SystemTimeToVariantTime(&shown, &changed))
+    if (year < FirstYear || year > LastYear || !SystemTimeToVariantTime(&shown, &changed))
         return false;
     m_datePicker.value = changed;
     onDateTimeChange(DatePickerControl, DateTimeChangeNotification);
     return true;
 }
 
-bool VSetReportDateDialog::changeTime(uint16_t hours, uint16_t minutes, uint16_t seconds)
+bool VSetReportDateDialogModel::changeTime(uint16_t hours, uint16_t minutes, uint16_t seconds)
 {
     if (!m_timePicker.enabled)
         return false;
@@ -113,12 +113,12 @@ bool VSetReportDateDialog::changeTime(uint16_t hours, uint16_t minutes, uint16_t
     return true;
 }
 
-bool VSetReportDateDialog::getValue(int32_t& date, int32_t& time) const
+bool VSetReportDateDialogModel::getValue(int32_t& date, int32_t& time) const
 {
     return m_valueValid && fromDate(m_value, date, time);
 }
 
-bool VSetReportDateDialog::valueChanged() const
+bool VSetReportDateDialogModel::valueChanged() const
 {
     int32_t date = 0;
     int32_t time = 0;
@@ -129,7 +129,7 @@ bool VSetReportDateDialog::valueChanged() const
     return date != initialDate || time != initialTime;
 }
 
-bool VSetReportDateDialog::toDate(int32_t dayNumber, int32_t seconds, DATE& value)
+bool VSetReportDateDialogModel::toDate(int32_t dayNumber, int32_t seconds, DATE& value)
 {
     const DateParts parts = DatePartsOf(dayNumber);
     int32_t hours = 0;
@@ -148,7 +148,7 @@ bool VSetReportDateDialog::toDate(int32_t dayNumber, int32_t seconds, DATE& valu
     return SystemTimeToVariantTime(&time, &value) != FALSE;
 }
 
-bool VSetReportDateDialog::fromDate(DATE value, int32_t& dayNumber, int32_t& seconds)
+bool VSetReportDateDialogModel::fromDate(DATE value, int32_t& dayNumber, int32_t& seconds)
 {
     SYSTEMTIME time{};
     if (!VariantTimeToSystemTime(value, &time))
@@ -158,7 +158,7 @@ bool VSetReportDateDialog::fromDate(DATE value, int32_t& dayNumber, int32_t& sec
     return dayNumber != -1 && seconds != -1;
 }
 
-void VSetReportDateDialog::updateData(bool save)
+void VSetReportDateDialogModel::updateData(bool save)
 {
     if (save)
         m_choice = m_checkedControl == FixedDateControl ? FixedDateChoice : CurrentDateChoice;

@@ -1,5 +1,6 @@
 #pragma once
-// The set-report-date dialog ("Set Print Date and Time"): a choice between
+// What the set-report-date dialog ("Set Print Date and Time") edits apart
+// from its window (designer/formula's VSetReportDateDialog): a choice between
 // the current date and time and a fixed one, and a date picker and a time
 // picker that show the date part and the time part of one value. The
 // dialog keeps its controls' state itself, so that whoever shows it (the
@@ -14,13 +15,16 @@
 
 #include <cstdint>
 
-class VSetReportDateDialog {
+class VSetReportDateDialogModel {
 public:
     // The radio group of the choice starts at the first of these.
     static constexpr int CurrentDateControl = 17137;
     static constexpr int FixedDateControl = 17139;
     static constexpr int DatePickerControl = 1097;
     static constexpr int TimePickerControl = 1099;
+    // The dates both pickers offer: 1 January 1753 to 31 December 9999.
+    static constexpr int16_t FirstYear = 1753;
+    static constexpr int16_t LastYear = 9999;
     // The notification a picker sends when its value changes.
     static constexpr int DateTimeChangeNotification = -759;
     // The choice: the report prints today's date and time, or the value.
@@ -37,7 +41,7 @@ public:
 
     // `printDate` and `printTime` are -1 when the report has none fixed;
     // the dialog then starts from `today` and `now`.
-    VSetReportDateDialog(int32_t printDate, int32_t printTime, int32_t today, int32_t now, bool usesCurrentDate);
+    VSetReportDateDialogModel(int32_t printDate, int32_t printTime, int32_t today, int32_t now, bool usesCurrentDate);
 
     // The dialog's first showing: the radio group from the choice, then the
     // pickers.
@@ -58,7 +62,8 @@ public:
     // What a person does: clicks a control (a choice; a click on anything
     // else, or on a disabled control, does nothing), or changes the date
     // part or the time part of a picker (a disabled picker takes no input;
-    // false then, and for a date or time out of range).
+    // false then, and for a date or time out of range, a date before 1753
+    // or after 9999 included).
     void clickControl(int controlId);
     bool changeDate(int16_t year, uint16_t month, uint16_t day);
     bool changeTime(uint16_t hours, uint16_t minutes, uint16_t seconds);
