@@ -29,8 +29,6 @@ namespace {
 
 constexpr UINT reportWizardHeaderBitmap = 19105;
 constexpr UINT reportWizardWatermarkBitmap = 19106;
-// The Data page's icon, shown as the sheet opens.
-constexpr UINT reportWizardFirstIcon = 19322;
 // Where the header icon stands: this far left of the client area's right edge, and down from its top.
 constexpr int reportWizardIconRight = 39;
 constexpr int reportWizardIconTop = 7;
@@ -198,7 +196,7 @@ BOOL VReportWizardDlg::OnInitDialog()
         AfxGetResourceHandle(), nullptr);
     if (icon) {
         (void)addControl(HeaderIconControl, 0.0, 0.0, 1.0, 0.0);
-        setHeaderIcon(getHeaderIcon() ? getHeaderIcon() : reportWizardFirstIcon);
+        setHeaderIcon(getHeaderIcon());
     }
     return result;
 }

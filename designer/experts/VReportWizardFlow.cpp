@@ -1,6 +1,7 @@
 #include "designer/experts/VReportWizardFlow.h"
 
 #include "automation/designer/ReportWizardInfo.h"
+#include "designer/experts/VWizardPage.h"
 
 #include <array>
 
@@ -155,9 +156,9 @@ bool VReportWizardFlow::storesOnBack(UINT pageId)
 DWORD VReportWizardFlow::buttonsOnActivation(UINT pageId, DWORD byPosition, const ReportWizardInfo& info,
     int32_t tables)
 {
-    constexpr DWORD back = 1;
-    constexpr DWORD next = 2;
-    constexpr DWORD finish = 4;
+    constexpr DWORD back = VWizardPage::BackFlag;
+    constexpr DWORD next = VWizardPage::NextFlag;
+    constexpr DWORD finish = VWizardPage::FinishFlag;
     switch (pageId) {
     case DataPageId:
         if (info.kind == ReportWizardInfo::CrossTabKind)

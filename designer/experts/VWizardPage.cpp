@@ -28,11 +28,11 @@ DWORD VWizardPage::activeButtons() const
 {
     const int count = m_sheet.GetPageCount();
     const int index = m_sheet.GetPageIndex(const_cast<VWizardPage*>(this));
-    DWORD buttons = FinishButton;
+    DWORD buttons = FinishFlag;
     if (index > 0)
-        buttons |= BackButton;
+        buttons |= BackFlag;
     if (index < count - 1)
-        buttons |= NextButton;
+        buttons |= NextFlag;
     return buttons;
 }
 

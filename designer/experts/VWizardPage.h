@@ -16,9 +16,9 @@ class VWizardPage : public CSResizePropPage {
     DECLARE_DYNAMIC(VWizardPage)
 public:
     // The wizard buttons of PSM_SETWIZBUTTONS.
-    static constexpr DWORD BackButton = 1;
-    static constexpr DWORD NextButton = 2;
-    static constexpr DWORD FinishButton = 4;
+    static constexpr DWORD BackFlag = 1;
+    static constexpr DWORD NextFlag = 2;
+    static constexpr DWORD FinishFlag = 4;
 
     // `templateId` is the window's template; `pageId` the identifier the
     // wizard moves by (the same for a page of its own template).

@@ -4,6 +4,7 @@
 #include "designer/experts/VWizardPage.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/user/WindowState.h"
 #include "report/definition/RDDataInterfaceBase.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -18,6 +19,19 @@ VWizardSheet::VWizardSheet(UINT captionId, CWnd* parent, HBITMAP watermark, HBIT
 }
 
 VWizardSheet::~VWizardSheet() = default;
+
+BOOL VWizardSheet::OnInitDialog()
+{
+    const BOOL result = CSResizePropSheet::OnInitDialog();
+    if (auto* page = dynamic_cast<VWizardPage*>(GetActivePage())) {
+        setHeaderIcon(page->getHeaderIconId());
+        page->setButtons(page->activeButtons());
+    }
+    // Keys and clicks reach the wizard, not its owner, from the start.
+    if (!::GetFocus())
+        (void)::SetFocus(GetDlgItem(NextButton));
+    return result;
+}
 
 void VWizardSheet::setHeaderIcon(UINT bitmapId)
 {

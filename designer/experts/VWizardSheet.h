@@ -55,6 +55,11 @@ public:
     int32_t getTablesAtSetup() const { return m_tablesAtSetup; }
     UINT getHeaderIcon() const { return m_headerIcon; }
 
+    // The page in front as the sheet opens came up before the sheet's
+    // window was attached: its buttons are set here. With no focus
+    // anywhere, Next takes it.
+    BOOL OnInitDialog() override;
+
     int getWizardPageCount() const { return static_cast<int>(m_pages.size()); }
     VWizardPage* getWizardPage(int index) const;
     // The page of that identifier; none when the wizard has no such page.
