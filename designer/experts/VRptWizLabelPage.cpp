@@ -78,6 +78,14 @@ void VRptWizLabelPage::store()
     m_model.exchange(downFirst ? 1 : 0);
 }
 
+UINT VRptWizLabelPage::wizardBack()
+{
+    const int32_t tables = getWizard().countTables();
+    if (tables > 0)
+        store();
+    return VReportWizardFlow::backPage(getPageId(), getInfo(), tables, getWizard().hasDatabase());
+}
+
 void VRptWizLabelPage::showValues()
 {
     for (size_t value = 0; value < m_edits.size(); ++value)

@@ -37,6 +37,8 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     void store() override;
+    // Back to the Data page, when the report has no tables, stores nothing.
+    UINT wizardBack() override;
 
     const VRptWizLabelPageModel& model() const { return m_model; }
 

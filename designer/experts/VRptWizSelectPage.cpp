@@ -8,7 +8,7 @@
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/user/Messages.h"
-#include "platform/user/MessageBox.h"
+#include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/document/RDReportDocument.h"
 

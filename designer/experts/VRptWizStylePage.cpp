@@ -1,10 +1,12 @@
 #include "designer/experts/VRptWizStylePage.h"
 
+#include "designer/experts/VReportWizardDlg.h"
 #include "designer/experts/VReportWizardFlow.h"
 #include "foundation/drawing/SysColorBitmap.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StaticBitmap.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/kernel/BinaryResources.h"
 #include "platform/mfc/core/AfxState.h"
 #include "platform/user/Windows.h"
 
@@ -51,6 +53,11 @@ void VRptWizStylePage::store()
     const auto selected = static_cast<int32_t>(::SendMessageW(GetDlgItem(StyleList), LB_GETCURSEL, 0, 0));
     m_model.select(selected);
     m_model.store();
+}
+
+UINT VRptWizStylePage::wizardBack()
+{
+    return VReportWizardFlow::backPage(getPageId(), getInfo(), getWizard().countTables(), getWizard().hasDatabase());
 }
 
 void VRptWizStylePage::showSelection()

@@ -19,6 +19,8 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     void store() override;
+    // Back leaves the wizard's style as it was.
+    UINT wizardBack() override;
 
     const VRptWizStylePageModel& model() const { return m_model; }
 
