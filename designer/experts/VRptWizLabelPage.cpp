@@ -5,6 +5,7 @@
 #include "designer/experts/VReportWizardFlow.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/document/RDReportDocument.h"
 
