@@ -37,11 +37,6 @@ public:
     VChtColorFmtDialog(RDChartStyle& chart, const RDValueGridDefinitionBase* valueGrid, CWnd* parent);
 
     VChtColorFmtDialogModel& model() { return m_model; }
-    // Whether a typed unit may stay in a value of the field chosen in "Value of:".
-    int16_t isValidValueChar(WCHAR ch) const
-    {
-        return VChtColorFmtDialogModel::isValidValueChar(m_model.getValueType(), ch);
-    }
 
     BOOL OnInitDialog() override;
     void OnOK() override;
