@@ -50,7 +50,8 @@ TEST_F(VRptWizGroupsPageModelTest, NewGroupsAreAscendingAndDatesGroupByTheirFirs
         const int32_t at = model.getCount() - 1;
         EXPECT_EQ(model.getSelection(), at);
         EXPECT_EQ(model.getLabel(at), CString(c.label));
-        EXPECT_EQ(info.groups[static_cast<size_t>(at)]->getOptions().getCondition(), c.condition) << CString(c.label).ToUtf8();
+        EXPECT_EQ(info.groups[static_cast<size_t>(at)]->getOptions().getCondition(), c.condition)
+            << CString(c.label).ToUtf8();
         EXPECT_EQ(info.groups[static_cast<size_t>(at)]->getOptions().getSortDirection(), RDGroupOptions::Ascending);
     }
 }

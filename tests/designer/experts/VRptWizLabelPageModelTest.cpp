@@ -54,6 +54,23 @@ TEST_F(VRptWizLabelPageModelTest, TheTypeListOffersUserDefinedFirstAndEachSheetB
     EXPECT_EQ(model.getTypeText(3), CString());
 }
 
+TEST_F(VRptWizLabelPageModelTest, WithoutLabelDefinitionsTheLabelIsUserDefinedAndKeepsItsValues)
+{
+    VMailingLabelList none;
+    VRptWizLabelPageModel alone(info, none);
+    info.labelLayout.detailWidth = 2520;
+    info.labelLayout.horizontalGap = 450;
+    info.margins = {404, 404, 720, 720};
+    alone.initialise(report.definition);
+    EXPECT_EQ(alone.getTypeCount(), 1);
+    EXPECT_EQ(alone.getTypeText(0), CString(u"User-Defined Label"));
+    EXPECT_EQ(alone.getTypeSelection(), 0);
+    alone.chooseType(1, report.definition);
+    EXPECT_EQ(alone.getTypeSelection(), 0);
+    EXPECT_EQ(alone.getValue(VRptWizLabelPageModel::Width), 2520);
+    EXPECT_EQ(alone.getAcross(), 4);
+}
+
 TEST_F(VRptWizLabelPageModelTest, OpeningSelectsTheSheetOfTheLayoutsNamesElseUserDefined)
 {
     struct NameCase {
