@@ -52,6 +52,7 @@ uint32_t VRptWizSelectPageModel::start()
         bool onlyField = true;
         ConditionForField(context, field, filter.condition, onlyField);
         filter.rawText = context.rawText;
+        filter.unchanged = true;
         field->addUse();
         filter.field = field;
         m_filters.push_back(filter);
@@ -82,8 +83,12 @@ void VRptWizSelectPageModel::setCondition(int32_t index, const FieldRange& condi
     if (index < 0 || index >= getCount())
         return;
     Filter& filter = m_filters[static_cast<size_t>(index)];
-    filter.condition = condition;
-    filter.condition.setField(filter.field);
+    FieldRange given = condition;
+    given.setField(filter.field);
+    if (given == filter.condition)
+        return;
+    filter.condition = given;
+    filter.unchanged = false;
 }
 
 int32_t VRptWizSelectPageModel::find(const RDFieldDefinitionInterface* field) const
@@ -147,8 +152,10 @@ bool VRptWizSelectPageModel::writeSelection()
     std::vector<Filter> writes;
     for (RDFieldDefinitionInterface* field : m_initial)
         if (find(field) < 0)
-            writes.push_back(Filter{field, FieldRange(field, FieldRangeOperator::AnyValue), CString()});
-    writes.insert(writes.end(), m_filters.begin(), m_filters.end());
+            writes.push_back(Filter{field, FieldRange(field, FieldRangeOperator::AnyValue), CString(), false});
+    for (const Filter& filter : m_filters)
+        if (!filter.unchanged)
+            writes.push_back(filter);
     for (Filter& write : writes) {
         if (ParseSelectionFormula(context.formula, context.tree))
             return false;

@@ -49,9 +49,9 @@ public:
     // Moved before the filter at `before` (last when out of range).
     void moveFilter(int32_t from, int32_t before);
 
-    // The finished wizard: each filter's condition, and none for the
-    // fields that had conditions and no filter now, written into the record
-    // selection formula. False when a condition did not compile (the
+    // The finished wizard: each changed or new filter's condition, and none
+    // for the fields that had conditions and no filter now, written into the
+    // record selection formula (a formula left alone keeps its text). False when a condition did not compile (the
     // formula then keeps what was written before it).
     bool writeSelection();
 
@@ -61,6 +61,8 @@ private:
         FieldRange condition;
         // The formula text of a condition only formula text expresses.
         CString rawText;
+        // The filter is one of the start's and its condition is as it was read.
+        bool unchanged = false;
     };
 
     RDFieldDefinitionInterface* recordSelection() const;

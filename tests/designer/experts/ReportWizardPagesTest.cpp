@@ -176,8 +176,9 @@ TEST_F(ReportWizardPagesTest, RecordSelectionIsWrittenWhenTheWizardIsFinishedAnd
         + "type Germany\n";
     const SelectionCase cases[] = {
         {"a second condition, finished", countryIsGermany, FinishButton,
-            "{customers.city} = \"Berlin\" and\r\n{customers.country} = \"Germany\""},
+            "{customers.city} = 'Berlin' and\r\n{customers.country} = \"Germany\""},
         {"a second condition, cancelled", countryIsGermany, CancelButton, "{customers.city} = 'Berlin'"},
+        {"the city's filter left alone, finished", "", FinishButton, "{customers.city} = 'Berlin'"},
         {"the city's filter removed, finished", click(VRptWizSelectPage::RemoveFilterButton), FinishButton, ""},
         {"the city's filter removed, cancelled", click(VRptWizSelectPage::RemoveFilterButton), CancelButton,
             "{customers.city} = 'Berlin'"},

@@ -88,6 +88,20 @@ TEST_F(VRptWizSelectPageModelTest, ConditionsReachTheFormulaOnlyWhenWritten)
     EXPECT_EQ(selection->getFormulaText(), CString(u"{Customers.City} = \"Oslo\""));
 }
 
+TEST_F(VRptWizSelectPageModelTest, OnlyChangedConditionsAreRewritten)
+{
+    setSelection(u"{Orders.Amount} > 100 and {Orders.Region} = 'West'");
+    VRptWizSelectPageModel model(m_report.definition);
+    ASSERT_EQ(model.start(), 0u);
+    // The same condition given back changes nothing.
+    model.setCondition(0, *model.getCondition(0));
+    ASSERT_TRUE(model.writeSelection());
+    EXPECT_EQ(selection->getFormulaText(), CString(u"{Orders.Amount} > 100 and {Orders.Region} = 'West'"));
+    model.setCondition(1, FieldRange(region, Op::EqualTo, {V::ofString(u"East")}));
+    ASSERT_TRUE(model.writeSelection());
+    EXPECT_EQ(selection->getFormulaText(), CString(u"{Orders.Amount} > 100 and\r\n{Orders.Region} = \"East\""));
+}
+
 TEST_F(VRptWizSelectPageModelTest, RemovingEveryFilterLeavesNoRecordConditions)
 {
     setSelection(u"{Orders.Amount} > 100 and {Orders.Region} = 'West'");
