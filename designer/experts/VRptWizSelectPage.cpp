@@ -7,6 +7,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
+#include "platform/user/InputEvents.h"
 #include "platform/user/Messages.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
@@ -85,6 +86,15 @@ void VRptWizSelectPage::OnReset()
 {
     m_reset = true;
     VReportWizardPage::OnReset();
+}
+
+BOOL VRptWizSelectPage::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN && msg->wParam == static_cast<WPARAM>(VK_RETURN) && onEnterInValueBox())
+        return TRUE;
+    if (msg->message == WM_KEYDOWN && msg->wParam == static_cast<WPARAM>(VK_DELETE) && onDeleteInValueList())
+        return TRUE;
+    return VReportWizardPage::PreTranslateMessage(msg);
 }
 
 void VRptWizSelectPage::fillFilters()

@@ -5,7 +5,9 @@
 // condition controls of the select expert manager. The page keeps the
 // conditions while the wizard runs; a finished wizard writes them into the
 // record selection formula as its window goes, a cancelled one (every
-// page hears the reset) writes nothing.
+// page hears the reset) writes nothing. Enter in the first value box adds
+// its text to a list condition's values, Delete in the value list removes
+// the selected one, before the sheet takes the keys.
 #include "designer/experts/ExpertFieldList.h"
 #include "designer/experts/VReportWizardPage.h"
 #include "designer/experts/VRptWizSelectPageModel.h"
@@ -27,6 +29,7 @@ public:
     BOOL OnSetActive() override;
     void store() override;
     void OnReset() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     const VRptWizSelectPageModel& model() const { return m_model; }
 

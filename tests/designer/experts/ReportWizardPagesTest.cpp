@@ -178,6 +178,12 @@ TEST_F(ReportWizardPagesTest, RecordSelectionIsWrittenWhenTheWizardIsFinishedAnd
         {"a second condition, finished", countryIsGermany, FinishButton,
             "{customers.city} = 'Berlin' and\r\n{customers.country} = \"Germany\""},
         {"a second condition, cancelled", countryIsGermany, CancelButton, "{customers.city} = 'Berlin'"},
+        {"two countries entered with Enter, finished",
+            pick(VRptWizSelectPage::FieldList, "customers.country") + click(VRptWizSelectPage::AddFilterButton)
+                + pick(VRptWizSelectPage::FilterList, "country") + pick(VSelectExpertManager::OperatorList, "is one of")
+                + click(VSelectExpertManager::FirstValue) + "type Germany\nkey Enter\nkey Home\nkey Shift+End\n"
+                + "type France\nkey Enter\n",
+            FinishButton, "{customers.city} = 'Berlin' and\r\n{customers.country} in [\"Germany\", \"France\"]"},
         {"the city's filter left alone, finished", "", FinishButton, "{customers.city} = 'Berlin'"},
         {"the city's filter removed, finished", click(VRptWizSelectPage::RemoveFilterButton), FinishButton, ""},
         {"the city's filter removed, cancelled", click(VRptWizSelectPage::RemoveFilterButton), CancelButton,
