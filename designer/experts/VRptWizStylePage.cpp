@@ -28,7 +28,6 @@ BOOL VRptWizStylePage::OnInitDialog()
     VReportWizardPage::OnInitDialog();
     // The list takes the left half and the full height; the preview follows the middle.
     addControl(StyleList, 0.5, 1.0, 0.0, 0.0);
-    addControl(1104, 0.0, 0.0, 0.0, 0.0);
     addControl(1105, 0.0, 0.0, 0.5, 0.0);
     addControl(Preview, 0.0, 0.0, 0.5, 0.0);
     HWND list = GetDlgItem(StyleList);
