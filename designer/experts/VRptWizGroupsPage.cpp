@@ -6,6 +6,7 @@
 #include "designer/format/FieldValueBrowseRequest.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/lists/VFieldListItem.h"
+#include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/user/MessageBox.h"
@@ -24,6 +25,11 @@ constexpr UINT groupsPageDownBitmap = 19112;
 VRptWizGroupsPage::VRptWizGroupsPage(RDReportDefinition& definition, GroupWizardInfoList& entries,
     CSDWordPairArray& flags)
     : CSDialog(TemplateId, nullptr), m_definition(definition), m_model(entries, flags)
+{
+}
+
+VRptWizGroupsPage::VRptWizGroupsPage(RDReportDefinition& definition, GroupWizardInfoList& groups)
+    : CSDialog(TemplateId, nullptr), m_definition(definition), m_model(groups)
 {
 }
 
@@ -47,9 +53,24 @@ BOOL VRptWizGroupsPage::OnInitDialog()
     }
     if (!m_fields.fieldItems().empty())
         ::SendMessageW(list, LB_SETCURSEL, 0, 0);
+    const bool wizard = m_model.isWizard();
+    ::ShowWindow(GetDlgItem(OptionsButton), wizard ? SW_HIDE : SW_SHOW);
+    for (int id : {DirectionList, AddAllButton, RemoveAllButton})
+        ::ShowWindow(GetDlgItem(id), wizard ? SW_SHOW : SW_HIDE);
+    for (UINT text : {AscendingText, DescendingText}) {
+        CString entry;
+        entry.LoadString(text);
+        ::SendMessageW(GetDlgItem(DirectionList), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.GetString()));
+    }
     m_model.select(0);
     fillGroups();
     return TRUE;
+}
+
+void VRptWizGroupsPage::refresh()
+{
+    m_model.select(m_model.getSelection() >= 0 ? m_model.getSelection() : 0);
+    fillGroups();
 }
 
 void VRptWizGroupsPage::fillGroups()
@@ -57,7 +78,7 @@ void VRptWizGroupsPage::fillGroups()
     HWND list = GetDlgItem(GroupList);
     ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
     for (int32_t i = 0; i < m_model.getCount(); ++i) {
-        const CString text = m_model.getText(i);
+        const CString text = m_model.isWizard() ? m_model.getLabel(i) : m_model.getText(i);
         ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
     }
     ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(m_model.getSelection()), 0);
@@ -73,6 +94,12 @@ void VRptWizGroupsPage::updateButtons()
     ::EnableWindow(GetDlgItem(OptionsButton), m_model.canRemove());
     ::EnableWindow(GetDlgItem(BrowseButton), browsableField() != nullptr);
     ::EnableWindow(GetDlgItem(FindButton), !m_fields.fieldItems().empty());
+    ::EnableWindow(GetDlgItem(AddAllButton), !m_fields.fieldItems().empty());
+    ::EnableWindow(GetDlgItem(RemoveAllButton), m_model.getCount() > 0);
+    // The direction list shows the selected group's direction; with none it is empty and off.
+    HWND directions = GetDlgItem(DirectionList);
+    ::EnableWindow(directions, m_model.canRemove());
+    ::SendMessageW(directions, CB_SETCURSEL, static_cast<WPARAM>(m_model.getDirectionEntry()), 0);
 }
 
 RDFieldDefinition* VRptWizGroupsPage::browsableField() const
@@ -131,6 +158,28 @@ void VRptWizGroupsPage::addSelectedField()
         fillGroups();
 }
 
+void VRptWizGroupsPage::addAllFields()
+{
+    for (VFieldListItem* item : m_fields.fieldItems())
+        (void)m_model.addGroup(item->getFieldDefinition(true));
+    fillGroups();
+}
+
+void VRptWizGroupsPage::removeAllGroups()
+{
+    m_model.removeAll();
+    fillGroups();
+}
+
+void VRptWizGroupsPage::chooseDirection()
+{
+    const auto entry = static_cast<int32_t>(::SendMessageW(GetDlgItem(DirectionList), CB_GETCURSEL, 0, 0));
+    if (entry < 0)
+        return;
+    m_model.setDirectionEntry(entry);
+    fillGroups();
+}
+
 void VRptWizGroupsPage::removeGroup()
 {
     if (m_model.removeSelected())
@@ -174,9 +223,19 @@ BOOL VRptWizGroupsPage::OnCmdMsg(UINT id, int code)
         removeGroup();
         return TRUE;
     }
+    if (id == DirectionList && code == CBN_SELCHANGE) {
+        chooseDirection();
+        return TRUE;
+    }
     if (code != BN_CLICKED)
         return CSDialog::OnCmdMsg(id, code);
     switch (id) {
+    case AddAllButton:
+        addAllFields();
+        return TRUE;
+    case RemoveAllButton:
+        removeAllGroups();
+        return TRUE;
     case AddButton:
         addSelectedField();
         return TRUE;

@@ -5,7 +5,11 @@
 // dropping the selected group, the arrows moving it, "Options..."
 // opening the Change Group Options sheet on its options and flags, "Browse
 // Data..." listing the selected field's values and "Find Field..."
-// selecting the next field whose name holds a text.
+// selecting the next field whose name holds a text. In the report wizard
+// the page edits the wizard's groups: each shown with its direction's
+// letter, a field grouped on once, ">>" and "<<" grouping on every field
+// and dropping every group, and the direction list sorting the selected
+// group in place of "Options...".
 #include "designer/experts/ExpertFieldList.h"
 #include "designer/experts/VRptWizGroupsPageModel.h"
 #include "widgets/buttons/CSFlatButton.h"
@@ -27,15 +31,25 @@ public:
     static constexpr int OptionsButton = 19214;
     static constexpr int BrowseButton = 1040;
     static constexpr int FindButton = 17134;
+    static constexpr int AddAllButton = 17128;
+    static constexpr int RemoveAllButton = 17130;
+    static constexpr int DirectionList = 1108;
+    // "in ascending order.", "in descending order."
+    static constexpr UINT AscendingText = 20964;
+    static constexpr UINT DescendingText = 20965;
     // "The search string could not be found. "
     static constexpr UINT NotFoundText = 17515;
 
     // The arrays are edited in place; all must outlive the page.
     VRptWizGroupsPage(RDReportDefinition& definition, GroupWizardInfoList& entries, CSDWordPairArray& flags);
+    // The report wizard's page on its groups, which must outlive it.
+    VRptWizGroupsPage(RDReportDefinition& definition, GroupWizardInfoList& groups);
 
     // The page window from its template as a child of `parent`.
     bool create(CWnd& parent);
     BOOL OnInitDialog() override;
+    // Shows the groups again, keeping the selected position.
+    void refresh();
 
     VRptWizGroupsPageModel& model() { return m_model; }
     const ExpertFieldList& fields() const { return m_fields; }
@@ -49,6 +63,9 @@ private:
     void fillGroups();
     void updateButtons();
     void addSelectedField();
+    void addAllFields();
+    void removeAllGroups();
+    void chooseDirection();
     void removeGroup();
     void moveGroup(int32_t by);
     void editOptions();

@@ -193,7 +193,11 @@ void VChtColorFmtDialog::OnOK()
     for (int id : {FirstValueEdit, SecondValueEdit, FirstValueList, SecondValueList}) {
         if (!m_model.isEditorEnabled() || !::IsWindowVisible(GetDlgItem(id)))
             continue;
-        const CString text = VChtColorFmtDialogModel::filterTypedNumber(m_model.getValueType(), editText(id));
+        const CString typed = editText(id);
+        const CString text = VChtColorFmtDialogModel::filterTypedNumber(m_model.getValueType(), typed);
+        // The box shows what is taken: the refused characters go.
+        if (text != typed)
+            ::SetWindowTextW(GetDlgItem(id), text.GetString());
         const CString message = VChtColorFmtDialogModel::checkTypedNumber(m_model.getValueType(), text);
         if (!message.IsEmpty()) {
             tell(message);

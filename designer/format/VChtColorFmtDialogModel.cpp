@@ -14,9 +14,10 @@
 #include "fields/summaries/RDSummaryFieldDefinitionBase.h"
 #include "formatting/values/ValueTextParsing.h"
 #include "foundation/errors/StatusCodes.h"
-#include "foundation/strings/NumberText.h"
 #include "platform/mfc/core/AfxStrings.h"
 #include "report/definition/RDReportDefinition.h"
+#include "widgets/edits/CSFloatEdit.h"
+#include "widgets/edits/CSIntegerEdit.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -254,19 +255,30 @@ bool VChtColorFmtDialogModel::drop(int32_t from, int32_t to)
     return true;
 }
 
+int16_t VChtColorFmtDialogModel::isValidValueChar(int32_t valueType, WCHAR ch)
+{
+    switch (valueType) {
+    case 2:
+    case 4:
+        return CSIntegerEdit::isValidChar(ch, TRUE);
+    case 3:
+    case 5:
+        return CSIntegerEdit::isValidChar(ch, FALSE);
+    case 6:
+        return CSFloatEdit::isValidChar(ch, TRUE, TRUE);
+    default:
+        return 1;
+    }
+}
+
 CString VChtColorFmtDialogModel::filterTypedNumber(int32_t valueType, const CString& text)
 {
-    if (valueType < 2 || valueType > 6 || text.IsEmpty() || text == CString(u"-"))
+    if (text.IsEmpty() || text == CString(u"-"))
         return text;
-    const bool sign = valueType == 2 || valueType == 4 || valueType == 6;
-    const char16_t separator = UserDecimalChar();
     std::u16string kept;
-    for (const char16_t c : std::u16string_view(text.GetString())) {
-        const bool allowed = (c >= u'0' && c <= u'9') || (sign && c == u'-') || (valueType == 6 && c == separator)
-            || c < 0x20;
-        if (allowed)
+    for (const char16_t c : std::u16string_view(text.GetString()))
+        if (isValidValueChar(valueType, c))
             kept.push_back(c);
-    }
     return CString(kept.c_str());
 }
 

@@ -78,9 +78,13 @@ public:
     void removeCondition();
 
     // ---- values ----
-    // The typed text without the characters the field's type cannot hold
-    // (value types 2 to 6: digits, "-" for the signed types and the
-    // number, the user's decimal separator for the number).
+    // Whether a typed unit may stay in a value of `valueType`, wherever it
+    // stands: for the whole numbers 2 to 5 the integer characters (the
+    // minus sign for the signed 2 and 4), for the number 6 those and the
+    // user's decimal separator; for every other type any unit.
+    static int16_t isValidValueChar(int32_t valueType, WCHAR ch);
+    // The typed text without the units isValidValueChar refuses; an empty
+    // text and a lone minus sign stay as they are.
     static CString filterTypedNumber(int32_t valueType, const CString& text);
     // The whole-number check of value types 2 to 5: "Enter an integer.",
     // "Enter a positive integer." or the range message; empty when the

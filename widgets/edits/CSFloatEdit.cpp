@@ -2,6 +2,7 @@
 
 #include "foundation/strings/NumberText.h"
 #include "platform/user/InputEvents.h"
+#include "widgets/edits/CSIntegerEdit.h"
 #include "widgets/edits/EditCharacters.h"
 
 #include <string>
@@ -53,6 +54,18 @@ void CSFloatEdit::getText(CString& text)
     text = ReplacedSeparator(GetWindowText(), separatorInUse(), u'.');
 }
 
+int16_t CSFloatEdit::isValidChar(uint32_t ch, int16_t allowMinus, int16_t useLocaleSeparator)
+{
+    const auto unit = static_cast<WCHAR>(ch);
+    if (unit == u'-')
+        return allowMinus ? 1 : 0;
+    if (unit >= u'0' && unit <= u'9')
+        return 1;
+    if (unit == (useLocaleSeparator ? UserDecimalChar() : u'.'))
+        return 1;
+    return CSIntegerEdit::isValidChar(ch, 0);
+}
+
 void CSFloatEdit::onChar(UINT ch, UINT, UINT)
 {
     const auto unit = static_cast<WCHAR>(ch);
@@ -60,10 +73,10 @@ void CSFloatEdit::onChar(UINT ch, UINT, UINT)
         Default();
         return;
     }
+    if (!isValidChar(ch, m_allowNegative, m_useUserSeparator))
+        return;
     const WCHAR separator = separatorInUse();
     const bool minus = unit == u'-';
-    if (!(minus && m_allowNegative) && !(unit >= u'0' && unit <= u'9') && unit != separator)
-        return;
     const CString shown = GetWindowText();
     std::u16string text(shown.GetString(), static_cast<size_t>(shown.GetLength()));
     int start = 0;

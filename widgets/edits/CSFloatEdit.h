@@ -26,6 +26,12 @@ public:
     WCHAR separatorInUse() const;
     virtual void onChar(UINT ch, UINT repeat, UINT flags);
 
+    // Whether a typed unit may stand in a number, wherever it stands: the
+    // minus sign as `allowMinus` says, the digits, the decimal separator
+    // (the first unit of the user's, "." when the locale gives none, with
+    // `useLocaleSeparator`; else "."), then as CSIntegerEdit::isValidChar.
+    static int16_t isValidChar(uint32_t ch, int16_t allowMinus, int16_t useLocaleSeparator);
+
 protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 

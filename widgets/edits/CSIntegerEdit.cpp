@@ -24,10 +24,19 @@ BOOL CSIntegerEdit::getValue(int& value)
     return TRUE;
 }
 
-void CSIntegerEdit::onChar(UINT ch, UINT, UINT)
+int16_t CSIntegerEdit::isValidChar(uint32_t ch, int16_t allowMinus)
 {
     const auto unit = static_cast<WCHAR>(ch);
-    if ((unit == u'-' && m_allowNegative) || (unit >= u'0' && unit <= u'9') || PassesEveryEditFilter(unit))
+    if (unit == u'-')
+        return allowMinus ? 1 : 0;
+    if (unit >= u'0' && unit <= u'9')
+        return 1;
+    return PassesEveryEditFilter(unit) ? 1 : 0;
+}
+
+void CSIntegerEdit::onChar(UINT ch, UINT, UINT)
+{
+    if (isValidChar(ch, m_allowNegative))
         Default();
 }
 

@@ -16,6 +16,12 @@ public:
     BOOL getValue(int& value);
     virtual void onChar(UINT ch, UINT repeat, UINT flags);
 
+    // Whether a typed unit may stand in a whole number: the minus sign as
+    // `allowMinus` says, the digits, and the control characters every
+    // filtering edit lets through; no letter, space, plus sign or
+    // punctuation.
+    static int16_t isValidChar(uint32_t ch, int16_t allowMinus);
+
 protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 

@@ -229,6 +229,39 @@ TEST_F(ChartColourDialogTest, ABooleanFieldOffersTwoComparisonsAndAnotherFieldEi
     }
 }
 
+TEST_F(ChartColourDialogTest, ATypedValueKeepsOnlyTheCharactersItsFieldsTypeAllows)
+{
+    auto* fields = dynamic_cast<RDFieldManager*>(definition().getFieldManager());
+    struct Case {
+        const char* field;
+        int32_t valueType;
+        const char* typed;
+        const char16_t* kept;
+    };
+    // Typed through the edit's own filter, which lets these through, the
+    // refused characters go when OK takes the value.
+    for (const Case& test : {Case{"@Units", 3, "1-2", u"12.00"}, Case{"@Signed", 4, "-12", u"-12.00"}}) {
+        SCOPED_TRACE(test.field);
+        RDFormulaFieldDefinition* formula = nullptr;
+        ASSERT_EQ(fields->createFormulaField(CString::FromUtf8(test.field + 1), formula,
+                      RDFormulaFieldDefinition::ReportFormula), 0u);
+        formula->setValueType(test.valueType);
+        RDSection* detail = SampleFirstSection(definition().getDetailArea(), true);
+        ASSERT_EQ(AddSampleBarChart(definition(), detail,
+                      std::make_unique<RDDetailValueGridDefinition>(&definition()), 0, false), 0u);
+        auto* chart =
+            dynamic_cast<RDChartObject*>(definition().getChartObjectAt(definition().getChartObjectCount() - 1));
+        ASSERT_NE(chart, nullptr);
+        ChartColourDialogSeen dialog(*chart->getStyle(), chart->getValueGridDefinition(), nullptr);
+        const std::string steps = "click 16977\npick 17747 " + std::string(test.field) + "\n"
+            + formatdialogtest::ReplaceEditText(17360, test.typed) + "click 1\n";
+        ASSERT_EQ(run(dialog, steps), IDOK);
+        const ChartHighlightingItemList& given = chart->getStyle()->getHighlightingItems();
+        ASSERT_EQ(given.getSize(), 1);
+        EXPECT_EQ(std::u16string(given.item(0)->getFirstValue()->getDisplayText().GetString()), test.kept);
+    }
+}
+
 TEST_F(ChartColourDialogTest, DraggingTheLastRowOntoTheFirstPutsItSecond)
 {
     RDChartObject& country = chart(0);

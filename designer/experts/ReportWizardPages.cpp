@@ -1,0 +1,29 @@
+#include "designer/experts/ReportWizardPages.h"
+
+#include "designer/experts/VReportWizardFlow.h"
+#include "designer/experts/VReportWizardPageRegistry.h"
+#include "designer/experts/VRptWizGroupsSheetPage.h"
+#include "designer/experts/VRptWizLabelPage.h"
+#include "designer/experts/VRptWizSelectPage.h"
+#include "designer/experts/VRptWizStylePage.h"
+
+#include <new>
+
+namespace {
+
+template <typename Page>
+VReportWizardPageRegistry::Factory reportWizardPageFactory()
+{
+    return [](VReportWizardDlg& sheet) { return std::unique_ptr<VReportWizardPage>(new (std::nothrow) Page(sheet)); };
+}
+
+} // namespace
+
+void RegisterReportWizardPages()
+{
+    VReportWizardPageRegistry& registry = VReportWizardPageRegistry::instance();
+    (void)registry.registerPage(GroupsPageId, reportWizardPageFactory<VRptWizGroupsSheetPage>());
+    (void)registry.registerPage(SelectPageId, reportWizardPageFactory<VRptWizSelectPage>());
+    (void)registry.registerPage(StylePageId, reportWizardPageFactory<VRptWizStylePage>());
+    (void)registry.registerPage(LabelPageId, reportWizardPageFactory<VRptWizLabelPage>());
+}

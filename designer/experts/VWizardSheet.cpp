@@ -1,0 +1,105 @@
+#include "designer/experts/VWizardSheet.h"
+
+#include "automation/designer/ReportWizardInfo.h"
+#include "designer/experts/VWizardPage.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "platform/user/WindowState.h"
+#include "report/definition/RDDataInterfaceBase.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+
+IMPLEMENT_DYNAMIC(VWizardSheet, CSResizePropSheet)
+
+VWizardSheet::VWizardSheet(UINT captionId, CWnd* parent, HBITMAP watermark, HBITMAP header)
+    : CSResizePropSheet(captionId, parent, 0, watermark, nullptr, header, FALSE, nullptr, nullptr, TRUE)
+{
+    m_psh.dwFlags &= ~(PSH_HASHELP | PSH_MODELESS);
+    m_psh.dwFlags |= PSH_WIZARD97;
+}
+
+VWizardSheet::~VWizardSheet() = default;
+
+BOOL VWizardSheet::OnInitDialog()
+{
+    const BOOL result = CSResizePropSheet::OnInitDialog();
+    if (auto* page = dynamic_cast<VWizardPage*>(GetActivePage())) {
+        setHeaderIcon(page->getHeaderIconId());
+        page->setButtons(page->activeButtons());
+    }
+    // Keys and clicks reach the wizard, not its owner, from the start.
+    if (!::GetFocus())
+        (void)::SetFocus(GetDlgItem(NextButton));
+    return result;
+}
+
+void VWizardSheet::setHeaderIcon(UINT bitmapId)
+{
+    m_headerIcon = bitmapId;
+}
+
+uint32_t VWizardSheet::setup(RDReportDocument* document, int16_t flag, ReportWizardInfo* info)
+{
+    m_document = document;
+    m_setupFlag = flag;
+    m_info = info;
+    if (!m_info)
+        return ReportError(Status::NotSupported);
+    if (!m_document)
+        m_document = m_info->document;
+    RDReportDefinition* definition = m_document ? m_document->getReportDefinition() : nullptr;
+    if (!definition)
+        return ReportError(Status::MemoryFull);
+    if (!definition->getDataInterface()) {
+        if (const uint32_t status = definition->createDataInterface())
+            return status;
+    }
+    if (definition->getDataInterface() && !definition->getFieldManager())
+        return ReportError(Status::NotSupported);
+    std::array<int32_t, 4> margins{};
+    if (definition->getPageMargins(margins))
+        m_info->margins = margins;
+    m_info->document = m_document;
+    m_tablesAtSetup = countTables();
+    return addPages();
+}
+
+bool VWizardSheet::hasDatabase() const
+{
+    RDReportDefinition* definition = m_document ? m_document->getReportDefinition() : nullptr;
+    return definition && definition->getDataInterface();
+}
+
+int32_t VWizardSheet::countTables() const
+{
+    RDReportDefinition* definition = m_document ? m_document->getReportDefinition() : nullptr;
+    RDDataInterfaceBase* data = definition ? definition->getDataInterface() : nullptr;
+    return data ? data->getNumberOfTables() : 0;
+}
+
+VWizardPage* VWizardSheet::getWizardPage(int index) const
+{
+    return index >= 0 && index < getWizardPageCount() ? m_pages[static_cast<size_t>(index)].get() : nullptr;
+}
+
+VWizardPage* VWizardSheet::findWizardPage(UINT pageId) const
+{
+    for (const std::unique_ptr<VWizardPage>& page : m_pages) {
+        if (page->getPageId() == pageId)
+            return page.get();
+    }
+    return nullptr;
+}
+
+bool VWizardSheet::activateWizardPage(UINT pageId)
+{
+    VWizardPage* page = findWizardPage(pageId);
+    return page && SetActivePage(page);
+}
+
+void VWizardSheet::appendPage(std::unique_ptr<VWizardPage> page)
+{
+    VWizardPage* added = page.get();
+    m_pages.push_back(std::move(page));
+    addPage(added);
+}

@@ -1,0 +1,245 @@
+// The report wizard's grouping, record selection, style and label pages in
+// the wizard, driven as a person drives them on a copy of the
+// customer-orders sample: what each leaves in the wizard's record, or in
+// the report's record selection formula, after Finish, Back or Cancel.
+#include "designer/experts/ReportWizardPages.h"
+#include "designer/experts/VRptWizGroupsSheetPage.h"
+#include "designer/experts/VRptWizLabelPage.h"
+#include "designer/experts/VRptWizSelectPage.h"
+#include "designer/experts/VRptWizStylePage.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "platform/controls/ControlMessages.h"
+#include "platform/controls/ListMessages.h"
+#include "platform/controls/StaticBitmap.h"
+#include "tests/designer/experts/ReportWizardTestSupport.h"
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+using namespace reportwizardtest;
+
+std::string wizardPagesControlText(HWND control)
+{
+    char16_t text[256] = {};
+    ::GetWindowTextW(control, text, 256);
+    return CString(text).ToUtf8();
+}
+
+// The grouping page, telling what its "Group By" list showed when it was stored.
+class WizardPagesGroupingProbe : public VRptWizGroupsSheetPage {
+public:
+    WizardPagesGroupingProbe(VReportWizardDlg& sheet, std::vector<std::string>& shown)
+        : VRptWizGroupsSheetPage(sheet), m_shown(shown)
+    {
+    }
+    void store() override
+    {
+        HWND list = ::GetDlgItem(getGroupsPage()->m_hWnd, VRptWizGroupsPage::GroupList);
+        for (LRESULT at = 0; at < ::SendMessageW(list, LB_GETCOUNT, 0, 0); ++at) {
+            char16_t text[256] = {};
+            ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
+            m_shown.push_back(CString(text).ToUtf8());
+        }
+        VRptWizGroupsSheetPage::store();
+    }
+
+private:
+    std::vector<std::string>& m_shown;
+};
+
+// The style page, telling the style selected and whether a preview showed as it came to front.
+class WizardPagesStyleProbe : public VRptWizStylePage {
+public:
+    WizardPagesStyleProbe(VReportWizardDlg& sheet, std::vector<std::string>& shown)
+        : VRptWizStylePage(sheet), m_shown(shown)
+    {
+    }
+    BOOL OnSetActive() override
+    {
+        const BOOL active = VRptWizStylePage::OnSetActive();
+        const auto selected = ::SendMessageW(GetDlgItem(StyleList), LB_GETCURSEL, 0, 0);
+        const bool preview = ::SendMessageW(GetDlgItem(Preview), STM_GETIMAGE, IMAGE_BITMAP, 0) != 0;
+        m_shown.push_back(std::to_string(selected) + (preview ? " with preview" : " without preview"));
+        return active;
+    }
+
+private:
+    std::vector<std::string>& m_shown;
+};
+
+// The label page, telling its type and the labels across the page as it is stored.
+class WizardPagesLabelProbe : public VRptWizLabelPage {
+public:
+    WizardPagesLabelProbe(VReportWizardDlg& sheet, std::vector<std::string>& shown)
+        : VRptWizLabelPage(sheet), m_shown(shown)
+    {
+    }
+    void store() override
+    {
+        VRptWizLabelPage::store();
+        m_shown.push_back(wizardPagesControlText(GetDlgItem(TypeList)) + ", "
+            + wizardPagesControlText(GetDlgItem(AcrossCount)) + " across");
+    }
+
+private:
+    std::vector<std::string>& m_shown;
+};
+
+class ReportWizardPagesTest : public ReportWizardTest {
+protected:
+    static constexpr UINT reportWizardPages[] = {GroupsPageId, SelectPageId, StylePageId, LabelPageId};
+
+    void SetUp() override
+    {
+        ReportWizardTest::SetUp();
+        VReportWizardPageRegistry& registry = VReportWizardPageRegistry::instance();
+        for (UINT pageId : reportWizardPages)
+            m_previous.emplace_back(pageId, registry.registerPage(pageId, {}));
+        RegisterReportWizardPages();
+        setTables(1);
+    }
+    void TearDown() override
+    {
+        for (auto& [pageId, factory] : m_previous)
+            (void)VReportWizardPageRegistry::instance().registerPage(pageId, std::move(factory));
+        ReportWizardTest::TearDown();
+    }
+    RDFieldDefinition* field(const char16_t* name) { return static_cast<RDFieldDefinition*>(mainField(name)); }
+    RDFieldDefinitionInterface* recordSelection() const
+    {
+        return main->getReportDefinition()->getSelectionFormula(RDFieldDefinitionInterface::RecordSelection);
+    }
+    void setRecordSelection(const char16_t* text)
+    {
+        ASSERT_NE(recordSelection(), nullptr);
+        ASSERT_EQ(SetFormulaTextAndCompile(recordSelection(), text, 0), 0u);
+    }
+    std::string recordSelectionText() const { return recordSelection()->getFormulaText().ToUtf8(); }
+    template <typename Probe>
+    void probe(UINT pageId)
+    {
+        (void)VReportWizardPageRegistry::instance().registerPage(pageId, [this](VReportWizardDlg& sheet) {
+            return std::make_unique<Probe>(sheet, shown);
+        });
+    }
+    static std::string pick(int id, const char* text) { return "pick " + std::to_string(id) + " " + text + "\n"; }
+
+    std::vector<std::string> shown;
+
+private:
+    std::vector<std::pair<UINT, VReportWizardPageRegistry::Factory>> m_previous;
+};
+
+TEST_F(ReportWizardPagesTest, GroupingOnADateShowsItsLetterGroupsByTheFirstConditionAndComesFirst)
+{
+    probe<WizardPagesGroupingProbe>(GroupsPageId);
+    std::unique_ptr<ReportWizardInfo> info = newInfo();
+    RDFieldDefinition* company = field(u"customers.company");
+    // A formula of the report, a date, is among the fields offered.
+    RDFormulaFieldDefinition* since = nullptr;
+    auto* fields = static_cast<RDFieldManager*>(main->getReportDefinition()->getFieldManager());
+    ASSERT_EQ(fields->createFormulaField(u"Order Date", since, RDFormulaFieldDefinition::ReportFormula), 0u);
+    ASSERT_EQ(SetFormulaTextAndCompile(since, u"{customers.customer_since}", 0), 0u);
+    ASSERT_EQ(since->getValueType(), RDFieldDefinition::DateType);
+    info->fields.push_back(company);
+    // Data, Fields, then on Grouping the date formula twice (it groups once), down
+    // to descending, Next to Summaries, Back, and Finish there.
+    const std::string steps = click(NextButton) + click(NextButton) + pick(VRptWizGroupsPage::FieldList,
+        "@Order Date") + click(VRptWizGroupsPage::AddButton) + click(VRptWizGroupsPage::AddButton)
+        + click(NextButton) + click(BackButton) + pick(VRptWizGroupsPage::DirectionList, "in descending order.")
+        + click(FinishButton);
+    EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info, steps), 0);
+    EXPECT_EQ(info->accepted, 1);
+    EXPECT_EQ(shown, (std::vector<std::string>{"@Order Date - A", "@Order Date - D"}));
+    ASSERT_EQ(info->groups.size(), 1u);
+    const RDGroupOptions& options = info->groups[0]->getOptions();
+    EXPECT_EQ(options.getConditionField(), since);
+    EXPECT_EQ(options.getCondition(), 1);
+    EXPECT_EQ(options.getSortDirection(), RDGroupOptions::Descending);
+    EXPECT_EQ(info->fields, (std::vector<RDFieldDefinition*>{since, company}));
+}
+
+TEST_F(ReportWizardPagesTest, RecordSelectionIsWrittenWhenTheWizardIsFinishedAndOnlyThen)
+{
+    struct SelectionCase {
+        const char* name;
+        // The steps on the select page after it opened on the city.
+        std::string onPage;
+        int closeWith;
+        const char* formula;
+    };
+    const std::string countryIsGermany = pick(VRptWizSelectPage::FieldList, "customers.country")
+        + click(VRptWizSelectPage::AddFilterButton) + pick(VRptWizSelectPage::FilterList, "country")
+        + pick(VSelectExpertManager::OperatorList, "is equal to") + click(VSelectExpertManager::FirstValue)
+        + "type Germany\n";
+    const SelectionCase cases[] = {
+        {"a second condition, finished", countryIsGermany, FinishButton,
+            "{customers.city} = 'Berlin' and\r\n{customers.country} = \"Germany\""},
+        {"a second condition, cancelled", countryIsGermany, CancelButton, "{customers.city} = 'Berlin'"},
+        {"two countries entered with Enter, finished",
+            pick(VRptWizSelectPage::FieldList, "customers.country") + click(VRptWizSelectPage::AddFilterButton)
+                + pick(VRptWizSelectPage::FilterList, "country") + pick(VSelectExpertManager::OperatorList, "is one of")
+                + click(VSelectExpertManager::FirstValue) + "type Germany\nkey Enter\nkey Home\nkey Shift+End\n"
+                + "type France\nkey Enter\n",
+            FinishButton, "{customers.city} = 'Berlin' and\r\n{customers.country} in [\"Germany\", \"France\"]"},
+        {"the city's filter left alone, finished", "", FinishButton, "{customers.city} = 'Berlin'"},
+        {"the city's filter removed, finished", click(VRptWizSelectPage::RemoveFilterButton), FinishButton, ""},
+        {"the city's filter removed, cancelled", click(VRptWizSelectPage::RemoveFilterButton), CancelButton,
+            "{customers.city} = 'Berlin'"},
+    };
+    for (const SelectionCase& example : cases) {
+        SCOPED_TRACE(example.name);
+        setRecordSelection(u"{customers.city} = 'Berlin'");
+        std::unique_ptr<ReportWizardInfo> info = newInfo();
+        info->fields.push_back(field(u"customers.company"));
+        // Data, Fields, Grouping (no groups: Next goes to Record Selection),
+        // the page's steps, Next to Report Style, and Finish or Cancel there.
+        const std::string steps = click(NextButton) + click(NextButton) + click(NextButton) + example.onPage
+            + click(NextButton) + click(example.closeWith);
+        EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info, steps), 0);
+        EXPECT_EQ(info->accepted, example.closeWith == FinishButton ? 1 : 0);
+        EXPECT_EQ(CString::FromUtf8(recordSelectionText()).TrimRight().ToUtf8(), example.formula);
+    }
+}
+
+TEST_F(ReportWizardPagesTest, TheStyleIsStoredByFinishAndNotByBack)
+{
+    probe<WizardPagesStyleProbe>(StylePageId);
+    setTables(0);
+    struct StyleCase {
+        int leaveWith;
+        int32_t style;
+    };
+    // No tables: Data's Next goes to Report Style, whose Back goes to Data.
+    for (const StyleCase& example : {StyleCase{FinishButton, 7}, StyleCase{BackButton, 0}}) {
+        SCOPED_TRACE(example.leaveWith);
+        shown.clear();
+        std::unique_ptr<ReportWizardInfo> info = newInfo();
+        const std::string steps = click(NextButton) + pick(VRptWizStylePage::StyleList, "Shading")
+            + click(example.leaveWith) + click(CancelButton);
+        EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info, steps), 0);
+        EXPECT_EQ(info->style, example.style);
+        EXPECT_EQ(shown, (std::vector<std::string>{"0 with preview"}));
+    }
+}
+
+TEST_F(ReportWizardPagesTest, TypingALabelWidthMakesTheLabelUserDefinedAndRecountsTheLabelsAcross)
+{
+    probe<WizardPagesLabelProbe>(LabelPageId);
+    std::unique_ptr<ReportWizardInfo> info = newInfo();
+    info->fields.push_back(field(u"customers.company"));
+    // Data, Fields, then on Label the width typed as 3 inches and the
+    // height's edit clicked, which takes the width; Finish.
+    const std::string steps = click(NextButton) + click(NextButton) + click(VRptWizLabelPage::ValueEdits[0])
+        + "key Home\nkey Shift+End\ntype 3\n" + click(VRptWizLabelPage::ValueEdits[1]) + click(FinishButton);
+    EXPECT_EQ(run(ReportWizardInfo::MailingLabelKind, *info, steps), 0);
+    EXPECT_EQ(info->accepted, 1);
+    EXPECT_EQ(info->labelLayout.detailWidth, 3 * 1440);
+    EXPECT_EQ(info->labelLayout.name, CString());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "User-Defined Label, 2 across");
+}
+
+} // namespace
