@@ -57,6 +57,17 @@ public:
     void addRectOption(const char16_t* name, RECT* member);
 
 protected:
+    // Writes a value the group keeps itself, as the option variables write
+    // theirs: only when a read now, starting from `unstored` (what the group
+    // holds when nothing is stored), gives something else.
+    template <class Value, class Reader, class Writer>
+    static void saveWhenChanged(const char16_t* subkey, const char16_t* name, const Value& value, Value unstored,
+                                Reader read, Writer write)
+    {
+        read(subkey, name, unstored);
+        if (!(unstored == value))
+            write(subkey, name, value);
+    }
     // The description of a value the group reads and writes itself.
     void describeValue(std::vector<OptionValueDescription>& values, const char16_t* subkey, const char16_t* name,
                        const CString& text, DWORD storedType) const;

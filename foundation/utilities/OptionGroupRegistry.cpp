@@ -163,10 +163,43 @@ OptionGroupRegistry& GetOptionGroups()
     return registry;
 }
 
-int64_t GetOptionNumber(const char16_t* subkey, const char16_t* name, int64_t defaultValue)
+namespace {
+
+// The installed group's number for the option, or none.
+bool groupNumber(const char16_t* subkey, const char16_t* name, int64_t& value)
 {
-    int64_t value = defaultValue;
-    if (const OptionVariable* variable = GetOptionGroups().findOption(subkey, name))
-        variable->number(value);
+    const OptionVariable* variable = GetOptionGroups().findOption(subkey, name);
+    return variable && variable->number(value);
+}
+
+} // namespace
+
+int16_t GetOptionFlag(const char16_t* subkey, const char16_t* name, int16_t defaultValue)
+{
+    int64_t number = 0;
+    if (groupNumber(subkey, name, number))
+        return static_cast<int16_t>(number);
+    int16_t value = defaultValue;
+    readBooleanValue(subkey, name, value);
+    return value;
+}
+
+uint32_t GetOptionColour(const char16_t* subkey, const char16_t* name, uint32_t defaultValue)
+{
+    int64_t number = 0;
+    if (groupNumber(subkey, name, number))
+        return static_cast<uint32_t>(number);
+    uint32_t value = defaultValue;
+    readColourValue(subkey, name, value);
+    return value;
+}
+
+int32_t GetOptionLong(const char16_t* subkey, const char16_t* name, int32_t defaultValue)
+{
+    int64_t number = 0;
+    if (groupNumber(subkey, name, number))
+        return static_cast<int32_t>(number);
+    int32_t value = defaultValue;
+    readLongValue(subkey, name, value);
     return value;
 }

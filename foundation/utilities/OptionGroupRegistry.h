@@ -98,7 +98,11 @@ template <class Group> Group* OptionGroupRegistry::instanceOf(Group*& cached, co
     return cached;
 }
 
-// The number held by the option `name` of the group of `subkey` (a boolean
-// as 0 or 1); `defaultValue` when the group, the value or a number cannot
-// be had.
-int64_t GetOptionNumber(const char16_t* subkey, const char16_t* name, int64_t defaultValue);
+// What code below the groups reads: the value of the option `name` of the
+// group of `subkey` when the group is installed (with the changes made to
+// it in memory), else what a read of the registry gives over
+// `defaultValue`. A boolean is stored as "Yes" or "No", a colour as a
+// number's text, a long as a number.
+int16_t GetOptionFlag(const char16_t* subkey, const char16_t* name, int16_t defaultValue);
+uint32_t GetOptionColour(const char16_t* subkey, const char16_t* name, uint32_t defaultValue);
+int32_t GetOptionLong(const char16_t* subkey, const char16_t* name, int32_t defaultValue);

@@ -116,13 +116,27 @@ TEST_F(OptionGroupRegistryTest, ThreadsAskingFirstTogetherGetOneGroup)
 TEST_F(OptionGroupRegistryTest, ValuesAreReachedBySubkeyAndNameThroughTheInstalledGroups)
 {
     setMachineText(u"DatabaseOptions", u"SortTableNames", u"No");
-    EXPECT_EQ(GetOptionNumber(u"DatabaseOptions", u"SortTableNames", 7), 0);
-    EXPECT_EQ(GetOptionNumber(u"DatabaseOptions", u"DataDirectory", 7), 7);
-    EXPECT_EQ(GetOptionNumber(u"DatabaseOptions", u"Missing", 7), 7);
-    EXPECT_EQ(GetOptionNumber(u"NotInstalled", u"SortTableNames", 7), 7);
+    EXPECT_EQ(GetOptionFlag(u"DatabaseOptions", u"SortTableNames", 1), 0);
+    // What the group holds in memory, not what is stored.
+    RegistryDatabaseGroup::getInstance()->sortTableNames = 1;
+    EXPECT_EQ(GetOptionFlag(u"DatabaseOptions", u"SortTableNames", 0), 1);
+    // A text is no number: the default.
+    EXPECT_EQ(GetOptionLong(u"DatabaseOptions", u"DataDirectory", 7), 7);
     const std::vector<CString> subkeys = GetOptionGroups().installedSubkeys();
-    ASSERT_GE(subkeys.size(), 2u);
     EXPECT_NE(std::find(subkeys.begin(), subkeys.end(), CString(u"Export")), subkeys.end());
+}
+
+TEST_F(OptionGroupRegistryTest, WithoutAnInstalledGroupValuesAreReadFromTheRegistry)
+{
+    setMachineText(u"Elsewhere", u"Flag", u"No");
+    setUserText(u"Elsewhere", u"Colour", u"0x20");
+    setUserNumber(u"Elsewhere", u"Long", 9);
+    EXPECT_EQ(GetOptionFlag(u"Elsewhere", u"Flag", 1), 0);
+    EXPECT_EQ(GetOptionFlag(u"Elsewhere", u"Missing", 1), 1);
+    EXPECT_EQ(GetOptionColour(u"Elsewhere", u"Colour", 5), 0x20u);
+    EXPECT_EQ(GetOptionColour(u"Elsewhere", u"Missing", 5), 5u);
+    EXPECT_EQ(GetOptionLong(u"Elsewhere", u"Long", 3), 9);
+    EXPECT_EQ(GetOptionGroups().findGroup(u"Elsewhere"), nullptr);
 }
 
 TEST_F(OptionGroupRegistryTest, TheLastDataDirectoryIsAFolderAndStartsFromTheOption)
