@@ -9,6 +9,7 @@
 #include "automation/shared/SavedDataOptions.h"
 #include "foundation/module/ShutdownSteps.h"
 #include "foundation/utilities/OptionGroupRegistry.h"
+#include "report/definition/RDReportOptions.h"
 
 namespace {
 
@@ -22,6 +23,28 @@ template <class Group> void installGroup()
     GetOptionGroups().installGroup(Group::Subkey, groupAccessor<Group>);
 }
 
+// What a new report takes from the database options and the report view options.
+void fillNewReportDefaults(RDReportOptions::DesignerDefaults& defaults)
+{
+    if (const DBManagerOptions* database = DBManagerOptions::getInstance()) {
+        defaults.hasDatabaseOptions = true;
+        defaults.useIndexForSpeed = static_cast<uint16_t>(database->indexSpeed);
+        defaults.convertDatabaseNullToDefault = static_cast<uint16_t>(database->convertDatabaseNullToDefault);
+        defaults.caseSensitiveSQLData = static_cast<uint16_t>(database->caseSensitiveSQLData);
+        defaults.doAsyncQuery = static_cast<uint16_t>(database->doAsyncQuery);
+        defaults.browseDistinct = static_cast<uint16_t>(database->browseDistinct);
+        defaults.verifyOnFirstRefresh = static_cast<uint16_t>(database->verifyOnFirstRefresh);
+        defaults.convertOtherNullsToDefault = static_cast<uint16_t>(database->convertOtherNullsToDefault);
+        defaults.verifyStoredProceduresOnFirstRefresh =
+            static_cast<uint16_t>(database->verifyStoredProceduresOnFirstRefresh);
+    }
+    if (const ReportViewOptions* view = ReportViewOptions::getInstance()) {
+        defaults.hasReportViewOptions = true;
+        defaults.zoom = static_cast<uint16_t>(view->previewStart);
+        defaults.groupTree = static_cast<uint16_t>(view->createGroupTree);
+    }
+}
+
 } // namespace
 
 void InstallDesignerOptionGroups()
@@ -33,6 +56,7 @@ void InstallDesignerOptionGroups()
     installGroup<LMExportOptions>();
     installGroup<PasteReportPartOptions>();
     installGroup<DBManagerOptions>();
+    RDReportOptions::setDesignerDefaultsSource(fillNewReportDefaults);
     (void)registerShutdownStep(ShutdownStep::StoreOptionGroups, [] { GetOptionGroups().saveAllGroups(); });
     (void)registerShutdownStep(ShutdownStep::DeleteOptionGroups, [] { GetOptionGroups().deleteAllGroups(); });
 }

@@ -69,8 +69,10 @@ std::vector<CString> OptionGroupRegistry::installedSubkeys()
 {
     const std::lock_guard<std::recursive_mutex> guard(m_lock);
     std::vector<CString> subkeys;
-    for (const auto& [subkey, accessor] : m_accessors)
-        subkeys.emplace_back(subkey);
+    for (const auto& [subkey, accessor] : m_accessors) {
+        if (accessor)
+            subkeys.emplace_back(subkey);
+    }
     return subkeys;
 }
 

@@ -35,7 +35,8 @@ public:
     void forgetGroup(LumoraReportsOptions* group);
 
     // A group class's accessor, by the group's subkey, for findOption and
-    // for listings; installing the same subkey again replaces it.
+    // for listings; installing the same subkey again replaces it, and a null
+    // accessor takes the group out of both.
     using GroupAccessor = LumoraReportsOptions* (*)();
     void installGroup(const char16_t* subkey, GroupAccessor accessor);
     // The subkeys of the installed groups in the order they were installed.

@@ -9,6 +9,7 @@
 #include "automation/shared/ReportViewOptions.h"
 #include "automation/shared/SavedDataOptions.h"
 #include "foundation/module/ShutdownSteps.h"
+#include "report/definition/RDReportOptions.h"
 #include "tests/automation/shared/OptionGroupsFixture.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,15 @@ namespace {
 class DesignerOptionGroupsTest : public OptionGroupsFixture {
 protected:
     DesignerOptionGroupsTest() { InstallDesignerOptionGroups(); }
+    // The rest of the test program runs without the installed groups.
+    ~DesignerOptionGroupsTest() override
+    {
+        for (const CString& subkey : GetOptionGroups().installedSubkeys())
+            GetOptionGroups().installGroup(subkey, nullptr);
+        RDReportOptions::setDesignerDefaultsSource(nullptr);
+        registerShutdownStep(ShutdownStep::StoreOptionGroups, nullptr);
+        registerShutdownStep(ShutdownStep::DeleteOptionGroups, nullptr);
+    }
 
     // The value names a group lists, in its order.
     static std::vector<std::u16string> namesOf(const char16_t* subkey)
@@ -218,6 +228,22 @@ TEST_F(DesignerOptionGroupsTest, TheDatabaseFileFiltersStartWithTheUsersDefault)
     FreeDatabaseFileFilterList(list, count);
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(list.empty());
+}
+
+TEST_F(DesignerOptionGroupsTest, ANewReportTakesTheDatabaseAndViewDefaults)
+{
+    setUserText(u"DatabaseOptions", u"IndexSpeed", u"No");
+    setUserText(u"DatabaseOptions", u"CaseSensitiveSQLData", u"Yes");
+    setMachineText(u"DatabaseOptions", u"BrowseDistinct", u"No");
+    ReportViewOptions::getInstance()->previewStart = 2;
+    ReportViewOptions::getInstance()->createGroupTree = 0;
+    RDReportOptions options;
+    options.applyDesignerDefaults();
+    EXPECT_EQ(options.getUseIndexForSpeed(), 0);
+    EXPECT_EQ(options.getCaseSensitiveSQLData(), 1);
+    EXPECT_EQ(options.getBrowseDistinct(), 0);
+    EXPECT_EQ(options.getZoomMode(), RDReportOptions::ZoomFitPage);
+    EXPECT_EQ(options.getCreateGroupTree(), 0);
 }
 
 } // namespace
