@@ -257,6 +257,7 @@ void DBManagerOptions::setDisplayDBFieldBy(int16_t mode)
 {
     displayDBFieldBy = mode;
     DBDatabaseOptions::setDisplayDBFieldByText(displayDBFieldByText(mode));
+    writeDisplayDBFieldBy(Subkey, u"DisplayDBFieldBy", mode);
 }
 
 CString DBManagerOptions::displayDBFieldByText(int16_t mode)

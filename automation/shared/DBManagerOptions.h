@@ -119,7 +119,8 @@ public:
     // stamp it has grown past are filled again.
     uint32_t getChangeCounter() const;
     void raiseChangeCounter();
-    // Sets "DisplayDBFieldBy" in the group and for the field lists.
+    // Sets "DisplayDBFieldBy" in the group and for the field lists, and
+    // writes it to the user's profile at once.
     void setDisplayDBFieldBy(int16_t mode);
 
     static CString displayDBFieldByText(int16_t mode);

@@ -104,9 +104,11 @@ TEST_F(DBManagerOptionsTest, TheDatabaseLayerTakesWhatTheGroupRead)
     EXPECT_TRUE(DBDatabaseOptions::getMapFieldsByOrdinalForAttachedRecordset());
     options->setDisplayDBFieldBy(2);
     EXPECT_EQ(DBDatabaseOptions::getDisplayDBFieldBy(), 2);
-    EXPECT_EQ(userText(u"DatabaseOptions", u"DisplayDBFieldBy"), u"Description") << "written at shut-down only";
-    shutDown();
     EXPECT_EQ(userText(u"DatabaseOptions", u"DisplayDBFieldBy"), u"NameAndDescription");
+    // Changed in memory only, it is written at shut-down.
+    options->displayDBFieldBy = 1;
+    shutDown();
+    EXPECT_EQ(userText(u"DatabaseOptions", u"DisplayDBFieldBy"), u"Description");
 }
 
 TEST_F(DBManagerOptionsTest, TheBrowseTimeoutIsStoredInSeconds)
