@@ -73,6 +73,9 @@ protected:
                        const CString& text, DWORD storedType) const;
 
 private:
+    // The registry deletes its groups without their leaving it one by one.
+    friend class OptionGroupRegistry;
+
     void addOption(const char16_t* name, std::unique_ptr<OptionVariable> variable);
 
     // A name whose variable could not be made maps to none and is neither

@@ -148,8 +148,10 @@ void OptionGroupRegistry::deleteAllGroups()
     const std::lock_guard<std::recursive_mutex> guard(m_lock);
     std::unordered_map<std::u16string, LumoraReportsOptions*> groups;
     groups.swap(m_groups);
-    for (const auto& [subkey, group] : groups)
+    for (const auto& [subkey, group] : groups) {
+        group->m_registered = false;
         delete group;
+    }
     for (const auto& [address, clear] : m_caches)
         clear();
 }
