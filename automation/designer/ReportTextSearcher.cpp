@@ -2,7 +2,7 @@
 
 #include "analysis/grid/RDGridGroup.h"
 #include "analysis/gridobject/RDGridObject.h"
-#include "automation/shared/DesignerOptionGroups.h"
+#include "automation/shared/ReportViewOptions.h"
 #include "platform/nls/CaseMapping.h"
 #include "platform/nls/CharacterTypes.h"
 #include "report/definition/RDDesignerOptions.h"

@@ -3,7 +3,7 @@
 // of several scripts, the dialog-less step's results and marking all.
 #include "automation/designer/ReportTextSearcher.h"
 
-#include "automation/shared/DesignerOptionGroups.h"
+#include "automation/shared/ReportViewOptions.h"
 #include "fields/objects/RDFieldObject.h"
 #include "objects/text/NewObjectFonts.h"
 #include "objects/text/RDTextObject.h"

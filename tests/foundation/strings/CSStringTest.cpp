@@ -251,7 +251,7 @@ TEST(CSStringTest, AssignAndLoadSafe)
     EXPECT_TRUE(text.assignSafe(nullptr));
     EXPECT_TRUE(text.IsEmpty());
     text = u"old";
-    EXPECT_FALSE(text.loadStringSafe(1)); // no entry
+    EXPECT_FALSE(text.loadStringSafe(3)); // no entry
     EXPECT_TRUE(text.IsEmpty());
 }
 

@@ -170,7 +170,7 @@ TEST_F(LoadFormattedMessageTest, FormatsStringResources)
 
 TEST_F(LoadFormattedMessageTest, MissingStringsAndBadArgumentsGiveNull)
 {
-    EXPECT_EQ(LoadFormattedMessage(1, {u"a"}), nullptr);
+    EXPECT_EQ(LoadFormattedMessage(3, {u"a"}), nullptr);
     EXPECT_EQ(LoadFormattedMessage(14411, {u"GetFont"}), nullptr);
     EXPECT_EQ(LoadFormattedMessage(4445, {7}), nullptr);
 }
@@ -180,7 +180,7 @@ TEST_F(LoadFormattedMessageTest, FormatResourceOfTheEngineString)
     CSString text;
     EXPECT_TRUE(text.formatResource(4445, {u"a.rpt"}));
     EXPECT_EQ(text, u"Details: a.rpt");
-    EXPECT_FALSE(text.formatResource(1, {u"a.rpt"}));
+    EXPECT_FALSE(text.formatResource(3, {u"a.rpt"}));
     EXPECT_TRUE(text.IsEmpty());
     text = u"stale";
     EXPECT_FALSE(text.formatResource(14411, {u"only one"}));
