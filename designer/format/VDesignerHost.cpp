@@ -59,6 +59,16 @@ int VDesignerHost::runRunningTotalDialog(RunningTotalDialogRequest& request)
     return m_runningTotal ? m_runningTotal(request) : IDCANCEL;
 }
 
+void VDesignerHost::registerFormulaWorkshop(FormulaWorkshopRunner runner)
+{
+    m_formulaWorkshop = std::move(runner);
+}
+
+FormulaWorkshopOutcome VDesignerHost::RunFormulaWorkshop(const FormulaWorkshopRequest& request)
+{
+    return m_formulaWorkshop ? m_formulaWorkshop(request) : FormulaWorkshopOutcome::Cancelled;
+}
+
 void VDesignerHost::sectionRemoving(RDSection*)
 {
     // The headless designer shows no section that would need forgetting.

@@ -21,6 +21,7 @@ public:
     using InsertSubreportRunner = std::function<int(HWND parent, RDReportDocument& document, const VARIANT& designers,
         InsertSubreportChoice& choice)>;
     using RunningTotalRunner = std::function<int(RunningTotalDialogRequest& request)>;
+    using FormulaWorkshopRunner = std::function<FormulaWorkshopOutcome(const FormulaWorkshopRequest& request)>;
 
     // The process's host (registered runners live as long as it does).
     static VDesignerHost& instance();
@@ -31,6 +32,7 @@ public:
     void registerEditSummaryDialog(EditSummaryRunner runner);
     void registerEditPromptingVarDialog(EditPromptingVarRunner runner);
     void registerRunningTotalDialog(RunningTotalRunner runner);
+    void registerFormulaWorkshop(FormulaWorkshopRunner runner);
 
     void sectionRemoving(RDSection* section) override;
     int runHighlightingDialog(RDReportObject& object, const HighlightingItemList& items,
@@ -47,6 +49,8 @@ public:
         InsertSubreportChoice& choice) override;
     // The registered running total expert's answer; IDCANCEL without one.
     int runRunningTotalDialog(RunningTotalDialogRequest& request) override;
+    // The registered workshop's answer; Cancelled without one.
+    FormulaWorkshopOutcome RunFormulaWorkshop(const FormulaWorkshopRequest& request) override;
 
 private:
     VDesignerHost() = default;
@@ -56,4 +60,5 @@ private:
     EditSummaryRunner m_editSummary;
     EditPromptingVarRunner m_editPromptingVar;
     RunningTotalRunner m_runningTotal;
+    FormulaWorkshopRunner m_formulaWorkshop;
 };
