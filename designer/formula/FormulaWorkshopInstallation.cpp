@@ -46,8 +46,19 @@ FormulaWorkshopOutcome runWorkshopForHostRequest(const FormulaWorkshopRequest& r
 
 } // namespace
 
-void InstallFormulaWorkshop()
+FormulaWorkshopInstallation::FormulaWorkshopInstallation()
+    : m_previous(SetFormulaWorkshopRunner(&runWorkshopForFormatRequest))
 {
-    (void)SetFormulaWorkshopRunner(&runWorkshopForFormatRequest);
     VDesignerHost::instance().registerFormulaWorkshop(&runWorkshopForHostRequest);
+}
+
+FormulaWorkshopInstallation::~FormulaWorkshopInstallation()
+{
+    VDesignerHost::instance().registerFormulaWorkshop(nullptr);
+    (void)SetFormulaWorkshopRunner(m_previous);
+}
+
+std::unique_ptr<FormulaWorkshopInstallation> InstallFormulaWorkshop()
+{
+    return std::make_unique<FormulaWorkshopInstallation>();
 }

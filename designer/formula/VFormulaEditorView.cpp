@@ -8,7 +8,6 @@
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
-#include <memory>
 #include <new>
 
 namespace {
@@ -49,16 +48,17 @@ int askFormulaEditorQuestion(HWND owner, uint32_t textId, UINT style)
     return MessageBoxW(owner, text.GetString(), caption.GetString(), style);
 }
 
-// Whether the text compiles as the field's formula, tried on a copy so
-// that the field keeps its text until the command changes it.
-bool formulaTextCompiles(const RDFieldDefinitionInterface& field, const CString& text, uint32_t syntax)
+// Whether the text compiles as the field's formula. The field is given the
+// text for the compile and its own text back at once, so that only the
+// save's command changes it.
+bool formulaTextCompiles(RDFieldDefinitionInterface& field, const CString& text, uint32_t syntax)
 {
-    std::unique_ptr<RDFieldDefinitionInterface> copy(field.duplicateFormula());
-    if (!copy)
-        return true;
-    copy->setFormulaText(text, syntax);
-    const uint32_t status = copy->compile();
-    if (status)
+    const CString kept = field.getFormulaText();
+    const uint32_t keptSyntax = field.getSyntax();
+    field.setFormulaText(text, syntax);
+    const uint32_t status = field.compile();
+    field.setFormulaText(kept, keptSyntax);
+    if (field.compile() || status)
         ClearCurrentError();
     return status == 0;
 }

@@ -557,7 +557,8 @@ bool VGeneralEditorController::runOwnCommand(UINT id)
 
 BOOL VGeneralEditorController::OnCmdMsg(UINT id, int code)
 {
-    if (code != 0)
+    // Menus and buttons (0) and accelerators (1) give commands; the rest are notifications.
+    if (code != 0 && code != 1)
         return CSECDialogFrame::OnCmdMsg(id, code);
     if (id == IDCANCEL || id == CloseCommand) {
         onClose();

@@ -16,6 +16,7 @@
 #include "tools/lumora/design/FieldValuesDialog.h"
 #include "tools/lumora/design/CssClassDialog.h"
 #include "tools/lumora/design/FontColourDialog.h"
+#include "tools/lumora/design/FormulaWorkshopDialog.h"
 #include "tools/lumora/design/GalleryDialog.h"
 #include "tools/lumora/design/GridLinesDialog.h"
 #include "tools/lumora/design/GridStyleDialog.h"
@@ -458,6 +459,12 @@ const std::vector<DesignDialog>& DesignDialogs()
             "names; Update moves the selected connection or tables to the explorer's choice at once; after Close "
             "it prints whether the report changed and each table's connection, and saves the report when it did",
             true, false, false, false, RunSetLocationDialog, true},
+        {"formula-workshop",
+            "the formula workshop on REPORT (on the report formula --formula names): the tree of its formula "
+            "fields, selection formulas and current formula, and the editor of the selected one; New, Rename and "
+            "Delete and each save are undoable commands; after it closes it prints the report formulas, the "
+            "number of commands it ran and the undo step, and saves the report when it changed",
+            true, false, false, false, RunFormulaWorkshopDialog, true},
     };
     return dialogs;
 }
