@@ -561,7 +561,7 @@ BOOL VGeneralEditorController::OnCmdMsg(UINT id, int code)
     if (code != 0 && code != 1)
         return CSECDialogFrame::OnCmdMsg(id, code);
     if (id == IDCANCEL || id == CloseCommand) {
-        onClose();
+        onCancel();
         return TRUE;
     }
     // The restricted and debugger modes offer no command that changes the tree.
@@ -714,6 +714,15 @@ BOOL VGeneralEditorController::OnWndMsg(UINT message, WPARAM wParam, LPARAM lPar
     default:
         return CSECDialogFrame::OnWndMsg(message, wParam, lParam, result);
     }
+}
+
+BOOL VGeneralEditorController::PreTranslateMessage(MSG* msg)
+{
+    // A dialog opened from the workshop (a name, a question) has its keys
+    // to itself: the frame's accelerators and dialog keys are for its own windows.
+    if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd))
+        return FALSE;
+    return CSECDialogFrame::PreTranslateMessage(msg);
 }
 
 void VGeneralEditorController::showError(uint32_t status)

@@ -127,6 +127,7 @@ public:
 
     BOOL onUpdateCmdUI(CCmdUI* cmdUI) override;
     void onCancel() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
     BOOL onCreateClient() override;
