@@ -425,4 +425,71 @@ TEST_F(VGeneralEditorControllerTest, EachRootsCaptionGivesItsNodeKind)
     EXPECT_EQ(childKind, WorkshopNodeKind::FormulaFields) << "a node below a root is of the root's kind";
 }
 
+TEST_F(VGeneralEditorControllerTest, ARefreshRebuildsTheMarkedGroupsInTheirOrderAndNothingWithoutAMark)
+{
+    FormulaWorkshopRequest request = requestFor(nullptr);
+    WorkshopFrameTestFrame frame(request, document);
+    std::vector<WorkshopNodeKind> unmarked;
+    CString keptSelection;
+    std::vector<WorkshopNodeKind> marked;
+    CString selectedAfter;
+    bool extraShown = false;
+    bool marksCleared = false;
+    std::vector<WorkshopNodeKind> debugger;
+    frame.atClose = [&](WorkshopFrameTestFrame& open) {
+        CSTreeCtrl& tree = open.getTree();
+        VGeneralEditItemSource& source = open.getItemSource();
+        tree.expandItem(source.findRootItem(tree, WorkshopNodeKind::FormulaFields), TRUE);
+        tree.m_notifyParent = 0;
+        tree.selectItem(formulaItem(open, u"Share"), TRUE);
+        const WorkshopItemPath totalPath = VGeneralEditItemSource::getItemPath(tree, formulaItem(open, u"Total"));
+        unmarked = source.refreshMarkedKinds(tree, totalPath, false);
+        keptSelection = tree.getItemText(tree.getSelectedItem());
+        addFormula(u"Extra", u"4");
+        for (WorkshopNodeKind kind :
+            {WorkshopNodeKind::SelectionFormulas, WorkshopNodeKind::FormulaFields, WorkshopNodeKind::CurrentFormula})
+            source.markKindForRefresh(kind);
+        marked = source.refreshMarkedKinds(tree, totalPath, false);
+        selectedAfter = tree.getItemText(tree.getSelectedItem());
+        extraShown = formulaItem(open, u"Extra") != nullptr;
+        marksCleared = !source.isMarkedForRefresh(WorkshopNodeKind::FormulaFields)
+            && !source.isMarkedForRefresh(WorkshopNodeKind::SelectionFormulas);
+        source.markKindForRefresh(WorkshopNodeKind::FormulaFields);
+        debugger = source.refreshMarkedKinds(tree, totalPath, true);
+        marksCleared = marksCleared && !source.isMarkedForRefresh(WorkshopNodeKind::FormulaFields);
+        tree.m_notifyParent = 1;
+    };
+    run(frame, "key Escape\n");
+    ASSERT_EQ(frame.looks, 1);
+    EXPECT_TRUE(unmarked.empty());
+    EXPECT_EQ(keptSelection, CString(u"Share")) << "without a mark the selection is not restored";
+    // No current formula is shown, so its group has nothing to rebuild.
+    EXPECT_EQ(marked, (std::vector<WorkshopNodeKind>{WorkshopNodeKind::FormulaFields,
+                          WorkshopNodeKind::SelectionFormulas}));
+    EXPECT_EQ(selectedAfter, CString(u"Total"));
+    EXPECT_TRUE(extraShown);
+    EXPECT_TRUE(marksCleared);
+    EXPECT_TRUE(debugger.empty()) << "in debugger mode only the call stack is rebuilt";
+}
+
+TEST_F(VGeneralEditorControllerTest, AFormulaWithoutAGroupIsShownUnderCurrentFormula)
+{
+    RDFormulaFieldDefinition* other = nullptr;
+    ASSERT_EQ(fields->createFormulaField(u"Other", other, RDFieldDefinition::OtherSelectionTextFormula), 0u);
+    FormulaWorkshopRequest request = requestFor(other);
+    WorkshopFrameTestFrame frame(request, document);
+    frame.setup(VGeneralEditorController::GeneralMode, other, nullptr, 0);
+    std::vector<CString> roots;
+    RDFieldDefinitionInterface* shown = nullptr;
+    frame.atClose = [&](WorkshopFrameTestFrame& open) {
+        CSTreeCtrl& tree = open.getTree();
+        for (HTREEITEM root = tree.getRootItem(); root; root = tree.getNextSiblingItem(root))
+            roots.push_back(tree.getItemText(root));
+        shown = open.getEditorView().getField();
+    };
+    run(frame, "key Escape\n");
+    EXPECT_EQ(roots, (std::vector<CString>{u"Formula Fields", u"Selection Formulas", u"Current Formula"}));
+    EXPECT_EQ(shown, other) << "its editor opens at once";
+}
+
 } // namespace
