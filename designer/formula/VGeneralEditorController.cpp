@@ -137,8 +137,19 @@ BOOL VGeneralEditorController::onCreateClient()
         reinterpret_cast<LPCWSTR>(static_cast<UINT_PTR>(AcceleratorTable)));
     updateTitle();
     focusTree();
-    PostMessage(SelectTargetMessage);
+    SendMessage(SelectTargetMessage);
     return TRUE;
+}
+
+LRESULT VGeneralEditorController::onKickIdle(WPARAM wParam, LPARAM idleCount)
+{
+    // The target is selected once the window is up and before the first
+    // key reaches it, so that what is typed goes to the target's editor.
+    if (!m_targetSelected) {
+        m_targetSelected = 1;
+        SendMessage(SelectTargetMessage);
+    }
+    return CSECDialogFrame::onKickIdle(wParam, idleCount);
 }
 
 bool VGeneralEditorController::createTreeBar()
@@ -451,6 +462,9 @@ void VGeneralEditorController::onSelectTarget()
 {
     m_focusEditorAfterRefresh = 1;
     selectObject(m_target);
+    // The selection's notification comes later; the editor opens now.
+    onTreeSelectionChanged(m_tree.getSelectedItem());
+    m_focusEditorAfterRefresh = 0;
     m_editorView.focusEditor();
 }
 

@@ -58,7 +58,8 @@ public:
     static constexpr UINT RedoCommand = 57644;
     static constexpr UINT HelpCommand = 57670;
 
-    // Posted to itself: select the target, show the error, refresh the marked kinds.
+    // To itself: select the target (at the first idle time), show the
+    // error, refresh the marked kinds (posted).
     static constexpr UINT SelectTargetMessage = WM_USER + 0x234;
     static constexpr UINT ShowErrorMessage = WM_USER + 0x235;
     static constexpr UINT RefreshMessage = WM_USER + 0x236;
@@ -133,6 +134,7 @@ protected:
     BOOL onCreateClient() override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     BOOL OnCmdMsg(UINT id, int code) override;
+    LRESULT onKickIdle(WPARAM wParam, LPARAM idleCount) override;
 
 private:
     // The tree hands its label edits to the frame.
@@ -187,6 +189,7 @@ private:
     int m_lastCount = 0;
     uint16_t m_focusEditorAfterRefresh = 0;
     uint16_t m_menuUpdate = 0;
+    uint16_t m_targetSelected = 0;
     CString m_editorTitle;
     CString m_title;
 };
