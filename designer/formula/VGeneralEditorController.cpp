@@ -521,7 +521,9 @@ void VGeneralEditorController::onCancel()
 
 void VGeneralEditorController::closeWorkshop()
 {
-    (void)m_editorView.queryCloseEditor(false);
+    // A saved editor closes with its window; only unsaved text is asked about.
+    if (m_editorView.isModified())
+        (void)m_editorView.queryCloseEditor(false);
     if (m_mode != RestrictedMode && m_document)
         m_document->UpdateAllViews(nullptr, generalEditorClosedHint, nullptr);
     endModal(IDCANCEL);
