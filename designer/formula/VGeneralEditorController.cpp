@@ -738,6 +738,9 @@ BOOL VGeneralEditorController::PreTranslateMessage(MSG* msg)
     // to itself: the frame's accelerators and dialog keys are for its own windows.
     if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd))
         return FALSE;
+    // While a label is edited its keys (Enter, Escape) are the label edit's.
+    if (isLabelEditing())
+        return FALSE;
     return CSECDialogFrame::PreTranslateMessage(msg);
 }
 

@@ -492,4 +492,20 @@ TEST_F(VGeneralEditorControllerTest, AFormulaWithoutAGroupIsShownUnderCurrentFor
     EXPECT_EQ(shown, other) << "its editor opens at once";
 }
 
+TEST_F(VGeneralEditorControllerTest, F2RenamesTheFormulaInTheTreeAsOneStep)
+{
+    {
+        FormulaWorkshopRequest request = requestFor(total);
+        WorkshopFrameTestFrame frame(request, document);
+        frame.setup(VGeneralEditorController::GeneralMode, total, nullptr, 0);
+        run(frame, "click 1014\nkey Home\nkey Down\nkey F2\nkey Control+A\ntype Grand\nkey Enter\nkey Escape\n");
+    }
+    EXPECT_EQ(fields->findFormulaField(u"Total"), nullptr);
+    ASSERT_NE(fields->findFormulaField(u"Grand"), nullptr);
+    EXPECT_EQ(undoCount(), 1);
+    ASSERT_EQ(document->undoCommand(), 0u);
+    EXPECT_NE(fields->findFormulaField(u"Total"), nullptr);
+}
+
 } // namespace
+
