@@ -8,6 +8,7 @@
 #include "designer/formula/WorkshopContextMenu.h"
 #include "fields/manager/RDFieldManager.h"
 #include "platform/mfc/windows/CCmdUI.h"
+#include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"

@@ -97,7 +97,7 @@ BOOL VGeneralEditorController::WorkshopTree::onEndLabelEdit(HTREEITEM item, CStr
 
 VGeneralEditorController::VGeneralEditorController(FormulaWorkshopRequest& request, RDReportDocument* document)
     : CSECDialogFrame(request.parent ? CWnd::FromHandle(request.parent) : nullptr), m_document(document),
-      m_request(request), m_editorView(document), m_itemSource(document, request), m_tree(m_itemSource, *this),
+      m_editorView(document), m_itemSource(document, request), m_tree(m_itemSource, *this),
       m_formulaController(*this), m_selectionController(this, this), m_currentController(this, this)
 {
     generalEditorOpenWorkshop = this;
@@ -724,8 +724,9 @@ BOOL VGeneralEditorController::OnWndMsg(UINT message, WPARAM wParam, LPARAM lPar
             info->ptMinTrackSize.x = std::min<LONG>(MinimumTrackSize.cx, GetSystemMetrics(SM_CXFULLSCREEN));
             info->ptMinTrackSize.y = std::min<LONG>(MinimumTrackSize.cy, GetSystemMetrics(SM_CYFULLSCREEN));
         }
+        (void)handled;
         *result = 0;
-        return handled || TRUE;
+        return TRUE;
     }
     default:
         return CSECDialogFrame::OnWndMsg(message, wParam, lParam, result);

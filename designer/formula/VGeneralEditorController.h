@@ -167,7 +167,6 @@ private:
     bool isLabelEditing() const;
 
     RDReportDocument* m_document;
-    FormulaWorkshopRequest& m_request;
     RDFieldDefinitionInterface* m_target = nullptr;
     uint32_t m_mode = GeneralMode;
     uint32_t m_editorChoice = ChooseFromFormula;
