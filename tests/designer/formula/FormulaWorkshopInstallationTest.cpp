@@ -4,11 +4,14 @@
 // typed text; uninstalled, the request answers Cancel again.
 #include "designer/formula/FormulaWorkshopInstallation.h"
 
+#include "designer/experts/RunSelectExpert.h"
 #include "designer/formula/VGeneralEditorController.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "formula/services/FormulaLanguageServices.h"
+#include "foundation/containers/CSStringArray.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "report/definition/RDReportDefinition.h"
 #include "report/formulas/FormulaServices.h"
 #include "tests/designer/format/FormatEditorTestSupport.h"
 #include "tests/report/ReportTestSupport.h"
@@ -75,4 +78,32 @@ TEST_F(FormulaWorkshopInstallationTest, AFormatPagesNewFormulaIsEditedAndHandedB
     EXPECT_EQ(after.formula, nullptr);
 }
 
+TEST_F(FormulaWorkshopInstallationTest, AnUnreadableSelectionIsMendedInTheWorkshopBeforeTheSelectExpert)
+{
+    installedReport.addDatabaseField(u"Orders", u"Amount", RDFieldDefinition::NumberType);
+    RDFormulaFieldDefinition* record = nullptr;
+    ASSERT_EQ(installedReport.fields->createFormulaField(u"rs", record, RDFieldDefinition::RecordSelection), 0u);
+    installedReport.definition->setSelectionFormula(RDFieldDefinition::RecordSelection, record);
+    RDFormulaFieldDefinition* group = nullptr;
+    ASSERT_EQ(installedReport.fields->createFormulaField(u"gs", group, RDFieldDefinition::GroupSelection), 0u);
+    installedReport.definition->setSelectionFormula(RDFieldDefinition::GroupSelection, group);
+    record->setFormulaText(u"{Orders.Amount} >", 0);
+    const auto installed = InstallFormulaWorkshop();
+    InputDriver driver;
+    std::istringstream script("key Control+A\ntype {Orders.Amount} > 5\nkey Control+S\nclick 2\n");
+    std::string error;
+    ASSERT_TRUE(driver.readScript(script, error)) << error;
+    EventSource* previous = SetEventSource(&driver);
+    const SelectExpertResult result = RunSelectExpert(*installedReport.document, nullptr, nullptr);
+    SetEventSource(previous);
+    EXPECT_EQ(result.result, IDCANCEL);
+    EXPECT_TRUE(driver.exhausted()) << "the workshop, then the select expert, took the steps";
+    EXPECT_EQ(record->getFormulaText(), CString(u"{Orders.Amount} > 5"));
+    CSStringArray names;
+    EXPECT_EQ(installedReport.document->getUndoNames(names), 1);
+    ASSERT_EQ(installedReport.document->undoCommand(), 0u);
+    EXPECT_EQ(record->getFormulaText(), CString(u"{Orders.Amount} >"));
+}
+
 } // namespace
+
