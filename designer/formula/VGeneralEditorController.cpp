@@ -137,7 +137,6 @@ BOOL VGeneralEditorController::onCreateClient()
         reinterpret_cast<LPCWSTR>(static_cast<UINT_PTR>(AcceleratorTable)));
     updateTitle();
     focusTree();
-    SendMessage(SelectTargetMessage);
     return TRUE;
 }
 

@@ -430,6 +430,7 @@ const std::string& designDescription()
                       "dialog on a field's values. --group N names the group of REPORT (1 the outermost) "
                       "for a dialog on one group. --file SUB.rpt names the report file a dialog takes in. "
                       "--name NAME names the parameter of REPORT a dialog edits. "
+                      "--formula NAME names the report formula the formula workshop opens on. "
                       "--list prints the dialogs, a line each: the name, then what it is.";
     }();
     return description;
