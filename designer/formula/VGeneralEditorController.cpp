@@ -757,10 +757,15 @@ void VGeneralEditorController::markTreeChanged()
 void VGeneralEditorController::rebuildNodeGroup(int32_t group, const CString& selectPath)
 {
     WorkshopItemPath path;
-    if (selectPath.IsEmpty())
+    if (selectPath.IsEmpty()) {
         path = VGeneralEditItemSource::getItemPath(m_tree, m_tree.getSelectedItem());
-    else
-        path.push_back(selectPath);
+    } else {
+        // getNodePath's form: the captions from the root down, a line each.
+        int start = 0;
+        for (int end = selectPath.Find(u'\n'); end >= 0; start = end + 1, end = selectPath.Find(u'\n', start))
+            path.push_back(selectPath.Mid(start, end - start));
+        path.push_back(selectPath.Mid(start));
+    }
     refreshNodeKind(static_cast<WorkshopNodeKind>(group), path);
 }
 
@@ -795,7 +800,14 @@ HTREEITEM VGeneralEditorController::getParentNode(HTREEITEM node) const
 
 CString VGeneralEditorController::getNodePath(HTREEITEM node) const
 {
-    return m_tree.getItemPath(node);
+    // A line break never is part of a caption: it parts them.
+    CString path;
+    for (const CString& caption : VGeneralEditItemSource::getItemPath(m_tree, node)) {
+        if (!path.IsEmpty())
+            path += u"\n";
+        path += caption;
+    }
+    return path;
 }
 
 void VGeneralEditorController::setChangeNotifications(bool on)

@@ -507,5 +507,25 @@ TEST_F(VGeneralEditorControllerTest, F2RenamesTheFormulaInTheTreeAsOneStep)
     EXPECT_NE(fields->findFormulaField(u"Total"), nullptr);
 }
 
+TEST_F(VGeneralEditorControllerTest, AControllersRebuildSelectsTheNodeAtThePathItGave)
+{
+    addFormula(u"a.b", u"5");
+    FormulaWorkshopRequest request = requestFor(nullptr);
+    WorkshopFrameTestFrame frame(request, document);
+    std::vector<CString> selected;
+    frame.atClose = [&](WorkshopFrameTestFrame& open) {
+        CSTreeCtrl& tree = open.getTree();
+        tree.expandItem(open.getItemSource().findRootItem(tree, WorkshopNodeKind::FormulaFields), TRUE);
+        for (const char16_t* name : {u"Share", u"a.b"}) {
+            open.rebuildNodeGroup(static_cast<int32_t>(WorkshopNodeKind::FormulaFields),
+                open.getNodePath(formulaItem(open, name)));
+            open.SendMessage(VGeneralEditorController::RefreshMessage);
+            selected.push_back(tree.getItemText(tree.getSelectedItem()));
+        }
+    };
+    run(frame, "key Escape\n");
+    EXPECT_EQ(selected, (std::vector<CString>{u"Share", u"a.b"}));
+}
+
 } // namespace
 
