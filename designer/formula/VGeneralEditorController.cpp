@@ -2,6 +2,7 @@
 
 #include "commands/framework/RDMultipleCommandCommand.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "platform/controls/ToolbarControl.h"
 #include "platform/controls/TreeView.h"
 #include "platform/mfc/core/AfxState.h"
 #include "platform/mfc/windows/CCmdUI.h"
@@ -181,8 +182,17 @@ bool VGeneralEditorController::createToolBars()
         toolBar.SetWindowText(generalEditorString(bar.title).GetString());
         if (bar.id == GeneralToolBarId)
             toolBar.setDropDown(NewCommand);
-        dockControlBar(&toolBar, AFX_IDW_DOCKBAR_TOP);
+        // The bar is made empty: it is given the extent of its buttons before it docks.
+        RECT last{};
+        const int count = static_cast<int>(toolBar.SendMessage(TB_BUTTONCOUNT));
+        if (count > 0)
+            toolBar.SendMessage(TB_GETITEMRECT, static_cast<WPARAM>(count - 1), reinterpret_cast<LPARAM>(&last));
+        toolBar.MoveWindow(0, 0, last.right, last.bottom);
     }
+    // A bar docked later goes above the ones before: the last first, so that
+    // they run down in the table's order.
+    for (auto bar = m_toolBars.rbegin(); bar != m_toolBars.rend(); ++bar)
+        dockControlBar(&*bar, AFX_IDW_DOCKBAR_TOP);
     return true;
 }
 
