@@ -23,6 +23,15 @@ constexpr AcceleratorTableEntry EditorAccelerators[] = {
     {FVIRTKEY, 0x2E, 57632},
 };
 
+// The formula workshop's table: New, Save and close, Save, Delete,
+// Escape, Rename, the editor's focus and the expert switch.
+constexpr UINT FormulaWorkshopAcceleratorTable = 16918;
+constexpr AcceleratorTableEntry FormulaWorkshopAccelerators[] = {
+    {FVIRTKEY | FCONTROL, 'N', 40002}, {FVIRTKEY | FCONTROL, 'S', 46624}, {FVIRTKEY | FALT, 'S', 46625},
+    {FVIRTKEY, 0x2E, 40004}, {FVIRTKEY, 0x1B, 2}, {FVIRTKEY, 0x71, 40003}, {FVIRTKEY, 0x75, 46637},
+    {FVIRTKEY | FALT, 'X', 46631},
+};
+
 // The entries in the resource layout: three little-endian words and padding each.
 template <size_t Count>
 std::vector<uint8_t> acceleratorResourceBytes(const AcceleratorTableEntry (&entries)[Count])
@@ -46,4 +55,8 @@ void RegisterAcceleratorTables(HINSTANCE instance)
     RegisterBinaryResource(instance, RT_ACCELERATOR,
                            reinterpret_cast<LPCWSTR>(static_cast<uintptr_t>(EditorAcceleratorTable)), editor.data(),
                            static_cast<DWORD>(editor.size()));
+    const std::vector<uint8_t> workshop = acceleratorResourceBytes(FormulaWorkshopAccelerators);
+    RegisterBinaryResource(instance, RT_ACCELERATOR,
+                           reinterpret_cast<LPCWSTR>(static_cast<uintptr_t>(FormulaWorkshopAcceleratorTable)),
+                           workshop.data(), static_cast<DWORD>(workshop.size()));
 }

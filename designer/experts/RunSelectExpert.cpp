@@ -15,8 +15,9 @@ namespace {
 
 // A formula whose text did not parse is offered to the workshop; false
 // when the workshop was accepted and the text still does not parse.
-bool offerUnparsedFormula(SelectionFormulaContext& context, RDFieldManagerInterface* fields, CWnd* parent)
+bool offerUnparsedFormula(SelectExpertRun& run, int which, RDFieldManagerInterface* fields, CWnd* parent)
 {
+    SelectionFormulaContext& context = run.context(which);
     if (!context.formula || context.tree || context.formula->getFormulaText().IsEmpty())
         return true;
     FormatFormulaRequest request;
@@ -26,6 +27,8 @@ bool offerUnparsedFormula(SelectionFormulaContext& context, RDFieldManagerInterf
     request.valueKind = 1;
     if (!RunFormulaWorkshop(request))
         return true;
+    // The workshop's edit is a command of its own: Cancel here keeps it.
+    run.keepCurrentText(which);
     if (ParseSelectionFormula(context.formula, context.tree) == 0)
         return true;
     ClearCurrentError();
@@ -45,7 +48,7 @@ SelectExpertResult RunSelectExpert(RDReportDocument& document, CWnd* parent, RDF
         ClearCurrentError();
     bool opens = true;
     for (int which : {SelectExpertRun::RecordFormula, SelectExpertRun::GroupFormula})
-        opens = opens && offerUnparsedFormula(run.context(which), fields, parent);
+        opens = opens && offerUnparsedFormula(run, which, fields, parent);
     if (opens) {
         FieldSelectionDialog dialog(parent, run, fields, initialField, true, &outcome.fieldAdded);
         outcome.result = dialog.DoModal();

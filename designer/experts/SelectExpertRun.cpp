@@ -96,3 +96,11 @@ uint32_t SelectExpertRun::commit(int& commands)
     }
     return Status::Ok;
 }
+
+void SelectExpertRun::keepCurrentText(int which)
+{
+    if (const RDFieldDefinitionInterface* formula = m_contexts[which].formula) {
+        m_keptTexts[which] = formula->getFormulaText();
+        m_keptSyntaxes[which] = formula->getSyntax();
+    }
+}

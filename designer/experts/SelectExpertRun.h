@@ -26,6 +26,9 @@ public:
     [[nodiscard]] uint32_t start();
     // The record (0) or group (1) selection's context, its tree parsed.
     SelectionFormulaContext& context(int which) { return m_contexts[which]; }
+    // The formula's text and syntax as it is now become the kept ones: a
+    // change the formula workshop made as its own command stays.
+    void keepCurrentText(int which);
     // Both formulas back to their kept texts and syntaxes.
     [[nodiscard]] uint32_t cancel();
     // Each changed formula set back and changed again by a text command run

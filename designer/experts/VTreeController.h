@@ -77,6 +77,19 @@ public:
     // has nothing to delete); the caller's.
     virtual bool makeDeleteCommand(HTREEITEM node, CSCommand*& command) = 0;
     virtual bool canCreate(const std::vector<HTREEITEM>&) const { return false; }
+    // A label edit of the node: allowed (result 0) or refused (-1); the
+    // edited label applied (result 0) or refused (-1). Refused by default.
+    virtual void beginLabelEdit(HTREEITEM, int32_t& result) { result = -1; }
+    virtual void endLabelEdit(HTREEITEM, const CString&, int32_t& result) { result = -1; }
+    // Shows the node's alternate (properties) editor.
+    virtual void activateItem(HTREEITEM) {}
+    // The node stands for an object that a delete would take.
+    virtual bool hasObject(HTREEITEM) const { return false; }
+    // The controller's New applies to the selection whose first node is given.
+    virtual bool ownsSelection(HTREEITEM) const { return false; }
+    virtual bool canDrag() const { return false; }
+    virtual bool canDrop(HTREEITEM) const { return false; }
+    virtual void drop(HTREEITEM) {}
     virtual bool canRename() const { return false; }
     virtual bool canDuplicate() const { return false; }
     virtual void afterRebuild() {}

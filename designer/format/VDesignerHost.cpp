@@ -69,6 +69,16 @@ bool VDesignerHost::runFindDialog(RDReportDocument& document, RDReportObject* st
     return m_findDialog && m_findDialog(document, start);
 }
 
+void VDesignerHost::registerFormulaWorkshop(FormulaWorkshopRunner runner)
+{
+    m_formulaWorkshop = std::move(runner);
+}
+
+FormulaWorkshopOutcome VDesignerHost::RunFormulaWorkshop(const FormulaWorkshopRequest& request)
+{
+    return m_formulaWorkshop ? m_formulaWorkshop(request) : FormulaWorkshopOutcome::Cancelled;
+}
+
 void VDesignerHost::sectionRemoving(RDSection*)
 {
     // The headless designer shows no section that would need forgetting.

@@ -22,6 +22,7 @@ public:
         InsertSubreportChoice& choice)>;
     using RunningTotalRunner = std::function<int(RunningTotalDialogRequest& request)>;
     using FindDialogRunner = std::function<bool(RDReportDocument& document, RDReportObject* start)>;
+    using FormulaWorkshopRunner = std::function<FormulaWorkshopOutcome(const FormulaWorkshopRequest& request)>;
 
     // The process's host (registered runners live as long as it does).
     static VDesignerHost& instance();
@@ -33,6 +34,7 @@ public:
     void registerEditPromptingVarDialog(EditPromptingVarRunner runner);
     void registerRunningTotalDialog(RunningTotalRunner runner);
     void registerFindDialog(FindDialogRunner runner);
+    void registerFormulaWorkshop(FormulaWorkshopRunner runner);
 
     void sectionRemoving(RDSection* section) override;
     int runHighlightingDialog(RDReportObject& object, const HighlightingItemList& items,
@@ -51,6 +53,8 @@ public:
     int runRunningTotalDialog(RunningTotalDialogRequest& request) override;
     // The registered find dialog; false (no dialog) without one.
     bool runFindDialog(RDReportDocument& document, RDReportObject* start) override;
+    // The registered workshop's answer; Cancelled without one.
+    FormulaWorkshopOutcome RunFormulaWorkshop(const FormulaWorkshopRequest& request) override;
 
 private:
     VDesignerHost() = default;
@@ -61,4 +65,5 @@ private:
     EditPromptingVarRunner m_editPromptingVar;
     RunningTotalRunner m_runningTotal;
     FindDialogRunner m_findDialog;
+    FormulaWorkshopRunner m_formulaWorkshop;
 };

@@ -8,6 +8,7 @@
 #include "designer/experts/DesignerExperts.h"
 #include "designer/formula/ChooseFieldDialogInstallation.h"
 #include "designer/formula/DesignerOptionsDialogs.h"
+#include "designer/formula/FormulaWorkshopInstallation.h"
 #include "designer/experts/VMapFieldMappingHost.h"
 #include "designer/format/DesignerEditors.h"
 #include "designer/format/VDesignerHost.h"
@@ -47,6 +48,7 @@ const CommandOption FormatOption{"--format", "OBJECT"};
 const CommandOption GroupOption{"--group", "N"};
 const CommandOption ListOption{"--list"};
 const CommandOption NameOption{"--name", "NAME"};
+const CommandOption FormulaOption{"--formula", "NAME"};
 const CommandOption ObjectOption{"--object", "NAME"};
 const CommandOption PageOption{"--page", "NAME"};
 const CommandOption ScriptOption{"--script", "FILE"};
@@ -90,6 +92,9 @@ std::string designArgumentProblem(const DesignDialog& dialog, const CommandArgum
     // Only the parameter definition dialog edits a parameter by name.
     if (arguments.has(NameOption.name) && std::strcmp(dialog.name, "parameter") != 0)
         return std::string("the dialog ") + dialog.name + " takes no --name";
+    // Only the formula workshop opens on a formula.
+    if (arguments.has(FormulaOption.name) && std::strcmp(dialog.name, "formula-workshop") != 0)
+        return std::string("the dialog ") + dialog.name + " takes no --formula";
     // Only the change of one group's options is opened on a group.
     const bool groupDialog = std::strcmp(dialog.name, "change-group") == 0;
     if (arguments.has(GroupOption.name) != groupDialog)
@@ -230,7 +235,7 @@ int checkDesignOptionValues(const CommandArguments& arguments)
 {
     for (const CommandOption* option :
         {&ScriptOption, &RenderOption, &StepsOption, &ObjectOption, &FormatOption, &PageOption, &FieldOption,
-            &GroupOption, &FileOption, &NameOption}) {
+            &GroupOption, &FileOption, &NameOption, &FormulaOption}) {
         if (arguments.has(option->name) && arguments.value(option->name).empty())
             return ReportUsageError(std::string(option->name) + " needs " + option->valueName);
     }
@@ -244,7 +249,7 @@ int checkDesignOptionValues(const CommandArguments& arguments)
 int runFormatDesign(const CommandArguments& arguments)
 {
     for (const CommandOption* option :
-        {&DialogOption, &ObjectOption, &StepsOption, &FieldOption, &GroupOption, &NameOption}) {
+        {&DialogOption, &ObjectOption, &StepsOption, &FieldOption, &GroupOption, &NameOption, &FormulaOption}) {
         if (arguments.has(option->name))
             return ReportUsageError(std::string("--format takes no ") + option->name);
     }
@@ -324,6 +329,7 @@ int runDesign(const CommandArguments& arguments)
 {
     InstallDesignerEditors();
     InstallDesignerExperts();
+    const auto formulaWorkshop = InstallFormulaWorkshop();
     InstallDesignerDatabaseDialogs();
     InstallDesignerOptionsDialogs();
     InstallChooseFieldDialog();
@@ -370,6 +376,8 @@ int runDesign(const CommandArguments& arguments)
         context.page = arguments.value(PageOption.name);
     if (arguments.has(NameOption.name))
         context.name = arguments.value(NameOption.name);
+    if (arguments.has(FormulaOption.name))
+        context.formula = arguments.value(FormulaOption.name);
 
     ReportHost host;
     std::unique_ptr<RDReportDocument> document;
@@ -424,6 +432,7 @@ const std::string& designDescription()
                       "dialog on a field's values. --group N names the group of REPORT (1 the outermost) "
                       "for a dialog on one group. --file SUB.rpt names the report file a dialog takes in. "
                       "--name NAME names the parameter of REPORT a dialog edits. "
+                      "--formula NAME names the report formula the formula workshop opens on. "
                       "--list prints the dialogs, a line each: the name, then what it is.";
     }();
     return description;
@@ -436,7 +445,7 @@ const std::vector<HostCommand>& DesignCommands()
     static const std::vector<HostCommand> commands = {
         {"design", "[REPORT]",
             {DialogOption, FormatOption, PageOption, ObjectOption, ScriptOption, RenderOption, StepsOption, ListOption,
-                EditTextOption, FieldOption, GroupOption, FileOption, NameOption},
+                EditTextOption, FieldOption, GroupOption, FileOption, NameOption, FormulaOption},
             designDescription().c_str(), runDesign,
             CommandOutput{.option = "--render", .inputs = {0}, .inputOptions = {"--script", "--steps", "--file"}}},
     };

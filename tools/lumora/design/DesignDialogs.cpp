@@ -16,6 +16,7 @@
 #include "tools/lumora/design/FieldValuesDialog.h"
 #include "tools/lumora/design/CssClassDialog.h"
 #include "tools/lumora/design/FontColourDialog.h"
+#include "tools/lumora/design/FormulaWorkshopDialog.h"
 #include "tools/lumora/design/GalleryDialog.h"
 #include "tools/lumora/design/GridLinesDialog.h"
 #include "tools/lumora/design/GridStyleDialog.h"
@@ -477,6 +478,12 @@ const std::vector<DesignDialog>& DesignDialogs()
             "words and the direction; Find Next and Mark All select objects in reading order, each selection "
             "printed (sections and object names); nothing is saved",
             true, false, false, false, RunFindTextDesignDialog},
+        {"formula-workshop",
+            "the formula workshop on REPORT (on the report formula --formula names): the tree of its formula "
+            "fields, selection formulas and current formula, and the editor of the selected one; New, Rename and "
+            "Delete and each save are undoable commands; after it closes it prints the report formulas, the "
+            "number of commands it ran and the undo step, and saves the report when it changed",
+            true, false, false, false, RunFormulaWorkshopDialog, true},
     };
     return dialogs;
 }

@@ -31,6 +31,8 @@ struct DesignContext {
     std::string page;
     // The parameter --name names for a dialog that edits one; empty when not given.
     std::string name;
+    // The formula --formula names for the formula workshop; empty when not given.
+    std::string formula;
 };
 
 struct DesignOutcome {

@@ -1,0 +1,3 @@
+#include "designer/formula/VGeneralItemSource.h"
+
+IMPLEMENT_DYNAMIC(VGeneralItemSource, VItemSource)

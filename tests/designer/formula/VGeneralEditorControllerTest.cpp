@@ -1,0 +1,531 @@
+// The formula workshop run as a person runs it, through the input driver:
+// a typed text saved is one undoable command; the title names the editor
+// and the formula; a refused save question keeps the shown node and its
+// text; a second workshop asked for while one is open is refused and the
+// open text kept; the restricted and debugger modes disable the commands
+// that change the tree and open other nodes read-only; the default and
+// minimum sizes; Delete from the tree and a delete of several formulas are
+// one undo step each; New names and adds a formula; the roots' kinds.
+#include "designer/formula/VGeneralEditorController.h"
+
+#include "designer/formula/RunFormulaWorkshop.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "formula/services/FormulaLanguageServices.h"
+#include "foundation/containers/CSStringArray.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "platform/mfc/windows/CCmdUI.h"
+#include "platform/user/WindowGeometry.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/FormulaWorkshopRequest.h"
+#include "report/formulas/FormulaServices.h"
+#include "tests/designer/format/FormatEditorTestSupport.h"
+#include "tests/report/ReportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace formateditortest;
+
+namespace {
+
+// Answers every box with one button and keeps the texts asked.
+class WorkshopFrameTestSink : public IHostMessageSink {
+public:
+    int showMessageBox(const MessageBoxRequest& request) override
+    {
+        texts.push_back(request.text);
+        return answer;
+    }
+    int answer = IDCANCEL;
+    std::vector<std::u16string> texts;
+};
+
+// Records what the frame's update sets.
+class WorkshopFrameTestCmdUI : public CCmdUI {
+public:
+    void Enable(BOOL on) override
+    {
+        enabled = on != FALSE;
+        CCmdUI::Enable(on);
+    }
+    bool enabled = true;
+};
+
+// The workshop with a look inside it as it is closed (Escape, close box).
+class WorkshopFrameTestFrame : public VGeneralEditorController {
+public:
+    using VGeneralEditorController::VGeneralEditorController;
+
+    void onCancel() override
+    {
+        if (atClose) {
+            const std::function<void(WorkshopFrameTestFrame&)> hook = std::move(atClose);
+            atClose = nullptr;
+            hook(*this);
+            ++looks;
+        }
+        VGeneralEditorController::onCancel();
+    }
+
+    std::function<void(WorkshopFrameTestFrame&)> atClose;
+    int looks = 0;
+};
+
+class VGeneralEditorControllerTest : public FormatEditorTest {
+protected:
+    void SetUp() override
+    {
+        FormatEditorTest::SetUp();
+        m_previousServices = SetFormulaServices(&m_services);
+        m_previousSink = SetHostMessageSink(&sink);
+        fields = workshopReport.fields;
+        total = addFormula(u"Total", u"1");
+        share = addFormula(u"Share", u"2");
+        for (uint32_t kind : {RDFieldDefinition::RecordSelection, RDFieldDefinition::GroupSelection}) {
+            if (workshopReport.definition->getSelectionFormula(kind))
+                continue;
+            RDFormulaFieldDefinition* formula = nullptr;
+            ASSERT_EQ(fields->createFormulaField(kind == RDFieldDefinition::RecordSelection ? u"rs" : u"gs", formula,
+                          kind),
+                0u);
+            workshopReport.definition->setSelectionFormula(kind, formula);
+        }
+    }
+    void TearDown() override
+    {
+        SetHostMessageSink(m_previousSink);
+        SetFormulaServices(m_previousServices);
+        ClearCurrentError();
+        FormatEditorTest::TearDown();
+    }
+    RDFormulaFieldDefinition* addFormula(const char16_t* name, const char16_t* text)
+    {
+        RDFormulaFieldDefinition* formula = nullptr;
+        EXPECT_EQ(fields->createFormulaField(name, formula, RDFieldDefinition::ReportFormula), 0u);
+        if (formula)
+            formula->setFormulaText(text, 0);
+        return formula;
+    }
+    FormulaWorkshopRequest requestFor(RDFieldDefinitionInterface* target)
+    {
+        return FormulaWorkshopRequest(target, fields, nullptr, 0, 0);
+    }
+    // Runs the frame on the script's steps.
+    static int run(WorkshopFrameTestFrame& frame, const std::string& steps)
+    {
+        InputDriver driver;
+        std::istringstream script(steps);
+        std::string error;
+        EXPECT_TRUE(driver.readScript(script, error)) << error;
+        EventSource* previous = SetEventSource(&driver);
+        const int result = frame.doModal();
+        SetEventSource(previous);
+        return result;
+    }
+    int32_t undoCount()
+    {
+        CSStringArray names;
+        return document->getUndoNames(names);
+    }
+    CString undoName()
+    {
+        CString name;
+        (void)document->getUndoCommandName(name);
+        return name;
+    }
+    HTREEITEM formulaItem(WorkshopFrameTestFrame& frame, const CString& caption)
+    {
+        CSTreeCtrl& tree = frame.getTree();
+        HTREEITEM root = frame.getItemSource().findRootItem(tree, WorkshopNodeKind::FormulaFields);
+        for (HTREEITEM item = root ? tree.getChildItem(root) : nullptr; item; item = tree.getNextSiblingItem(item)) {
+            if (tree.getItemText(item) == caption)
+                return item;
+        }
+        return nullptr;
+    }
+
+    FormulaLanguageServices m_services;
+    FormulaServices* m_previousServices = nullptr;
+    IHostMessageSink* m_previousSink = nullptr;
+    WorkshopFrameTestSink sink;
+    // A report of its own formulas only, so that the tree shows just them.
+    reporttest::TestReport workshopReport;
+    RDReportDocument* document = workshopReport.document;
+    RDFieldManager* fields = nullptr;
+    RDFormulaFieldDefinition* total = nullptr;
+    RDFormulaFieldDefinition* share = nullptr;
+};
+
+TEST_F(VGeneralEditorControllerTest, ATypedTextSavedIsOneStepThatUndoTakesBack)
+{
+    {
+        FormulaWorkshopRequest request = requestFor(total);
+        WorkshopFrameTestFrame frame(request, document);
+        frame.setup(VGeneralEditorController::GeneralMode, total, nullptr, 0);
+        run(frame, "key Control+A\ntype 2 + 3\nkey Control+S\n");
+        EXPECT_EQ(frame.m_hWnd, nullptr) << "Save and close ended the run";
+    }
+    EXPECT_EQ(total->getFormulaText(), CString(u"2 + 3"));
+    EXPECT_EQ(undoCount(), 1);
+    EXPECT_EQ(undoName(), CString(u"Edit Formula"));
+    ASSERT_EQ(document->undoCommand(), 0u);
+    EXPECT_EQ(total->getFormulaText(), CString(u"1"));
+    EXPECT_EQ(VGeneralEditorController::getOpenWorkshop(), nullptr);
+}
+
+TEST_F(VGeneralEditorControllerTest, TheTitleNamesTheEditorAndThenTheFormula)
+{
+    const struct {
+        RDFieldDefinitionInterface* target;
+        const char16_t* title;
+    } cases[] = {
+        {nullptr, u"Formula Workshop"},
+        {total, u"Formula Workshop - Formula Editor - Total"},
+        {workshopReport.definition->getSelectionFormula(RDFieldDefinition::RecordSelection),
+            u"Formula Workshop - Record Selection Formula Editor"},
+    };
+    for (const auto& c : cases) {
+        FormulaWorkshopRequest request = requestFor(c.target);
+        WorkshopFrameTestFrame frame(request, document);
+        frame.setup(VGeneralEditorController::GeneralMode, c.target, nullptr, 0);
+        CString title;
+        bool editor = false;
+        frame.atClose = [&](WorkshopFrameTestFrame& open) {
+            title = open.getTitle();
+            editor = !open.getEditorView().hasNoEditor();
+        };
+        run(frame, "key Escape\n");
+        EXPECT_EQ(frame.looks, 1);
+        EXPECT_EQ(title, CString(c.title));
+        EXPECT_EQ(editor, c.target != nullptr) << "only a target opens an editor";
+    }
+}
+
+TEST_F(VGeneralEditorControllerTest, ARefusedSaveQuestionKeepsTheShownNodeAndItsText)
+{
+    for (int answer : {IDCANCEL, IDNO}) {
+        sink.texts.clear();
+        sink.answer = answer;
+        FormulaWorkshopRequest request = requestFor(total);
+        WorkshopFrameTestFrame frame(request, document);
+        frame.setup(VGeneralEditorController::GeneralMode, total, nullptr, 0);
+        CString selected;
+        CString shown;
+        frame.atClose = [&](WorkshopFrameTestFrame& open) {
+            CSTreeCtrl& tree = open.getTree();
+            selected = tree.getItemText(tree.getSelectedItem());
+            shown = open.getEditorView().getField() ? open.getEditorView().getField()->getName() : CString();
+        };
+        sink.answer = answer;
+        run(frame, "key Control+A\ntype 9\nclick 1014\nkey Home\nkey Down\nkey Down\nkey Escape\n");
+        ASSERT_FALSE(sink.texts.empty());
+        EXPECT_EQ(sink.texts.front(), std::u16string(u"Do you want to save your changes?"));
+        if (answer == IDCANCEL) {
+            EXPECT_EQ(selected, CString(u"Total")) << "the node shown is selected again";
+            EXPECT_EQ(shown, CString(u"Total"));
+        } else {
+            EXPECT_EQ(shown, CString(u"Share")) << "No drops the text and moves on";
+        }
+        EXPECT_EQ(total->getFormulaText(), CString(u"1"));
+        EXPECT_EQ(undoCount(), 0);
+    }
+}
+
+TEST_F(VGeneralEditorControllerTest, AWorkshopAskedForWhileOneIsOpenIsRefusedAndTheTextKept)
+{
+    FormulaWorkshopRequest request = requestFor(total);
+    WorkshopFrameTestFrame frame(request, document);
+    frame.setup(VGeneralEditorController::GeneralMode, total, nullptr, 0);
+    bool nested = true;
+    CString text;
+    int32_t formulas = 0;
+    frame.atClose = [&](WorkshopFrameTestFrame& open) {
+        EXPECT_EQ(VGeneralEditorController::getOpenWorkshop(), &open);
+        FormulaWorkshopRequest second = requestFor(nullptr);
+        second.valueChoice = 1;
+        second.attribute = 1;
+        nested = RunFormulaWorkshop(second);
+        EXPECT_EQ(second.field, nullptr) << "a refused request makes no formatting formula";
+        text = open.getEditorView().getText();
+        formulas = fields->getNFormulaFields(false);
+        open.getEditorView().showEditorFor(nullptr, false);
+    };
+    const int32_t before = fields->getNFormulaFields(false);
+    run(frame, "key Control+A\ntype 7 * 6\nkey Escape\n");
+    EXPECT_EQ(frame.looks, 1);
+    EXPECT_FALSE(nested);
+    EXPECT_EQ(text, CString(u"7 * 6"));
+    EXPECT_EQ(formulas, before);
+}
+
+TEST_F(VGeneralEditorControllerTest, TheRestrictedAndDebuggerModesLockTheTreeCommands)
+{
+    // Any object stands for the error chain of a formula that failed.
+    CSObject& debuggerState = *fields;
+    const struct {
+        uint32_t mode;
+        CSObject* state;
+        bool locked;
+    } cases[] = {
+        {VGeneralEditorController::RestrictedMode, nullptr, true},
+        {VGeneralEditorController::GeneralMode, &debuggerState, true},
+        {VGeneralEditorController::GeneralMode, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        FormulaWorkshopRequest request = requestFor(total);
+        WorkshopFrameTestFrame frame(request, document);
+        frame.setup(c.mode, total, c.state, 0);
+        std::vector<bool> enabled;
+        bool otherReadOnly = false;
+        bool targetReadOnly = true;
+        frame.atClose = [&](WorkshopFrameTestFrame& open) {
+            for (UINT id : {40002u, 40003u, 40004u, 57643u, 57644u, 45540u}) {
+                WorkshopFrameTestCmdUI commandUI;
+                commandUI.m_nID = id;
+                commandUI.m_pMenu = reinterpret_cast<HMENU>(1);
+                open.updateCommandUI(id, commandUI);
+                enabled.push_back(commandUI.enabled);
+            }
+            open.showEditorForItem(formulaItem(open, u"Share"));
+            otherReadOnly = open.getEditorView().isReadOnly();
+            open.showEditorForItem(formulaItem(open, u"Total"));
+            targetReadOnly = open.getEditorView().isReadOnly();
+        };
+        run(frame, "key Control+N\nkey Escape\nkey Escape\n");
+        EXPECT_EQ(frame.looks, 1);
+        if (c.locked) {
+            EXPECT_EQ(enabled, std::vector<bool>(6, false));
+            EXPECT_TRUE(otherReadOnly) << "every node but the target opens read-only";
+            EXPECT_EQ(fields->findFormulaField(u"Formula"), nullptr);
+        } else {
+            EXPECT_TRUE(enabled.front()) << "New from a menu";
+            EXPECT_FALSE(otherReadOnly);
+        }
+        EXPECT_EQ(targetReadOnly, c.state != nullptr) << "in debugger mode only the call stack is editable";
+        EXPECT_EQ(undoCount(), 0);
+    }
+}
+
+TEST_F(VGeneralEditorControllerTest, TheWindowOpensAtItsDefaultSizeAndKeepsItsMinimum)
+{
+    const struct {
+        const char* steps;
+        SIZE size;
+    } cases[] = {
+        {"key Escape\n", {800, 600}},
+        {"size 120,90\nkey Escape\n", {300, 200}},
+        {"size 640,480\nkey Escape\n", {640, 480}},
+    };
+    for (const auto& c : cases) {
+        FormulaWorkshopRequest request = requestFor(nullptr);
+        WorkshopFrameTestFrame frame(request, document);
+        RECT rect{};
+        frame.atClose = [&](WorkshopFrameTestFrame& open) { open.GetWindowRect(&rect); };
+        run(frame, c.steps);
+        EXPECT_EQ(rect.right - rect.left, c.size.cx) << c.steps;
+        EXPECT_EQ(rect.bottom - rect.top, c.size.cy) << c.steps;
+    }
+}
+
+TEST_F(VGeneralEditorControllerTest, DeleteInTheTreeOfOneOrTwoFormulasIsOneStep)
+{
+    const struct {
+        const char* steps;
+        std::vector<const char16_t*> deleted;
+        const char16_t* undo;
+    } cases[] = {
+        {"click 1014\nkey Home\nkey Down\nkey Delete\nkey Escape\n", {u"Total"}, u"Delete Formula"},
+        {"click 1014\nkey Home\nkey Down\nkey Shift+Down\nkey Delete\nkey Escape\n", {u"Total", u"Share"},
+            u"Delete"},
+    };
+    for (const auto& c : cases) {
+        {
+            FormulaWorkshopRequest request = requestFor(total);
+            WorkshopFrameTestFrame frame(request, document);
+            frame.setup(VGeneralEditorController::GeneralMode, total, nullptr, 0);
+            run(frame, c.steps);
+        }
+        for (const char16_t* name : c.deleted)
+            EXPECT_EQ(fields->findFormulaField(name), nullptr) << c.steps;
+        EXPECT_EQ(undoCount(), 1) << c.steps;
+        EXPECT_EQ(undoName(), CString(c.undo)) << c.steps;
+        ASSERT_EQ(document->undoCommand(), 0u);
+        for (const char16_t* name : c.deleted)
+            EXPECT_NE(fields->findFormulaField(name), nullptr) << "undo brings it back";
+        document->getCommandHistory().clearCommandHistory();
+        total = fields->findFormulaField(u"Total");
+    }
+}
+
+TEST_F(VGeneralEditorControllerTest, ADeleteAcrossGroupsThatOneCannotTakeDeletesNothing)
+{
+    FormulaWorkshopRequest request = requestFor(nullptr);
+    WorkshopFrameTestFrame frame(request, document);
+    bool refreshed = false;
+    frame.atClose = [&](WorkshopFrameTestFrame& open) {
+        CSTreeCtrl& tree = open.getTree();
+        HTREEITEM selection = open.getItemSource().findRootItem(tree, WorkshopNodeKind::SelectionFormulas);
+        tree.expandItem(open.getItemSource().findRootItem(tree, WorkshopNodeKind::FormulaFields), TRUE);
+        tree.expandItem(selection, TRUE);
+        tree.selectItem(formulaItem(open, u"Total"), TRUE);
+        tree.SetItemSelected(tree.getChildItem(selection));
+        open.deleteSelectedItems();
+        refreshed = formulaItem(open, u"Total") != nullptr;
+    };
+    run(frame, "key Escape\n");
+    ASSERT_EQ(frame.looks, 1);
+    ASSERT_FALSE(sink.texts.empty());
+    EXPECT_EQ(sink.texts.front(), std::u16string(u"There was an error while deleting."));
+    EXPECT_NE(fields->findFormulaField(u"Total"), nullptr);
+    EXPECT_EQ(undoCount(), 0);
+    EXPECT_TRUE(refreshed) << "the tree is built again after the delete";
+}
+
+TEST_F(VGeneralEditorControllerTest, NewAsksForANameAndAddsAnEmptyFormulaItShows)
+{
+    FormulaWorkshopRequest request = requestFor(nullptr);
+    WorkshopFrameTestFrame frame(request, document);
+    CString shown;
+    frame.atClose = [&](WorkshopFrameTestFrame& open) {
+        shown = open.getEditorView().getField() ? open.getEditorView().getField()->getName() : CString();
+    };
+    run(frame, "key Control+N\nclick 17385\ntype Margin\nclick 1\nkey Escape\n");
+    RDFormulaFieldDefinition* made = fields->findFormulaField(u"Margin");
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->getFormulaText().IsEmpty());
+    EXPECT_EQ(undoCount(), 1);
+    EXPECT_EQ(shown, CString(u"Margin")) << "the new formula's node is selected and its editor shown";
+}
+
+TEST_F(VGeneralEditorControllerTest, EachRootsCaptionGivesItsNodeKind)
+{
+    FormulaWorkshopRequest request = requestFor(nullptr);
+    WorkshopFrameTestFrame frame(request, document);
+    std::vector<std::pair<CString, WorkshopNodeKind>> roots;
+    WorkshopNodeKind childKind = WorkshopNodeKind::None;
+    frame.atClose = [&](WorkshopFrameTestFrame& open) {
+        CSTreeCtrl& tree = open.getTree();
+        for (HTREEITEM root = tree.getRootItem(); root; root = tree.getNextSiblingItem(root))
+            roots.emplace_back(tree.getItemText(root), open.getItemSource().getNodeKind(tree, root));
+        tree.expandItem(tree.getRootItem(), TRUE);
+        const HTREEITEM child = formulaItem(open, u"Share");
+        childKind = child ? open.getItemSource().getNodeKind(tree, child) : WorkshopNodeKind::None;
+    };
+    run(frame, "key Escape\n");
+    const std::vector<std::pair<CString, WorkshopNodeKind>> expected = {
+        {u"Formula Fields", WorkshopNodeKind::FormulaFields},
+        {u"Selection Formulas", WorkshopNodeKind::SelectionFormulas},
+    };
+    EXPECT_EQ(roots, expected);
+    EXPECT_EQ(childKind, WorkshopNodeKind::FormulaFields) << "a node below a root is of the root's kind";
+}
+
+TEST_F(VGeneralEditorControllerTest, ARefreshRebuildsTheMarkedGroupsInTheirOrderAndNothingWithoutAMark)
+{
+    FormulaWorkshopRequest request = requestFor(nullptr);
+    WorkshopFrameTestFrame frame(request, document);
+    std::vector<WorkshopNodeKind> unmarked;
+    CString keptSelection;
+    std::vector<WorkshopNodeKind> marked;
+    CString selectedAfter;
+    bool extraShown = false;
+    bool marksCleared = false;
+    std::vector<WorkshopNodeKind> debugger;
+    frame.atClose = [&](WorkshopFrameTestFrame& open) {
+        CSTreeCtrl& tree = open.getTree();
+        VGeneralEditItemSource& source = open.getItemSource();
+        tree.expandItem(source.findRootItem(tree, WorkshopNodeKind::FormulaFields), TRUE);
+        tree.m_notifyParent = 0;
+        tree.selectItem(formulaItem(open, u"Share"), TRUE);
+        const WorkshopItemPath totalPath = VGeneralEditItemSource::getItemPath(tree, formulaItem(open, u"Total"));
+        unmarked = source.refreshMarkedKinds(tree, totalPath, false);
+        keptSelection = tree.getItemText(tree.getSelectedItem());
+        addFormula(u"Extra", u"4");
+        for (WorkshopNodeKind kind :
+            {WorkshopNodeKind::SelectionFormulas, WorkshopNodeKind::FormulaFields, WorkshopNodeKind::CurrentFormula})
+            source.markKindForRefresh(kind);
+        marked = source.refreshMarkedKinds(tree, totalPath, false);
+        selectedAfter = tree.getItemText(tree.getSelectedItem());
+        extraShown = formulaItem(open, u"Extra") != nullptr;
+        marksCleared = !source.isMarkedForRefresh(WorkshopNodeKind::FormulaFields)
+            && !source.isMarkedForRefresh(WorkshopNodeKind::SelectionFormulas);
+        source.markKindForRefresh(WorkshopNodeKind::FormulaFields);
+        debugger = source.refreshMarkedKinds(tree, totalPath, true);
+        marksCleared = marksCleared && !source.isMarkedForRefresh(WorkshopNodeKind::FormulaFields);
+        tree.m_notifyParent = 1;
+    };
+    run(frame, "key Escape\n");
+    ASSERT_EQ(frame.looks, 1);
+    EXPECT_TRUE(unmarked.empty());
+    EXPECT_EQ(keptSelection, CString(u"Share")) << "without a mark the selection is not restored";
+    // No current formula is shown, so its group has nothing to rebuild.
+    EXPECT_EQ(marked, (std::vector<WorkshopNodeKind>{WorkshopNodeKind::FormulaFields,
+                          WorkshopNodeKind::SelectionFormulas}));
+    EXPECT_EQ(selectedAfter, CString(u"Total"));
+    EXPECT_TRUE(extraShown);
+    EXPECT_TRUE(marksCleared);
+    EXPECT_TRUE(debugger.empty()) << "in debugger mode only the call stack is rebuilt";
+}
+
+TEST_F(VGeneralEditorControllerTest, AFormulaWithoutAGroupIsShownUnderCurrentFormula)
+{
+    RDFormulaFieldDefinition* other = nullptr;
+    ASSERT_EQ(fields->createFormulaField(u"Other", other, RDFieldDefinition::OtherSelectionTextFormula), 0u);
+    FormulaWorkshopRequest request = requestFor(other);
+    WorkshopFrameTestFrame frame(request, document);
+    frame.setup(VGeneralEditorController::GeneralMode, other, nullptr, 0);
+    std::vector<CString> roots;
+    RDFieldDefinitionInterface* shown = nullptr;
+    frame.atClose = [&](WorkshopFrameTestFrame& open) {
+        CSTreeCtrl& tree = open.getTree();
+        for (HTREEITEM root = tree.getRootItem(); root; root = tree.getNextSiblingItem(root))
+            roots.push_back(tree.getItemText(root));
+        shown = open.getEditorView().getField();
+    };
+    run(frame, "key Escape\n");
+    EXPECT_EQ(roots, (std::vector<CString>{u"Formula Fields", u"Selection Formulas", u"Current Formula"}));
+    EXPECT_EQ(shown, other) << "its editor opens at once";
+}
+
+TEST_F(VGeneralEditorControllerTest, F2RenamesTheFormulaInTheTreeAsOneStep)
+{
+    {
+        FormulaWorkshopRequest request = requestFor(total);
+        WorkshopFrameTestFrame frame(request, document);
+        frame.setup(VGeneralEditorController::GeneralMode, total, nullptr, 0);
+        run(frame, "click 1014\nkey Home\nkey Down\nkey F2\nkey Control+A\ntype Grand\nkey Enter\nkey Escape\n");
+    }
+    EXPECT_EQ(fields->findFormulaField(u"Total"), nullptr);
+    ASSERT_NE(fields->findFormulaField(u"Grand"), nullptr);
+    EXPECT_EQ(undoCount(), 1);
+    ASSERT_EQ(document->undoCommand(), 0u);
+    EXPECT_NE(fields->findFormulaField(u"Total"), nullptr);
+}
+
+TEST_F(VGeneralEditorControllerTest, AControllersRebuildSelectsTheNodeAtThePathItGave)
+{
+    addFormula(u"a.b", u"5");
+    FormulaWorkshopRequest request = requestFor(nullptr);
+    WorkshopFrameTestFrame frame(request, document);
+    std::vector<CString> selected;
+    frame.atClose = [&](WorkshopFrameTestFrame& open) {
+        CSTreeCtrl& tree = open.getTree();
+        tree.expandItem(open.getItemSource().findRootItem(tree, WorkshopNodeKind::FormulaFields), TRUE);
+        for (const char16_t* name : {u"Share", u"a.b"}) {
+            open.rebuildNodeGroup(static_cast<int32_t>(WorkshopNodeKind::FormulaFields),
+                open.getNodePath(formulaItem(open, name)));
+            open.SendMessage(VGeneralEditorController::RefreshMessage);
+            selected.push_back(tree.getItemText(tree.getSelectedItem()));
+        }
+    };
+    run(frame, "key Escape\n");
+    EXPECT_EQ(selected, (std::vector<CString>{u"Share", u"a.b"}));
+}
+
+} // namespace
+
