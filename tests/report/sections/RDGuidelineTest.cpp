@@ -166,7 +166,7 @@ TEST_F(GuidelineTest, SectionRulerRoundTripsWithConnectionsToTheSectionsObjects)
         });
         auto reader = readerOf(kind, &m_report, bytes);
         RDVerticalRulerDefinition* read = nullptr;
-        ASSERT_EQ(createVerticalRulerFromRecord(*reader, m_detail, read), Status::Ok);
+        ASSERT_EQ(LoadVerticalRulerDefinition(*reader, m_detail, read), Status::Ok);
         std::unique_ptr<RDVerticalRulerDefinition> owner(read);
         expectSentinel(*reader);
         ASSERT_EQ(read->getGuidelineCount(), 2);
@@ -287,7 +287,7 @@ TEST_F(GuidelineTest, RulerWhoseCountPromisesMissingGuidelinesFails)
     });
     auto reader = readerOf(ArchiveKind::plain, &m_report, bytes);
     RDVerticalRulerDefinition* read = nullptr;
-    EXPECT_NE(createVerticalRulerFromRecord(*reader, m_detail, read), Status::Ok);
+    EXPECT_NE(LoadVerticalRulerDefinition(*reader, m_detail, read), Status::Ok);
     EXPECT_EQ(read, nullptr);
 }
 
