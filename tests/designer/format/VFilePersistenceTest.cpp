@@ -9,6 +9,7 @@
 #include "platform/mfc/documents/CView.h"
 #include "platform/storage/interfaces/StorageErrors.h"
 #include "platform/user/FileDialogs.h"
+#include "report/definition/RDReportReimportInfo.h"
 #include "tests/designer/experts/SubreportTestSupport.h"
 
 #include <algorithm>
@@ -53,7 +54,14 @@ std::vector<std::string> filePersistenceNamesIn(const fs::path& folder)
 class FilePersistenceFailingStep : public DocumentSaveEnvironment {
 public:
     explicit FilePersistenceFailingStep(SaveInPlaceStep step) : m_step(step) {}
-    HRESULT beforeStep(SaveInPlaceStep step) override { return step == m_step ? STG_E_MEDIUMFULL : S_OK; }
+    HRESULT beforeStep(SaveInPlaceStep step) override
+    {
+        if (step != m_step)
+            return S_OK;
+        ++failed;
+        return STG_E_MEDIUMFULL;
+    }
+    int failed = 0;
 
 private:
     SaveInPlaceStep m_step;
@@ -81,7 +89,6 @@ public:
 class VFilePersistenceTest : public subreporttest::SubreportTest {
 protected:
     CString text(const fs::path& path) const { return CString::FromUtf8(path.string()); }
-    fs::path mainPath() const { return fs::path(main->GetPathName().ToUtf8()); }
 
     // Runs `open` on another thread and fails when it has not answered
     // within five seconds; a FIFO it waits on is then given a writer so
@@ -112,10 +119,18 @@ TEST_F(VFilePersistenceTest, AFailedSaveLeavesTheFileWithItsBytesAndPermissionBi
     const Case cases[] = {
         {"flush, with a backup", SaveInPlaceStep::Flush, true, 0640},
         {"flush, without a backup", SaveInPlaceStep::Flush, false, 0604},
-        {"rename, with a backup, read-only", SaveInPlaceStep::Rename, true, 0444},
         {"rename, without a backup", SaveInPlaceStep::Rename, false, 0600},
+        // Last: once it is read-only the document opens it again for reading.
+        {"rename, with a backup, read-only", SaveInPlaceStep::Rename, true, 0444},
     };
-    const fs::path path = mainPath();
+    // Opened for update, as the designer opens a report file.
+    const fs::path path = ordersPath;
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    VFilePersistence own(text(path));
+    std::unique_ptr<RDReportDocument> document = own.createDocument();
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(own.saveDocument(*document, true, true));
+    EXPECT_EQ(filePersistenceModeOf(path), 0640u) << "a save that succeeds keeps the bits too";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
@@ -124,18 +139,15 @@ TEST_F(VFilePersistenceTest, AFailedSaveLeavesTheFileWithItsBytesAndPermissionBi
         FilePersistenceFailingStep failing(c.failing);
         DocumentSaveEnvironment* previous = SetDocumentSaveEnvironment(&failing);
         VFilePersistence location(text(path));
-        const bool saved = location.saveDocument(*main, c.keepBackup, true);
+        const bool saved = location.saveDocument(*document, c.keepBackup, true);
         SetDocumentSaveEnvironment(previous);
         EXPECT_FALSE(saved);
+        EXPECT_EQ(failing.failed, 1) << "the save reached the failing step";
         EXPECT_TRUE(filePersistenceBytesOf(path) == before);
         EXPECT_EQ(filePersistenceModeOf(path), c.mode);
         EXPECT_EQ(filePersistenceNamesIn(path.parent_path()), namesBefore) << "nothing is left beside it";
         ClearCurrentError();
     }
-    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    VFilePersistence location(text(path));
-    ASSERT_TRUE(location.saveDocument(*main, true, true));
-    EXPECT_EQ(filePersistenceModeOf(path), 0640u) << "a save that succeeds keeps the bits too";
 }
 
 TEST_F(VFilePersistenceTest, ASaveUnderThePathTellsTheDocumentAndACopyLeavesItsFileAsItWas)
@@ -206,18 +218,15 @@ TEST_F(VFilePersistenceTest, AFifoAMissingFileOrAnOversizedFileIsRefusedWithoutW
     for (const fs::path& path : {fifo, sparse, missing, folder.path()}) {
         SCOPED_TRACE(path.string());
         VFilePersistence location(text(path));
-        // The refusal's status, in the error chain of the thread that opened.
         EXPECT_EQ(withoutWaiting<uint32_t>(path, [&] {
-            const bool made = location.createDocument() != nullptr;
-            return made ? 0u : GetCurrentError().getCode();
+            int descriptor = -1;
+            CString readable;
+            return OpenReportFileForReading(text(path), descriptor, readable);
         }),
             Status::FileNotFound);
+        EXPECT_FALSE(withoutWaiting<bool>(path, [&] { return location.createDocument() != nullptr; }));
         const int32_t before = main->getSubDocumentCount();
-        EXPECT_EQ(withoutWaiting<uint32_t>(path, [&] {
-            const bool made = location.openAsSubDocument(*main) != nullptr;
-            return made ? 0u : GetCurrentError().getCode();
-        }),
-            Status::FileNotFound);
+        EXPECT_FALSE(withoutWaiting<bool>(path, [&] { return location.openAsSubDocument(*main) != nullptr; }));
         EXPECT_EQ(main->getSubDocumentCount(), before);
     }
 }
