@@ -254,7 +254,7 @@ uint32_t CMPrintingSupervisor::prepareReport(uint16_t prompt)
     VSViewStateController* controller = m_document->getViewStateController();
     CMViewState* state = controller ? FindViewState(*controller, *m_document, true, true) : nullptr;
     CMViewState* made = nullptr;
-    uint32_t status = state ? state->forwardToReportParameters(promptUser)
+    uint32_t status = state ? state->updateParameters(promptUser)
                             : CreateViewState(*m_document, made, promptUser);
     if (status) {
         if (status == Status::UserCancelled || currentErrorIsUserCancel())
@@ -629,7 +629,7 @@ void CMPrintingSupervisor::releaseViewSelection()
 void CMPrintingSupervisor::cancelPrinting()
 {
     CMViewState* state = currentState();
-    if (!state || !state->ensureView())
+    if (!state || !state->ensureDataSource())
         return;
     if (auto* dataSource = dynamic_cast<DSDataSourceBase*>(state->getDataSource()))
         dataSource->setCancelled(true, true);

@@ -68,7 +68,7 @@ HRESULT CMPrintingSupervisor::print(const CMPageLocator* locator, CMPrintOptions
         if (!state)
             return fail(iid, ReportError(Status::NotSupported));
         if (const uint32_t status
-            = state->forwardToReportParameters(m_enableParameterPrompting != 0 && m_parametersPending != 0))
+            = state->updateParameters(m_enableParameterPrompting != 0 && m_parametersPending != 0))
             return fail(iid, status);
         RFEngineDataSource* routed = state->getRoutedDataSource();
         auto* router = routed ? new (std::nothrow) RFPagePrinterRouter(&state->getReportDocument(), routed, parameters)

@@ -57,7 +57,7 @@ HRESULT CMPrintingSupervisor::getNumberOfPages(REFIID iid, uint32_t* pageCount)
         if (!state)
             return fail(iid, ReportError(Status::NotSupported));
         // The values asked for once are not asked for again.
-        if (const uint32_t status = state->forwardToReportParameters(m_parametersPending))
+        if (const uint32_t status = state->updateParameters(m_parametersPending))
             return fail(iid, status);
         RFEngineDataSource* routed = state->getRoutedDataSource();
         auto* router = routed ? new (std::nothrow) RFPagePrinterRouter(&state->getReportDocument(), routed, parameters)

@@ -81,7 +81,7 @@ void CMViewState::setSourceParameters(DSDataSourceParameters* parameters)
     m_sourceParameters.reset(parameters);
 }
 
-bool CMViewState::ensureView()
+bool CMViewState::ensureDataSource()
 {
     if (getDataSource())
         return true;
@@ -97,7 +97,15 @@ bool CMViewState::ensureView()
     return found != nullptr;
 }
 
-uint32_t CMViewState::forwardToReportParameters(uint16_t prompt)
+bool CMViewState::hasOwnParameters()
+{
+    if (!ensureDataSource())
+        return false;
+    const DSDataSourceBase* dataSource = shownDataSource(*this);
+    return dataSource && dataSource->ownsItsData();
+}
+
+uint32_t CMViewState::updateParameters(uint16_t prompt)
 {
     if (!m_parameters || !prompt)
         return Status::Ok;

@@ -38,9 +38,15 @@ public:
     bool isComplete() const override;
     bool hasData() const override;
     // Looks up the data source of the state's parameters without making it.
-    bool ensureView() override;
+    bool ensureDataSource() override;
     bool isInUse() const override { return m_inUse != 0; }
     bool isHeldByPageGenerator() const override { return m_heldByPageGenerator != 0; }
+    // Drill-down and subreport states are made for the page that asked
+    // for them.
+    bool isRequestView() const override { return m_kind != Kind::MainReport; }
+    // The data source of the state's parameters, looked up, reads with
+    // active parameters as its own master.
+    bool hasOwnParameters() override;
 
     RDReportDocument& getReportDocument() const { return m_document; }
     DSReportParameters* getParameters() const { return m_parameters.get(); }
@@ -53,7 +59,7 @@ public:
     // Brings the parameter values of the report and its subreports up to
     // date, asking the user when `prompt` is set; 14597 when the user
     // cancels.
-    [[nodiscard]] uint32_t forwardToReportParameters(uint16_t prompt);
+    [[nodiscard]] uint32_t updateParameters(uint16_t prompt) override;
     using VSViewState::getDataSource;
     // The data source of the state's parameters, made and shown on first
     // need; a status.

@@ -297,12 +297,11 @@ uint32_t DSReportParameters::acceptStoredId(uint16_t id)
     VSViewStateController* controller = m_document ? m_document->getViewStateController() : nullptr;
     if (!controller)
         return Status::Ok;
-    controller->noteId(id);
-    if (controller->getIdCounter() < IdCounterLimit)
+    if (controller->reserveIdentifier(id))
         return Status::Ok;
     WriteDiagnosticEvent(u"Load report parameters",
         {{u"Discard saved data", CString(u"The report parameters id is out of limit")}});
-    controller->resetIds();
+    controller->renumber();
     return ReportError(ReportParametersFailed);
 }
 

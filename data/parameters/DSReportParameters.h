@@ -22,8 +22,6 @@ public:
     static constexpr uint16_t RecordTag = 59;
     static constexpr uint16_t EndRecordTag = 60;
     static constexpr uint16_t RecordVersion = 0x0701;
-    // A stored id is kept while the counter stays below this.
-    static constexpr uint32_t IdCounterLimit = 65531;
     // A document's set could not be made or added (cause 14594).
     static constexpr uint32_t SetNotMade = 29752;
     // The set could not be stored or loaded, or its id was out of limit.

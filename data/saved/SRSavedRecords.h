@@ -359,6 +359,9 @@ public:
     uint32_t getSavedFormulaRecordLength() const { return m_savedFormulaRecordLength; }
     uint32_t getRecordCount() const;
     uint16_t getSavedFormat() const { return m_savedFormat; }
+    // Whether the saved data read is of the newer layout (0x701 on) rather
+    // than of 0x700 or older.
+    bool isAboveVersion700() const { return m_savedFormat > 0x700; }
     bool isPrepared() const { return m_prepared != 0; }
     bool hasIndex() const { return m_hasIndex != 0; }
     // Whether the loaded formula records do not match the records, so that

@@ -398,7 +398,7 @@ uint32_t VFuncItemSource::addCustomFunctionPart()
         if (!info)
             continue;
         const int32_t total = info->getNArguments();
-        const int32_t required = info->getRequiredArgumentCount();
+        const int32_t required = info->getNRequiredArguments();
         const auto level = static_cast<uint16_t>(path.size() + 2);
         if (required < total) {
             if (const uint32_t status = addItem(level, name, CString(), false, -1, 0, CString()))

@@ -134,8 +134,15 @@ void RDCustomFunctionFieldDefinition::invalidateCode()
 
 void RDCustomFunctionFieldDefinition::storeClassResults(FormulaCompilation& compilation)
 {
-    if (compilation.customFunctionInfo)
-        setFunctionInfo(CloneCustomFunctionInfo(compilation.customFunctionInfo.get()));
+    if (!compilation.customFunctionInfo)
+        return;
+    // A whole copy: calls are checked against the defaults, and string
+    // results sized by the return declaration.
+    try {
+        setFunctionInfo(new FLCustomFunctionInfo(*compilation.customFunctionInfo));
+    } catch (const std::bad_alloc&) {
+        setFunctionInfo(nullptr);
+    }
 }
 
 const FLCustomFunctionInfo* RDCustomFunctionFieldDefinition::getFunctionInfo()
@@ -157,7 +164,7 @@ void RDCustomFunctionFieldDefinition::setFunctionInfo(FLCustomFunctionInfo* info
 {
     m_functionInfo.reset(info);
     if (info)
-        adoptArguments(*info);
+        reconcileArguments(*info);
 }
 
 void RDCustomFunctionFieldDefinition::setStoredFunctionInfo(FLCustomFunctionInfo* info)
@@ -208,7 +215,7 @@ void RDCustomFunctionFieldDefinition::rebuildArgumentMap()
     }
 }
 
-void RDCustomFunctionFieldDefinition::adoptArguments(const FLCustomFunctionInfo& info)
+void RDCustomFunctionFieldDefinition::reconcileArguments(const FLCustomFunctionInfo& info)
 {
     if (!getFieldManager())
         return;

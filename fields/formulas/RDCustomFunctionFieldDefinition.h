@@ -164,7 +164,7 @@ public:
     // keeps those of its position; an empty map takes the properties' by
     // position when their count matches. The properties' arguments then
     // follow the new order. Nothing without a field manager.
-    void adoptArguments(const FLCustomFunctionInfo& info);
+    void reconcileArguments(const FLCustomFunctionInfo& info);
 
 protected:
     // The compiler's description of the arguments and result.

@@ -72,7 +72,7 @@ bool FLFormCompiler::keepCustomFunctionBody()
         return raise(Status::MemoryFull, m_root.get());
     body->tree = std::move(m_root);
     body->variables = m_variableUses;
-    m_customFunctionInfo->keepBody(body);
-    m_keptBody = std::move(body);
+    m_keptBody = body;
+    m_customFunctionInfo->setReturnDeclaration(body);
     return true;
 }

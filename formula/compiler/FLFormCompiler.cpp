@@ -361,7 +361,7 @@ void FLFormCompiler::holdPreviousVariables()
     // A custom function's description keeps uses of its own.
     const auto* function = dynamic_cast<const RDCustomFunctionFieldDefinition*>(definition);
     const FLCustomFunctionInfo* info = function ? function->getCompiledFunctionInfo() : nullptr;
-    if (const FLCustomFunctionBody* body = info ? info->getKeptBody().get() : nullptr)
+    if (const FLCustomFunctionBody* body = info ? info->getReturnDeclaration().get() : nullptr)
         m_previousVariables.insert(m_previousVariables.end(), body->variables.begin(), body->variables.end());
 }
 

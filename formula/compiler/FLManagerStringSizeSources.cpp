@@ -32,7 +32,7 @@ bool FLManagerStringSizeSources::getCustomFunctionTree(RDFieldDefinitionInterfac
 {
     auto* custom = dynamic_cast<RDCustomFunctionFieldDefinition*>(function ? function->asFieldDefinition() : nullptr);
     const FLCustomFunctionInfo* info = custom ? custom->getFunctionInfo() : nullptr;
-    const FLCustomFunctionBody* body = info ? info->getKeptBody().get() : nullptr;
+    const FLCustomFunctionBody* body = info ? info->getReturnDeclaration().get() : nullptr;
     if (!body || !body->tree)
         return false;
     FLFormulaVariableSet& variables = m_variableSets.emplace_back();

@@ -39,7 +39,7 @@ bool RDReportParametersStream::qualifies(VSViewState& state)
         return false;
     if (!state.isComplete() && !(state.hasData() && !set->isMarkedNotToBeSaved()))
         return false;
-    return !m_host.keepsSeparateData(state) || state.ensureView();
+    return !m_host.keepsSeparateData(state) || state.ensureDataSource();
 }
 
 uint32_t RDReportParametersStream::write(uint16_t savedDataFormat)
@@ -228,10 +228,10 @@ uint32_t RDReportParametersStream::cleanUpBeforeSaving()
     if (uint32_t status = m_host.prepareDataSourcesForSave())
         return status;
     VSViewStateController* controller = m_host.findViewStateController();
-    if (controller && controller->areIdsOutOfLimit()) {
+    if (controller && controller->identifiersExhausted()) {
         WriteDiagnosticEvent(u"Clean up before saving",
             {{u"Reget report parameters", CString(u"The report parameters id is out of limit")}});
-        controller->resetIds();
+        controller->renumber();
     }
     return 0;
 }

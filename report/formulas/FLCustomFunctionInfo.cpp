@@ -2,10 +2,44 @@
 
 #include <new>
 
+IMPLEMENT_DYNAMIC(FLCustomFunctionArgInfo, CSObject)
+IMPLEMENT_DYNAMIC(FLCustomFunctionArgInfoList, CSObjectArray)
+IMPLEMENT_DYNAMIC(FLCustomFunctionInfo, CSObject)
 IMPLEMENT_DYNAMIC(FLCustomFunctionArgMapInfo, CSObject)
 IMPLEMENT_DYNAMIC(FLCustomFunctionArgMapInfoList, CSObjectArray)
 
-int32_t FLCustomFunctionInfo::getRequiredArgumentCount() const
+FLCustomFunctionInfo::FLCustomFunctionInfo(const FLCustomFunctionInfo& other)
+    : CSObject(), m_returnType(other.m_returnType), m_returnDeclaration(other.m_returnDeclaration)
+{
+    for (int32_t i = 0; i < other.getNArguments(); ++i) {
+        const FLCustomFunctionArgInfo& source = other.getArgument(i);
+        auto* copy = new FLCustomFunctionArgInfo(source.getName(), source.getValueType(), source.hasDefault());
+        copy->m_defaultValue = source.m_defaultValue;
+        if (!m_arguments.add(copy)) {
+            delete copy;
+            throw std::bad_alloc();
+        }
+    }
+}
+
+FLCustomFunctionInfo& FLCustomFunctionInfo::operator=(const FLCustomFunctionInfo& other)
+{
+    if (&other != this) {
+        FLCustomFunctionInfo copy(other);
+        m_returnType = copy.m_returnType;
+        m_returnDeclaration = std::move(copy.m_returnDeclaration);
+        m_arguments.swap(copy.m_arguments);
+    }
+    return *this;
+}
+
+void FLCustomFunctionInfo::setArguments(FLCustomFunctionArgInfoList& arguments)
+{
+    m_arguments.deleteAll();
+    m_arguments.swap(arguments);
+}
+
+int32_t FLCustomFunctionInfo::getNRequiredArguments() const
 {
     int32_t required = 0;
     while (required < getNArguments() && !argumentHasDefault(required))
@@ -15,9 +49,9 @@ int32_t FLCustomFunctionInfo::getRequiredArgumentCount() const
 
 bool FLCustomFunctionInfo::addArgument(const CString& name, int32_t type, bool hasDefault)
 {
-    try {
-        m_arguments.push_back({name, type, hasDefault});
-    } catch (const std::bad_alloc&) {
+    auto* argument = new (std::nothrow) FLCustomFunctionArgInfo(name, type, hasDefault);
+    if (!argument || !m_arguments.add(argument)) {
+        delete argument;
         return false;
     }
     return true;
@@ -40,13 +74,11 @@ FLCustomFunctionInfo* CloneCustomFunctionInfo(const FLCustomFunctionInfo* info)
     if (!copy)
         return nullptr;
     for (int32_t i = 0; i < info->getNArguments(); ++i) {
-        if (!copy->addArgument(info->getArgumentName(i), info->getArgumentType(i), info->argumentHasDefault(i))) {
+        if (!copy->addArgument(info->getArgumentName(i), info->getArgumentType(i))) {
             delete copy;
             return nullptr;
         }
-        copy->setArgumentDefault(i, info->m_arguments[static_cast<size_t>(i)].defaultValue);
     }
-    copy->keepBody(info->getKeptBody());
     return copy;
 }
 

@@ -328,7 +328,7 @@ uint32_t createHorizontalRulerFromRecord(CSRecordArchive& archive, RDHorizontalR
     return 0;
 }
 
-uint32_t createVerticalRulerFromRecord(CSRecordArchive& archive, RDSection* section, RDVerticalRulerDefinition*& ruler)
+uint32_t LoadVerticalRulerDefinition(CSRecordArchive& archive, RDSection* section, RDVerticalRulerDefinition*& ruler)
 {
     ruler = nullptr;
     std::unique_ptr<RDVerticalRulerDefinition> made(new (std::nothrow) RDVerticalRulerDefinition(section));

@@ -122,5 +122,8 @@ private:
 
 // Make a ruler and read it; on failure none and the status.
 [[nodiscard]] uint32_t createHorizontalRulerFromRecord(CSRecordArchive& archive, RDHorizontalRulerDefinition*& ruler);
-[[nodiscard]] uint32_t createVerticalRulerFromRecord(CSRecordArchive& archive, RDSection* section,
+// A section's vertical ruler read from `archive` for `section`, which owns
+// it: on a failed read the partly read definition is deleted, `ruler` is
+// null and the read's status answered; 14594 when none can be made.
+[[nodiscard]] uint32_t LoadVerticalRulerDefinition(CSRecordArchive& archive, RDSection* section,
     RDVerticalRulerDefinition*& ruler);

@@ -796,7 +796,7 @@ uint32_t RDSection::readKindRecord(CSRecordArchive& archive, RDArea* area)
     }
     if (m_rulerPresent) {
         RDVerticalRulerDefinition* ruler = nullptr;
-        if (uint32_t status = createVerticalRulerFromRecord(archive, this, ruler))
+        if (uint32_t status = LoadVerticalRulerDefinition(archive, this, ruler))
             return status;
         deleteRuler();
         m_ruler = ruler;

@@ -1,5 +1,7 @@
 #include "report/views/VSViewState.h"
 
+#include "report/datasources/ReportParameterSet.h"
+
 IMPLEMENT_DYNAMIC(VSViewState, CSObjectWithDependencies)
 
 VSViewState::~VSViewState()
@@ -29,4 +31,16 @@ void VSViewState::forgetDataSource()
         return;
     m_dataSource = nullptr;
     dataSourceChanged();
+}
+
+BOOL VSViewState::isEqual(const CSObject* other) const
+{
+    const auto* state = dynamic_cast<const VSViewState*>(other);
+    if (!state || state->getDocument() != getDocument() || state->getDataSource() != getDataSource())
+        return FALSE;
+    const ReportParameterSet* mine = getReportParameters();
+    const ReportParameterSet* theirs = state->getReportParameters();
+    if (!mine || !theirs)
+        return mine == theirs ? TRUE : FALSE;
+    return mine->isEqual(theirs);
 }

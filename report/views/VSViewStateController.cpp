@@ -3,6 +3,7 @@
 #include "foundation/document/CSDoc.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/logging/DiagnosticLogger.h"
 #include "report/datasources/ReportParameterSet.h"
 
 IMPLEMENT_DYNAMIC(VSViewStateList, CSObArray)
@@ -31,11 +32,111 @@ bool VSViewStateController::addViewState(VSViewState* state)
     return state && m_states.add(state);
 }
 
-bool VSViewStateController::removeViewState(VSViewState* state)
+bool VSViewStateController::removeViewState(VSViewState* state, bool deleteIt)
 {
     if (!state || state->isHeld())
         return false;
-    return m_states.remove(state, true) >= 0;
+    for (int32_t i = m_states.getSize() - 1; i >= 0; --i) {
+        if (m_states.getState(i) != state)
+            continue;
+        m_states.removeAt(i);
+        if (deleteIt)
+            delete state;
+        return true;
+    }
+    return false;
+}
+
+VSViewState* VSViewStateController::findByParameters(const ReportParameterSet* parameters) const
+{
+    for (int32_t i = 0; parameters && i < m_states.getSize(); ++i) {
+        const ReportParameterSet* shown = m_states.getState(i)->getReportParameters();
+        if (shown && shown->isEqual(parameters))
+            return m_states.getState(i);
+    }
+    return nullptr;
+}
+
+VSViewState* VSViewStateController::findByDataSource(const VSDataSourceUse* dataSource) const
+{
+    for (int32_t i = 0; dataSource && i < m_states.getSize(); ++i) {
+        if (m_states.getState(i)->getDataSource() == dataSource)
+            return m_states.getState(i);
+    }
+    return nullptr;
+}
+
+VSViewState* VSViewStateController::findViewState(const CSDoc* document, bool skipRequestViews,
+    bool skipPendingViews) const
+{
+    for (int32_t i = 0; i < m_states.getSize(); ++i) {
+        VSViewState* state = m_states.getState(i);
+        if (state->getDocument() != document)
+            continue;
+        if ((skipRequestViews && state->isRequestView()) || (skipPendingViews && state->hasPendingChanges()))
+            continue;
+        return state;
+    }
+    return nullptr;
+}
+
+VSViewState* VSViewStateController::findEqual(const VSViewState* state) const
+{
+    for (int32_t i = 0; state && i < m_states.getSize(); ++i) {
+        if (m_states.getState(i)->isEqual(state))
+            return m_states.getState(i);
+    }
+    return nullptr;
+}
+
+uint32_t VSViewStateController::addOrReuse(VSViewState*& state)
+{
+    if (!state)
+        return 0;
+    if (VSViewState* held = findEqual(state)) {
+        if (held != state)
+            delete state;
+        state = held;
+        return 0;
+    }
+    if (!addViewState(state)) {
+        delete state;
+        state = nullptr;
+        return ReportError(Status::MemoryFull);
+    }
+    return 0;
+}
+
+uint32_t VSViewStateController::findOrCreate(ReportParameterSet* parameters, VSViewState*& state)
+{
+    state = findByParameters(parameters);
+    if (state || !parameters)
+        return 0;
+    VSViewState* made = makeViewState(parameters);
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    if (!addViewState(made)) {
+        delete made;
+        return ReportError(Status::MemoryFull);
+    }
+    state = made;
+    return 0;
+}
+
+void VSViewStateController::purgeNonPlainViews()
+{
+    for (int32_t i = m_states.getSize() - 1; i >= 0; --i) {
+        VSViewState* state = m_states.getState(i);
+        if (!state->isPlainView())
+            (void)removeViewState(state);
+    }
+}
+
+void VSViewStateController::purgeAndRenumber()
+{
+    for (int32_t i = m_states.getSize() - 1; i >= 0; --i)
+        (void)removeViewState(m_states.getState(i));
+    renumber();
 }
 
 void VSViewStateController::detachDataSource(VSDataSourceUse* dataSource)
@@ -75,8 +176,15 @@ bool VSViewStateController::noteId(uint16_t id)
     return m_idCounter < IdLimit;
 }
 
-bool VSViewStateController::areIdsOutOfLimit() const
+bool VSViewStateController::reserveIdentifier(uint16_t identifier)
 {
+    (void)noteId(identifier);
+    return m_idCounter <= IdLimit && identifier < IdLimit;
+}
+
+bool VSViewStateController::identifiersExhausted() const
+{
+    // At the limit already: the next identifier handed out would be one.
     if (m_idCounter >= IdLimit)
         return true;
     for (int32_t i = 0; i < m_states.getSize(); ++i) {
@@ -87,13 +195,17 @@ bool VSViewStateController::areIdsOutOfLimit() const
     return false;
 }
 
-void VSViewStateController::resetIds()
+void VSViewStateController::renumber()
 {
+    DiagnosticLogger trace;
+    trace.start(u"Reset reportParametersIDs", 0);
+    trace.writeWordEntry(u"nextReportParametersID before resetting", m_idCounter);
     m_idCounter = 0;
     for (int32_t i = 0; i < m_states.getSize(); ++i) {
         if (ReportParameterSet* set = m_states.getState(i)->getReportParameters())
             set->setId(nextReportParametersId());
     }
+    trace.writeWordEntry(u"Current nextReportParametersID", m_idCounter);
 }
 
 void VSViewStateController::cleanUp(const CSDoc& topLevel)

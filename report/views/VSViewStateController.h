@@ -37,17 +37,54 @@ public:
 
     // Takes ownership of `state`; false (not taken) when memory runs out.
     bool addViewState(VSViewState* state);
-    // Deletes the state unless one of its hold flags is set; whether it went.
-    bool removeViewState(VSViewState* state);
+    // Removes the last occurrence of the state from the list, deleting it
+    // with `deleteIt`, unless it is busy (one of its hold flags is set);
+    // whether it went.
+    bool removeViewState(VSViewState* state, bool deleteIt = true);
+
+    // The searches answer the first state in order that matches, or null.
+    // Its report parameters equal `parameters`.
+    VSViewState* findByParameters(const ReportParameterSet* parameters) const;
+    // It shows `dataSource`.
+    VSViewState* findByDataSource(const VSDataSourceUse* dataSource) const;
+    // It belongs to `document`; with `skipRequestViews` it is no request's
+    // view, with `skipPendingViews` it holds nothing pending.
+    VSViewState* findViewState(const CSDoc* document, bool skipRequestViews, bool skipPendingViews) const;
+    // It is equal to `state` (VSViewState::isEqual).
+    VSViewState* findEqual(const VSViewState* state) const;
+    // Takes ownership of `state`: when an equal state is held, `state` is
+    // deleted (unless it is that one) and replaced by the held one;
+    // otherwise it is appended. 14594 (`state` deleted, null) when it
+    // cannot be.
+    [[nodiscard]] uint32_t addOrReuse(VSViewState*& state);
+    // The state over parameters equal to `parameters` (which the caller
+    // keeps), or a new one made over `parameters` (taken) and appended;
+    // 14594 when none can be made (`parameters` is then deleted).
+    [[nodiscard]] uint32_t findOrCreate(ReportParameterSet* parameters, VSViewState*& state);
+
+    // From the last to the first: every state that is no plain view and is
+    // not busy goes.
+    void purgeNonPlainViews();
+    // From the last to the first every state that is not busy goes; the
+    // rest are renumbered.
+    void purgeAndRenumber();
 
     // The counter before it is raised by one.
     uint16_t nextReportParametersId();
     // Raises the counter above `id` when it is not already; whether the
     // counter is still within the limit.
     bool noteId(uint16_t id);
-    bool areIdsOutOfLimit() const;
-    // Numbers the parameter sets of all states afresh from 0, in order.
-    void resetIds();
+    // Raises the counter past `identifier`, one loaded from a report file;
+    // false when the counter passed the limit, or the identifier is at the
+    // limit or above: the loaded parameters then give up their saved data
+    // and the states are renumbered.
+    bool reserveIdentifier(uint16_t identifier);
+    // Whether the counter or some state's parameters' identifier reached
+    // the limit: the states are then renumbered before the next save.
+    bool identifiersExhausted() const;
+    // Numbers the parameter sets of all states afresh from 0, in order,
+    // traced in the diagnostic log.
+    void renumber();
     // Removes (as removeViewState) every state whose document is no longer
     // `topLevel` or one of the documents below it.
     void cleanUp(const CSDoc& topLevel);

@@ -101,13 +101,15 @@ public:
     ReportParameterSet* getReportParameters() const override { return set.get(); }
     bool isComplete() const override { return complete; }
     bool hasData() const override { return data; }
-    bool ensureView() override
+    bool ensureDataSource() override
     {
-        ++ensureViewCalls;
+        ++ensureDataSourceCalls;
         return viewAttaches;
     }
     bool isInUse() const override { return inUse; }
     bool isHeldByPageGenerator() const override { return heldByPageGenerator; }
+    bool isRequestView() const override { return requestView; }
+    bool hasPendingChanges() const override { return pending; }
 
     static VSViewState* make(ReportParameterSet* set)
     {
@@ -123,7 +125,9 @@ public:
     bool viewAttaches = true;
     bool inUse = false;
     bool heldByPageGenerator = false;
-    int ensureViewCalls = 0;
+    bool requestView = false;
+    bool pending = false;
+    int ensureDataSourceCalls = 0;
 };
 
 // Installs the doubles' loaders and view-state maker for one test.

@@ -83,7 +83,7 @@ bool FLCallChecker::checkCustomFunctionCall()
     const FLCustomFunctionInfo* info = definition->getFunctionInfo();
     if (!info)
         return m_compiler.raise(CompilerError::BadParseTree, name);
-    if (!countArguments(static_cast<size_t>(info->getRequiredArgumentCount()),
+    if (!countArguments(static_cast<size_t>(info->getNRequiredArguments()),
             static_cast<size_t>(info->getNArguments())))
         return false;
     for (size_t i = 0; i < m_arguments.size(); ++i) {

@@ -845,6 +845,27 @@ TEST_F(SRSavedRecordsTest, BatchHeadersAreReadOnlyFromFormatsThatHoldThem)
     }
 }
 
+TEST_F(SRSavedRecordsTest, TheVersionTestTellsTheNewerLayoutFromDataOfVersion700)
+{
+    SavedRecordsPtr records = makeRecords(kSavedFullLayout);
+    fill(*records, 5);
+    const Bytes archive = save(*records, storage("versions", true));
+    releaseStorage("versions");
+    IStorage* source = storage("versions", false);
+    struct Case {
+        uint16_t format;
+        bool above;
+    };
+    for (const Case& test : {Case{0x600, false}, Case{0x700, false}, Case{0x701, true}, Case{0x800, true},
+             Case{0x900, true}}) {
+        ClearCurrentError();
+        SavedRecordsPtr loaded = makeRecords(kSavedFullLayout);
+        auto reader = SavedArchiveBytes::reader(archive);
+        ASSERT_EQ(loaded->loadSavedRecords(*reader, streamsOf(source), test.format), Status::Ok) << test.format;
+        EXPECT_EQ(loaded->isAboveVersion700(), test.above) << test.format;
+    }
+}
+
 TEST_F(SRSavedRecordsTest, RebuiltFormulaRecordsAreWrittenAgainBesideTheRecordsAsTheyWere)
 {
     SavedRecordsPtr records = makeRecords(kSavedFullLayout);

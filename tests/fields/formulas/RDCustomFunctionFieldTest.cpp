@@ -369,6 +369,8 @@ TEST_F(CustomFunctionTest, RecompilingKeepsDescriptionsWithTheirArguments)
         {u"rename", {{u"a", kNumber}, {u"b", kText}}, {{u"amount", kNumber}, {u"b", kText}},
             {{u"A", {u"1"}}, {u"B", {u"x"}}}},
         {u"type change", {{u"a", kNumber}, {u"b", kText}}, {{u"a", kText}, {u"b", kText}}, {{u"", {}}, {u"B", {u"x"}}}},
+        {u"rename and type change", {{u"a", kNumber}, {u"b", kText}}, {{u"amount", kText}, {u"b", kText}},
+            {{u"", {}}, {u"B", {u"x"}}}},
         {u"reorder", {{u"a", kNumber}, {u"b", kText}}, {{u"b", kText}, {u"a", kNumber}},
             {{u"B", {u"x"}}, {u"A", {u"1"}}}},
         {u"new argument", {{u"a", kNumber}, {u"b", kText}}, {{u"a", kNumber}, {u"b", kText}, {u"c", kNumber}},

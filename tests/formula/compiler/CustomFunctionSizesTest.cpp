@@ -55,21 +55,21 @@ TEST_F(CustomFunctionSizesTest, OnlyAStringFunctionKeepsItsTreeAndItsVariablesSt
     ASSERT_EQ(number->compile(), 0u);
     const FLCustomFunctionInfo* kept = text->getCompiledFunctionInfo();
     ASSERT_NE(kept, nullptr);
-    ASSERT_NE(kept->getKeptBody(), nullptr);
-    EXPECT_NE(kept->getKeptBody()->tree, nullptr);
-    ASSERT_EQ(kept->getKeptBody()->variables.size(), 1u);
-    EXPECT_EQ(number->getCompiledFunctionInfo()->getKeptBody(), nullptr);
+    ASSERT_NE(kept->getReturnDeclaration(), nullptr);
+    EXPECT_NE(kept->getReturnDeclaration()->tree, nullptr);
+    ASSERT_EQ(kept->getReturnDeclaration()->variables.size(), 1u);
+    EXPECT_EQ(number->getCompiledFunctionInfo()->getReturnDeclaration(), nullptr);
     // The parameter is a local variable of the function that the kept tree
     // holds, though no formula uses the function.
     FLFormulaVariableManager* manager = environment->getVariableManager();
     FLFormulaVariable* who = manager->findVariable(u"who", FLScope::Local, text);
     ASSERT_NE(who, nullptr);
-    EXPECT_EQ(kept->getKeptBody()->variables[0]->variable(), who);
+    EXPECT_EQ(kept->getReturnDeclaration()->variables[0]->variable(), who);
     // Compiled again with another type, the function may retype its own
     // variable; a change of text lets it go.
     text->setFormulaText(u"Function (numberVar who) ToText (who)", 0);
     ASSERT_EQ(text->compile(), 0u);
-    EXPECT_EQ(text->getCompiledFunctionInfo()->getKeptBody()->variables.size(), 1u);
+    EXPECT_EQ(text->getCompiledFunctionInfo()->getReturnDeclaration()->variables.size(), 1u);
     text->setFormulaText(u"Function (numberVar x) 'none'", 0);
     EXPECT_EQ(manager->findVariable(u"who", FLScope::Local, text), nullptr);
     EXPECT_EQ(compile(u"Greet (1)").length, 2u + 8u);

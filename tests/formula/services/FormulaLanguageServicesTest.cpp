@@ -123,7 +123,7 @@ TEST_F(FormulaLanguageServicesTest, ACustomFunctionCompilesAndMayUseNoFields)
     ASSERT_EQ(info->getNArguments(), 1);
     EXPECT_EQ(info->getArgumentName(0), CString(u"x"));
     EXPECT_EQ(info->getArgumentType(0), FLType::Number);
-    EXPECT_EQ(info->getRequiredArgumentCount(), 1);
+    EXPECT_EQ(info->getNRequiredArguments(), 1);
     EXPECT_NE(function->getCode(), nullptr) << "a custom function keeps its code for its callers";
 
     function->setFormulaText(u"Function (numberVar x) x * {Orders.Amount}", 0);
@@ -159,7 +159,7 @@ TEST_F(FormulaLanguageServicesTest, AParameterDefaultMustBeAConstant)
     ASSERT_EQ(function->compile(), 0u) << "a default that folds to a constant is one";
     ASSERT_NE(function->getFunctionInfo(), nullptr);
     EXPECT_TRUE(function->getFunctionInfo()->argumentHasDefault(1));
-    EXPECT_EQ(function->getFunctionInfo()->getRequiredArgumentCount(), 1);
+    EXPECT_EQ(function->getFunctionInfo()->getNRequiredArguments(), 1);
 }
 
 TEST_F(FormulaLanguageServicesTest, TheDescriptionKeepsEachDefaultsValue)
@@ -175,10 +175,20 @@ TEST_F(FormulaLanguageServicesTest, TheDescriptionKeepsEachDefaultsValue)
     EXPECT_EQ(ParseTreeToSExpression(info->getArgumentDefault(1)).ToUtf8(), "3") << "folded as the code has it";
     ASSERT_NE(info->getArgumentDefault(2), nullptr);
     EXPECT_EQ(info->getArgumentDefault(2)->getKind(), NK_Array);
-    // A copy of the description shares the values.
-    std::unique_ptr<FLCustomFunctionInfo> copy(CloneCustomFunctionInfo(info));
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->getArgumentDefault(1), info->getArgumentDefault(1));
+    // A whole copy of the description shares the values.
+    const FLCustomFunctionInfo copy(*info);
+    EXPECT_EQ(copy.getArgumentDefault(1), info->getArgumentDefault(1));
+    EXPECT_EQ(copy.getNRequiredArguments(), 1);
+    // A clone is the signature alone: no values, every argument required.
+    std::unique_ptr<FLCustomFunctionInfo> clone(CloneCustomFunctionInfo(info));
+    ASSERT_NE(clone, nullptr);
+    ASSERT_EQ(clone->getNArguments(), 3);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(clone->getArgumentName(i), info->getArgumentName(i));
+        EXPECT_EQ(clone->getArgumentType(i), info->getArgumentType(i));
+        EXPECT_EQ(clone->getArgumentDefault(i), nullptr);
+    }
+    EXPECT_EQ(clone->getNRequiredArguments(), 3);
 }
 
 TEST_F(FormulaLanguageServicesTest, AFormulaCallingACustomFunctionRunsItsCode)

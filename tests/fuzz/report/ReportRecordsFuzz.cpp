@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     case 5: {
         RDVerticalRulerDefinition* ruler = nullptr;
-        (void)createVerticalRulerFromRecord(*archive, nullptr, ruler);
+        (void)LoadVerticalRulerDefinition(*archive, nullptr, ruler);
         delete ruler;
         RDHorizontalRulerDefinition* horizontal = nullptr;
         (void)createHorizontalRulerFromRecord(*archive, horizontal);

@@ -128,7 +128,7 @@ TEST_F(ParametersStreamTest, WritesTheSetsOfQualifyingViewStatesAndReadsThemBack
         bool separateData;
         bool viewAttaches;
         bool written;
-        int ensureViewCalls;
+        int ensureDataSourceCalls;
     };
     const Case cases[] = {
         {u"complete", true, false, false, false, false, true, 0},
@@ -160,7 +160,7 @@ TEST_F(ParametersStreamTest, WritesTheSetsOfQualifyingViewStatesAndReadsThemBack
     ASSERT_EQ(m_stream.write(RDReportParametersStream::DefaultFormat), Status::Ok);
     ASSERT_TRUE(streamExists());
     for (size_t i = 0; i < states.size(); ++i) {
-        EXPECT_EQ(states[i]->ensureViewCalls, cases[i].ensureViewCalls) << CString(cases[i].name).ToUtf8();
+        EXPECT_EQ(states[i]->ensureDataSourceCalls, cases[i].ensureDataSourceCalls) << CString(cases[i].name).ToUtf8();
     }
     ASSERT_EQ(root()->Commit(STGC_DEFAULT), S_OK);
 

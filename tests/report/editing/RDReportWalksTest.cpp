@@ -265,6 +265,48 @@ TEST_F(ReportWalksTest, TheReportInformationNotesTheKindsOfObjectTheReportHolds)
     }
 }
 
+// The gathering visits the report and then each subreport: a kind held
+// only by a subreport is noted, and a flag once set stays set.
+TEST_F(ReportWalksTest, TheGatheredReportInformationCountsWhatOnlyASubreportHolds)
+{
+    using Shows = KindDouble::Shows;
+    struct Case {
+        const char* what;
+        std::vector<Shows> main;
+        std::vector<Shows> subreport;
+        uint16_t charts;
+        uint16_t maps;
+        uint16_t interpreted;
+    };
+    const Case cases[] = {
+        {"a chart only in the subreport", {Shows::plainField}, {Shows::chart}, 1, 0, 0},
+        {"a map only in the subreport", {}, {Shows::plainField, Shows::map}, 0, 1, 0},
+        {"the main's chart, a subreport without", {Shows::chart}, {Shows::plainField}, 1, 0, 0},
+        {"both add their own", {Shows::interpretedField}, {Shows::map, Shows::interpretedText}, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditedReport report;
+        for (Shows shows : c.main)
+            report.detail()->addObject(new KindDouble(report.detail(), shows));
+        auto* child = new RDReportDocument(report.report.document, 0);
+        auto* childDefinition = new RDReportDefinition(child);
+        child->setReportDefinition(childDefinition);
+        ASSERT_EQ(childDefinition->initNew(std::make_unique<UnPrinter>(), true, true), Status::Ok);
+        ASSERT_EQ(childDefinition->endChangingStructure(0), Status::Ok);
+        RDSection* childDetail = childDefinition->getSection(RDAreaPairCode::DetailKind, 0, 0, true);
+        ASSERT_NE(childDetail, nullptr);
+        for (Shows shows : c.subreport)
+            childDetail->addObject(new KindDouble(childDetail, shows));
+
+        RDReportInfo info;
+        ASSERT_EQ(report.report.document->collectReportInfo(info), Status::Ok);
+        EXPECT_EQ(info.getHasCharts(), c.charts);
+        EXPECT_EQ(info.getHasMaps(), c.maps);
+        EXPECT_EQ(info.getHasInterpretedText(), c.interpreted);
+    }
+}
+
 TEST_F(ReportWalksTest, AfterALoadTheFieldsFinishAndTheCrossTabsAreRevalidated)
 {
     EditedReport report;

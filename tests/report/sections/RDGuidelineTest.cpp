@@ -166,7 +166,7 @@ TEST_F(GuidelineTest, SectionRulerRoundTripsWithConnectionsToTheSectionsObjects)
         });
         auto reader = readerOf(kind, &m_report, bytes);
         RDVerticalRulerDefinition* read = nullptr;
-        ASSERT_EQ(createVerticalRulerFromRecord(*reader, m_detail, read), Status::Ok);
+        ASSERT_EQ(LoadVerticalRulerDefinition(*reader, m_detail, read), Status::Ok);
         std::unique_ptr<RDVerticalRulerDefinition> owner(read);
         expectSentinel(*reader);
         ASSERT_EQ(read->getGuidelineCount(), 2);
@@ -272,6 +272,32 @@ TEST_F(GuidelineTest, ConnectionNamingAMissingObjectFailsTheRead)
     EXPECT_EQ(guideline->getConnectionCount(), 0);
 }
 
+// A ruler cut short anywhere fails with the read's status and gives no
+// definition: the part read (guidelines and their connections included)
+// is deleted, which the leak check of the sanitizer build holds it to.
+TEST_F(GuidelineTest, ARulerCutShortAnywhereGivesNoDefinition)
+{
+    TestObject* object = place(m_detail, RECT{0, 200, 100, 400}, TestObject::Kind::text, 150);
+    RDHorizontalGuideline* guideline = m_detail->addGuideline(350);
+    m_detail->addGuideline(900);
+    ASSERT_TRUE(object->attachToGuideline(guideline));
+    const Bytes whole = writeRecords(ArchiveKind::plain, &m_report, [&](CSRecordArchive& archive) {
+        return m_detail->getVerticalRuler()->store(archive);
+    });
+    ASSERT_GT(whole.size(), 8u);
+    for (size_t length = 0; length < whole.size(); ++length) {
+        SCOPED_TRACE(length);
+        const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+        auto reader = readerOf(ArchiveKind::plain, &m_report, cut);
+        RDVerticalRulerDefinition before(m_detail);
+        RDVerticalRulerDefinition* read = &before;
+        EXPECT_NE(LoadVerticalRulerDefinition(*reader, m_detail, read), Status::Ok);
+        EXPECT_EQ(read, nullptr);
+        ClearCurrentError();
+    }
+    EXPECT_EQ(guideline->getConnectionCount(), 1) << "the section's own ruler is untouched";
+}
+
 TEST_F(GuidelineTest, RulerWhoseCountPromisesMissingGuidelinesFails)
 {
     Bytes bytes = writeRecords(ArchiveKind::plain, &m_report, [](CSRecordArchive& archive) {
@@ -287,7 +313,7 @@ TEST_F(GuidelineTest, RulerWhoseCountPromisesMissingGuidelinesFails)
     });
     auto reader = readerOf(ArchiveKind::plain, &m_report, bytes);
     RDVerticalRulerDefinition* read = nullptr;
-    EXPECT_NE(createVerticalRulerFromRecord(*reader, m_detail, read), Status::Ok);
+    EXPECT_NE(LoadVerticalRulerDefinition(*reader, m_detail, read), Status::Ok);
     EXPECT_EQ(read, nullptr);
 }
 

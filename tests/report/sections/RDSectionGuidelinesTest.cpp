@@ -325,7 +325,7 @@ TEST_F(SectionGuidelinesTest, AnEmptyRulerStoresItsCountAndClosingRecordAndReads
         });
         auto reader = readerOf(kind, &m_report, bytes);
         RDVerticalRulerDefinition* read = nullptr;
-        ASSERT_EQ(createVerticalRulerFromRecord(*reader, m_detail, read), Status::Ok);
+        ASSERT_EQ(LoadVerticalRulerDefinition(*reader, m_detail, read), Status::Ok);
         std::unique_ptr<RDVerticalRulerDefinition> owned(read);
         EXPECT_EQ(read->getGuidelineCount(), 0);
         EXPECT_EQ(read->getSection(), m_detail);
@@ -339,7 +339,7 @@ TEST_F(SectionGuidelinesTest, AnEmptyRulerStoresItsCountAndClosingRecordAndReads
     });
     auto reader = readerOf(ArchiveKind::plain, &m_report, cut);
     RDVerticalRulerDefinition* read = reinterpret_cast<RDVerticalRulerDefinition*>(1);
-    EXPECT_NE(createVerticalRulerFromRecord(*reader, m_detail, read), Status::Ok);
+    EXPECT_NE(LoadVerticalRulerDefinition(*reader, m_detail, read), Status::Ok);
     EXPECT_EQ(read, nullptr);
 }
 

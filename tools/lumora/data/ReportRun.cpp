@@ -469,7 +469,7 @@ public:
     ReportParameterSet* getReportParameters() const override { return m_parameters; }
     bool isComplete() const override { return m_dataSource.isComplete(); }
     bool hasData() const override { return m_dataSource.hasData(false); }
-    bool ensureView() override { return true; }
+    bool ensureDataSource() override { return true; }
     bool isInUse() const override { return false; }
     bool isHeldByPageGenerator() const override { return false; }
 

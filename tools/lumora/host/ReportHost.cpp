@@ -67,7 +67,7 @@ public:
     ReportParameterSet* getReportParameters() const override { return m_set; }
     bool isComplete() const override { return true; }
     bool hasData() const override { return true; }
-    bool ensureView() override { return true; }
+    bool ensureDataSource() override { return true; }
     bool isInUse() const override { return false; }
     bool isHeldByPageGenerator() const override { return false; }
 

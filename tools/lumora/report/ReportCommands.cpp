@@ -3,6 +3,7 @@
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/sources/manager/DSEngineDataSourceManager.h"
 #include "data/sources/source/DSDataSource.h"
+#include "designer/format/VFilePersistence.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/TemporaryFiles.h"
@@ -37,7 +38,6 @@
 #include "tools/lumora/listings/OlapGridListing.h"
 #include "tools/lumora/listings/SummaryListing.h"
 #include "tools/lumora/report/WizardStateCommands.h"
-#include "typelib/Lumora/IReport.h"
 #include "typelib/Lumora/LMReportFileFormat.h"
 
 #include <cerrno>
@@ -431,9 +431,10 @@ bool saveFileFormat(const std::string& text, LMReportFileFormat& format)
 }
 
 // Opens `file` for writing and saves it again as `target` through the
-// report's SaveAs: the document's own save, which writes beside the file it
-// replaces and renames over it.
-int save(const std::string& file, const std::string& target, LMReportFileFormat format)
+// report file's persistence object: the document's own save, which writes
+// beside the file it replaces and renames over it. Both versions write the
+// one format of this engine.
+int save(const std::string& file, const std::string& target)
 {
     ReportHost host;
     std::unique_ptr<RDReportDocument> document = MakeHostDocument();
@@ -455,19 +456,10 @@ int save(const std::string& file, const std::string& target, LMReportFileFormat 
             return 1;
         }
     }
-    auto* report = static_cast<IReport*>(document->GetInterface(IID_IReport));
-    if (!report) {
-        ReportWriteFailure(target, ReportError(Status::NotSupported));
-        return 1;
-    }
-    const CString targetPath = CString::FromUtf8(target);
-    BSTR path = SysAllocStringLen(targetPath.GetString(), targetPath.GetLength());
-    const HRESULT saved = path ? report->SaveAs(path, format) : E_OUTOFMEMORY;
-    SysFreeString(path);
-    if (FAILED(saved)) {
+    VFilePersistence location(CString::FromUtf8(target));
+    if (!location.saveDocument(*document, true, true)) {
         // The document keeps the status of the save's own failure.
-        ReportWriteFailure(target,
-            saved == E_OUTOFMEMORY ? ReportError(Status::MemoryFull) : document->getLastOpenOrSaveStatus());
+        ReportWriteFailure(target, document->getLastOpenOrSaveStatus());
         return 1;
     }
     std::fputs("saved ", stdout);
@@ -521,7 +513,7 @@ const std::vector<HostCommand>& ReportCommands()
                 if (arguments.has("--version") && !saveFileFormat(arguments.value("--version"), format))
                     return ReportUsageError("--version takes 1792 or 2048, not " +
                                             TerminalSafe(arguments.value("--version")));
-                return save(arguments.operand(0), arguments.operands().back(), format);
+                return save(arguments.operand(0), arguments.operands().back());
             },
             CommandOutput{.operand = -1, .inputs = {0}}},
     };

@@ -887,7 +887,7 @@ public:
     ReportParameterSet* getReportParameters() const override { return m_set.get(); }
     bool isComplete() const override { return true; }
     bool hasData() const override { return getDataSource() != nullptr; }
-    bool ensureView() override { return true; }
+    bool ensureDataSource() override { return true; }
     bool isInUse() const override { return false; }
     bool isHeldByPageGenerator() const override { return false; }
 
