@@ -1,11 +1,49 @@
 #include "designer/formula/VHyperLinkReportPartDlgModel.h"
 
+#include "fields/definitions/RDFieldDefinition.h"
+#include "fields/lists/RDFieldItemLists.h"
+#include "fields/lists/ReportFieldListTables.h"
+#include "fields/lists/VFieldListItem.h"
+#include "fields/manager/RDFieldManager.h"
+#include "foundation/containers/CSObArray.h"
+#include "report/definition/RDReportDefinition.h"
 #include "report/definition/RDReportPartTitle.h"
 #include "report/objects/RDReportPartBookmark.h"
+
+#include <new>
 
 ReportPartPasteRecord ReportPartPasteRecord::of(const PasteReportPartLink& link)
 {
     return ReportPartPasteRecord{link, generaliseDataContext(link.previewDataContext)};
+}
+
+std::vector<ReportPartField> VHyperLinkReportPartDlgModel::collectReportFields(RDReportDefinition& definition)
+{
+    std::vector<ReportPartField> fields;
+    auto* manager = dynamic_cast<RDFieldManager*>(definition.getFieldManager());
+    ReportFieldListTables tables;
+    if (!manager || tables.collect(*manager) != 0)
+        return fields;
+    FieldCollectOptions options;
+    options.recurringOnly = 1;
+    CSObArray list;
+    const uint32_t status = RDFieldItemLists(*manager, &tables).fillFieldItemList(list, options);
+    bool failed = status != 0;
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        auto* item = static_cast<VFieldListItem*>(list.getAt(i));
+        const RDFieldDefinition* field = item->isTableItem() ? nullptr : item->getFieldDefinition(false);
+        if (!failed && field && field->getUseCount() != 0) {
+            try {
+                fields.push_back({item->getText(), field->getValueType()});
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+        }
+        delete item;
+    }
+    if (failed)
+        fields.clear();
+    return fields;
 }
 
 VHyperLinkReportPartDlgModel::VHyperLinkReportPartDlgModel(const ReportPartPasteRecord* paste,

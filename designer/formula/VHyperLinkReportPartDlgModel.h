@@ -13,6 +13,8 @@
 #include <functional>
 #include <vector>
 
+class RDReportDefinition;
+
 // The copied link: the "PasteReportPartInfo" values, and the context data
 // context, which is not saved: the preview data context generalised over
 // its instance.
@@ -41,6 +43,11 @@ public:
     // is known.
     VHyperLinkReportPartDlgModel(const ReportPartPasteRecord* paste, std::vector<ReportPartField> reportFields,
         bool hasDocument);
+
+    // The report's fields as the field list shows them (recurring fields
+    // only): every item that is not a table and stands for a field in use,
+    // with the field's value type. Empty when the list cannot be filled.
+    static std::vector<ReportPartField> collectReportFields(RDReportDefinition& definition);
 
     // Set by the page before setUp.
     void setPasteSwitch(bool on) { m_paste = on; }

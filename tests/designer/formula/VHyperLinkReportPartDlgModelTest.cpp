@@ -4,7 +4,9 @@
 // texts written back.
 #include "designer/formula/VHyperLinkReportPartDlgModel.h"
 
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "report/objects/RDReportPartBookmark.h"
+#include "tests/report/editing/EditingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +198,24 @@ TEST_F(VHyperLinkReportPartDlgModelTest, SetUpTakesAReportPartBookmarkAndApplyWr
     EXPECT_TRUE(bookmark.getReportURI().IsEmpty());
     EXPECT_TRUE(bookmark.getDataContext().IsEmpty());
     EXPECT_EQ(model.applyToBookmark(record), 0);
+}
+
+TEST_F(VHyperLinkReportPartDlgModelTest, TheReportFieldsAreTheRecurringFieldsInUse)
+{
+    // The groups' formulas are constant, so not listed.
+    reporttest::EditedReport report(1);
+    report.report.addDatabaseField(u"Customer", u"Name", ReportPartStringValueType)->addUse();
+    report.report.addDatabaseField(u"Orders", u"Amount", 7)->addUse();
+    report.report.addDatabaseField(u"Orders", u"Unused", 7);
+    const std::vector<ReportPartField> fields = PartDlgModel::collectReportFields(report.definition());
+    std::vector<CString> names;
+    std::vector<int32_t> types;
+    for (const ReportPartField& field : fields) {
+        names.push_back(field.name);
+        types.push_back(field.valueType);
+    }
+    EXPECT_EQ(names, std::vector<CString>({u"Customer.Name", u"Orders.Amount"}));
+    EXPECT_EQ(types, std::vector<int32_t>({ReportPartStringValueType, 7}));
 }
 
 } // namespace
