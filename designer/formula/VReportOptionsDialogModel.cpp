@@ -1,23 +1,21 @@
 #include "designer/formula/VReportOptionsDialogModel.h"
 
-#include "foundation/utilities/ProfileSettings.h"
+#include "automation/shared/PasteReportPartOptions.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/definition/RDReportPartLinks.h"
 #include "report/document/RDReportDocument.h"
 
 #include <new>
 
-namespace {
-
-constexpr const char16_t* pasteLinkSection = u"PasteReportPartInfo";
-
-} // namespace
-
 bool PasteReportPartLink::read(PasteReportPartLink& link)
 {
-    GetProfileText(pasteLinkSection, u"Report URI", u"", link.reportURI);
-    GetProfileText(pasteLinkSection, u"Object Name", u"", link.objectName);
-    GetProfileText(pasteLinkSection, u"Data Context", u"", link.dataContext);
-    GetProfileText(pasteLinkSection, u"Preview Data Context", u"", link.previewDataContext);
+    PasteReportPartOptions* options = PasteReportPartOptions::getInstance();
+    if (!options)
+        return false;
+    link.reportURI = options->reportURI;
+    link.objectName = options->objectName;
+    link.dataContext = options->dataContext;
+    link.previewDataContext = options->previewDataContext;
     return !link.reportURI.IsEmpty() || !link.objectName.IsEmpty();
 }
 
@@ -43,11 +41,7 @@ VReportOptionsDialogModel::VReportOptionsDialogModel(const RDReportDefinition& d
     if (m_link) {
         const bool sameReport = m_link->reportURI == document.GetPathName() || m_link->reportURI == document.getStoredName();
         m_pasteable = sameReport && !(m_link->previewDataContext == u"/" && m_link->dataContext != u"/");
-        m_generalisedContext = m_link->previewDataContext;
-        const int32_t length = m_generalisedContext.GetLength();
-        const int32_t open = m_generalisedContext.ReverseFind(u'[');
-        if (length > 0 && m_generalisedContext[length - 1] == u']' && open >= 0)
-            m_generalisedContext = m_generalisedContext.Left(open) + CString(u"[*]");
+        m_generalisedContext = generaliseDataContext(m_link->previewDataContext);
     }
     // What the server cannot do stays off.
     if (!(m_values.useIndexForSpeed && m_grouping.answered && (m_grouping.yes || m_values.performGroupingOnServer)))

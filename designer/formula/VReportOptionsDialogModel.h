@@ -15,14 +15,14 @@ class RDReportDefinition;
 class RDReportDocument;
 
 // The report-part link the designer copied last: the "PasteReportPartInfo"
-// values of the designer's profile.
+// values of the designer's option group.
 struct PasteReportPartLink {
     CString reportURI;
     CString objectName;
     CString dataContext;
     CString previewDataContext;
 
-    // The link as the user's profile holds it now; false without one.
+    // The link as the option group holds it now; false without one.
     static bool read(PasteReportPartLink& link);
 };
 

@@ -7,6 +7,7 @@
 #include "tests/report/ViewStateDoubles.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace reporttest;
@@ -155,20 +156,21 @@ private:
 TEST_F(ViewStateControllerTest, AnEqualStateIsReusedAndTheNewOneDeleted)
 {
     TestViewState* held = addState(3);
-    int deleted = 0;
+    // The count outlives the test body: the controller deletes the states it keeps after it.
+    const auto deleted = std::make_shared<int>(0);
     struct CountedState : TestViewState {
-        CountedState(CSDoc* document, ReportParameterSet* set, int& deleted)
-            : TestViewState(document, set), m_deleted(deleted)
+        CountedState(CSDoc* document, ReportParameterSet* set, std::shared_ptr<int> deleted)
+            : TestViewState(document, set), m_deleted(std::move(deleted))
         {
         }
-        ~CountedState() override { ++m_deleted; }
-        int& m_deleted;
+        ~CountedState() override { ++*m_deleted; }
+        std::shared_ptr<int> m_deleted;
     };
     VSViewState* equal = new CountedState(m_report.document,
         new TestParameterSet(m_report.document, 3, CString(u"set")), deleted);
     ASSERT_EQ(m_controller.addOrReuse(equal), Status::Ok);
     EXPECT_EQ(equal, held);
-    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(*deleted, 1);
     EXPECT_EQ(m_controller.getViewStateCount(), 1);
 
     VSViewState* same = held;
@@ -183,7 +185,7 @@ TEST_F(ViewStateControllerTest, AnEqualStateIsReusedAndTheNewOneDeleted)
     EXPECT_EQ(other, otherAddress);
     ASSERT_EQ(m_controller.getViewStateCount(), 2);
     EXPECT_EQ(m_controller.getViewState(1), otherAddress);
-    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(*deleted, 1);
 }
 
 TEST_F(ViewStateControllerTest, SearchesAnswerTheFirstStateThatMatches)

@@ -36,7 +36,7 @@ TEST(AfxStringsTest, FormatStringTakesTheTextFromTheStringTable)
     EXPECT_EQ(text, CString(u"Save changes to sales.rpt?"));
     AfxFormatString2(text, 4385, u"/a.rpt", u"/tmp/b.rpt");
     EXPECT_EQ(text, CString(u"The document could not be saved in /a.rpts. It has been saved in /tmp/b.rpts."));
-    AfxFormatString1(text, 1, u"none");
+    AfxFormatString1(text, 3, u"none");
     EXPECT_TRUE(text.IsEmpty());
 }
 
