@@ -64,8 +64,10 @@ BOOL VRptWizFieldsPage::OnInitDialog()
     RDReportDefinition* definition = getInfo().document->getReportDefinition();
     auto* manager = dynamic_cast<RDFieldManager*>(definition->getFieldManager());
     m_databaseTables = MakeGroupSheetTables(*definition);
+    // The tables the report's fields name have no connection to head them.
     if (!m_databaseTables && manager)
         (void)m_reportTables.collect(*manager);
+    m_source.setShowConnectionItems(m_databaseTables ? 1 : 0);
     m_source.setFieldManager(manager, m_databaseTables ? m_databaseTables.get() : &m_reportTables);
     m_available.subclassDlgItem(AvailableTree, this);
     m_display.SubclassDlgItem(DisplayTree, this);
