@@ -4,12 +4,37 @@
 #include "designer/experts/VWizardPage.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/user/SystemMetrics.h"
 #include "platform/user/WindowState.h"
 #include "report/definition/RDDataInterfaceBase.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "widgets/dialogs/CSDialogFontSettings.h"
+
+#include <utility>
 
 IMPLEMENT_DYNAMIC(VWizardSheet, CSResizePropSheet)
+
+namespace {
+
+VWizardSheet::PageLeaveObserver& wizardPageLeaveObserver()
+{
+    static VWizardSheet::PageLeaveObserver observer;
+    return observer;
+}
+
+} // namespace
+
+VWizardSheet::PageLeaveObserver VWizardSheet::setPageLeaveObserver(PageLeaveObserver observer)
+{
+    return std::exchange(wizardPageLeaveObserver(), std::move(observer));
+}
+
+void VWizardSheet::notifyPageLeft(VWizardPage& page)
+{
+    if (const PageLeaveObserver& observer = wizardPageLeaveObserver())
+        observer(*this, page);
+}
 
 VWizardSheet::VWizardSheet(UINT captionId, CWnd* parent, HBITMAP watermark, HBITMAP header)
     : CSResizePropSheet(captionId, parent, 0, watermark, nullptr, header, FALSE, nullptr, nullptr, TRUE)
@@ -23,6 +48,12 @@ VWizardSheet::~VWizardSheet() = default;
 BOOL VWizardSheet::OnInitDialog()
 {
     const BOOL result = CSResizePropSheet::OnInitDialog();
+    // The page header shows each page's title and subtitle; the sheet made
+    // it already when it put its own font on the pages.
+    if (!CSDialogFontSettings::substitutionOn()) {
+        const SystemDialogFont font = GetSystemDialogFont();
+        setUpPageHeader(CString(font.face.c_str()), font.pointSize);
+    }
     if (auto* page = dynamic_cast<VWizardPage*>(GetActivePage())) {
         setHeaderIcon(page->getHeaderIconId());
         page->setButtons(page->activeButtons());

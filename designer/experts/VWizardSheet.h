@@ -8,6 +8,7 @@
 #include "widgets/resize/CSResizePropSheet.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,13 @@ struct ReportWizardInfo;
 class VWizardSheet : public CSResizePropSheet {
     DECLARE_DYNAMIC(VWizardSheet)
 public:
+    // Told of the page in front each time a person leaves it (Next, Back,
+    // Finish or Cancel), before it stores its values: what a host that
+    // draws the pages of a run hooks on. None by default.
+    using PageLeaveObserver = std::function<void(VWizardSheet& sheet, VWizardPage& page)>;
+    static PageLeaveObserver setPageLeaveObserver(PageLeaveObserver observer);
+    void notifyPageLeft(VWizardPage& page);
+
     // The sheet ids of the wizard buttons.
     static constexpr int BackButton = 0x3023;
     static constexpr int NextButton = 0x3024;
