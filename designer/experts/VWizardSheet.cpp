@@ -1,6 +1,7 @@
 #include "designer/experts/VWizardSheet.h"
 
 #include "automation/designer/ReportWizardInfo.h"
+#include "database/interface/DBDataInterface.h"
 #include "designer/experts/VWizardPage.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -11,6 +12,7 @@
 #include "report/document/RDReportDocument.h"
 #include "widgets/dialogs/CSDialogFontSettings.h"
 
+#include <algorithm>
 #include <utility>
 
 IMPLEMENT_DYNAMIC(VWizardSheet, CSResizePropSheet)
@@ -92,7 +94,23 @@ uint32_t VWizardSheet::setup(RDReportDocument* document, int16_t flag, ReportWiz
         m_info->margins = margins;
     m_info->document = m_document;
     m_tablesAtSetup = countTables();
+    m_aliasesAtSetup.clear();
+    if (auto* data = dynamic_cast<DBDataInterface*>(definition->getDataInterface())) {
+        for (int32_t index = 0; index < data->getNumberOfTables(); ++index)
+            m_aliasesAtSetup.push_back(data->getTableAlias(index));
+    }
     return addPages();
+}
+
+void VWizardSheet::rollBackTables()
+{
+    RDReportDefinition* definition = m_document ? m_document->getReportDefinition() : nullptr;
+    auto* data = definition ? dynamic_cast<DBDataInterface*>(definition->getDataInterface()) : nullptr;
+    for (int32_t index = data ? data->getNumberOfTables() - 1 : -1; index >= 0; --index) {
+        const CString alias = data->getTableAlias(index);
+        if (std::find(m_aliasesAtSetup.begin(), m_aliasesAtSetup.end(), alias) == m_aliasesAtSetup.end())
+            (void)data->removeTableByAlias(alias);
+    }
 }
 
 bool VWizardSheet::hasDatabase() const

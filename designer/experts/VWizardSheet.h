@@ -5,6 +5,7 @@
 // of tables the report had when the wizard was set up, and whether the
 // Link page is wanted. Pages move to one another by their page identifier,
 // which a page that stands in for another shares with it.
+#include "platform/mfc/core/CString.h"
 #include "widgets/resize/CSResizePropSheet.h"
 
 #include <cstdint>
@@ -46,6 +47,9 @@ public:
     virtual int16_t queryOptionalBehaviour() const { return 0; }
     // Runs when the wizard is finished, after the page in front stored its values.
     virtual void finishHook() {}
+    // After a Cancel: the tables the pages added to the report's database
+    // since setup are taken out again, last first.
+    void rollBackTables();
     // Makes the pages of the wizard and adds them to the sheet.
     virtual uint32_t addPages() = 0;
     virtual bool isLinkPageWanted() const { return m_linkPageWanted; }
@@ -84,6 +88,7 @@ protected:
     ReportWizardInfo* m_info = nullptr;
     int16_t m_setupFlag = 0;
     int32_t m_tablesAtSetup = 0;
+    std::vector<CString> m_aliasesAtSetup;
     bool m_linkPageWanted = true;
     UINT m_headerIcon = 0;
 

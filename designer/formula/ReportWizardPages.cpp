@@ -1,8 +1,10 @@
 #include "designer/formula/ReportWizardPages.h"
 
+#include "designer/database/VRptWizLinkPage.h"
 #include "designer/formula/VRptWizFieldsPage.h"
 
 void InstallReportWizardPages()
 {
+    RegisterReportWizardDataPages();
     RegisterReportWizardFieldsPage();
 }

@@ -432,7 +432,8 @@ const std::string& designDescription()
                       "7 mailing labels) headless on --script's steps, on REPORT or on a new report: it prints each "
                       "page as it was left, then cancelled, or finished with the fields, groups and style chosen; "
                       "Finish builds the report and saves REPORT, Cancel leaves it as it was. --render-pages DIR "
-                      "draws each page as it was left into DIR (01-data.png, 02-fields.png ...).";
+                      "draws each page as it was left into DIR (01-data.png, 02-fields.png ...); --file DATABASE has the Data "
+                      "page's explorer open that SQLite file, its connection selected.";
     }();
     return description;
 }

@@ -1,6 +1,7 @@
 #include "tools/lumora/design/ReportWizardRun.h"
 
 #include "automation/designer/ReportWizardInfo.h"
+#include "designer/database/VRptWizTablesPage.h"
 #include "designer/experts/ReportWizardBuilder.h"
 #include "designer/experts/VReportWizardDlg.h"
 #include "designer/experts/VWizardPage.h"
@@ -27,7 +28,7 @@ namespace {
 
 // The options of `lumora design` that do not go with --wizard.
 constexpr const char* wizardRunRefusedOptions[] = {"--dialog", "--format", "--edit-text", "--object", "--steps",
-    "--page", "--field", "--group", "--name", "--render", "--list", "--file"};
+    "--page", "--field", "--group", "--name", "--render", "--list"};
 
 // 4, 6, 7 or another number up to 9999; -1 for a text that is none.
 int32_t wizardRunKind(const std::string& text)
@@ -88,6 +89,25 @@ private:
     std::vector<CString> m_left;
     bool m_written = true;
     VWizardSheet::PageLeaveObserver m_previous;
+};
+
+// The database file --file names, opened by the Data page's explorer as it
+// is made, for the life of the object.
+class OfferedDatabaseFile {
+public:
+    explicit OfferedDatabaseFile(const std::string& file)
+    {
+        std::error_code failure;
+        const std::filesystem::path absolute = std::filesystem::absolute(file, failure);
+        m_previous = VRptWizTablesPage::setOfferedDatabaseFile(
+            file.empty() ? CString() : CString::FromUtf8(failure ? file : absolute.string()));
+    }
+    ~OfferedDatabaseFile() { (void)VRptWizTablesPage::setOfferedDatabaseFile(m_previous); }
+    OfferedDatabaseFile(const OfferedDatabaseFile&) = delete;
+    OfferedDatabaseFile& operator=(const OfferedDatabaseFile&) = delete;
+
+private:
+    CString m_previous;
 };
 
 int wizardRunOpen(const std::string& file, std::unique_ptr<RDReportDocument>& document)
@@ -157,6 +177,7 @@ int RunReportWizardDesign(const CommandArguments& arguments)
     }
     const GroupSheetTablesInstalled tables;
     InstallReportWizardPages();
+    const OfferedDatabaseFile offered(arguments.value("--file"));
     const WizardRunPageRenderer renderer(session, folder);
     ReportWizardInfo info;
     info.document = document.get();
