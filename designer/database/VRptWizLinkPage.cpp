@@ -17,6 +17,9 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 
+#include <algorithm>
+#include <vector>
+
 IMPLEMENT_DYNAMIC(VRptWizLinkPage, VReportWizardPage)
 
 VRptWizLinkPage::VRptWizLinkPage(VReportWizardDlg& sheet) : VReportWizardPage(sheet, LinkPageId)
@@ -53,10 +56,31 @@ void VRptWizLinkPage::fillLinks()
     }
 }
 
-void VRptWizLinkPage::store()
+int32_t VRptWizLinkPage::countStartingPoints() const
 {
     DBDataInterface* report = data();
-    if (!getWizard().isLinkPageWanted() || !report || report->countTopLevelTables() <= 1)
+    if (!report)
+        return 0;
+    std::vector<CString> reached;
+    const DBDatabaseLinkList& links = report->getLinks();
+    for (int32_t index = 0; index < links.getSize(); ++index) {
+        DBDatabaseField to;
+        if (links.getLink(index)->getToField(to) == 0)
+            reached.push_back(to.getTableAlias());
+    }
+    int32_t starts = 0;
+    for (int32_t index = 0; index < report->getNumberOfTables(); ++index) {
+        const CString alias = report->getTableAlias(index);
+        const bool isReached = std::any_of(reached.begin(), reached.end(),
+            [&](const CString& each) { return each.CompareNoCase(alias) == 0; });
+        starts += isReached ? 0 : 1;
+    }
+    return starts;
+}
+
+void VRptWizLinkPage::store()
+{
+    if (!getWizard().isLinkPageWanted() || countStartingPoints() <= 1)
         return;
     (void)MessageBoxFromResourcesForWindow(m_hWnd, MultipleStartsCaption, MultipleStartsText,
         MB_OK | MB_ICONEXCLAMATION);

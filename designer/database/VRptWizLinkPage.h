@@ -6,6 +6,8 @@
 // without that check.
 #include "designer/experts/VReportWizardPage.h"
 
+#include <cstdint>
+
 class DBDataInterface;
 
 class VRptWizLinkPage : public VReportWizardPage {
@@ -24,6 +26,8 @@ public:
     void store() override;
     UINT wizardNext() override;
     UINT wizardBack() override;
+    // The tables no link leads to.
+    int32_t countStartingPoints() const;
 
 private:
     DBDataInterface* data() const;
