@@ -14,6 +14,7 @@
 #include "designer/experts/VHierarchicalDialog.h"
 #include "designer/experts/VRTotalEditDialog.h"
 #include "designer/experts/VReportAlertListDialog.h"
+#include "designer/experts/VReportWizardDlg.h"
 #include "designer/experts/VTopNDlg.h"
 #include "designer/format/TwipsEditExchange.h"
 #include "fields/definitions/RDFieldDefinition.h"
@@ -192,6 +193,13 @@ void VDesignerReportExperts::runReportAlertList(HWND owner, RDReportDocument& do
         return;
     VReportAlertListDialog dialog(CWnd::FromHandle(owner), document);
     (void)dialog.DoModal();
+}
+
+int VDesignerReportExperts::runReportWizard(HWND owner, int32_t kind, ReportWizardInfo& info, const CString&)
+{
+    if (RunReportWizard(owner, kind, info, nullptr))
+        return IDCANCEL;
+    return info.accepted ? IDOK : IDCANCEL;
 }
 
 uint32_t VDesignerReportExperts::buildWizardReport(int32_t kind, ReportWizardInfo& info)

@@ -33,6 +33,10 @@ public:
     // The report alert list ("Create Alerts"), modal; each change runs
     // through the history as it is made.
     void runReportAlertList(HWND owner, RDReportDocument& document) override;
+    // The report creation wizard of the gallery's kind on `info`; IDOK when
+    // it was finished, IDCANCEL when cancelled or refused (a kind it does
+    // not run). Its owner is posted the wizard's closing message.
+    int runReportWizard(HWND owner, int32_t kind, ReportWizardInfo& info, const CString& title) override;
     // The report built from the finished wizard's record.
     uint32_t buildWizardReport(int32_t kind, ReportWizardInfo& info) override;
 

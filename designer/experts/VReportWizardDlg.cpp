@@ -17,6 +17,7 @@
 #include "platform/user/Messages.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/document/RDReportDocument.h"
 
@@ -216,6 +217,8 @@ int16_t RunReportWizard(HWND parent, int32_t kind, ReportWizardInfo& info, RDRep
         if (sheet.setup(info.document, 0, &info))
             return 0;
         result = sheet.DoModal();
+        if (result == IDCANCEL || result == -1)
+            sheet.rollBackTables();
     }
     // A sheet that could not be made was not finished either.
     info.accepted = result != IDCANCEL && result != -1 ? 1 : 0;

@@ -45,6 +45,7 @@ DWORD VReportWizardPage::activeButtons() const
 
 BOOL VReportWizardPage::OnQueryCancel()
 {
+    getSheet().notifyPageLeft(*this);
     if (isDragging()) {
         endDrag();
         return FALSE;

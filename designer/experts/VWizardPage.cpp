@@ -46,6 +46,7 @@ BOOL VWizardPage::OnSetActive()
     if (!CSResizePropPage::OnSetActive())
         return FALSE;
     m_sheet.setHeaderIcon(m_iconId);
+    m_sheet.m_pageHeader.setTexts(nullptr, m_strHeaderTitle, m_strHeaderSubTitle);
     setButtons(activeButtons());
     return TRUE;
 }
@@ -60,16 +61,19 @@ LRESULT VWizardPage::goTo(UINT pageId)
 
 LRESULT VWizardPage::OnWizardBack()
 {
+    m_sheet.notifyPageLeft(*this);
     return goTo(wizardBack());
 }
 
 LRESULT VWizardPage::OnWizardNext()
 {
+    m_sheet.notifyPageLeft(*this);
     return goTo(wizardNext());
 }
 
 BOOL VWizardPage::OnWizardFinish()
 {
+    m_sheet.notifyPageLeft(*this);
     store();
     (void)OnKillActive();
     m_sheet.finishHook();
@@ -78,6 +82,7 @@ BOOL VWizardPage::OnWizardFinish()
 
 BOOL VWizardPage::OnQueryCancel()
 {
+    m_sheet.notifyPageLeft(*this);
     if (m_dragging) {
         endDrag();
         return FALSE;

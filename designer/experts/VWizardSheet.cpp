@@ -1,15 +1,42 @@
 #include "designer/experts/VWizardSheet.h"
 
 #include "automation/designer/ReportWizardInfo.h"
+#include "database/interface/DBDataInterface.h"
 #include "designer/experts/VWizardPage.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/user/SystemMetrics.h"
 #include "platform/user/WindowState.h"
 #include "report/definition/RDDataInterfaceBase.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "widgets/dialogs/CSDialogFontSettings.h"
+
+#include <algorithm>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(VWizardSheet, CSResizePropSheet)
+
+namespace {
+
+VWizardSheet::PageLeaveObserver& wizardPageLeaveObserver()
+{
+    static VWizardSheet::PageLeaveObserver observer;
+    return observer;
+}
+
+} // namespace
+
+VWizardSheet::PageLeaveObserver VWizardSheet::setPageLeaveObserver(PageLeaveObserver observer)
+{
+    return std::exchange(wizardPageLeaveObserver(), std::move(observer));
+}
+
+void VWizardSheet::notifyPageLeft(VWizardPage& page)
+{
+    if (const PageLeaveObserver& observer = wizardPageLeaveObserver())
+        observer(*this, page);
+}
 
 VWizardSheet::VWizardSheet(UINT captionId, CWnd* parent, HBITMAP watermark, HBITMAP header)
     : CSResizePropSheet(captionId, parent, 0, watermark, nullptr, header, FALSE, nullptr, nullptr, TRUE)
@@ -23,6 +50,12 @@ VWizardSheet::~VWizardSheet() = default;
 BOOL VWizardSheet::OnInitDialog()
 {
     const BOOL result = CSResizePropSheet::OnInitDialog();
+    // The page header shows each page's title and subtitle; the sheet made
+    // it already when it put its own font on the pages.
+    if (!CSDialogFontSettings::substitutionOn()) {
+        const SystemDialogFont font = GetSystemDialogFont();
+        setUpPageHeader(CString(font.face.c_str()), font.pointSize);
+    }
     if (auto* page = dynamic_cast<VWizardPage*>(GetActivePage())) {
         setHeaderIcon(page->getHeaderIconId());
         page->setButtons(page->activeButtons());
@@ -61,7 +94,23 @@ uint32_t VWizardSheet::setup(RDReportDocument* document, int16_t flag, ReportWiz
         m_info->margins = margins;
     m_info->document = m_document;
     m_tablesAtSetup = countTables();
+    m_aliasesAtSetup.clear();
+    if (auto* data = dynamic_cast<DBDataInterface*>(definition->getDataInterface())) {
+        for (int32_t index = 0; index < data->getNumberOfTables(); ++index)
+            m_aliasesAtSetup.push_back(data->getTableAlias(index));
+    }
     return addPages();
+}
+
+void VWizardSheet::rollBackTables()
+{
+    RDReportDefinition* definition = m_document ? m_document->getReportDefinition() : nullptr;
+    auto* data = definition ? dynamic_cast<DBDataInterface*>(definition->getDataInterface()) : nullptr;
+    for (int32_t index = data ? data->getNumberOfTables() - 1 : -1; index >= 0; --index) {
+        const CString alias = data->getTableAlias(index);
+        if (std::find(m_aliasesAtSetup.begin(), m_aliasesAtSetup.end(), alias) == m_aliasesAtSetup.end())
+            (void)data->removeTableByAlias(alias);
+    }
 }
 
 bool VWizardSheet::hasDatabase() const

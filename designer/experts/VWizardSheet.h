@@ -5,9 +5,11 @@
 // of tables the report had when the wizard was set up, and whether the
 // Link page is wanted. Pages move to one another by their page identifier,
 // which a page that stands in for another shares with it.
+#include "platform/mfc/core/CString.h"
 #include "widgets/resize/CSResizePropSheet.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +20,13 @@ struct ReportWizardInfo;
 class VWizardSheet : public CSResizePropSheet {
     DECLARE_DYNAMIC(VWizardSheet)
 public:
+    // Told of the page in front each time a person leaves it (Next, Back,
+    // Finish or Cancel), before it stores its values: what a host that
+    // draws the pages of a run hooks on. None by default.
+    using PageLeaveObserver = std::function<void(VWizardSheet& sheet, VWizardPage& page)>;
+    static PageLeaveObserver setPageLeaveObserver(PageLeaveObserver observer);
+    void notifyPageLeft(VWizardPage& page);
+
     // The sheet ids of the wizard buttons.
     static constexpr int BackButton = 0x3023;
     static constexpr int NextButton = 0x3024;
@@ -38,6 +47,9 @@ public:
     virtual int16_t queryOptionalBehaviour() const { return 0; }
     // Runs when the wizard is finished, after the page in front stored its values.
     virtual void finishHook() {}
+    // After a Cancel: the tables the pages added to the report's database
+    // since setup are taken out again, last first.
+    void rollBackTables();
     // Makes the pages of the wizard and adds them to the sheet.
     virtual uint32_t addPages() = 0;
     virtual bool isLinkPageWanted() const { return m_linkPageWanted; }
@@ -76,6 +88,7 @@ protected:
     ReportWizardInfo* m_info = nullptr;
     int16_t m_setupFlag = 0;
     int32_t m_tablesAtSetup = 0;
+    std::vector<CString> m_aliasesAtSetup;
     bool m_linkPageWanted = true;
     UINT m_headerIcon = 0;
 

@@ -2,10 +2,12 @@
 // stand for every page: which page Next and Back bring for kinds 4, 6 and
 // 7 with no, one and two tables, which pages store their values on Back,
 // the buttons a page comes up with, what Finish keeps and Cancel drops,
-// the kinds it refuses, the message its parent is posted and the sheet a
-// mailing-label run starts with.
+// the kinds it refuses, the message its parent is posted, what the
+// designer's report expert answers and the sheet a mailing-label run
+// starts with.
 #include "analysis/chart/RDChartStyle.h"
 #include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
+#include "designer/experts/VDesignerReportExperts.h"
 #include "designer/experts/VMailingLabelList.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/user/Messages.h"
@@ -311,6 +313,32 @@ TEST_F(VReportWizardDlgTest, TheParentIsPostedTheClosedMessageWithTheInfo)
         EXPECT_EQ(info->accepted, button == FinishButton ? 1 : 0);
     }
     DestroyWindow(parent);
+}
+
+TEST_F(VReportWizardDlgTest, TheDesignersReportExpertAnswersHowTheWizardEnded)
+{
+    setTables(1);
+    VDesignerReportExperts experts;
+    struct ExpertCase {
+        int32_t kind;
+        int button;
+        int answer;
+    } cases[] = {{ReportWizardInfo::StandardKind, FinishButton, IDOK},
+        {ReportWizardInfo::MailingLabelKind, CancelButton, IDCANCEL}, {ReportWizardInfo::OlapKind, FinishButton,
+                                                                          IDCANCEL}};
+    for (const ExpertCase& example : cases) {
+        SCOPED_TRACE(example.kind);
+        std::unique_ptr<ReportWizardInfo> info = newInfo();
+        InputDriver driver;
+        std::istringstream script(click(example.button));
+        std::string error;
+        ASSERT_TRUE(driver.readScript(script, error)) << error;
+        EventSource* previous = SetEventSource(&driver);
+        const int answer = experts.runReportWizard(nullptr, example.kind, *info, CString());
+        SetEventSource(previous);
+        EXPECT_EQ(answer, example.answer);
+        EXPECT_EQ(info->accepted, example.answer == IDOK ? 1 : 0);
+    }
 }
 
 TEST_F(VReportWizardDlgTest, AMailingLabelRunStartsOnTheDefaultSheetOrItsBuiltInValues)

@@ -9,6 +9,7 @@
 #include "designer/formula/ChooseFieldDialogInstallation.h"
 #include "designer/formula/DesignerOptionsDialogs.h"
 #include "designer/formula/FormulaWorkshopInstallation.h"
+#include "designer/formula/ReportWizardPages.h"
 #include "designer/experts/VMapFieldMappingHost.h"
 #include "designer/format/DesignerEditors.h"
 #include "designer/format/VDesignerHost.h"
@@ -23,6 +24,7 @@
 #include "tools/lumora/design/FormatEditorRun.h"
 #include "tools/lumora/design/GridStyleDialog.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
+#include "tools/lumora/design/ReportWizardRun.h"
 #include "tools/lumora/design/TextEditRun.h"
 #include "tools/lumora/host/EngineFolders.h"
 #include "tools/lumora/host/OutputFiles.h"
@@ -54,6 +56,8 @@ const CommandOption PageOption{"--page", "NAME"};
 const CommandOption ScriptOption{"--script", "FILE"};
 const CommandOption RenderOption{"--render", "FILE.png"};
 const CommandOption StepsOption{"--steps", "FILE"};
+const CommandOption WizardOption{"--wizard", "KIND"};
+const CommandOption RenderPagesOption{"--render-pages", "DIR"};
 
 // Where the toolbar button a drop-down opens under is pressed, in the
 // dialog's client coordinates: just above its top-left corner.
@@ -330,6 +334,7 @@ int runDesign(const CommandArguments& arguments)
     InstallDesignerEditors();
     InstallDesignerExperts();
     const auto formulaWorkshop = InstallFormulaWorkshop();
+    InstallReportWizardPages();
     InstallDesignerDatabaseDialogs();
     InstallDesignerOptionsDialogs();
     InstallChooseFieldDialog();
@@ -337,6 +342,8 @@ int runDesign(const CommandArguments& arguments)
     const ScopedPromptDialogs promptDialogs;
     InstallParameterDialogExperts();
     const auto logonSheet = InstallDbLogonSheetHost();
+    if (arguments.has(WizardOption.name))
+        return RunReportWizardDesign(arguments);
     const DesignDialog* paged =
         arguments.has(DialogOption.name) ? FindDesignDialog(arguments.value(DialogOption.name)) : nullptr;
     if (arguments.has(PageOption.name) && !arguments.has(FormatOption.name) && !(paged && paged->takesPage))
@@ -433,7 +440,13 @@ const std::string& designDescription()
                       "for a dialog on one group. --file SUB.rpt names the report file a dialog takes in. "
                       "--name NAME names the parameter of REPORT a dialog edits. "
                       "--formula NAME names the report formula the formula workshop opens on. "
-                      "--list prints the dialogs, a line each: the name, then what it is.";
+                      "--list prints the dialogs, a line each: the name, then what it is. "
+                      "--wizard KIND, in place of --dialog, runs the report wizard of KIND (4 standard, 6 cross-tab, "
+                      "7 mailing labels) headless on --script's steps, on REPORT or on a new report: it prints each "
+                      "page as it was left, then cancelled, or finished with the fields, groups and style chosen; "
+                      "Finish builds the report and saves REPORT, Cancel leaves it as it was. --render-pages DIR "
+                      "draws each page as it was left into DIR (01-data.png, 02-fields.png ...); --file DATABASE has the Data "
+                      "page's explorer open that SQLite file, its connection selected.";
     }();
     return description;
 }
@@ -445,7 +458,8 @@ const std::vector<HostCommand>& DesignCommands()
     static const std::vector<HostCommand> commands = {
         {"design", "[REPORT]",
             {DialogOption, FormatOption, PageOption, ObjectOption, ScriptOption, RenderOption, StepsOption, ListOption,
-                EditTextOption, FieldOption, GroupOption, FileOption, NameOption, FormulaOption},
+                EditTextOption, FieldOption, GroupOption, FileOption, NameOption, FormulaOption, WizardOption,
+                RenderPagesOption},
             designDescription().c_str(), runDesign,
             CommandOutput{.option = "--render", .inputs = {0}, .inputOptions = {"--script", "--steps", "--file"}}},
     };

@@ -82,6 +82,31 @@ bool HeadlessDesignSession::writeEndImage(const std::string& path) const
     return m_kept.dc && WriteDCToPng(m_kept.dc, path.c_str());
 }
 
+bool HeadlessDesignSession::writeWindowImage(HWND window, const std::string& path)
+{
+    RECT rect;
+    if (!GetWindowRect(window, &rect))
+        return false;
+    HDC image = m_renderer.imageOf(window);
+    if (!image)
+        return false;
+    InvalidateRect(window, nullptr, TRUE);
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const LONG width = std::max<LONG>(rect.right - rect.left, 1);
+    const LONG height = std::max<LONG>(rect.bottom - rect.top, 1);
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    HDC copy = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(copy, bitmap);
+    BitBlt(copy, 0, 0, width, height, image, 0, 0, SRCCOPY);
+    const bool written = WriteDCToPng(copy, path.c_str());
+    SelectObject(copy, previous);
+    DeleteObject(bitmap);
+    DeleteDC(copy);
+    return written;
+}
+
 HDC HeadlessDesignSession::EndCapture::beginPaint(HWND window, const RECT& update)
 {
     // A dialog painted again after a pop-up over it went (a picker's grid) is what shows once more.

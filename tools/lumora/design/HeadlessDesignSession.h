@@ -29,6 +29,9 @@ public:
     bool hasEndImage() const { return m_kept.dc != nullptr; }
     // Writes the kept look to the PNG file; false when none was kept or the file cannot be written.
     bool writeEndImage(const std::string& path) const;
+    // Paints the top-level window as it shows now and writes it to the PNG
+    // file; false when it cannot be drawn or written.
+    bool writeWindowImage(HWND window, const std::string& path);
 
 private:
     // Forwards to the headless renderer and keeps the look of a top-level

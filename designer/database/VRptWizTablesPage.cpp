@@ -1,0 +1,253 @@
+#include "designer/database/VRptWizTablesPage.h"
+
+#include "automation/designer/ReportWizardInfo.h"
+#include "database/explorer/DbItem.h"
+#include "database/interface/DBDataInterface.h"
+#include "database/tables/DBDatabaseTable.h"
+#include "engines/queryengine/QEDriverCatalog.h"
+#include "designer/database/ExplorerItemCache.h"
+#include "designer/experts/VReportWizardDlg.h"
+#include "designer/experts/VReportWizardFlow.h"
+#include "platform/controls/ListMessages.h"
+#include "platform/controls/Notifications.h"
+#include "platform/controls/TreeView.h"
+#include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowState.h"
+#include "platform/user/Windows.h"
+#include "widgets/trees/CSTreeNotifications.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+
+#include <utility>
+
+IMPLEMENT_DYNAMIC(VRptWizTablesPage, VReportWizardPage)
+
+namespace {
+
+CString& tablesPageOfferedFile()
+{
+    static CString path;
+    return path;
+}
+
+DBDataInterface* tablesPageData(const ReportWizardInfo& info)
+{
+    RDReportDefinition* definition = info.document ? info.document->getReportDefinition() : nullptr;
+    return definition ? dynamic_cast<DBDataInterface*>(definition->getDataInterface()) : nullptr;
+}
+
+} // namespace
+
+VRptWizTablesPage::VRptWizTablesPage(VReportWizardDlg& sheet)
+    : VReportWizardPage(sheet, DataPageId), m_explorer(tablesPageData(*sheet.getInfo()),
+                                               DbTreeCtrl::DatabaseExpertMode, this)
+{
+}
+
+VRptWizTablesPage::~VRptWizTablesPage() = default;
+
+CString VRptWizTablesPage::setOfferedDatabaseFile(const CString& path)
+{
+    return std::exchange(tablesPageOfferedFile(), path);
+}
+
+DBDataInterface* VRptWizTablesPage::data() const
+{
+    return tablesPageData(getInfo());
+}
+
+BOOL VRptWizTablesPage::OnInitDialog()
+{
+    VReportWizardPage::OnInitDialog();
+    HWND frame = GetDlgItem(ExplorerFrame);
+    RECT place{};
+    ::GetWindowRect(frame, &place);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&place), 2);
+    ::ShowWindow(frame, SW_HIDE);
+    if (m_explorer.create(WS_VISIBLE | WS_TABSTOP | WS_BORDER | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_HASLINES
+                | TVS_SHOWSELALWAYS,
+            place, this, ExplorerTree, FALSE)) {
+        // In the tab order where the frame stands, before the buttons.
+        ::SetWindowPos(m_explorer.m_hWnd, frame, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        (void)m_explorer.fillTree();
+        openOfferedFile();
+        (void)addControl(ExplorerTree, 0.5, 1.0, 0.0, 0.0);
+    }
+    (void)addControl(TableList, 0.5, 1.0, 0.5, 0.0);
+    for (int id : {AddButton, AddAllButton, RemoveButton, RemoveAllButton})
+        (void)addControl(id, 0.0, 0.0, 0.5, 0.0);
+    fillTables();
+    return TRUE;
+}
+
+// The driver of the offered file under "Create New Connection", whose node is opened.
+DbItem* VRptWizTablesPage::openOfferedDriver()
+{
+    ExplorerItemCache& cache = GetExplorerItemCache();
+    DbItem* drivers = cache.root ? cache.root->findItem(false, u"Create New Connection", 1) : nullptr;
+    if (!drivers || !m_explorer.expandItem(*drivers, 0, false))
+        return nullptr;
+    if (HTREEITEM item = m_explorer.findTreeItem(*drivers))
+        m_explorer.Expand(item, TVE_EXPAND);
+    for (int32_t index = 0; index < drivers->getChildCount(); ++index) {
+        DbItem* child = nullptr;
+        if (!drivers->getChildAt(index, child) || child->getDatabaseDllName().IsEmpty()
+            || CString(QEDriverCatalog::baseName(child->getDatabaseDllName().GetString()))
+                    .CompareNoCase(CString(OfferedFileDriver)) != 0)
+            continue;
+        return child;
+    }
+    return nullptr;
+}
+
+void VRptWizTablesPage::openOfferedFile()
+{
+    const CString& path = tablesPageOfferedFile();
+    DbItem* driver = path.IsEmpty() ? nullptr : openOfferedDriver();
+    const int32_t before = driver ? driver->getChildCount() : 0;
+    if (!driver || !m_explorer.openDatabaseFile(*driver, path) || driver->getChildCount() <= before)
+        return;
+    // Opening the driver's node makes its children again: the connection is looked up after it.
+    if (HTREEITEM item = m_explorer.findTreeItem(*driver))
+        m_explorer.Expand(item, TVE_EXPAND);
+    DbItem* connection = nullptr;
+    if (!driver->getChildAt(driver->getChildCount() - 1, connection))
+        return;
+    // The connection selected with its tables shown.
+    if (HTREEITEM item = m_explorer.findTreeItem(*connection)) {
+        m_explorer.Expand(item, TVE_EXPAND);
+        m_explorer.SelectItem(item);
+    }
+}
+
+BOOL VRptWizTablesPage::OnSetActive()
+{
+    fillTables();
+    const BOOL result = VReportWizardPage::OnSetActive();
+    if (m_explorer.m_hWnd)
+        (void)::SetFocus(m_explorer.m_hWnd);
+    return result;
+}
+
+void VRptWizTablesPage::fillTables()
+{
+    HWND list = GetDlgItem(TableList);
+    if (!list)
+        return;
+    ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    if (DBDataInterface* report = data()) {
+        for (int32_t index = 0; index < report->getNumberOfTables(); ++index) {
+            const CString alias = report->getTableAlias(index);
+            ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(alias.GetString()));
+        }
+    }
+    updateButtons();
+}
+
+void VRptWizTablesPage::updateButtons()
+{
+    DbItem* selected = m_explorer.m_hWnd ? m_explorer.getDbItem(m_explorer.GetSelectedItem()) : nullptr;
+    HWND list = GetDlgItem(TableList);
+    const auto tables = static_cast<int32_t>(::SendMessageW(list, LB_GETCOUNT, 0, 0));
+    const auto chosen = static_cast<int32_t>(::SendMessageW(list, LB_GETCURSEL, 0, 0));
+    ::EnableWindow(GetDlgItem(AddButton), selected && selected->getKind() == DbItem::TableKind);
+    ::EnableWindow(GetDlgItem(AddAllButton), selected && selected->getKind() == DbItem::SavedConnectionKind);
+    ::EnableWindow(GetDlgItem(RemoveButton), chosen >= 0 && chosen < tables);
+    ::EnableWindow(GetDlgItem(RemoveAllButton), tables > 0);
+    if (getInfo().kind == ReportWizardInfo::CrossTabKind && getSheet().GetActivePage() == this)
+        setButtons(activeButtons());
+}
+
+void VRptWizTablesPage::itemsMarked()
+{
+    fillTables();
+}
+
+void VRptWizTablesPage::addSelected()
+{
+    DbItem* selected = m_explorer.getDbItem(m_explorer.GetSelectedItem());
+    if (!selected || selected->getKind() != DbItem::TableKind)
+        return;
+    m_explorer.addItemToReport(selected, true);
+    fillTables();
+}
+
+void VRptWizTablesPage::addAllUnder(DbItem& item)
+{
+    for (int32_t index = 0; index < item.getChildCount(); ++index) {
+        DbItem* child = nullptr;
+        if (!item.getChildAt(index, child))
+            continue;
+        if (child->getKind() == DbItem::TableKind)
+            m_explorer.addItemToReport(child, true);
+        else if (child->getKind() == DbItem::CategoryKind || child->getKind() == DbItem::QualifierKind)
+            addAllUnder(*child);
+    }
+}
+
+bool VRptWizTablesPage::removeReportTable(DBDatabaseTable& table)
+{
+    DBDataInterface* report = data();
+    if (!report || !getInfo().removeTable(table.getAlias()))
+        return false;
+    bool askFirst = false;
+    return report->removeTable(&table, 1, askFirst) == 0;
+}
+
+void VRptWizTablesPage::removeSelected()
+{
+    DBDataInterface* report = data();
+    const auto chosen = static_cast<int32_t>(::SendMessageW(GetDlgItem(TableList), LB_GETCURSEL, 0, 0));
+    if (!report || chosen < 0 || chosen >= report->getNumberOfTables())
+        return;
+    (void)removeReportTable(*report->getTables().getTable(chosen));
+    fillTables();
+}
+
+void VRptWizTablesPage::removeAll()
+{
+    DBDataInterface* report = data();
+    // Last to first; a table the record keeps stays.
+    for (int32_t index = report ? report->getNumberOfTables() - 1 : -1; index >= 0; --index)
+        (void)removeReportTable(*report->getTables().getTable(index));
+    fillTables();
+}
+
+BOOL VRptWizTablesPage::OnCmdMsg(UINT id, int code)
+{
+    if (id == TableList && code == LBN_SELCHANGE) {
+        updateButtons();
+        return TRUE;
+    }
+    if (code != BN_CLICKED)
+        return VReportWizardPage::OnCmdMsg(id, code);
+    switch (id) {
+    case AddButton:
+        addSelected();
+        return TRUE;
+    case AddAllButton:
+        if (DbItem* selected = m_explorer.getDbItem(m_explorer.GetSelectedItem())) {
+            addAllUnder(*selected);
+            fillTables();
+        }
+        return TRUE;
+    case RemoveButton:
+        removeSelected();
+        return TRUE;
+    case RemoveAllButton:
+        removeAll();
+        return TRUE;
+    default:
+        return VReportWizardPage::OnCmdMsg(id, code);
+    }
+}
+
+BOOL VRptWizTablesPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == CSTN_SELCHANGED && static_cast<int>(wParam) == ExplorerTree) {
+        updateButtons();
+        *result = 0;
+        return TRUE;
+    }
+    return VReportWizardPage::OnWndMsg(message, wParam, lParam, result);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The report wizard's Data page (template 19201): the database explorer
+// of the database expert (mode 0) on the report's database, beside the
+// report's tables. ">" (or activating a table in the explorer) adds the
+// selected table, ">>" every table under the selected connection; "<" and
+// "<<" take the selected table or all of them out, once the wizard's
+// record has dropped what used them (it may refuse). The page works on the
+// report's database at once.
+#include "designer/database/DbTreeCtrl.h"
+#include "designer/experts/VReportWizardPage.h"
+
+class DBDataInterface;
+class DBDatabaseTable;
+
+class VRptWizTablesPage : public VReportWizardPage, private DbTreeOwner {
+    DECLARE_DYNAMIC(VRptWizTablesPage)
+public:
+    static constexpr UINT TemplateId = 19201;
+    // The frame the explorer is made over, and the explorer.
+    static constexpr int ExplorerFrame = 17120;
+    static constexpr int ExplorerTree = 17121;
+    static constexpr int TableList = 17126;
+    static constexpr int AddButton = 17127;
+    static constexpr int AddAllButton = 17128;
+    static constexpr int RemoveButton = 17129;
+    static constexpr int RemoveAllButton = 17130;
+    // The driver a database file offered by the host is opened with.
+    static constexpr const char16_t* OfferedFileDriver = u"lmdb_sqlite";
+
+    explicit VRptWizTablesPage(VReportWizardDlg& sheet);
+    ~VRptWizTablesPage() override;
+
+    // A database file the explorer opens as it is made, its connection
+    // selected (a host's offer; empty: none). Returns the one before.
+    static CString setOfferedDatabaseFile(const CString& path);
+
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+    // The buttons by the selection; for kind 6 Next with tables, Finish alone without.
+    void updateButtons();
+    // Takes the table out once the record has dropped what used it; false when it refused.
+    bool removeReportTable(DBDatabaseTable& table);
+    DbTreeCtrl& getExplorer() { return m_explorer; }
+
+protected:
+    BOOL OnCmdMsg(UINT id, int code) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+private:
+    void itemsMarked() override;
+    DBDataInterface* data() const;
+    void fillTables();
+    void addSelected();
+    void addAllUnder(DbItem& item);
+    void removeSelected();
+    void removeAll();
+    DbItem* openOfferedDriver();
+    void openOfferedFile();
+
+    DbTreeCtrl m_explorer;
+};
