@@ -17,6 +17,7 @@
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "automation/database/DatabaseAutomation.h"
 #include "automation/fielddefinitions/FieldDefinitionAutomation.h"
+#include "automation/shared/DesignerOptionGroups.h"
 
 #include "chartbridge/chart/DSChartBridge.h"
 #include "chartbridge/map/DSMapBridge.h"
@@ -93,6 +94,8 @@ public:
         InstallOlapReportGridRefresh();
         DSPromptingVarValue::installRecordReader();
         DSReportParameters::installLoaders();
+        // The designer's options, read on first use and written back at shut-down.
+        InstallDesignerOptionGroups();
         m_started = AfxDllInitModule(theApp) != FALSE;
     }
     ~ModuleLifetime()

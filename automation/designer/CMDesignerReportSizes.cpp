@@ -5,7 +5,9 @@
 
 #include "automation/designer/DesignerTextSearch.h"
 #include "foundation/dialogs/DialogFontSettings.h"
-#include "automation/shared/DesignerOptionGroups.h"
+#include "automation/shared/DBManagerOptions.h"
+#include "automation/shared/NewObjectOptions.h"
+#include "automation/shared/ReportViewOptions.h"
 #include "automation/shared/FieldDefinitionArguments.h"
 #include "automation/shared/FieldObjectDefaultSize.h"
 #include "fields/definitions/RDFieldDefinition.h"

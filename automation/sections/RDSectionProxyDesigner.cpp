@@ -5,7 +5,7 @@
 
 #include "analysis/crosstab/CrossTabDescription.h"
 #include "automation/sections/SectionDesignerHost.h"
-#include "automation/shared/DesignerOptionGroups.h"
+#include "automation/shared/NewObjectOptions.h"
 #include "automation/shared/FieldDefinitionArguments.h"
 #include "automation/shared/FieldObjectDefaultSize.h"
 #include "automation/shared/FieldValueTypes.h"

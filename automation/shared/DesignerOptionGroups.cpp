@@ -1,192 +1,62 @@
 #include "automation/shared/DesignerOptionGroups.h"
 
-#include "database/engine/DBDatabaseOptions.h"
-#include "foundation/fonts/FontManager.h"
-#include "foundation/utilities/ProfileSettings.h"
-#include "objects/formats/objectformats/RDAdornmentType.h"
-#include "objects/formats/objectformats/RDReportObjectFormat.h"
-
-#include <cstring>
-#include <new>
+#include "automation/shared/DBManagerOptions.h"
+#include "automation/shared/FormatOptions.h"
+#include "automation/shared/FormulaEditorOptions.h"
+#include "automation/shared/LMExportOptions.h"
+#include "automation/shared/PasteReportPartOptions.h"
+#include "automation/shared/ReportViewOptions.h"
+#include "automation/shared/SavedDataOptions.h"
+#include "foundation/module/ShutdownSteps.h"
+#include "foundation/utilities/OptionGroupRegistry.h"
+#include "report/definition/RDReportOptions.h"
 
 namespace {
 
-// A 16-bit boolean of the profile: 1 when the stored number is not 0.
-int16_t profileFlag(const char16_t* section, const char16_t* entry, int16_t defaultValue)
+template <class Group> LumoraReportsOptions* groupAccessor()
 {
-    return GetProfileNumber(section, entry, defaultValue ? 1u : 0u) != 0 ? 1 : 0;
+    return Group::getInstance();
 }
 
-// Ten-point Arial, the face new objects start in (FF_SWISS | VARIABLE_PITCH).
-LOGFONTW defaultNewObjectFont()
+template <class Group> void installGroup()
 {
-    LOGFONTW font{};
-    font.lfHeight = 200;
-    font.lfWeight = 400;
-    font.lfPitchAndFamily = 0x22;
-    const char16_t face[] = u"Arial";
-    std::memcpy(font.lfFaceName, face, sizeof(face));
-    return font;
+    GetOptionGroups().installGroup(Group::Subkey, groupAccessor<Group>);
 }
 
-NewObjectOptions::FontSource g_newObjectFontSource = nullptr;
+// What a new report takes from the database options and the report view options.
+void fillNewReportDefaults(RDReportOptions::DesignerDefaults& defaults)
+{
+    if (const DBManagerOptions* database = DBManagerOptions::getInstance()) {
+        defaults.hasDatabaseOptions = true;
+        defaults.useIndexForSpeed = static_cast<uint16_t>(database->indexSpeed);
+        defaults.convertDatabaseNullToDefault = static_cast<uint16_t>(database->convertDatabaseNullToDefault);
+        defaults.caseSensitiveSQLData = static_cast<uint16_t>(database->caseSensitiveSQLData);
+        defaults.doAsyncQuery = static_cast<uint16_t>(database->doAsyncQuery);
+        defaults.browseDistinct = static_cast<uint16_t>(database->browseDistinct);
+        defaults.verifyOnFirstRefresh = static_cast<uint16_t>(database->verifyOnFirstRefresh);
+        defaults.convertOtherNullsToDefault = static_cast<uint16_t>(database->convertOtherNullsToDefault);
+        defaults.verifyStoredProceduresOnFirstRefresh =
+            static_cast<uint16_t>(database->verifyStoredProceduresOnFirstRefresh);
+    }
+    if (const ReportViewOptions* view = ReportViewOptions::getInstance()) {
+        defaults.hasReportViewOptions = true;
+        defaults.zoom = static_cast<uint16_t>(view->previewStart);
+        defaults.groupTree = static_cast<uint16_t>(view->createGroupTree);
+    }
+}
 
 } // namespace
 
-ReportViewOptions* ReportViewOptions::getInstance()
+void InstallDesignerOptionGroups()
 {
-    static ReportViewOptions* const instance = [] {
-        auto* made = new (std::nothrow) ReportViewOptions;
-        if (made)
-            made->load();
-        return made;
-    }();
-    return instance;
-}
-
-void ReportViewOptions::load()
-{
-    const char16_t* section = u"ReportView";
-    showRulerInEditWin = profileFlag(section, u"ShowRulerInEditWin", showRulerInEditWin);
-    gridVisibleInEditWin = profileFlag(section, u"GridVisibleInEditWin", gridVisibleInEditWin);
-    snapToGrid = profileFlag(section, u"SnapToGrid", snapToGrid);
-    gridSize = static_cast<int32_t>(GetProfileNumber(section, u"GridSize", static_cast<uint32_t>(gridSize)));
-    showFieldView = profileFlag(section, u"ShowFieldView", showFieldView);
-    showHiddenSectionInEditWin = profileFlag(section, u"ShowHiddenSectionInEditWin", showHiddenSectionInEditWin);
-    showFields = profileFlag(section, u"ShowFields", showFields);
-}
-
-DBManagerOptions* DBManagerOptions::getInstance()
-{
-    static DBManagerOptions* const instance = [] {
-        auto* made = new (std::nothrow) DBManagerOptions;
-        if (made)
-            made->load();
-        return made;
-    }();
-    return instance;
-}
-
-void DBManagerOptions::load()
-{
-    const char16_t* section = u"DatabaseOptions";
-    sortFieldNames = profileFlag(section, u"SortFieldNames", sortFieldNames);
-    sortTableNames = profileFlag(section, u"SortTableNames", sortTableNames);
-    autoExpandCurrentConnection = profileFlag(section, u"AutoExpandCurrentConnection", autoExpandCurrentConnection);
-    CString text;
-    GetProfileText(section, u"DisplayDBFieldBy", u"", text);
-    displayDBFieldBy = static_cast<int16_t>(DBDatabaseOptions::DisplayDBFieldByOfText(text));
-    DBDatabaseOptions::setDisplayDBFieldByText(text);
-    GetProfileText(section, u"DataExplorerDatabaseOrder", u"", dataExplorerDatabaseOrder);
-    const char16_t* fetch = u"DatabaseOptions\\FetchOptions";
-    includeBaseTable = profileFlag(fetch, u"IncludeBaseTable", includeBaseTable);
-    includeView = profileFlag(fetch, u"IncludeView", includeView);
-    includeSystemTable = profileFlag(fetch, u"IncludeSystemTable", includeSystemTable);
-    includeSynonym = profileFlag(fetch, u"IncludeSynonym", includeSynonym);
-    includeStoredProcedure = profileFlag(fetch, u"IncludeStoredProcedure", includeStoredProcedure);
-    includeAlias = profileFlag(fetch, u"IncludeAlias", includeAlias);
-    nTablesMax = static_cast<int32_t>(GetProfileNumber(fetch, u"NTablesMax", static_cast<uint32_t>(nTablesMax)));
-    GetProfileText(fetch, u"TableNameLike", u"", tableNameLike);
-    GetProfileText(fetch, u"OwnerNameLike", u"", ownerNameLike);
-}
-
-uint32_t DBManagerOptions::getChangeCounter() const
-{
-    return DBDatabaseOptions::getOptionsChangeCounter();
-}
-
-void DBManagerOptions::raiseChangeCounter()
-{
-    DBDatabaseOptions::raiseOptionsChangeCounter();
-}
-
-void DBManagerOptions::setDisplayDBFieldBy(int16_t mode)
-{
-    displayDBFieldBy = mode;
-    const char16_t* text = mode == 1 ? u"Description" : mode == 2 ? u"NameAndDescription" : u"Name";
-    DBDatabaseOptions::setDisplayDBFieldByText(text);
-    WriteProfileText(u"DatabaseOptions", u"DisplayDBFieldBy", text);
-}
-
-NewObjectOptions* NewObjectOptions::getInstance()
-{
-    static NewObjectOptions* const instance = [] {
-        auto* made = new (std::nothrow) NewObjectOptions;
-        if (made)
-            made->load();
-        return made;
-    }();
-    return instance;
-}
-
-NewObjectOptions::NewObjectOptions() = default;
-
-NewObjectOptions::~NewObjectOptions() = default;
-
-void NewObjectOptions::load()
-{
-    loadFonts();
-    insertHeadings = profileFlag(u"NewObject", u"InsertHeadings", insertHeadings);
-}
-
-void NewObjectOptions::loadFonts()
-{
-    for (LOGFONTW& font : m_fonts)
-        font = defaultNewObjectFont();
-    for (uint32_t& colour : m_fontColours)
-        colour = 0;
-    if (g_newObjectFontSource)
-        g_newObjectFontSource(m_fonts, m_fontColours);
-}
-
-NewObjectOptions::FontSource NewObjectOptions::setFontSource(FontSource source)
-{
-    const FontSource previous = g_newObjectFontSource;
-    g_newObjectFontSource = source;
-    if (NewObjectOptions* options = getInstance())
-        options->loadFonts();
-    return previous;
-}
-
-LOGFONTW* NewObjectOptions::getFontRecord(int32_t kind)
-{
-    return kind >= 0 && kind <= ChartKind ? &m_fonts[kind] : nullptr;
-}
-
-void NewObjectOptions::setFontColour(int32_t kind, uint32_t colour)
-{
-    if (kind >= 0 && kind <= ChartKind)
-        m_fontColours[kind] = colour;
-}
-
-const LOGFONTW& NewObjectOptions::getFont(int32_t kind) const
-{
-    return m_fonts[kind >= 0 && kind <= ChartKind ? kind : FieldKind];
-}
-
-uint32_t NewObjectOptions::getFontColour(int32_t kind) const
-{
-    return m_fontColours[kind >= 0 && kind <= ChartKind ? kind : FieldKind];
-}
-
-const RDReportObjectFormatInstance* NewObjectOptions::getObjectFormat(int32_t)
-{
-    if (!m_objectFormat)
-        m_objectFormat.reset(new (std::nothrow) RDReportObjectFormatInstance);
-    return m_objectFormat.get();
-}
-
-const RDAdornmentType* NewObjectOptions::getBorderFormat(int32_t)
-{
-    if (!m_borderFormat)
-        m_borderFormat.reset(new (std::nothrow) RDAdornmentType);
-    return m_borderFormat.get();
-}
-
-LogicalFont* GetNewObjectFont(FontManager* fonts, int32_t kind)
-{
-    NewObjectOptions* options = NewObjectOptions::getInstance();
-    if (!fonts || !options)
-        return nullptr;
-    return fonts->getFontForLogFont(options->getFont(kind));
+    installGroup<ReportViewOptions>();
+    installGroup<FormulaEditorOptions>();
+    installGroup<SavedDataOptions>();
+    installGroup<FormatOptions>();
+    installGroup<LMExportOptions>();
+    installGroup<PasteReportPartOptions>();
+    installGroup<DBManagerOptions>();
+    RDReportOptions::setDesignerDefaultsSource(fillNewReportDefaults);
+    (void)registerShutdownStep(ShutdownStep::StoreOptionGroups, [] { GetOptionGroups().saveAllGroups(); });
+    (void)registerShutdownStep(ShutdownStep::DeleteOptionGroups, [] { GetOptionGroups().deleteAllGroups(); });
 }

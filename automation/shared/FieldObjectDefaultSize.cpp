@@ -1,6 +1,6 @@
 #include "automation/shared/FieldObjectDefaultSize.h"
 
-#include "automation/shared/DesignerOptionGroups.h"
+#include "automation/shared/NewObjectOptions.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "formatting/values/PFFormattedFieldValue.h"
 #include "foundation/drawing/CSPort.h"

@@ -1,6 +1,6 @@
 #include "designer/database/DbTreeCtrl.h"
 
-#include "automation/shared/DesignerOptionGroups.h"
+#include "automation/shared/DBManagerOptions.h"
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/connections/QEEngineComponent.h"
 #include "database/engine/DBRegistryText.h"

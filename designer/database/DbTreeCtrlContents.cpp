@@ -2,7 +2,7 @@
 // "Add Command" test, the fetch options and its tables by category.
 #include "designer/database/DbTreeCtrl.h"
 
-#include "automation/shared/DesignerOptionGroups.h"
+#include "automation/shared/DBManagerOptions.h"
 #include "database/explorer/DbItem.h"
 #include "database/explorer/PersistentConnection.h"
 #include "designer/database/DbPropertyText.h"
@@ -151,22 +151,23 @@ void DbTreeCtrl::prepareTableListing()
     const DBManagerOptions* database = DBManagerOptions::getInstance();
     if (!manager || !database || FAILED(manager->getFetchOptions(options.out())) || !options)
         return;
+    const TableFetchOptions& fetch = database->tableFetchOptions;
     LONG includes = 0;
-    if (database->includeBaseTable)
+    if (fetch.includeBaseTable)
         includes |= QEFetchBaseTables;
-    if (database->includeView)
+    if (fetch.includeView)
         includes |= QEFetchViews;
-    if (database->includeSystemTable)
+    if (fetch.includeSystemTable)
         includes |= QEFetchSystemTables;
-    if (database->includeSynonym)
+    if (fetch.includeSynonym)
         includes |= QEFetchSynonyms;
-    if (database->includeStoredProcedure)
+    if (fetch.includeStoredProcedure)
         includes |= QEFetchStoredProcedures;
     options->setIncludes(includes);
-    options->setSynonymsAndAliases(database->includeSynonym || database->includeAlias ? VARIANT_TRUE : VARIANT_FALSE);
-    options->setMaximumTables(database->nTablesMax);
-    options->setTableNamePattern(database->tableNameLike.GetString());
-    options->setOwnerNamePattern(database->ownerNameLike.GetString());
+    options->setSynonymsAndAliases(fetch.includeSynonym || fetch.includeAlias ? VARIANT_TRUE : VARIANT_FALSE);
+    options->setMaximumTables(fetch.nTablesMax);
+    options->setTableNamePattern(fetch.tableNameLike);
+    options->setOwnerNamePattern(fetch.ownerNameLike);
 }
 
 void DbTreeCtrl::listTables(DbItem& item, IQECollection* children)

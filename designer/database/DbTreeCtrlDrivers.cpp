@@ -2,7 +2,7 @@
 // engine's drivers, "Database Files" and "More Data Sources".
 #include "designer/database/DbTreeCtrl.h"
 
-#include "automation/shared/DesignerOptionGroups.h"
+#include "automation/shared/DBManagerOptions.h"
 #include "database/explorer/DbItem.h"
 #include "designer/database/ExplorerItemCache.h"
 #include "engines/queryengine/QEDriverCatalog.h"

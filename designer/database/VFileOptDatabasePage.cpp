@@ -1,6 +1,6 @@
 #include "designer/database/VFileOptDatabasePage.h"
 
-#include "automation/shared/DesignerOptionGroups.h"
+#include "automation/shared/DBManagerOptions.h"
 #include "platform/mfc/windows/CDataExchange.h"
 
 IMPLEMENT_DYNAMIC(VFileOptDatabasePage, CSPropertyPage)

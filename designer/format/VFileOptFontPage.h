@@ -5,7 +5,7 @@
 // (loadFromOptions, before the sheet runs) and writes them back only when
 // the sheet ends with OK (saveToOptions). The fonts listed are the default
 // printer's (or the screen's when there is no printer).
-#include "automation/shared/DesignerOptionGroups.h"
+#include "automation/shared/NewObjectOptions.h"
 #include "widgets/sheets/CSPropertyPage.h"
 
 #include <array>

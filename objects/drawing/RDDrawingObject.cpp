@@ -4,7 +4,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "foundation/utilities/ProfileSettings.h"
+#include "foundation/utilities/OptionGroupRegistry.h"
 #include "objects/formats/objectformats/RDAdornmentType.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "report/definition/RDReportDefinition.h"
@@ -21,7 +21,7 @@ namespace {
 // drawing object's extent; on unless the user turned it off.
 bool designerShowsHiddenSections()
 {
-    return GetProfileNumber(u"ReportView", u"ShowHiddenSectionInEditWin", 1) != 0;
+    return GetOptionFlag(u"ReportView", u"ShowHiddenSectionInEditWin", 1) != 0;
 }
 
 } // namespace
@@ -343,8 +343,8 @@ void RDDrawingObject::draw(CSPort& port, int32_t dx, int32_t dy, bool selected) 
     bounds.right += dx;
     bounds.top += dy;
     bounds.bottom += dy;
-    const uint32_t suppressedText = GetProfileNumber(u"ReportView", u"SuppressedFieldTextColour", 0x969696);
-    const uint32_t suppressedBack = GetProfileNumber(u"ReportView", u"SuppressedFieldBackColour", 0xFFFFFF);
+    const uint32_t suppressedText = GetOptionColour(u"ReportView", u"SuppressedFieldTextColour", 0x969696);
+    const uint32_t suppressedBack = GetOptionColour(u"ReportView", u"SuppressedFieldBackColour", 0xFFFFFF);
     if (selected)
         border->drawBorder(bounds, port, suppressedText, suppressedBack);
     else

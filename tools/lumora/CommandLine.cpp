@@ -55,6 +55,7 @@
 #include "tools/lumora/design/DesignCommand.h"
 #include "tools/lumora/design/LogonCommand.h"
 #include "tools/lumora/design/LabelsCommand.h"
+#include "tools/lumora/design/OptionsCommand.h"
 #include "tools/lumora/formulas/FormulaCommands.h"
 #include "tools/lumora/formulas/FunctionsCommand.h"
 #include "tools/lumora/host/CommandLineMessageSink.h"
@@ -115,7 +116,7 @@ std::vector<const HostCommand*> HostCommands()
             &ReportExportCommands(), &RowsCommands(), &CrossTabCommands(), &OlapGridCommands(), &DrillCommands(),
             &PageCommands(), &HitCommands(), &PrintCommands(), &FontsCommands(), &HtmlPageCommands(),
             &DesignCommands(), &SelectCommands(), &LabelsCommands(), &LogonCommands(), &FunctionsCommands(),
-            &BrowseCommands()}) {
+            &BrowseCommands(), &OptionsCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }

@@ -2,7 +2,9 @@
 // and fonts, asked of an opened sample report as a designer host asks them.
 #include "automation/designer/DesignerTextSearch.h"
 #include "foundation/dialogs/DialogFontSettings.h"
-#include "automation/shared/DesignerOptionGroups.h"
+#include "automation/shared/DBManagerOptions.h"
+#include "automation/shared/NewObjectOptions.h"
+#include "automation/shared/ReportViewOptions.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
@@ -322,8 +324,8 @@ TEST_F(DesignerReportSizesTest, ViewOptionsAreStoredAsOneOrZeroAndSeenByEveryRep
     DBManagerOptions* database = DBManagerOptions::getInstance();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(database, nullptr);
-    const ReportViewOptions keptView = *view;
-    const DBManagerOptions keptDatabase = *database;
+    const ReportViewValues keptView = *view;
+    const DBManagerValues keptDatabase = *database;
     ASSERT_EQ(designerReport->setReportViewOptions(0, 5, -1, 240, 0, 1, 7, 0), S_OK);
     VARIANT_BOOL ruler = 9, grid = 9, snap = 9, fieldView = 9, hidden = 9, fieldsSorted = 9, tablesSorted = 9;
     LONG gridSize = 0;

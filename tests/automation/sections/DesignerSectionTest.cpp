@@ -4,7 +4,7 @@
 #include "automation/sections/RDSectionProxy.h"
 
 #include "automation/sections/SectionDesignerHost.h"
-#include "automation/shared/DesignerOptionGroups.h"
+#include "automation/shared/NewObjectOptions.h"
 #include "automation/shared/RDFieldDefinitionProxy.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "foundation/commands/CSCommand.h"

@@ -4,7 +4,7 @@
 // folders in category order.
 #include "designer/database/DbTreeCtrl.h"
 
-#include "automation/shared/DesignerOptionGroups.h"
+#include "automation/shared/DBManagerOptions.h"
 #include "database/explorer/PersistentConnection.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEConnection.h"
@@ -45,7 +45,7 @@ protected:
     }
 
     DBManagerOptions* options = nullptr;
-    DBManagerOptions saved;
+    DBManagerValues saved;
 };
 
 TEST_F(DbTreeCtrlContentsTest, OneCategoryListsDirectlyAndSeveralGoInFoldersInCategoryOrder)
@@ -53,7 +53,7 @@ TEST_F(DbTreeCtrlContentsTest, OneCategoryListsDirectlyAndSeveralGoInFoldersInCa
     const std::u16string viewsOnly = makeDatabase("views.sqlite",
         "create table hidden(id integer, name text);"
         "create view zeta as select id from hidden; create view alpha as select name from hidden;");
-    options->includeBaseTable = 0;
+    options->tableFetchOptions.includeBaseTable = 0;
     std::unique_ptr<DbItem> views = listed(viewsOnly);
     EXPECT_EQ(childNames(*views), (std::vector<CString>{u"alpha", u"zeta"}));
     DbItem* first = nullptr;
@@ -63,7 +63,7 @@ TEST_F(DbTreeCtrlContentsTest, OneCategoryListsDirectlyAndSeveralGoInFoldersInCa
     EXPECT_FALSE(first->getHasChildren());
 
     // A view named before every table still comes in the second folder.
-    options->includeBaseTable = 1;
+    options->tableFetchOptions.includeBaseTable = 1;
     tree.reset();
     std::unique_ptr<DbItem> both = listed(viewsOnly);
     EXPECT_EQ(childNames(*both), (std::vector<CString>{u"Tables", u"Views"}));
@@ -81,7 +81,7 @@ TEST_F(DbTreeCtrlContentsTest, TheSampleListsItsTablesSortedOrInTheEnginesOrder)
     std::unique_ptr<DbItem> sample = listed(FromUtf8(LUMORA_SAMPLE_DATABASE));
     EXPECT_EQ(childNames(*sample),
         (std::vector<CString>{u"customers", u"employees", u"order_lines", u"orders", u"products"}));
-    options->nTablesMax = 2;
+    options->tableFetchOptions.nTablesMax = 2;
     tree.reset();
     EXPECT_EQ(listed(FromUtf8(LUMORA_SAMPLE_DATABASE))->getChildCount(), 2) << "the fetch options' maximum";
 }

@@ -4,7 +4,7 @@
 // offered for installing.
 #include "designer/database/DbTreeCtrl.h"
 
-#include "automation/shared/DesignerOptionGroups.h"
+#include "automation/shared/DBManagerOptions.h"
 #include "engines/queryengine/common/QEDriverInfo.h"
 #include "tests/designer/database/ExplorerTreeTestSupport.h"
 

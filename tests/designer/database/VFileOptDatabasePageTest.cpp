@@ -4,7 +4,7 @@
 // counter even without a click.
 #include "designer/database/VFileOptDatabasePage.h"
 
-#include "automation/shared/DesignerOptionGroups.h"
+#include "automation/shared/DBManagerOptions.h"
 #include "database/engine/DBDatabaseOptions.h"
 #include "foundation/utilities/ProfileSettings.h"
 #include "tests/designer/database/ExplorerTreeTestSupport.h"

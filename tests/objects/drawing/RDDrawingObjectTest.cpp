@@ -144,20 +144,20 @@ TEST_F(DrawingObjectTest, TheExtentRunsThroughTheSectionsBetweenAndSkipsHiddenOn
         const char* what;
         int16_t pageHeaderVisible;
         int16_t pageAreaShown;
-        uint32_t designerShowsHidden;
+        bool designerShowsHidden;
         int32_t height;
     };
     const Case cases[] = {
-        {"all shown", 1, 1, 0, 500 + 400 + 150},
-        {"section hidden", 0, 1, 0, 500 + 150},
-        {"area hidden", 1, 0, 0, 500 + 150},
-        {"hidden but shown in the designer", 0, 1, 1, 500 + 400 + 150},
+        {"all shown", 1, 1, false, 500 + 400 + 150},
+        {"section hidden", 0, 1, false, 500 + 150},
+        {"area hidden", 1, 0, false, 500 + 150},
+        {"hidden but shown in the designer", 0, 1, true, 500 + 400 + 150},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_pageHeader->getDesignOptions().setVisible(c.pageHeaderVisible);
         m_pageHeader->getArea()->getAreaOptions().setVisible(c.pageAreaShown);
-        ASSERT_TRUE(WriteProfileNumber(u"ReportView", u"ShowHiddenSectionInEditWin", c.designerShowsHidden));
+        ASSERT_TRUE(WriteProfileText(u"ReportView", u"ShowHiddenSectionInEditWin", c.designerShowsHidden ? u"Yes" : u"No"));
         box->updateExtent(m_reportHeader, 100, 100);
         EXPECT_EQ(box->getHeight(), c.height);
         EXPECT_EQ(box->getWidth(), 600);
