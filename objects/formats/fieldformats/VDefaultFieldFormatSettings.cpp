@@ -115,7 +115,7 @@ void VDefaultFieldFormatSettings::initialise()
 void VDefaultFieldFormatSettings::readLocaleFormats()
 {
     if (m_shortDate.isComplete() && m_longDate.isComplete())
-        m_measurementUnit = ReadLocaleFieldFormats(m_userLocale, m_shortDate, m_longDate);
+        m_localeMeasurementUnit = ReadLocaleFieldFormats(m_userLocale, m_shortDate, m_longDate);
 }
 
 void VDefaultFieldFormatSettings::readStoredDefaults()
@@ -131,6 +131,7 @@ void VDefaultFieldFormatSettings::readStoredDefaults()
 
 void VDefaultFieldFormatSettings::refresh()
 {
+    m_measurementUnit = m_localeMeasurementUnit;
     const std::pair<RDFieldFormat*, int32_t> defaults[] = {{&m_number, Field::NumberType},
         {&m_currency, Field::CurrencyType}, {&m_boolean, Field::BooleanType}, {&m_text, Field::StringType},
         {&m_date, Field::DateType}, {&m_time, Field::TimeType}, {&m_dateTime, Field::DateTimeType}};

@@ -39,14 +39,15 @@ public:
 
     // Steps 1 to 4: what the process-wide object is made with.
     void initialise();
-    // The locale formats and the measurement units of the locale.
+    // The locale formats and the measurement units of the locale (which the
+    // settings take only when refreshed).
     void readLocaleFormats();
     // Step 1: the user's stored defaults over the current ones.
     void readStoredDefaults();
-    // The defaults that follow the locale take its values again, in the
-    // order number, currency, boolean, text, date, time, date-time; the
-    // integer default becomes the number default without decimals (rounding
-    // to the unit).
+    // The locale's measurement units; the defaults that follow the locale
+    // take its values again, in the order number, currency, boolean, text,
+    // date, time, date-time; the integer default becomes the number default
+    // without decimals (rounding to the unit).
     void refresh();
     // Steps 2 to 4.
     void load();
@@ -109,6 +110,7 @@ private:
     RDFieldFormat m_shortDate;
     RDFieldFormat m_longDate;
     int32_t m_measurementUnit = InchUnit;
+    int32_t m_localeMeasurementUnit = InchUnit;
     LCID m_userLocale;
 };
 

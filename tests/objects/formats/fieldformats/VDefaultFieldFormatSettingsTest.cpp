@@ -1,6 +1,7 @@
 #include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 
 #include "foundation/utilities/ProfileSettings.h"
+#include "objects/formats/fieldformats/LocaleFieldFormats.h"
 #include "foundation/errors/StatusCodes.h"
 #include "objects/formats/fieldformats/RDBooleanFieldFormat.h"
 #include "objects/formats/fieldformats/RDCommonFieldFormat.h"
@@ -272,6 +273,14 @@ TEST_F(DefaultFieldFormatLocaleTest, DefaultsThatFollowTheLocaleTakeItsValuesOve
     EXPECT_EQ(integer.getDecimalSymbol(), CString(u"."));
     EXPECT_EQ(settings.getSettingsForValueType(12)->getStringFormat().getWordWrap(), 0) << "texts have no locale part";
     EXPECT_EQ(settings.getMeasurementUnit(), VDefaultFieldFormatSettings::InchUnit);
+    {
+        ScopedEnvironment german("LC_ALL", "de_DE.UTF-8");
+        VDefaultFieldFormatSettings metric;
+        metric.initialise();
+        EXPECT_EQ(metric.getMeasurementUnit(), VDefaultFieldFormatSettings::InchUnit) << "until refreshed";
+        metric.refresh();
+        EXPECT_EQ(metric.getMeasurementUnit(), CentimetreMeasurementUnits);
+    }
     EXPECT_EQ(settings.getShortDateFormat().getDateFormat().getDateOrder(), RDDateFieldFormatInstance::MonthDayYear);
 }
 
