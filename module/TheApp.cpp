@@ -18,6 +18,7 @@
 #include "automation/database/DatabaseAutomation.h"
 #include "automation/fielddefinitions/FieldDefinitionAutomation.h"
 #include "automation/shared/DesignerOptionGroups.h"
+#include "automation/shared/NewObjectDefaults.h"
 
 #include "chartbridge/chart/DSChartBridge.h"
 #include "chartbridge/map/DSMapBridge.h"
@@ -96,6 +97,7 @@ public:
         DSReportParameters::installLoaders();
         // The designer's options, read on first use and written back at shut-down.
         InstallDesignerOptionGroups();
+        InstallNewObjectDefaults();
         m_started = AfxDllInitModule(theApp) != FALSE;
     }
     ~ModuleLifetime()

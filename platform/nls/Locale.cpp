@@ -23,7 +23,7 @@ constexpr LocaleEntry locales[] = {
     {0x041A, "hr_HR", u"HRV"}, {0x041B, "sk_SK", u"SKY"}, {0x041D, "sv_SE", u"SVE"},
     {0x041E, "th_TH", u"THA"}, {0x041F, "tr_TR", u"TRK"}, {0x0421, "id_ID", u"IND"},
     {0x0422, "uk_UA", u"UKR"}, {0x0424, "sl_SI", u"SLV"}, {0x0425, "et_EE", u"ETI"},
-    {0x0426, "lv_LV", u"LVI"}, {0x0427, "lt_LT", u"LTH"}, {0x042A, "vi_VN", u"VIT"},
+    {0x0426, "lv_LV", u"LVI"}, {0x0427, "lt_LT", u"LTH"}, {0x042A, "vi_VN", u"VIT"}, {0x0439, "hi_IN", u"HIN"},
     {0x0804, "zh_CN", u"CHS"}, {0x0807, "de_CH", u"DES"}, {0x0809, "en_GB", u"ENG"},
     {0x080A, "es_MX", u"ESM"}, {0x080C, "fr_BE", u"FRB"}, {0x0810, "it_CH", u"ITS"},
     {0x0813, "nl_BE", u"NLB"}, {0x0816, "pt_PT", u"PTG"}, {0x0C07, "de_AT", u"DEA"},

@@ -1,28 +1,33 @@
 #pragma once
-// The designer's default field formats, one per value class, that new
-// field objects and the percent command start from. They are the formats'
-// own defaults, overlaid by what the designer's option group "Field
-// Formats" of the user's profile holds, so that a new report formats as
-// the formats say when nothing is set there:
-// - subkeys "Integer", "Number" and "Currency": the numeric options by
-//   their automation names ("DecimalPlaces", "RoundingType",
-//   "NegativeType", "CurrencySymbolType", "CurrencyPositionType",
-//   "ThousandsSeparators", "UseLeadingZero" as numbers; "ThousandSymbol",
-//   "DecimalSymbol", "CurrencySymbol" as texts);
-// - subkey "Boolean": "OutputType" by its stored name ("TrueFalse", "TF",
-//   "YesNo", "YN", "10"); an unknown name keeps the default.
-// The date, date-time and string defaults are their formats' own; the time
-// default follows the locale's time picture when the time format takes the
-// whole of it.
-// Beside them stand the default short and long date formats, which a date
-// format's Windows-default formula chooses: read from the locale's short
-// and long date pictures ("yy-MM-dd" and "dddd, MMMM d, yyyy" when those
-// cannot be read), with the Windows-default types 1 and 0.
+// The designer's default field formats, one per class of value types, that
+// new field objects start from, and the formats the user's locale
+// describes. The process-wide object is made on first use:
+// 1. the user's stored defaults are read over the formats' own defaults
+//    (section "NewObject", DefaultFieldFormatProfile.h);
+// 2. the locale formats are read (LocaleFieldFormats.h): the short-date
+//    holder's numeric, currency, date and time sub-formats, the long-date
+//    holder's date sub-format, the measurement units;
+// 3. the time and date-time defaults that follow the locale take its time;
+// 4. the older option group "Field Formats" of the profile is laid over
+//    them: subkeys "Integer", "Number" and "Currency" hold the numeric
+//    options by their automation names ("DecimalPlaces", "RoundingType",
+//    "NegativeType", "CurrencySymbolType", "CurrencyPositionType",
+//    "ThousandsSeparators", "UseLeadingZero" as numbers; "ThousandSymbol",
+//    "DecimalSymbol", "CurrencySymbol" as texts), subkey "Boolean"
+//    "OutputType" by its stored name ("TrueFalse", "TF", "YesNo", "YN",
+//    "10"; an unknown name keeps the default).
+// The other defaults keep the formats' own values at start, as reports
+// have shown them so far; `refresh` gives every default that follows the
+// locale the locale's values, as the Fields page does after storing.
+// At shut-down the defaults are written to "NewObject" and the object is
+// deleted; the next use makes it again.
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "platform/base/WinTypes.h"
 #include "platform/mfc/core/CString.h"
 
 #include <memory>
+
+class RDCommonFieldFormat;
 
 class VDefaultFieldFormatSettings {
 public:
@@ -32,14 +37,31 @@ public:
     VDefaultFieldFormatSettings(const VDefaultFieldFormatSettings&) = delete;
     VDefaultFieldFormatSettings& operator=(const VDefaultFieldFormatSettings&) = delete;
 
-    // Reads the option group over the defaults.
+    // Steps 1 to 4: what the process-wide object is made with.
+    void initialise();
+    // The locale formats and the measurement units of the locale (which the
+    // settings take only when refreshed).
+    void readLocaleFormats();
+    // Step 1: the user's stored defaults over the current ones.
+    void readStoredDefaults();
+    // The locale's measurement units; the defaults that follow the locale
+    // take its values again, in the order number, currency, boolean, text,
+    // date, time, date-time; the integer default becomes the number default
+    // without decimals (rounding to the unit).
+    void refresh();
+    // Steps 2 to 4.
     void load();
+    // Writes the seven stored defaults in the order number, currency,
+    // boolean, date-time, date, time, text.
+    void saveDefaults() const;
 
     // The default holder of a value type's class (0 to 5 integers, 6
     // number, 7 currency, 8 boolean, 9 date, 10 time, 11 to 13 string, 15
     // date-time); none for other types.
     const RDFieldFormat* getSettingsForValueType(int32_t valueType) const;
-    // Holders whose date sub-format is the default short or long date.
+    // The locale formats: holders whose date sub-format is the locale's
+    // short or long date; the short-date one also holds the locale's
+    // number, currency and time.
     const RDFieldFormat& getShortDateFormat() const { return m_shortDate; }
     const RDFieldFormat& getLongDateFormat() const { return m_longDate; }
     // The user's default locale when the settings were made: the locale of
@@ -50,9 +72,24 @@ public:
     static constexpr int32_t InchUnit = 2;
     int32_t getMeasurementUnit() const { return m_measurementUnit; }
     void setMeasurementUnit(int32_t unit) { m_measurementUnit = unit; }
-    // Copies the default sub-format of `valueType` into `format`; nothing
-    // for a type without one.
+    // Copies the default sub-formats of `valueType` into `format`
+    // (CopyDefaultFieldFormat), then the default's common sub-format; nothing
+    // for a type without a default.
     void applyDefaults(RDFieldFormat& format, int32_t valueType) const;
+    // The whole of `format` becomes the default of `valueType`'s class; a
+    // type without one is ignored.
+    void storeDefaults(const RDFieldFormat& format, int32_t valueType);
+    // Puts the locale's values into `format`'s sub-formats of `valueType`
+    // and sets its "use system defaults"; the format's own rounding, zero
+    // handling, clipping and symbol choice stay where the locale has no say.
+    // The common sub-format of `format`; none when `format` is incomplete.
+    RDCommonFieldFormat* getOrInitTypeFormat(RDFieldFormat& format, int32_t valueType) const;
+    // Fits `format` to a field whose value type changed from `oldType` to
+    // `newType`: between integers, numbers and currency amounts the numeric
+    // options pass across, a date or time gains the date-time default's
+    // other parts; 0, or 14596 (Not supported) for any other change, which
+    // leaves the format as it was.
+    uint32_t adaptToValueType(RDFieldFormat& format, int32_t oldType, int32_t newType) const;
 
     // The stored name of a boolean output type, and back (-1 for a name
     // that is none).
@@ -60,20 +97,32 @@ public:
     static int32_t outputTypeOfName(const CString& name);
 
 private:
-    RDFieldFormat m_integer;
+    RDFieldFormat* defaultOf(int32_t valueType);
+
     RDFieldFormat m_number;
+    RDFieldFormat m_integer;
     RDFieldFormat m_currency;
-    RDFieldFormat m_other;
+    RDFieldFormat m_boolean;
+    RDFieldFormat m_dateTime;
+    RDFieldFormat m_date;
+    RDFieldFormat m_time;
+    RDFieldFormat m_text;
     RDFieldFormat m_shortDate;
     RDFieldFormat m_longDate;
-    LCID m_userLocale;
     int32_t m_measurementUnit = InchUnit;
+    int32_t m_localeMeasurementUnit = InchUnit;
+    LCID m_userLocale;
 };
 
-// The process-wide settings, made and read on first use; none only when
-// they cannot be made.
+// The process-wide settings, made on first use; none only when they cannot
+// be made.
 VDefaultFieldFormatSettings* GetDefaultFieldFormatSettings();
+// Shut-down: writes the process-wide defaults when they were made, then
+// deletes them.
+void saveDefaultFieldFormats();
+void deleteDefaultFieldFormats();
 
-// Copies the sub-format of `valueType` of `defaults` into `target` by
-// assignment (value type 9: the date sub-format).
+// Copies the sub-formats of `valueType` of `defaults` into `target`: 0 to 6
+// the numeric one, 7 currency, 8 boolean, 9 date, 10 time, 11 to 13 string, 15 date,
+// time and date-time; nothing for other types.
 void CopyDefaultFieldFormat(const RDFieldFormat& defaults, RDFieldFormat& target, int32_t valueType);

@@ -17,6 +17,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -306,6 +307,10 @@ TEST_F(VFontColorDialogTest, EachButtonOfTheFontsPageEditsItsOwnKind)
         FontColourPageCommands page;
         page.setFontProvider(&provider);
         page.loadFromOptions();
+        // Summaries and group names start bold, the other kinds normal.
+        std::vector<LONG> weights;
+        for (const LOGFONTW& font : page.m_fonts)
+            weights.push_back(font.lfWeight);
         BOOL handled = FALSE;
         run(std::string("pick 4131 Bold\n") + fontColourPickRed + "click 1\n", [&] {
             handled = page.OnCmdMsg(button, BN_CLICKED);
@@ -313,7 +318,7 @@ TEST_F(VFontColorDialogTest, EachButtonOfTheFontsPageEditsItsOwnKind)
         });
         EXPECT_TRUE(handled);
         for (size_t other = 0; other < page.m_fonts.size(); ++other) {
-            EXPECT_EQ(page.m_fonts[other].lfWeight, other == kind ? FW_BOLD : FW_NORMAL) << other;
+            EXPECT_EQ(page.m_fonts[other].lfWeight, other == kind ? FW_BOLD : weights[other]) << other;
             EXPECT_EQ(page.m_colours[other], other == kind ? 0x0000FFu : 0u) << other;
         }
     }

@@ -359,6 +359,8 @@ std::vector<LineLook> lineLooks(RDSection* section)
 TEST_F(ReportStyleTest, SeparatorLinesTakeTheWidthAndColourOfTheirStyle)
 {
     using namespace RDReportStyle;
+    // The style's red, not the test colours' of the same value and name.
+    using RDReportStyle::Red;
     struct Case {
         int32_t style;
         std::vector<LineLook> pageHeader;
