@@ -1,6 +1,7 @@
 #include "tools/lumora/design/OptionsCommand.h"
 
 #include "automation/shared/DesignerOptionGroups.h"
+#include "automation/shared/NewObjectDefaults.h"
 #include "foundation/utilities/OptionGroupRegistry.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -38,6 +39,7 @@ int runOptions(const CommandArguments& arguments)
 {
     ReportHost host;
     InstallDesignerOptionGroups();
+    InstallNewObjectDefaults();
     const std::vector<CString> subkeys = GetOptionGroups().installedSubkeys();
     std::vector<CString> chosen = subkeys;
     if (arguments.has("--group")) {
