@@ -232,7 +232,7 @@ uint32_t appendSection(RDReportDefinition& definition, RDAreaPair& pair, bool he
 
 // A chart of the sum of Amount by the groups of `byGroup`, in `section`.
 uint32_t addGroupSumChart(RDReportDefinition& definition, RDSection* section, RDGroupAreaPair* byGroup,
-    RDFieldDefinition* amount, bool appendGroup, const SampleChartTitles& titles)
+    RDFieldDefinition* amount, bool appendGroup, const SampleChartTitles* titles)
 {
     RDFieldManager* fields = fieldsOf(definition);
     if (!fields || !byGroup)
@@ -247,7 +247,7 @@ uint32_t addGroupSumChart(RDReportDefinition& definition, RDSection* section, RD
     if (const uint32_t status = grid->addGroup(byGroup->getGroupOptions()))
         return status;
     grid->addSummaryField(sum);
-    return AddSampleBarChart(definition, section, std::move(grid), 120, appendGroup, &titles);
+    return AddSampleBarChart(definition, section, std::move(grid), 120, appendGroup, titles);
 }
 
 // A bar chart of the amount summed by country, in a section of its own
@@ -261,8 +261,8 @@ uint32_t addCountryChart(RDReportDefinition& definition, RDGroupAreaPair* byCoun
         return ReportError(Status::NotSupported);
     if (const uint32_t status = appendSection(definition, *reportPair, false, footer))
         return status;
-    static constexpr SampleChartTitles titles{u"Amount by country", u"Country", u"Amount"};
-    return addGroupSumChart(definition, footer, byCountry, amount, false, titles);
+    // Its automatic titles name the sum and the country it is drawn by.
+    return addGroupSumChart(definition, footer, byCountry, amount, false, nullptr);
 }
 
 // A map of the amount summed by country, in a section of its own after
@@ -672,7 +672,7 @@ uint32_t BuildOrdersCountryCharts(RDReportDocument& document)
     if (const uint32_t status = appendSection(definition, *byCountry, true, groupChart))
         return status;
     static constexpr SampleChartTitles byCustomerTitles{u"Amount by customer", u"Customer", u"Amount"};
-    if (const uint32_t status = addGroupSumChart(definition, groupChart, byCustomer, amount, true, byCustomerTitles))
+    if (const uint32_t status = addGroupSumChart(definition, groupChart, byCustomer, amount, true, &byCustomerTitles))
         return status;
     RDSection* crossTabChart = nullptr;
     if (const uint32_t status = appendSection(definition, *byCountry, true, crossTabChart))

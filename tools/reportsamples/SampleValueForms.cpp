@@ -95,7 +95,9 @@ SampleValueForm SampleValueFormOf(const RDFieldDefinition& field)
             || operation == RDSummaryFieldDefinitionBase::DistinctCountOperation)
             return SampleValueForm::WholeNumber;
     }
-    if (field.isDatabaseField() && isNumber(type))
+    // A column of whole numbers holds keys or counts; a number column
+    // (a discount, say) keeps the engine's decimals.
+    if (field.isDatabaseField() && isNumber(type) && type != Field::NumberType)
         return isIdentifierColumn(field.getShortName()) ? SampleValueForm::Identifier : SampleValueForm::WholeNumber;
     // Page numbers and record counts are whole; a formula's number is an
     // amount unless its sample says otherwise.
