@@ -10,6 +10,7 @@
 #include "data/values/DSDataValue.h"
 #include "data/values/DataValueTypes.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "fields/objects/RDFieldObjectFormats.h"
 #include "fields/objects/RDFieldObjectInCrossTab.h"
 #include "formatting/grid/PFFormattedGridCell.h"
 #include "formatting/grid/PFFormattedGridGroup.h"
@@ -66,15 +67,19 @@ uint32_t PFFormattedGridObject::addValueLabel(RDReportObject* object, FormulaDat
         false);
     auto* heading = dynamic_cast<RDFieldObjectInCrossTab*>(object);
     // A heading that shows its group's name as text (a date grouping by
-    // period, say) gets the name the group gives its value.
+    // period, say) gets the name the group gives its value, in the
+    // heading's own format when its author set one rather than taking the
+    // system's defaults.
     CString name;
     const RDFieldDefinition* valueField = value ? value->getFieldDefinition() : nullptr;
     const RDFieldDefinition* headingField = heading ? heading->getField() : nullptr;
     if (bytes && valueField && headingField && valueField->getValueType() != headingField->getValueType()) {
         bytes = nullptr;
         const RDGroupOptions* options = groupOptionsOf(*group);
+        RDFieldFormatInterface* own = heading->getDesignFieldFormat();
+        const RDFieldFormat* format = own && !own->usesSystemDefaults() ? own->asFieldFormat() : nullptr;
         if (headingField->getValueType() == DSValueType::String && options
-            && FormatGroupValueText(name, nullptr, value, nullptr, *options, nullptr) == Status::Ok)
+            && FormatGroupValueText(name, nullptr, value, nullptr, *options, format) == Status::Ok)
             bytes = name.GetString();
     }
     // Formulas of the heading see the value it formats and, when any of

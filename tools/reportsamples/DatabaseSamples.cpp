@@ -24,6 +24,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/fonts/FontManager.h"
 #include "foundation/images/GlobalBlockBytes.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/pictures/PictureCropScale.h"
 #include "objects/pictures/RDBlobFieldObject.h"
 #include "objects/text/RDTextObject.h"
@@ -41,6 +42,7 @@
 #include "tools/lumora/data/ReportTables.h"
 #include "tools/reportsamples/FieldObjectSamples.h"
 #include "tools/reportsamples/PictureSamples.h"
+#include "tools/reportsamples/SampleValueForms.h"
 
 #include <sqlite3.h>
 
@@ -56,7 +58,7 @@ const char16_t* const SampleYearSelection = u"Year({orders.order_date}) = {?Year
 const char16_t* const SampleLargeCountryAlert = u"Large country";
 
 uint32_t AddSampleBarChart(RDReportDefinition& definition, RDSection* section,
-    std::unique_ptr<RDValueGridDefinitionBase> grid, int32_t top, bool appendGroup)
+    std::unique_ptr<RDValueGridDefinitionBase> grid, int32_t top, bool appendGroup, const SampleChartTitles* titles)
 {
     auto* style = new (std::nothrow) RDChartStyle(&definition);
     if (!style)
@@ -65,6 +67,15 @@ uint32_t AddSampleBarChart(RDReportDefinition& definition, RDSection* section,
     style->graphSubtype = 0;
     style->applyTypeDefaults();
     style->appendGroupName = appendGroup ? 1 : 0;
+    if (titles) {
+        // Texts of their own, which the automatic ones no longer replace.
+        style->setTitle(titles->title);
+        style->setGroupsTitle(titles->groupsTitle);
+        style->setDataTitle(titles->dataTitle);
+        for (RDChartStyle::Title which :
+            {RDChartStyle::TitleText, RDChartStyle::GroupsTitleText, RDChartStyle::DataTitleText})
+            style->setTitleByDefault(which, 0);
+    }
     auto* chartDefinition = new (std::nothrow) RDChartDefinition(&definition, grid.release(), style);
     if (!chartDefinition) {
         delete style;
@@ -152,7 +163,21 @@ uint32_t addGroup(RDReportDefinition& definition, RDFieldDefinition* field, RDGr
     return Status::Ok;
 }
 
-// A field object of each named database field across `section`.
+// The width of a column of the sample database in the samples' font: the
+// names as wide as the longest of them ("Sun-dried Tomatoes", "Copper
+// Kettle Delicatessen") with room to spare, the rest an inch.
+int32_t columnWidth(const RDFieldDefinition& field)
+{
+    const CString column = field.getShortName();
+    if (column == u"product_name")
+        return 2160;
+    if (column == u"company")
+        return 2880;
+    return 1440;
+}
+
+// A field object of each named database field across `section`, an eighth
+// of an inch between them.
 uint32_t placeDatabaseFields(RDReportDefinition& definition, RDSection* section,
     std::initializer_list<const char16_t*> names, int32_t left)
 {
@@ -163,7 +188,9 @@ uint32_t placeDatabaseFields(RDReportDefinition& definition, RDSection* section,
         RDFieldObject* object = nullptr;
         if (const uint32_t status = PlaceSampleField(definition, section, field, left, 0x000000, object))
             return status;
-        left += 1560;
+        const int32_t width = columnWidth(*field);
+        object->setSize(SIZE{width, 240});
+        left += width + 120;
     }
     return Status::Ok;
 }
@@ -183,7 +210,7 @@ uint32_t placeTotals(RDReportDefinition& definition, RDAreaPair* pair, RDFieldDe
         return status;
     RDSection* footer = SampleFirstSection(pair, false);
     RDFieldObject* object = nullptr;
-    if (const uint32_t status = PlaceSampleField(definition, footer, count, 4680, 0x000000, object))
+    if (const uint32_t status = PlaceSampleField(definition, footer, count, SampleQuantityLeft, 0x000000, object))
         return status;
     return PlaceSampleField(definition, footer, sum, 7800, 0x000000, object);
 }
@@ -205,7 +232,7 @@ uint32_t appendSection(RDReportDefinition& definition, RDAreaPair& pair, bool he
 
 // A chart of the sum of Amount by the groups of `byGroup`, in `section`.
 uint32_t addGroupSumChart(RDReportDefinition& definition, RDSection* section, RDGroupAreaPair* byGroup,
-    RDFieldDefinition* amount, bool appendGroup)
+    RDFieldDefinition* amount, bool appendGroup, const SampleChartTitles* titles)
 {
     RDFieldManager* fields = fieldsOf(definition);
     if (!fields || !byGroup)
@@ -220,7 +247,7 @@ uint32_t addGroupSumChart(RDReportDefinition& definition, RDSection* section, RD
     if (const uint32_t status = grid->addGroup(byGroup->getGroupOptions()))
         return status;
     grid->addSummaryField(sum);
-    return AddSampleBarChart(definition, section, std::move(grid), 120, appendGroup);
+    return AddSampleBarChart(definition, section, std::move(grid), 120, appendGroup, titles);
 }
 
 // A bar chart of the amount summed by country, in a section of its own
@@ -234,7 +261,8 @@ uint32_t addCountryChart(RDReportDefinition& definition, RDGroupAreaPair* byCoun
         return ReportError(Status::NotSupported);
     if (const uint32_t status = appendSection(definition, *reportPair, false, footer))
         return status;
-    return addGroupSumChart(definition, footer, byCountry, amount, false);
+    // Its automatic titles name the sum and the country it is drawn by.
+    return addGroupSumChart(definition, footer, byCountry, amount, false, nullptr);
 }
 
 // A map of the amount summed by country, in a section of its own after
@@ -267,6 +295,13 @@ uint32_t addCountryMap(RDReportDefinition& definition, RDGroupAreaPair* byCountr
     auto* style = new (std::nothrow) RDMapStyle();
     if (!style)
         return ReportError(Status::MemoryFull);
+    // A title above the map, and a legend that says what its colours
+    // stand for.
+    style->styleText = u"Amount by country";
+    style->panelShown = 1;
+    style->panelTextsUsed = 1;
+    style->panelText1 = u"Amount";
+    style->panelText2 = u"Order lines by country";
     auto* mapDefinition = new (std::nothrow) RDMapDefinition(&definition, grid.release(), country, style);
     if (!mapDefinition) {
         delete style;
@@ -407,6 +442,12 @@ uint32_t addAmountCrossTab(RDReportDefinition& definition, RDSection* header,
     for (RDFieldDefinition* row : rows)
         if (const uint32_t status = grid.addRowGrouping(row))
             return status;
+    // Each row's heading as wide as the names it shows.
+    int32_t level = 0;
+    for (RDFieldDefinition* row : rows) {
+        if (RDReportObject* rowHeading = grid.getRowGroupingAt(level++)->getHeading())
+            rowHeading->setWidth(std::max(rowHeading->getWidth(), columnWidth(*row)));
+    }
     if (const uint32_t status = grid.addColumnGrouping(orderDate))
         return status;
     grid.getColumnGroupCondition(0)->setCondition(period);
@@ -420,6 +461,12 @@ uint32_t addAmountCrossTab(RDReportDefinition& definition, RDSection* header,
     // from here; unplaced, it stood at the cell's corner, above the text
     // line of the row's heading.
     crossTab->positionGroups();
+    // The order dates head their columns as the period they stand for.
+    auto* heading = dynamic_cast<RDFieldObject*>(grid.getColumnGroupingAt(0)->getHeading());
+    RDFieldFormat* format = heading && heading->getDesignFieldFormat() ? heading->getDesignFieldFormat()->asFieldFormat()
+                                                                       : nullptr;
+    if (format && format->isComplete())
+        SetSampleValueForm(*format, period == Annually ? SampleValueForm::Year : SampleValueForm::MonthAndYear);
     header->setHeight(std::max(header->getHeight(), crossTab->getHeight() + 240));
     header->addObject(crossTab.release());
     return 0;
@@ -516,6 +563,8 @@ uint32_t BuildOrdersByCountry(RDReportDocument& document)
         RDSection* header = SampleFirstSection(level == 0 ? byCountry : byCustomer, true);
         if (const uint32_t status = PlaceSampleField(*definition, header, name, level * 360, 0x800000, object))
             return status;
+        // As wide as the longest company's name, which no group name cuts.
+        object->setSize(SIZE{4320, 240});
     }
     RDSection* detail = SampleFirstSection(SamplePairOfKind(*definition, RDAreaPairCode::DetailKind), true);
     if (const uint32_t status = placeDatabaseFields(*definition, detail,
@@ -622,7 +671,8 @@ uint32_t BuildOrdersCountryCharts(RDReportDocument& document)
     RDSection* groupChart = nullptr;
     if (const uint32_t status = appendSection(definition, *byCountry, true, groupChart))
         return status;
-    if (const uint32_t status = addGroupSumChart(definition, groupChart, byCustomer, amount, true))
+    static constexpr SampleChartTitles byCustomerTitles{u"Amount by customer", u"Customer", u"Amount"};
+    if (const uint32_t status = addGroupSumChart(definition, groupChart, byCustomer, amount, true, &byCustomerTitles))
         return status;
     RDSection* crossTabChart = nullptr;
     if (const uint32_t status = appendSection(definition, *byCountry, true, crossTabChart))
@@ -631,7 +681,9 @@ uint32_t BuildOrdersCountryCharts(RDReportDocument& document)
         new (std::nothrow) RDCrossTabValueGridDefinition(&definition, crossTab, 0, 0, 0));
     if (!grid)
         return ReportError(Status::MemoryFull);
-    if (const uint32_t status = AddSampleBarChart(definition, crossTabChart, std::move(grid), 120, true))
+    static constexpr SampleChartTitles crossTabTitles{u"Customer totals of the cross-tab", u"Customer", u"Amount"};
+    if (const uint32_t status
+        = AddSampleBarChart(definition, crossTabChart, std::move(grid), 120, true, &crossTabTitles))
         return status;
     fitSectionsToObjects(definition);
     return Status::Ok;
@@ -649,7 +701,7 @@ uint32_t BuildProductPictures(RDReportDocument& document)
         return ReportError(Status::NotSupported);
     detail->setHeight(600);
     if (const uint32_t status = placeDatabaseFields(*definition, detail,
-            {u"products.product_id", u"products.product_name", u"products.category"}, 0))
+            {u"products.product_id", u"products.product_name", u"products.category", u"products.discontinued"}, 0))
         return status;
 
     RDFieldDefinition* picture = nullptr;
@@ -669,7 +721,7 @@ uint32_t BuildProductPictures(RDReportDocument& document)
     // The designer shows the saved picture, the first product's, until the
     // records are read.
     blob->setPicture(block);
-    blob->setPictureGeometry(SIZE{480, 480}, PictureCropScale{}, RECT{4800, 60, 5280, 540});
+    blob->setPictureGeometry(SIZE{480, 480}, PictureCropScale{}, RECT{SamplePictureLeft, 60, SamplePictureLeft + 480, 540});
     detail->addObject(blob.release());
     return Status::Ok;
 }
@@ -741,7 +793,7 @@ uint32_t addOrdersSubreport(RDReportDefinition& definition, RDSection* section, 
     auto* subreport = new (std::nothrow) RDSubreportObject(section, child->getNumber(), nullptr, 0x00800000);
     if (!subreport)
         return ReportError(Status::MemoryFull);
-    subreport->setBounds(RECT{4800, 20, 9600, 300});
+    subreport->setBounds(RECT{SampleSubreportLeft, 20, SampleSubreportLeft + 4800, 300});
     subreport->setLinks(links.release());
     subreport->setOnDemand(onDemand);
     if (section->addObject(subreport) < 0) {
@@ -780,9 +832,10 @@ uint32_t BuildCustomerOrdersOnDemand(RDReportDocument& document)
 
 namespace {
 
-// A formula field `name` of `text` in `definition`, shown at `left` in `section`.
+// A formula field `name` of `text` in `definition`, shown at `left` in
+// `section` in `form`.
 uint32_t placeFormula(RDReportDefinition& definition, RDSection* section, const char16_t* name, const char16_t* text,
-    int32_t left)
+    int32_t left, SampleValueForm form = SampleValueForm::Kept)
 {
     RDFieldManager* fields = fieldsOf(definition);
     if (!fields || !section)
@@ -792,7 +845,11 @@ uint32_t placeFormula(RDReportDefinition& definition, RDSection* section, const 
         return status;
     formula->setFormulaText(text, 0);
     RDFieldObject* object = nullptr;
-    return PlaceSampleField(definition, section, formula, left, 0x000000, object);
+    if (const uint32_t status = PlaceSampleField(definition, section, formula, left, 0x000000, object))
+        return status;
+    if (RDFieldFormat* format = object->getDesignFieldFormat()->asFieldFormat())
+        SetSampleValueForm(*format, form);
+    return Status::Ok;
 }
 
 } // namespace
@@ -829,7 +886,8 @@ uint32_t BuildCustomerOrdersShared(RDReportDocument& document)
     RDSection* header = SampleFirstSection(byCustomer, true);
     if (const uint32_t status = placeDatabaseFields(*definition, header, {u"customers.company"}, 0))
         return status;
-    if (const uint32_t status = placeFormula(*definition, header, u"Customer mark", SampleCustomerMarkFormula, 4800))
+    if (const uint32_t status = placeFormula(*definition, header, u"Customer mark", SampleCustomerMarkFormula, 4800,
+            SampleValueForm::Identifier))
         return status;
     RDSection* detail = SampleFirstSection(SamplePairOfKind(*definition, RDAreaPairCode::DetailKind), true);
     if (const uint32_t status = placeDatabaseFields(*definition, detail, {u"customers.customer_id"}, 0))
@@ -853,7 +911,8 @@ uint32_t BuildCustomerOrdersShared(RDReportDocument& document)
     if (const uint32_t status = placeFormula(*orders, ordersHeader, u"Mark shown", SampleMarkShownFormula, 0))
         return status;
     RDSection* ordersFooter = SampleFirstSection(SamplePairOfKind(*orders, RDAreaPairCode::ReportKind), false);
-    if (const uint32_t status = placeFormula(*orders, ordersFooter, u"Order count", SampleOrderCountFormula, 0))
+    if (const uint32_t status = placeFormula(*orders, ordersFooter, u"Order count", SampleOrderCountFormula, 0,
+            SampleValueForm::WholeNumber))
         return status;
     // The customer's orders by the employee who took them, each
     // employee's count in the group's footer.

@@ -32,11 +32,29 @@ constexpr int32_t SampleDefaultYear = 2021;
 // SampleLargeCountryAmount.
 extern const char16_t* const SampleLargeCountryAlert;
 constexpr int32_t SampleLargeCountryAmount = 27000;
+// Where the orders sample's quantities and their counts stand, after the
+// product's name.
+constexpr int32_t SampleQuantityLeft = 5400;
+// Where the product's picture stands, after its name, category and flag.
+constexpr int32_t SamplePictureLeft = 7200;
+// Where a customer's subreport of orders stands, after its company and
+// country.
+constexpr int32_t SampleSubreportLeft = 6240;
+
+// A chart's title and the titles of its axes: the groups along one, the
+// values up the other.
+struct SampleChartTitles {
+    const char16_t* title;
+    const char16_t* groupsTitle;
+    const char16_t* dataTitle;
+};
 
 // A bar chart of what `grid` gives, 4 by 2 inches, at `top` of `section`;
-// with `appendGroup` its title names the group it is printed for.
+// with `appendGroup` its title names the group it is printed for. Without
+// `titles` the chart keeps the automatic ones.
 [[nodiscard]] uint32_t AddSampleBarChart(RDReportDefinition& definition, RDSection* section,
-    std::unique_ptr<RDValueGridDefinitionBase> grid, int32_t top, bool appendGroup);
+    std::unique_ptr<RDValueGridDefinitionBase> grid, int32_t top, bool appendGroup,
+    const SampleChartTitles* titles = nullptr);
 
 [[nodiscard]] uint32_t BuildOrdersByCountry(RDReportDocument& document);
 // The orders by country with a cross-tab of the sum of Amount by country

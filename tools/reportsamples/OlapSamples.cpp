@@ -157,5 +157,6 @@ uint32_t BuildSalesOlapChart(RDReportDocument& document)
     valueGrid->setGridObject(grid);
     valueGrid->setDimensionNames({CString(u"Time"), CString()});
     valueGrid->setDimensionLevels({1, 0});
-    return AddSampleBarChart(*definition, footer, std::move(valueGrid), 120, false);
+    static constexpr SampleChartTitles titles{u"Net sales by year", u"Year", u"Net sales"};
+    return AddSampleBarChart(*definition, footer, std::move(valueGrid), 120, false, &titles);
 }

@@ -26,6 +26,7 @@
 #include "tools/reportsamples/DrawingAndSubreportSamples.h"
 #include "tools/reportsamples/FieldObjectSamples.h"
 #include "tools/reportsamples/OlapSamples.h"
+#include "tools/reportsamples/SampleValueForms.h"
 
 #include <cstring>
 #include <memory>
@@ -321,6 +322,7 @@ uint32_t WriteSampleReport(const SampleReport& sample, const CString& path)
         return GetCurrentError().getCode() ? GetCurrentError().getCode() : ReportError(Status::NotSupported);
     if (uint32_t status = sample.build(*document))
         return status;
+    FormatSampleFields(*document->getReportDefinition());
     if (!document->OnSaveDocument(path)) {
         const uint32_t status = document->getLastOpenOrSaveStatus();
         return status ? status : GetCurrentError().getCode();

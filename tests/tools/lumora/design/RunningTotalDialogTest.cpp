@@ -33,8 +33,8 @@ using namespace groupsheettest;
 
 // Where the sample's details show the quantity, and where the running
 // total is placed (section 4 is the details).
-constexpr const char* rtDialogQuantityPlace = "field x 4680 y 0 ";
-constexpr const char* rtDialogTotalPlace = "field x 6240 y 0 ";
+constexpr const char* rtDialogQuantityPlace = "field x 5400 y 0 ";
+constexpr const char* rtDialogTotalPlace = "field x 9360 y 0 ";
 constexpr const char* rtDialogFormulaText = "{order_lines.quantity} >= 20";
 
 // The quoted text of a field line as a number in hundredths ("1,234.50").
@@ -101,7 +101,7 @@ protected:
         const std::string placed = (m_folder.path() / "placed.rpt").string();
         const std::string steps = (m_folder.path() / "steps.txt").string();
         std::ofstream(steps, std::ios::binary)
-            << "running-total new Balance {order_lines.quantity} sum none none 4 6240 0 1440 240\n";
+            << "running-total new Balance {order_lines.quantity} sum none none 4 9360 0 1440 240\n";
         const ProgramRun run = RunLumora("history " + storagetest::Quoted(sample) + " --script "
             + storagetest::Quoted(steps) + " --save " + storagetest::Quoted(placed));
         ASSERT_EQ(run.status, 0) << run.output;

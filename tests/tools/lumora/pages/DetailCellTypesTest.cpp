@@ -208,8 +208,8 @@ TEST_F(DetailCellTypesTest, EachValueIsACellOfItsTypeUnderItsFieldsNumberFormat)
     const std::string priceFormat = "#,##0.00\\" + ToUtf8(priceSymbol);
     const std::string time = ":30:15";
     const Column columns[] = {
-        {"orders.order_id", [](const Line& line) { return SheetCell{"n", line[0], "#,##0.00"}; }},
-        {"order_lines.line_number", [](const Line& line) { return SheetCell{"n", line[1], "#,##0.00"}; }},
+        {"orders.order_id", [](const Line& line) { return SheetCell{"n", line[0], "0"}; }},
+        {"order_lines.line_number", [](const Line& line) { return SheetCell{"n", line[1], "0"}; }},
         {"products.discontinued",
             [](const Line& line) { return SheetCell{"b", line[2] == "1" ? "True" : "False", "General"}; }},
         {"order_lines.unit_price", [&](const Line& line) { return SheetCell{"n", line[3], priceFormat}; }},

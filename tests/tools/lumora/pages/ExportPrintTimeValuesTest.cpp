@@ -167,10 +167,10 @@ TEST_F(ExportPrintTimeValuesTest, TheTextExportCountsItsLinesFromOne)
         "export " + report() + " --format text " + Quoted(text.string()) + " --param Year=2022", "2>&1");
     ASSERT_EQ(run.status, 0) << run.output;
     // The text is made from the records, not from pages: a detail line
-    // (amount, date, ...) ends with the counter.
+    // (order number, date, ...) ends with the counter.
     std::ifstream in(text);
     ASSERT_TRUE(in) << text;
-    const std::regex detail(R"(^\d{1,3}(?:,\d{3})*\.\d\d\s+\d\d-\d\d-\d\d\s.*\s(\d{1,3}(?:,\d{3})*)\.00\s*$)");
+    const std::regex detail(R"(^\d+\s+\d{1,2} [A-Z][a-z]{2} \d{4}\s.*\s(\d{1,3}(?:,\d{3})*)\.00\s*$)");
     std::vector<long long> numbers;
     std::string line;
     std::smatch match;

@@ -17,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -78,15 +80,16 @@ TEST_F(HighlightedDatesPageTest, TheDatesInsideTheRangeArePrintedInTheHighlightC
     std::ifstream in(page);
     std::stringstream html;
     html << in.rdbuf();
-    // Each shown date (yy-mm-dd) with the colour of its text.
-    const std::regex shown(R"(color:(#[0-9a-fA-F]{6});">(\d\d)-(\d\d)-(\d\d)</span>)");
+    // Each shown date (27 Mar 2021) with the colour of its text.
+    const std::regex shown(R"(color:(#[0-9a-fA-F]{6});">(\d{1,2}) ([A-Z][a-z]{2}) (\d{4})</span>)");
+    const std::string months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::map<std::string, int> colours;
     int inRange = 0;
     const std::string text = html.str();
     for (auto match = std::sregex_iterator(text.begin(), text.end(), shown); match != std::sregex_iterator(); ++match) {
         const std::string colour = (*match)[1];
-        const int month = std::stoi((*match)[3]);
-        const bool highlighted = (*match)[2] == "21" && (month == 3 || month == 4);
+        const auto month = std::find(std::begin(months), std::end(months), (*match)[3].str()) - std::begin(months) + 1;
+        const bool highlighted = (*match)[4] == "2021" && (month == 3 || month == 4);
         inRange += highlighted ? 1 : 0;
         SCOPED_TRACE((*match)[0].str());
         if (highlighted)

@@ -332,9 +332,9 @@ TEST_F(RecordExportServicesTest, ValuesComeAsTheReportShowsThemForEachRecord)
     // The first three order lines of the year, as `lumora pages` shows
     // them on page 1.
     const std::vector<std::vector<std::u16string>> expected = {
-        {u"1,678.00", u"21-03-27", u"Sparkling Lemonade", u"24.00", u"114.00"},
-        {u"1,678.00", u"21-03-27", u"Dark Chocolate Bar", u"23.00", u"82.80"},
-        {u"1,678.00", u"21-03-27", u"Blue Cheese", u"22.00", u"382.80"}};
+        {u"1678", u"27 Mar 2021", u"Sparkling Lemonade", u"24", u"114.00"},
+        {u"1678", u"27 Mar 2021", u"Dark Chocolate Bar", u"23", u"82.80"},
+        {u"1678", u"27 Mar 2021", u"Blue Cheese", u"22", u"382.80"}};
     EXPECT_EQ(rows, expected);
 }
 
@@ -442,14 +442,14 @@ TEST_F(RecordExportServicesTest, AValuesSymbolGoesOutWithItsDigits)
             EXPECT_NE(seen[i].handedOut, seen[0].handedOut) << cases[i].name;
         }
     }
-    EXPECT_EQ(seen.front().handedOut, u"1,678.00");
-    EXPECT_EQ(seen.back().handedOut, u"1,678.00");
+    EXPECT_EQ(seen.front().handedOut, u"1678");
+    EXPECT_EQ(seen.back().handedOut, u"1678");
 }
 
 // A decimals formula on the detail's first number (the order's, shown
-// with two decimals) reads the value being formatted: odd whole values get
+// without decimals) reads the value being formatted: odd whole values get
 // two decimals, even ones none. Without the value the formula gives
-// nothing and every value keeps the design's two.
+// nothing and every value keeps the design's none.
 TEST_F(RecordExportServicesTest, AFieldFormatsFormulaReadsTheValueItFormats)
 {
     const uint32_t detail = areasOfKind(ExportedDetailArea).at(0);
@@ -529,7 +529,8 @@ TEST_F(RecordExportServicesTest, EachValueIsFormattedByItsFormatAsItStandsThen)
     auto* manager = dynamic_cast<RDFieldManager*>(m_run.document()->getReportDefinition()->getFieldManager());
     ASSERT_NE(manager, nullptr);
     RDFormulaFieldDefinition* decimals = nullptr;
-    ASSERT_EQ(CreateConditionFormulaField(manager, CString(u"0"), 24, 6, object, decimals), 0u);
+    // Two decimals, where the design shows none.
+    ASSERT_EQ(CreateConditionFormulaField(manager, CString(u"2"), 24, 6, object, decimals), 0u);
     ASSERT_EQ(AttachConditionFormula(decimals, object), 0u);
     const auto hold = [&](RDFormulaFieldDefinition* formula) {
         for (RDNumericFieldFormat* numbers : {&format->getNumericFormat(), &format->getCurrencyFormat()})
@@ -559,16 +560,16 @@ TEST_F(RecordExportServicesTest, EachValueIsFormattedByItsFormatAsItStandsThen)
         std::u16string shown;
     };
     const Step steps[] = {
-        {"as designed", [] {}, u"1,678.00"},
-        {"asked again", [] {}, u"1,678.00"},
-        {"a formula held", [&] { hold(decimals); }, u"1,678"},
-        {"its text changed", [&] { write(u"1"); }, u"1,678.0"},
-        {"its text emptied", [&] { write(u""); }, u"1,678.00"},
-        {"emptied, asked again", [] {}, u"1,678.00"},
-        {"a text written again", [&] { write(u"3"); }, u"1,678.000"},
-        {"the formula let go", [&] { hold(nullptr); }, u"1,678.00"},
-        {"an instance copy", instanceOfOneDecimal, u"1,678.0"},
-        {"the copy dropped", dropInstance, u"1,678.00"},
+        {"as designed", [] {}, u"1678"},
+        {"asked again", [] {}, u"1678"},
+        {"a formula held", [&] { hold(decimals); }, u"1678.00"},
+        {"its text changed", [&] { write(u"1"); }, u"1678.0"},
+        {"its text emptied", [&] { write(u""); }, u"1678"},
+        {"emptied, asked again", [] {}, u"1678"},
+        {"a text written again", [&] { write(u"3"); }, u"1678.000"},
+        {"the formula let go", [&] { hold(nullptr); }, u"1678"},
+        {"an instance copy", instanceOfOneDecimal, u"1678.0"},
+        {"the copy dropped", dropInstance, u"1678"},
     };
     std::vector<std::u16string> seen;
     m_library.onRecord = [&] {
@@ -648,7 +649,7 @@ TEST_F(RecordExportServicesTest, ARepeatedValueIsMarkedWhereItsFormatSuppressesD
     never->releaseUse();
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(marks[i], cases[i].marks) << cases[i].name;
-    EXPECT_EQ(texts, std::vector<std::u16string>(3 * std::size(cases), u"1,678.00"));
+    EXPECT_EQ(texts, std::vector<std::u16string>(3 * std::size(cases), u"1678"));
 }
 
 TEST_F(RecordExportServicesTest, EnteringSectionsGivesTheRecordTheLibrarysPageNumber)

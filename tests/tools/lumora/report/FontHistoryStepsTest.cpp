@@ -53,7 +53,7 @@ protected:
                 inDetail = line.rfind("section Da record 1 ", 0) == 0;
                 if (inDetail)
                     detail.sectionHeight = fontHistoryNumberAfter(line, "height");
-            } else if (inDetail && line.rfind("  field x 4680 ", 0) == 0) {
+            } else if (inDetail && line.rfind("  field x 5400 ", 0) == 0) {
                 detail.fieldHeight = fontHistoryNumberAfter(line, "height");
                 detail.fieldWidth = fontHistoryNumberAfter(line, "width");
             }

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 constexpr const char* FormatSteps = "format quantity1 Amount1 suppress=yes border=single\n"
                                     "format productname1 hyperlink=field-website\n";
 // The first detail line's quantity as the sample prints it.
-constexpr const char* FirstQuantity = "  field x 4680 y 0 width 1440 height 240 \"24.00\"\n";
+constexpr const char* FirstQuantity = "  field x 5400 y 0 width 1440 height 240 \"24\"\n";
 
 class FormatHistoryStepsTest : public HistorySampleTest {};
 
@@ -35,15 +35,15 @@ TEST_F(FormatHistoryStepsTest, TheFormatsShowInTheSavedCopyAndTheirUndosLeaveThe
     EXPECT_NE(run.output.find("  hint 1021 RDChangeObjectFormatData\n  undo: Format Object\n"), std::string::npos);
     const std::string layout = layoutOf(edited);
     // The border stands off the object: each field moved down below it.
-    EXPECT_NE(layout.find("Field quantity1, at 4680, 40, size 1440 x 240 twips\n"), std::string::npos) << layout;
+    EXPECT_NE(layout.find("Field quantity1, at 5400, 40, size 1440 x 240 twips\n"), std::string::npos) << layout;
     EXPECT_NE(layout.find("Field Amount1, at 7800, 40, size 1440 x 240 twips\n"), std::string::npos);
-    EXPECT_NE(layout.find("Field productname1, at 3120, 0, size 1440 x 240 twips, hyperlink kind 4\n"),
+    EXPECT_NE(layout.find("Field productname1, at 3120, 0, size 2160 x 240 twips, hyperlink kind 4\n"),
         std::string::npos);
     const std::string original = firstPageOf(m_report);
     ASSERT_NE(original.find(FirstQuantity), std::string::npos) << original;
     const std::string page = firstPageOf(edited);
     EXPECT_EQ(page.find(FirstQuantity), std::string::npos) << page;
-    EXPECT_NE(page.find("  field x 4680 y 40 width 1440 height 240\n"), std::string::npos) << page;
+    EXPECT_NE(page.find("  field x 5400 y 40 width 1440 height 240\n"), std::string::npos) << page;
 
     const fs::path undone = m_folder.path() / "undone.rpt";
     ASSERT_EQ(runHistoryScript(std::string(FormatSteps) + "undo\nundo\n", undone).status, 0);
@@ -62,7 +62,7 @@ TEST_F(FormatHistoryStepsTest, AWebsiteLinkToANumberFieldsValueLeavesTheReportPr
     EXPECT_NE(layoutOf(edited).find("Field orderid1, at 0, 0, size 1440 x 240 twips, hyperlink kind 4\n"),
         std::string::npos);
     const std::string page = firstPageOf(edited);
-    EXPECT_NE(page.find("  field x 0 y 0 width 1440 height 240 \"1,678.00\"\n"), std::string::npos) << page;
+    EXPECT_NE(page.find("  field x 0 y 0 width 1440 height 240 \"1678\"\n"), std::string::npos) << page;
 }
 
 TEST_F(FormatHistoryStepsTest, AFormatStepWithWordsItCannotReadStopsTheScript)

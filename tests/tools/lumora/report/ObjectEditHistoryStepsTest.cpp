@@ -38,7 +38,7 @@ TEST_F(ObjectEditHistoryStepsTest, TheStepsShowInTheSavedCopyAndTheirUndosLeaveT
     EXPECT_NE(layout.find("Field OrderNumber, at 0, 0"), std::string::npos);
     EXPECT_EQ(layout.find("productname1"), std::string::npos);
     const std::string page = firstPageOf(edited);
-    EXPECT_NE(page.find("  field x 100 y 200 width 1440 height 240 \"24.00\"\n"), std::string::npos) << page;
+    EXPECT_NE(page.find("  field x 100 y 200 width 1440 height 240 \"24\"\n"), std::string::npos) << page;
     EXPECT_EQ(page.find("Sparkling Lemonade"), std::string::npos);
 
     const fs::path undone = m_folder.path() / "undone.rpt";

@@ -59,12 +59,12 @@ TEST_F(ObjectInsertHistoryStepsTest, ASavedPasteShowsThePastedFieldsUnderNewName
     const std::string structure = structureOf(saved);
     const size_t header = structure.find("name ReportHeaderSection1, 2 objects\n"
                                          "          object 0: Field orderid2, at 0, 0, size 1440 x 240 twips\n"
-                                         "          object 1: Field productname2, at 3120, 0, size 1440 x 240 twips\n");
+                                         "          object 1: Field productname2, at 3120, 0, size 2160 x 240 twips\n");
     EXPECT_NE(header, std::string::npos) << structure;
     const std::string page = firstPageOf(saved);
     EXPECT_NE(page.find("section RHa record 1 x 0 y 0 width 11760 height 600\n"
-                        "  field x 0 y 0 width 1440 height 240 \"1,678.00\"\n"
-                        "  field x 3120 y 0 width 1440 height 240 \"Sparkling Lemonade\"\n"),
+                        "  field x 0 y 0 width 1440 height 240 \"1678\"\n"
+                        "  field x 3120 y 0 width 2160 height 240 \"Sparkling Lemonade\"\n"),
         std::string::npos)
         << page;
 }

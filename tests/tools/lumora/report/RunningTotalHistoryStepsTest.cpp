@@ -22,8 +22,8 @@ using storagetest::Quoted;
 
 // Where the sample's details show the quantity, and where the steps place
 // the running total (section 4 is the details).
-constexpr const char* RunningTotalQuantityPlace = "field x 4680 y 0 ";
-constexpr const char* RunningTotalPlace = "field x 6240 y 0 ";
+constexpr const char* RunningTotalQuantityPlace = "field x 5400 y 0 ";
+constexpr const char* RunningTotalPlace = "field x 9360 y 0 ";
 
 std::string RunningTotalPagesOf(const fs::path& report)
 {
@@ -87,7 +87,7 @@ class RunningTotalHistoryStepsTest : public HistorySampleTest,
 TEST_P(RunningTotalHistoryStepsTest, APlacedRunningTotalPrintsTheRunningSumAndUndoLeavesThePagesAsTheyWere)
 {
     const std::string step = std::string("running-total new Balance {order_lines.quantity} sum none ")
-        + GetParam().reset + " 4 6240 0 1440 240\n";
+        + GetParam().reset + " 4 9360 0 1440 240\n";
     const fs::path edited = m_folder.path() / "edited.rpt";
     const ProgramRun run = runHistoryScript(step, edited);
     ASSERT_EQ(run.status, 0) << run.output;

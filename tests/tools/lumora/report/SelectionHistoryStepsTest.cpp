@@ -52,8 +52,8 @@ TEST_F(SelectionHistoryStepsTest, ASavedPasteShowsBothSelectedFieldsInTheReportH
     const std::string page = firstPageOf(saved);
     // The details show the two 3120 twips apart; the copy keeps that.
     EXPECT_NE(page.find("section RHa record 1 x 0 y 0 width 11760 height 600\n"
-                        "  field x 600 y 60 width 1440 height 240 \"1,678.00\"\n"
-                        "  field x 3720 y 60 width 1440 height 240 \"Sparkling Lemonade\"\n"),
+                        "  field x 600 y 60 width 1440 height 240 \"1678\"\n"
+                        "  field x 3720 y 60 width 2160 height 240 \"Sparkling Lemonade\"\n"),
         std::string::npos)
         << page;
     EXPECT_EQ(firstPageOf(m_report).find("section RHa record 1 x 0 y 0 width 11760 height 600\n  field"),
@@ -83,7 +83,7 @@ TEST_F(SelectionHistoryStepsTest, TheSelectionIsDeletedAlignedAndResizedAndTheDe
                   "object 0: Text Text1, at 0, 0, size 4320 x 360 twips\n            paragraph 0: right-aligned\n"),
         std::string::npos)
         << structure;
-    const size_t product = structure.find("Field productname1, at 3120, 0, size 1440 x ");
+    const size_t product = structure.find("Field productname1, at 3120, 0, size 2160 x ");
     ASSERT_NE(product, std::string::npos) << structure;
     EXPECT_GT(std::stoi(structure.substr(product + 44)), 240) << structure.substr(product, 60);
 

@@ -265,8 +265,11 @@ TEST_F(TextColumnLengthsTest, TheSampleProductsExportWithTheirWholeCategories)
             line.pop_back();
         if (line.empty())
             continue;
-        // The category is the last value; no category holds a comma.
-        exportedCategories.push_back(line.substr(line.rfind(',') + 1));
+        // The category is the third value, after the product's number and
+        // name; no name holds a comma.
+        const std::vector<std::string> values = splitText(line, ',');
+        ASSERT_GT(values.size(), 2u) << line;
+        exportedCategories.push_back(values[2]);
     }
     EXPECT_EQ(exportedCategories, categories);
 }
