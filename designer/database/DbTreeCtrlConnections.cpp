@@ -242,8 +242,45 @@ void DbTreeCtrl::createChildConnections(DbItem& folder)
     for (int32_t i = 0; i < folder.getChildCount(); ++i) {
         DbItem* child = nullptr;
         ComPtr<IQEConnection> connection;
-        if (folder.getChildAt(i, child))
-            createItemConnection(*child, connection);
+        if (folder.getChildAt(i, child) && createItemConnection(*child, connection))
+            giveBackConnection(connection.get());
+    }
+}
+
+void DbTreeCtrl::giveBackConnection(IQEConnection* connection) const
+{
+    LONG state = QEConnectionConnected;
+    if (!connection || !m_engineSession || FAILED(connection->getState(&state)) || state != QEConnectionNotConnected ||
+        isUsedByReport(connection))
+        return;
+    ComPtr<IQECollection> list;
+    LONG count = 0;
+    if (FAILED(m_engineSession->getConnections(list.out())) || !list || FAILED(list->getCount(&count)))
+        return;
+    const auto identity = ComPtr<IUnknown>::query(connection, IID_IUnknown);
+    for (LONG i = 0; i < count; ++i) {
+        VARIANT key;
+        VariantInit(&key);
+        key.vt = VT_I4;
+        key.lVal = i;
+        ComPtr<IDispatch> entry;
+        if (SUCCEEDED(list->getItem(key, entry.out())) &&
+            ComPtr<IUnknown>::query(entry.get(), IID_IUnknown).get() == identity.get()) {
+            list->remove(key);
+            return;
+        }
+    }
+}
+
+void DbTreeCtrl::giveBackConnections(const DbItem& item) const
+{
+    for (int32_t i = 0; i < item.getChildCount(); ++i) {
+        DbItem* child = nullptr;
+        if (!item.getChildAt(i, child))
+            continue;
+        giveBackConnections(*child);
+        if (child->getKind() == DbItem::SavedConnectionKind && child->hasInfo())
+            giveBackConnection(connectionOf(*child).get());
     }
 }
 
