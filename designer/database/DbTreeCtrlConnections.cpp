@@ -4,6 +4,7 @@
 #include "designer/database/DbTreeCtrl.h"
 
 #include "database/connections/DBDatabaseConnection.h"
+#include "database/devenv/DataSetHandleTable.h"
 #include "database/engine/QEFailures.h"
 #include "database/explorer/DbItem.h"
 #include "database/interface/DBDataInterface.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr const char16_t* ConnectionsCurrentName = u"Current Connections";
 constexpr const char16_t* ConnectionsQueryDriver = u"lmdb_query.dll";
 constexpr const char16_t* ConnectionsRepositoryUri = u"Repository URI";
+constexpr const char16_t* ConnectionsServerName = u"PreQEServerName";
 
 VARIANT connectionsIndexKey(LONG index)
 {
@@ -143,6 +145,13 @@ bool DbTreeCtrl::createItemConnection(DbItem& item, ComPtr<IQEConnection>& conne
     CString sourceType;
     item.getProperty(u"Database DLL Name", serverDll);
     item.getProperty(u"Datasource Type", sourceType);
+    // A data set is named by its handle's key: one that no longer reaches a
+    // live data set (or never did) opens nothing.
+    CString serverName;
+    ComPtr<IUnknown> dataSet;
+    if (item.getProperty(ConnectionsServerName, serverName) && DataSetHandleTable::isDataSetKey(serverName) &&
+        !DataSetHandleTable::instance().resolve(serverName, dataSet))
+        return false;
     if (sourceType == u"File") {
         CString directory;
         item.getProperty(u"Directory", directory);
@@ -150,6 +159,7 @@ bool DbTreeCtrl::createItemConnection(DbItem& item, ComPtr<IQEConnection>& conne
             return false;
         const CString text = DatabaseFileConnectionText(*connection, directory);
         if (text.IsEmpty() || FAILED(connection->putConnectionText(text.GetString()))) {
+            giveBackConnection(connection.get());
             connection.reset();
             return false;
         }
@@ -170,6 +180,7 @@ bool DbTreeCtrl::createItemConnection(DbItem& item, ComPtr<IQEConnection>& conne
         if (!m_engineSession || FAILED(m_engineSession->newConnection(connection.out())) || !connection)
             return false;
         if (copyItemPropertiesToConnection(item, connection) != 1) {
+            giveBackConnection(connection.get());
             connection.reset();
             return false;
         }
