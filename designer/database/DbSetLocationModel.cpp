@@ -1,5 +1,6 @@
 #include "designer/database/DbSetLocationModel.h"
 
+#include "database/connections/DBConnectionPropertyNames.h"
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEFailures.h"
@@ -391,6 +392,43 @@ DBDatabaseTable* DbSetLocationModel::tableOf(const DbItem& item) const
     if (at >= static_cast<int32_t>(m_keys.size()) || m_keys[static_cast<size_t>(at)] == ConnectionKey)
         return nullptr;
     return m_tables[static_cast<size_t>(m_keys[static_cast<size_t>(at)])];
+}
+
+bool DbSetLocationModel::isFilePath(const CString& value)
+{
+    const std::u16string_view text = value.view();
+    const size_t slash = text.find_last_of(u"/\\");
+    const bool drive = text.size() >= 2 && text[1] == u':' &&
+        ((text[0] >= u'A' && text[0] <= u'Z') || (text[0] >= u'a' && text[0] <= u'z'));
+    const size_t nameStart = slash != std::u16string_view::npos ? slash + 1 : (drive ? 2 : 0);
+    const bool named = nameStart < text.size();
+    return named && (slash != std::u16string_view::npos || drive);
+}
+
+bool DbSetLocationModel::isCommandTable(const DbItem& item) const
+{
+    const DBDatabaseTable* table = item.getKind() == DbItem::TableKind ? tableOf(item) : nullptr;
+    if (!table || !table->hasTable())
+        return false;
+    if (table->getTableKind() == DBCommandTableKind)
+        return true;
+    if (table->getConnectionDLLName().CompareNoCase(u"lmdb_query.dll") != 0)
+        return false;
+    DBDatabaseConnection connection(m_dataInterface);
+    CString stored;
+    return table->getConnection(connection) == 0 &&
+        !(connection.getStringProperty(u"Lumora SQL Query", stored) && !stored.IsEmpty());
+}
+
+uint32_t DbSetLocationModel::commandTextOf(const DbItem& item, CString& text) const
+{
+    text.Empty();
+    const DBDatabaseTable* table = item.getKind() == DbItem::TableKind ? tableOf(item) : nullptr;
+    if (!table || !m_dataInterface)
+        return Status::NotSupported;
+    if (!isCommandTable(item))
+        return Status::InvalidArgument;
+    return m_dataInterface->getProcedureDefinition(table, text);
 }
 
 bool DbSetLocationModel::isMainReportItem(const DbItem& item) const

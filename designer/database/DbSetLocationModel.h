@@ -94,6 +94,15 @@ public:
     // `owner` (see the dialog's rules); after a change the lists are built
     // again.
     uint32_t applyPropertyValue(DbItem& owner, const CString& name, const CString& value);
+    // The value names a file: it has a file name or an extension, and a
+    // directory or a drive.
+    static bool isFilePath(const CString& value);
+    // The table of `item` is a command table: of kind 7, or read from a
+    // query file whose connection keeps no stored query.
+    bool isCommandTable(const DbItem& item) const;
+    // The command text of the item's command table; 14596 for an item
+    // without a table, 31853 for a table of another kind.
+    uint32_t commandTextOf(const DbItem& item, CString& text) const;
     // A connection property is listed unless it is secret or hidden, or
     // its name holds "password" (in any case) or "qeconnect".
     static bool isListedProperty(const CString& name, int32_t attributes);

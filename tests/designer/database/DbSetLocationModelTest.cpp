@@ -10,6 +10,7 @@
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QETexts.h"
 #include "database/tables/DBDatabaseTable.h"
+#include "database/tables/DBTableProperties.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQEConnectionManager.h"
@@ -372,6 +373,60 @@ TEST_F(DbSetLocationModelTest, ANewFileNameNamesTheTablesDatabaseFileAndTheLines
     ASSERT_NE(again, nullptr);
     ASSERT_NE(lineNamed(model, *again, u"File Name"), nullptr);
     EXPECT_EQ(lineNamed(model, *again, u"File Name")->getValue().ToUtf8(), moved);
+}
+
+TEST_F(DbSetLocationModelTest, AFilePathNeedsANameAndADirectoryOrADrive)
+{
+    const struct {
+        const char16_t* value;
+        bool filePath;
+    } cases[] = {
+        {u"/data/sales.sqlite", true},
+        {u".\\sales.sqlite", true},
+        {u"C:sales.sqlite", true},
+        {u"C:\\data\\sales", true},
+        {u"sales.sqlite", false},
+        {u"/data/", false},
+        {u"C:", false},
+        {u"", false},
+        {u"Orders", false},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(DbSetLocationModel::isFilePath(each.value), each.filePath) << CString(each.value).ToUtf8();
+}
+
+TEST_F(DbSetLocationModelTest, OnlyACommandTableAnswersItsCommandText)
+{
+    DBDatabaseConnection connection(&mainData());
+    ASSERT_EQ(mainData().getConnectionAt(0, connection), 0u);
+    uint16_t prompted = 0;
+    ASSERT_EQ(connection.logOn(false, &mainData(), 0, false, prompted, false), 0u);
+    DBTableProperties command;
+    command.kind = 7;
+    command.alias = u"Recent";
+    command.commandText = u"SELECT order_id FROM orders WHERE order_id > 10";
+    ComPtr<IQETable> made;
+    ASSERT_EQ(mainData().addCommandTable(connection, command, made), 0u);
+    DbSetLocationModel model(main->getReportDefinition());
+    ASSERT_EQ(model.buildDataSourceList(*main->getReportDefinition()), 0u);
+    DbItem* customers = firstOfKind(model, DbItem::TableKind);
+    DbItem* recent = nullptr;
+    for (DbItem* item : model.getItems())
+        if (item->getKind() == DbItem::TableKind && item->getName() == u"Recent")
+            recent = item;
+    ASSERT_NE(customers, nullptr);
+    ASSERT_NE(recent, nullptr);
+    CString text;
+    EXPECT_TRUE(model.isCommandTable(*recent));
+    EXPECT_EQ(model.commandTextOf(*recent, text), 0u);
+    EXPECT_EQ(text, CString(u"SELECT order_id FROM orders WHERE order_id > 10"));
+    EXPECT_FALSE(model.isCommandTable(*customers));
+    EXPECT_EQ(model.commandTextOf(*customers, text), Status::InvalidArgument);
+    EXPECT_TRUE(text.IsEmpty());
+    DbItem* connectionItem = firstOfKind(model, DbItem::SavedConnectionKind);
+    ASSERT_NE(connectionItem, nullptr);
+    EXPECT_FALSE(model.isCommandTable(*connectionItem));
+    EXPECT_EQ(model.commandTextOf(*connectionItem, text), Status::NotSupported);
 }
 
 } // namespace
