@@ -348,6 +348,25 @@ TEST_F(DbSetLocationModelTest, AnOverriddenNameMustBeAQualifiedIdentifierHolding
         EXPECT_FALSE(model.isChanged());
         EXPECT_EQ(mainData().getTables().getTable(0)->get(), before);
     }
+    // The engine refuses what the model's rule lets through but SQLite
+    // cannot name; nothing changes then either.
+    EXPECT_NE(model.applyPropertyValue(*customers, DbSetLocationModel::OverriddenNameProperty, u"a.b.customers"), 0u);
+    EXPECT_FALSE(model.isChanged());
+    EXPECT_EQ(mainData().getTables().getTable(0)->get(), before);
+    // A schema and the table's name: the table is replaced by one of that
+    // text.
+    DBDatabaseConnection connection(&mainData());
+    ASSERT_EQ(mainData().getConnectionAt(0, connection), 0u);
+    uint16_t prompted = 0;
+    ASSERT_EQ(connection.logOn(false, &mainData(), 0, false, prompted, false), 0u);
+    ASSERT_EQ(model.applyPropertyValue(*customers, DbSetLocationModel::OverriddenNameProperty, u"main.customers"), 0u);
+    EXPECT_TRUE(model.isChanged());
+    IQETable* after = mainData().getTables().getTable(0)->get();
+    EXPECT_NE(after, before);
+    BSTR text = nullptr;
+    ASSERT_EQ(after->getTableText(&text), S_OK);
+    EXPECT_EQ(CString(text ? text : u""), CString(u"main.customers"));
+    SysFreeString(text);
 }
 
 TEST_F(DbSetLocationModelTest, ANewFileNameNamesTheTablesDatabaseFileAndTheLinesFollow)
