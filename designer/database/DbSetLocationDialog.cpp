@@ -76,6 +76,7 @@ BOOL DbSetLocationDialog::OnInitDialog()
     addControl(IDOK, 0, 0, 1, 1);
     addControl(HelpButton, 0, 0, 1, 1);
     const WaitCursorScope wait;
+    m_model.setOwnerWindow(m_hWnd);
     m_model.clearLists();
     if (RDReportDefinition* definition = m_model.getDefinition();
         definition && m_model.buildDataSourceList(*definition) == 0)

@@ -8,6 +8,7 @@
 // changed and the last status for the caller.
 #include "database/explorer/DbItem.h"
 #include "database/explorer/DbPropertyItem.h"
+#include "platform/base/WinTypes.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/core/CString.h"
 
@@ -110,6 +111,12 @@ public:
     // starting with a digit) joined by single dots.
     static bool isQualifiedIdentifier(const CString& text);
 
+    // The window that owns what an update asks (the OLAP grids' questions).
+    void setOwnerWindow(HWND owner) { m_owner = owner; }
+    // The server and database names of a connection: the first present of
+    // each list of properties; false when neither is there.
+    static bool serverAndDatabaseNames(const DBDatabaseConnection& connection, CString& server, CString& database);
+
     bool isChanged() const { return m_changed != 0; }
     uint32_t getLastStatus() const { return m_lastStatus; }
     // Whether the lists were built again since the last look (the window
@@ -160,4 +167,5 @@ private:
     int16_t m_keyToSelect = ConnectionKey;
     bool m_someTablesUnmatched = false;
     bool m_rebuilt = false;
+    HWND m_owner = nullptr;
 };

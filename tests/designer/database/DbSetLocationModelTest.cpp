@@ -15,6 +15,7 @@
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQEConnectionManager.h"
 #include "engines/queryengine/QueryEngineResults.h"
+#include "foundation/containers/CSStringArray.h"
 #include "tests/designer/experts/SubreportTestSupport.h"
 
 #include <algorithm>
@@ -446,6 +447,38 @@ TEST_F(DbSetLocationModelTest, OnlyACommandTableAnswersItsCommandText)
     ASSERT_NE(connectionItem, nullptr);
     EXPECT_FALSE(model.isCommandTable(*connectionItem));
     EXPECT_EQ(model.commandTextOf(*connectionItem, text), Status::NotSupported);
+}
+
+TEST_F(DbSetLocationModelTest, TheOldConnectionsNamesLeadTheOlapGridsOfAnOlapReportAfterAMove)
+{
+    DBDatabaseConnection mainConnection(&mainData());
+    ASSERT_EQ(mainData().getConnectionAt(0, mainConnection), 0u);
+    CString server;
+    CString database;
+    ASSERT_TRUE(DbSetLocationModel::serverAndDatabaseNames(mainConnection, server, database));
+    EXPECT_TRUE(server.IsEmpty()) << server.ToUtf8();
+    EXPECT_EQ(std::filesystem::path(database.ToUtf8()).filename(), "sample.sqlite");
+    ComPtr<IQEEngine> engine;
+    mainData().getEngineSession(engine);
+    ComPtr<IQEConnection> blank;
+    ASSERT_EQ(engine->newConnection(blank.out()), S_OK);
+    EXPECT_FALSE(DbSetLocationModel::serverAndDatabaseNames(DBDatabaseConnection(&mainData(), blank.get()), server,
+        database));
+    EXPECT_TRUE(server.IsEmpty() && database.IsEmpty());
+
+    // Moved as an OLAP report, the grids' command runs through the history.
+    main->getReportDefinition()->setCreationWizardKind(16);
+    DbSetLocationModel model(main->getReportDefinition());
+    ASSERT_EQ(model.buildDataSourceList(*main->getReportDefinition()), 0u);
+    const ComPtr<IQEConnection> copy = copyConnection();
+    const std::unique_ptr<DbItem> replacement = replacementFor(copy.get());
+    model.setSelection({firstOfKind(model, DbItem::SavedConnectionKind)});
+    model.setReplacement(replacement.get());
+    EXPECT_EQ(model.onUpdate(), 0u);
+    EXPECT_TRUE(model.isChanged());
+    EXPECT_EQ(model.getLastStatus(), 0u);
+    CSStringArray names;
+    EXPECT_EQ(main->getUndoNames(names), 0) << "the grids' move cannot be undone and empties the history";
 }
 
 } // namespace
