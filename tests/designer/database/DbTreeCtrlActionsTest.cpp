@@ -10,6 +10,7 @@
 #include "database/connections/DBLogonHost.h"
 #include "database/connections/QEEngineComponent.h"
 #include "database/interface/DBDataInterface.h"
+#include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/QueryEngineClasses.h"
 #include "tests/designer/database/ExplorerTreeTestSupport.h"
 

@@ -8,6 +8,7 @@
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/connections/DBLogonHost.h"
 #include "database/explorer/PersistentConnection.h"
+#include "engines/queryengine/IQECollection.h"
 #include "foundation/module/PEApp.h"
 #include "tests/designer/database/ExplorerTreeTestSupport.h"
 

@@ -10,6 +10,8 @@
 #include "database/explorer/DbItem.h"
 #include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/QueryEngineClasses.h"
+#include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "platform/com/ComObject.h"
 #include "platform/user/MessageBox.h"
 #include "tests/foundation/module/TestModule.h"

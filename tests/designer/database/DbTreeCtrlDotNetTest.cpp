@@ -7,6 +7,7 @@
 #include "database/devenv/DataSetHandleTable.h"
 #include "database/devenv/HandedOverDataSets.h"
 #include "database/explorer/PersistentConnection.h"
+#include "engines/queryengine/IQECollection.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/SafeArray.h"
 #include "tests/designer/database/ExplorerTreeTestSupport.h"
