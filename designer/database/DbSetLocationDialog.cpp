@@ -1,11 +1,19 @@
 #include "designer/database/DbSetLocationDialog.h"
 
 #include "database/interface/DBDataInterface.h"
+#include "designer/database/DbShowSQLQueryDialog.h"
 #include "designer/database/PromptValueText.h"
 #include "foundation/containers/CSStringArray.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/utilities/WaitCursorScope.h"
 #include "platform/controls/ControlMessages.h"
+#include "platform/kernel/BinaryResources.h"
+#include "platform/mfc/core/AfxState.h"
 #include "platform/user/InputEvents.h"
+#include "platform/user/MenuTracking.h"
+#include "platform/user/Menus.h"
 #include "platform/user/MessageBox.h"
+#include "platform/user/MouseButtons.h"
 #include "platform/user/WindowState.h"
 #include "report/definition/RDReportDefinition.h"
 #include "widgets/trees/CSTreeNotifications.h"
@@ -32,6 +40,12 @@ CString setLocationLine(const CString& name, const CString& value)
     return name + u": " + value;
 }
 
+DbSetLocationDialog::CommandViewer& setLocationCommandViewer()
+{
+    static DbSetLocationDialog::CommandViewer viewer;
+    return viewer;
+}
+
 } // namespace
 
 DbSetLocationDialog::DbSetLocationDialog(RDReportDefinition* definition, CWnd* parent)
@@ -41,6 +55,13 @@ DbSetLocationDialog::DbSetLocationDialog(RDReportDefinition* definition, CWnd* p
 }
 
 DbSetLocationDialog::~DbSetLocationDialog() = default;
+
+DbSetLocationDialog::CommandViewer DbSetLocationDialog::setCommandViewer(CommandViewer viewer)
+{
+    CommandViewer previous = std::move(setLocationCommandViewer());
+    setLocationCommandViewer() = std::move(viewer);
+    return previous;
+}
 
 BOOL DbSetLocationDialog::OnInitDialog()
 {
@@ -54,6 +75,8 @@ BOOL DbSetLocationDialog::OnInitDialog()
     addControl(UpdateButton, 0, 0, 1, 0.5);
     addControl(IDOK, 0, 0, 1, 1);
     addControl(HelpButton, 0, 0, 1, 1);
+    const WaitCursorScope wait;
+    m_model.setOwnerWindow(m_hWnd);
     m_model.clearLists();
     if (RDReportDefinition* definition = m_model.getDefinition();
         definition && m_model.buildDataSourceList(*definition) == 0)
@@ -172,6 +195,7 @@ void DbSetLocationDialog::updateButton()
 
 void DbSetLocationDialog::onUpdate()
 {
+    const WaitCursorScope wait;
     (void)m_model.onUpdate();
     reportUnmatched();
     if (m_model.takeRebuilt())
@@ -233,6 +257,66 @@ void DbSetLocationDialog::onSameAsReport()
     refresh();
 }
 
+DbItem* DbSetLocationDialog::dbItemAt(HTREEITEM item) const
+{
+    auto* base = item ? reinterpret_cast<DbItemBase*>(m_current.getItemData(item)) : nullptr;
+    return base && base->isDbItem() ? static_cast<DbItem*>(base) : nullptr;
+}
+
+void DbSetLocationDialog::showContextMenu(HTREEITEM item)
+{
+    DbPropertyItem* line = nullptr;
+    DbItem* owner = nullptr;
+    UINT menuId = 0;
+    int popupAt = 0;
+    if (propertyLineAt(item, line, owner)) {
+        if (line->isReadOnly())
+            return;
+        menuId = PropertyMenuId;
+        popupAt = DbSetLocationModel::isFilePath(line->getValue()) ? 0 : 1;
+    } else if (const DbItem* table = dbItemAt(item); table && m_model.isCommandTable(*table)) {
+        menuId = CommandMenuId;
+    } else {
+        return;
+    }
+    HMENU menu = LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(static_cast<WORD>(menuId)));
+    HMENU popup = menu ? GetSubMenu(menu, popupAt) : nullptr;
+    if (!popup) {
+        if (menu)
+            DestroyMenu(menu);
+        return;
+    }
+    // No UNC conversion exists here, and the command table's editing and
+    // repository entries belong to other dialogs.
+    for (const UINT disabled : {ConvertToUncCommand, EditCommandTableCommand, DisconnectFromRepositoryCommand})
+        EnableMenuItem(popup, disabled, MF_BYCOMMAND | MF_GRAYED);
+    POINT at{};
+    GetCursorPos(&at);
+    const UINT chosen =
+        static_cast<UINT>(TrackPopupMenuEx(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, m_hWnd, nullptr));
+    DestroyMenu(menu);
+    if (chosen == EditCommand || chosen == SameAsReportCommand || chosen == ViewCommandCommand)
+        OnCmdMsg(chosen, 0);
+}
+
+void DbSetLocationDialog::onViewCommand()
+{
+    const DbItem* table = dbItemAt(m_current.getSelectedItem());
+    CString text;
+    if (!table || !m_model.isCommandTable(*table))
+        return;
+    if (const uint32_t status = m_model.commandTextOf(*table, text)) {
+        ShowError(status, m_hWnd);
+        return;
+    }
+    if (const CommandViewer& viewer = setLocationCommandViewer()) {
+        viewer(&m_current, text);
+        return;
+    }
+    DbShowSQLQueryDialog shown(text, nullptr, &m_current);
+    (void)shown.DoModal();
+}
+
 void DbSetLocationDialog::refresh()
 {
     if (!m_model.takeRebuilt())
@@ -256,6 +340,18 @@ BOOL DbSetLocationDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, L
             onSelectionChanged(item);
         else if (static_cast<int>(wParam) == ExplorerTree)
             onExplorerSelectionChanged(item);
+        return TRUE;
+    }
+    if (static_cast<int>(wParam) == CurrentTree && message == CSTN_RCLICK) {
+        // The menu acts on the selected line: a right-click selects it first.
+        if (item && item != m_current.getSelectedItem()) {
+            m_current.selectItem(nullptr, TRUE);
+            m_current.SelectItem(item);
+        }
+        return TRUE;
+    }
+    if (static_cast<int>(wParam) == CurrentTree && message == CSTN_CONTEXTMENU) {
+        showContextMenu(m_current.getSelectedItem());
         return TRUE;
     }
     if (static_cast<int>(wParam) == CurrentTree && message == CSTN_BEGINLABELEDIT) {
@@ -286,6 +382,10 @@ BOOL DbSetLocationDialog::OnCmdMsg(UINT id, int code)
     }
     if (code == 0 && id == SameAsReportCommand) {
         onSameAsReport();
+        return TRUE;
+    }
+    if (code == 0 && id == ViewCommandCommand) {
+        onViewCommand();
         return TRUE;
     }
     return CSResizeDialog::OnCmdMsg(id, code);

@@ -11,6 +11,8 @@
 #include "designer/database/DbTreeCtrl.h"
 #include "widgets/resize/CSResizeDialog.h"
 
+#include <functional>
+
 class RDReportDefinition;
 
 class DbSetLocationDialog : public CSResizeDialog, private DbTreeOwner {
@@ -24,6 +26,18 @@ public:
     static constexpr int HelpButton = 57670;
     static constexpr UINT EditCommand = 16377;
     static constexpr UINT SameAsReportCommand = 16378;
+    static constexpr UINT ConvertToUncCommand = 16379;
+    static constexpr UINT EditCommandTableCommand = 16374;
+    static constexpr UINT ViewCommandCommand = 40021;
+    static constexpr UINT AddToRepositoryCommand = 40025;
+    static constexpr UINT DisconnectFromRepositoryCommand = 40020;
+    static constexpr UINT PropertyMenuId = 16376;
+    static constexpr UINT CommandMenuId = 16373;
+
+    // What shows a command table's text (the show SQL dialog unless a host
+    // replaces it); answers the one it replaces.
+    using CommandViewer = std::function<void(CWnd* parent, const CString& text)>;
+    static CommandViewer setCommandViewer(CommandViewer viewer);
 
     DbSetLocationDialog(RDReportDefinition* definition, CWnd* parent);
     ~DbSetLocationDialog() override;
@@ -39,6 +53,8 @@ public:
     BOOL OnInitDialog() override;
     void onUpdate();
     void onSameAsReport();
+    // Shows the command of the selected command table.
+    void onViewCommand();
 
 protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -63,6 +79,10 @@ private:
     void refresh();
     // Tells the user of the tables the replacement could not match.
     void reportUnmatched();
+    // The upper tree's menu for `item` at the cursor: 16376 on an editable
+    // property line, 16373 on a command table, none elsewhere.
+    void showContextMenu(HTREEITEM item);
+    DbItem* dbItemAt(HTREEITEM item) const;
 
     DbSetLocationModel m_model;
     DbSetLocationTree m_current;

@@ -1,5 +1,7 @@
 #include "designer/database/DbSetLocationModel.h"
 
+#include "commands/analysis/RDUpdateAllOLAPGridLocations.h"
+#include "database/connections/DBConnectionPropertyNames.h"
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEFailures.h"
@@ -17,6 +19,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
 #include "report/objects/RDSubreportObject.h"
 
 #include <new>
@@ -31,6 +34,8 @@ constexpr UINT OverriddenNameId = 22827;
 constexpr UINT CatalogId = 22831;
 constexpr UINT OwnerId = 22832;
 constexpr UINT DatabaseTypeId = 22815;
+// The creation wizard kind of an OLAP report.
+constexpr int32_t OlapWizardKind = 16;
 
 DBDataInterface* setLocationDataOf(const RDReportDefinition* definition)
 {
@@ -393,6 +398,43 @@ DBDatabaseTable* DbSetLocationModel::tableOf(const DbItem& item) const
     return m_tables[static_cast<size_t>(m_keys[static_cast<size_t>(at)])];
 }
 
+bool DbSetLocationModel::isFilePath(const CString& value)
+{
+    const std::u16string_view text = value.view();
+    const size_t slash = text.find_last_of(u"/\\");
+    const bool drive = text.size() >= 2 && text[1] == u':' &&
+        ((text[0] >= u'A' && text[0] <= u'Z') || (text[0] >= u'a' && text[0] <= u'z'));
+    const size_t nameStart = slash != std::u16string_view::npos ? slash + 1 : (drive ? 2 : 0);
+    const bool named = nameStart < text.size();
+    return named && (slash != std::u16string_view::npos || drive);
+}
+
+bool DbSetLocationModel::isCommandTable(const DbItem& item) const
+{
+    const DBDatabaseTable* table = item.getKind() == DbItem::TableKind ? tableOf(item) : nullptr;
+    if (!table || !table->hasTable())
+        return false;
+    if (table->getTableKind() == DBCommandTableKind)
+        return true;
+    if (table->getConnectionDLLName().CompareNoCase(u"lmdb_query.dll") != 0)
+        return false;
+    DBDatabaseConnection connection(m_dataInterface);
+    CString stored;
+    return table->getConnection(connection) == 0 &&
+        !(connection.getStringProperty(u"Lumora SQL Query", stored) && !stored.IsEmpty());
+}
+
+uint32_t DbSetLocationModel::commandTextOf(const DbItem& item, CString& text) const
+{
+    text.Empty();
+    const DBDatabaseTable* table = item.getKind() == DbItem::TableKind ? tableOf(item) : nullptr;
+    if (!table || !m_dataInterface)
+        return Status::NotSupported;
+    if (!isCommandTable(item))
+        return Status::InvalidArgument;
+    return m_dataInterface->getProcedureDefinition(table, text);
+}
+
 bool DbSetLocationModel::isMainReportItem(const DbItem& item) const
 {
     const int32_t at = findItem(&item);
@@ -496,6 +538,38 @@ void DbSetLocationModel::updateConnection(const DbItem& item, IQEConnection* new
         m_someTablesUnmatched = true;
     if (changed)
         m_changed = 1;
+    // An OLAP report's grids follow its data to the new place.
+    RDReportDocument* document = m_definition ? m_definition->getDocument() : nullptr;
+    if (m_lastStatus != Status::Ok || !allDone || !changed || !isMainReportItem(item) || !document ||
+        m_definition->getCreationWizardKind() != OlapWizardKind)
+        return;
+    CString server;
+    CString database;
+    if (!serverAndDatabaseNames(DBDatabaseConnection(m_dataInterface, oldConnection.get()), server, database))
+        return;
+    auto* command = new (std::nothrow) RDUpdateAllOLAPGridLocations(document, server, database,
+        DBDatabaseConnection(m_dataInterface, newConnection), m_owner);
+    m_lastStatus = command ? document->executeCommand(command) : ReportError(Status::MemoryFull);
+}
+
+bool DbSetLocationModel::serverAndDatabaseNames(const DBDatabaseConnection& connection, CString& server,
+    CString& database)
+{
+    static constexpr const char16_t* ServerNames[] = {u"Dictionary Location", u"PreQEServerName", u"FILEDSN",
+        u"Data Source", u"Server", u"Database Name", u"Repository Object Name"};
+    static constexpr const char16_t* DatabaseNames[] = {u"PreQEDatabaseName", u"Database", u"Location",
+        u"Initial Catalog", u"Database Name", u"Repository URI"};
+    const auto firstPresent = [&connection](const auto& names, CString& text) {
+        text.Empty();
+        for (const char16_t* name : names)
+            if (connection.getStringProperty(name, text) && !text.IsEmpty())
+                return true;
+        text.Empty();
+        return false;
+    };
+    const bool hasServer = firstPresent(ServerNames, server);
+    const bool hasDatabase = firstPresent(DatabaseNames, database);
+    return hasServer || hasDatabase;
 }
 
 void DbSetLocationModel::updateTable(const DbItem& item, IQEConnection* newConnection, IQETable* newTable,

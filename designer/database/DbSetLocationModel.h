@@ -8,6 +8,7 @@
 // changed and the last status for the caller.
 #include "database/explorer/DbItem.h"
 #include "database/explorer/DbPropertyItem.h"
+#include "platform/base/WinTypes.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/core/CString.h"
 
@@ -94,12 +95,27 @@ public:
     // `owner` (see the dialog's rules); after a change the lists are built
     // again.
     uint32_t applyPropertyValue(DbItem& owner, const CString& name, const CString& value);
+    // The value names a file: it has a file name or an extension, and a
+    // directory or a drive.
+    static bool isFilePath(const CString& value);
+    // The table of `item` is a command table: of kind 7, or read from a
+    // query file whose connection keeps no stored query.
+    bool isCommandTable(const DbItem& item) const;
+    // The command text of the item's command table; 14596 for an item
+    // without a table, 31853 for a table of another kind.
+    uint32_t commandTextOf(const DbItem& item, CString& text) const;
     // A connection property is listed unless it is secret or hidden, or
     // its name holds "password" (in any case) or "qeconnect".
     static bool isListedProperty(const CString& name, int32_t attributes);
     // A qualified table name: identifiers (letters, digits, "_", "$", not
     // starting with a digit) joined by single dots.
     static bool isQualifiedIdentifier(const CString& text);
+
+    // The window that owns what an update asks (the OLAP grids' questions).
+    void setOwnerWindow(HWND owner) { m_owner = owner; }
+    // The server and database names of a connection: the first present of
+    // each list of properties; false when neither is there.
+    static bool serverAndDatabaseNames(const DBDatabaseConnection& connection, CString& server, CString& database);
 
     bool isChanged() const { return m_changed != 0; }
     uint32_t getLastStatus() const { return m_lastStatus; }
@@ -151,4 +167,5 @@ private:
     int16_t m_keyToSelect = ConnectionKey;
     bool m_someTablesUnmatched = false;
     bool m_rebuilt = false;
+    HWND m_owner = nullptr;
 };

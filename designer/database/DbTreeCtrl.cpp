@@ -283,6 +283,7 @@ void DbTreeCtrl::clearChildren(DbItem& item)
     if (const HTREEITEM shown = findTreeItem(item))
         if (const HTREEITEM first = GetChildItem(shown))
             deleteTreeItems(first, true, false, false);
+    giveBackConnections(item);
     item.deleteAllChildren();
 }
 
@@ -339,8 +340,10 @@ bool DbTreeCtrl::expandItem(DbItem& item, int32_t how, bool allowPrompt)
             result = fillDataEnvironment(item);
         }
         // A list that failed half way shows nothing rather than a part.
-        if (!result)
+        if (!result) {
+            giveBackConnections(item);
             item.deleteAllChildren();
+        }
         break;
     case DbItem::RepositoryRootKind:
         result = fillRepositoryRoot(item);
@@ -498,6 +501,8 @@ void DbTreeCtrl::refreshTree()
         m_currentConnections.reset();
         m_driverList.reset();
     }
+    if (const DbItem* root = GetExplorerItemCache().root.get())
+        giveBackConnections(*root);
     releaseExplorerItemCache();
     m_initialised = 0;
     fillTree();
@@ -843,8 +848,11 @@ void DbTreeCtrl::removeTargetItem()
     m_targetItem = nullptr;
     while (HTREEITEM child = GetChildItem(target))
         deleteNode(child);
-    node->deleteAllChildren();
     logOff(*node);
+    giveBackConnections(*node);
+    node->deleteAllChildren();
+    if (node->getKind() == DbItem::SavedConnectionKind && node->hasInfo())
+        giveBackConnection(connectionOf(*node).get());
     DbItem* parent = node->getParent();
     const HTREEITEM parentItem = GetParentItem(target);
     deleteNode(target);

@@ -207,7 +207,14 @@ public:
     // 1 when copied, 0 when the item has its connection already, else a status.
     uint32_t copyItemPropertiesToConnection(DbItem& item, ComPtr<IQEConnection> connection);
     bool connectItem(DbItem& item);
+    // Makes each child's connection and gives it back at once.
     void createChildConnections(DbItem& folder);
+    // Removes an unconnected connection that no report uses from the
+    // engine's list, which otherwise keeps every connection it made.
+    void giveBackConnection(IQEConnection* connection) const;
+    // Gives back the connections of the saved entries below the item before
+    // they are deleted.
+    void giveBackConnections(const DbItem& item) const;
     bool addConnectionItem(DbItem& parent, ComPtr<IQEConnection>& connection);
     bool makeNewConnection(DbItem& driver);
     bool fillConnectionItem(DbItem& item);

@@ -4,6 +4,7 @@
 #include "designer/database/DbTreeCtrl.h"
 
 #include "database/connections/DBDatabaseConnection.h"
+#include "database/devenv/DataSetHandleTable.h"
 #include "database/engine/QEFailures.h"
 #include "database/explorer/DbItem.h"
 #include "database/interface/DBDataInterface.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr const char16_t* ConnectionsCurrentName = u"Current Connections";
 constexpr const char16_t* ConnectionsQueryDriver = u"lmdb_query.dll";
 constexpr const char16_t* ConnectionsRepositoryUri = u"Repository URI";
+constexpr const char16_t* ConnectionsServerName = u"PreQEServerName";
 
 VARIANT connectionsIndexKey(LONG index)
 {
@@ -143,6 +145,13 @@ bool DbTreeCtrl::createItemConnection(DbItem& item, ComPtr<IQEConnection>& conne
     CString sourceType;
     item.getProperty(u"Database DLL Name", serverDll);
     item.getProperty(u"Datasource Type", sourceType);
+    // A data set is named by its handle's key: one that no longer reaches a
+    // live data set (or never did) opens nothing.
+    CString serverName;
+    ComPtr<IUnknown> dataSet;
+    if (item.getProperty(ConnectionsServerName, serverName) && DataSetHandleTable::isDataSetKey(serverName) &&
+        !DataSetHandleTable::instance().resolve(serverName, dataSet))
+        return false;
     if (sourceType == u"File") {
         CString directory;
         item.getProperty(u"Directory", directory);
@@ -150,6 +159,7 @@ bool DbTreeCtrl::createItemConnection(DbItem& item, ComPtr<IQEConnection>& conne
             return false;
         const CString text = DatabaseFileConnectionText(*connection, directory);
         if (text.IsEmpty() || FAILED(connection->putConnectionText(text.GetString()))) {
+            giveBackConnection(connection.get());
             connection.reset();
             return false;
         }
@@ -170,6 +180,7 @@ bool DbTreeCtrl::createItemConnection(DbItem& item, ComPtr<IQEConnection>& conne
         if (!m_engineSession || FAILED(m_engineSession->newConnection(connection.out())) || !connection)
             return false;
         if (copyItemPropertiesToConnection(item, connection) != 1) {
+            giveBackConnection(connection.get());
             connection.reset();
             return false;
         }
@@ -242,8 +253,45 @@ void DbTreeCtrl::createChildConnections(DbItem& folder)
     for (int32_t i = 0; i < folder.getChildCount(); ++i) {
         DbItem* child = nullptr;
         ComPtr<IQEConnection> connection;
-        if (folder.getChildAt(i, child))
-            createItemConnection(*child, connection);
+        if (folder.getChildAt(i, child) && createItemConnection(*child, connection))
+            giveBackConnection(connection.get());
+    }
+}
+
+void DbTreeCtrl::giveBackConnection(IQEConnection* connection) const
+{
+    LONG state = QEConnectionConnected;
+    if (!connection || !m_engineSession || FAILED(connection->getState(&state)) || state != QEConnectionNotConnected ||
+        isUsedByReport(connection))
+        return;
+    ComPtr<IQECollection> list;
+    LONG count = 0;
+    if (FAILED(m_engineSession->getConnections(list.out())) || !list || FAILED(list->getCount(&count)))
+        return;
+    const auto identity = ComPtr<IUnknown>::query(connection, IID_IUnknown);
+    for (LONG i = 0; i < count; ++i) {
+        VARIANT key;
+        VariantInit(&key);
+        key.vt = VT_I4;
+        key.lVal = i;
+        ComPtr<IDispatch> entry;
+        if (SUCCEEDED(list->getItem(key, entry.out())) &&
+            ComPtr<IUnknown>::query(entry.get(), IID_IUnknown).get() == identity.get()) {
+            list->remove(key);
+            return;
+        }
+    }
+}
+
+void DbTreeCtrl::giveBackConnections(const DbItem& item) const
+{
+    for (int32_t i = 0; i < item.getChildCount(); ++i) {
+        DbItem* child = nullptr;
+        if (!item.getChildAt(i, child))
+            continue;
+        giveBackConnections(*child);
+        if (child->getKind() == DbItem::SavedConnectionKind && child->hasInfo())
+            giveBackConnection(connectionOf(*child).get());
     }
 }
 

@@ -38,6 +38,20 @@ std::u16string countText(size_t count)
     return text;
 }
 
+// A qualified text longer than this is no schema and table name.
+constexpr size_t SqliteQualifiedTextLimit = 512;
+
+// Letters, digits, "_" and "$", not starting with a digit.
+bool IsSqliteQualifiedIdentifier(const std::u16string& part)
+{
+    if (part.empty() || (part[0] >= u'0' && part[0] <= u'9'))
+        return false;
+    return std::all_of(part.begin(), part.end(), [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+            c == u'$';
+    });
+}
+
 } // namespace
 
 SqliteTable* SqliteTable::create(SqliteConnection* connection, const std::u16string& name, const std::u16string& alias,
@@ -258,6 +272,7 @@ HRESULT SqliteTable::copy(IQETable** copy)
     table->setDescription(description());
     table->m_commandText = m_commandText;
     table->m_commandChecked = m_commandChecked;
+    table->m_qualifiedParts = m_qualifiedParts;
     table->refreshParameters();
     if (table->m_parametersFor == m_parametersFor)
         table->m_parameterValues = m_parameterValues;
@@ -360,7 +375,14 @@ HRESULT SqliteTable::checkCommand(std::u16string& failure) const
 
 std::u16string SqliteTable::sourceText() const
 {
-    return kind() == CommandTableKind ? u"(" + m_commandText + u")" : m_connection->quoteIdentifier(name());
+    if (kind() == CommandTableKind)
+        return u"(" + m_commandText + u")";
+    if (m_qualifiedParts.empty())
+        return m_connection->quoteIdentifier(name());
+    std::u16string text;
+    for (const std::u16string& part : m_qualifiedParts)
+        text += (text.empty() ? u"" : u".") + m_connection->quoteIdentifier(part);
+    return text;
 }
 
 HRESULT SqliteTable::checkedSourceText(std::u16string& text, std::u16string& failure) const
@@ -456,12 +478,40 @@ HRESULT SqliteTable::getProcedureChanges(LONG* state, VARIANT_BOOL* changed)
 
 HRESULT SqliteTable::getTableText(BSTR* text)
 {
-    return HandOutText(name(), text);
+    if (m_qualifiedParts.empty())
+        return HandOutText(name(), text);
+    std::u16string joined;
+    for (const std::u16string& part : m_qualifiedParts)
+        joined += (joined.empty() ? u"" : u".") + part;
+    return HandOutText(joined, text);
 }
 
-HRESULT SqliteTable::setTableText(LPCOLESTR)
+HRESULT SqliteTable::setTableText(LPCOLESTR text)
 {
-    return E_NOTIMPL;
+    if (kind() == CommandTableKind)
+        return E_INVALIDARG;
+    const std::u16string given = text ? std::u16string(text) : std::u16string();
+    if (given.empty() || given == name()) {
+        m_qualifiedParts.clear();
+        return S_OK;
+    }
+    if (given.size() > SqliteQualifiedTextLimit)
+        return E_INVALIDARG;
+    std::vector<std::u16string> parts;
+    for (size_t start = 0;;) {
+        const size_t dot = given.find(u'.', start);
+        parts.push_back(given.substr(start, dot == std::u16string::npos ? std::u16string::npos : dot - start));
+        if (dot == std::u16string::npos)
+            break;
+        start = dot + 1;
+    }
+    if (parts.size() > 2 || !SameNameIgnoringCase(parts.back(), name()))
+        return E_INVALIDARG;
+    for (const std::u16string& part : parts)
+        if (!IsSqliteQualifiedIdentifier(part))
+            return E_INVALIDARG;
+    m_qualifiedParts = std::move(parts);
+    return S_OK;
 }
 
 HRESULT SqliteTable::getExtraText(BSTR* text)

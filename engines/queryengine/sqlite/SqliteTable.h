@@ -71,6 +71,11 @@ public:
     HRESULT setReportSetting(const VARIANT& setting) override;
     HRESULT getProcedureChanges(LONG* state, VARIANT_BOOL* changed) override;
     HRESULT getTableText(BSTR* text) override;
+    // The table's qualified text: identifiers joined by single dots, at
+    // most a schema and the table, the last one the table's own name
+    // (ignoring case); each is quoted by the driver when a query names it.
+    // Empty (or the name itself) clears it; any other text is refused with
+    // E_INVALIDARG and changes nothing.
     HRESULT setTableText(LPCOLESTR text) override;
     HRESULT getExtraText(BSTR* text) override;
     HRESULT setTableProperty(LPCOLESTR text) override;
@@ -93,8 +98,8 @@ public:
 
     SqliteConnection* connection() const { return m_connection.get(); }
     const std::u16string& commandText() const { return m_commandText; }
-    // What the FROM of a query names: the quoted table or the command in
-    // parentheses.
+    // What the FROM of a query names: the quoted table (by its qualified
+    // text when one was set) or the command in parentheses.
     std::u16string sourceText() const;
     // sourceText once a restored command has passed the check, for SQL that
     // is run; the check's failure answered.
@@ -142,6 +147,8 @@ private:
 
     ComPtr<SqliteConnection> m_connection;
     std::u16string m_commandText;
+    // The identifiers of the qualified text; none for the plain name.
+    std::vector<std::u16string> m_qualifiedParts;
     // Whether m_commandText passed the check; a restored one has not yet.
     mutable bool m_commandChecked = false;
     ComPtr<SqliteCollection> m_fields;

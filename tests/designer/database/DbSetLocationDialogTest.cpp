@@ -7,6 +7,7 @@
 
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/tables/DBDatabaseTable.h"
+#include "database/tables/DBTableProperties.h"
 #include "designer/database/ExplorerItemCache.h"
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQEConnectionManager.h"
@@ -17,6 +18,7 @@
 #include "tests/support/ScratchRegistry.h"
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,65 @@ public:
     bool updateEnabled = true;
     std::string selectedText;
     std::vector<std::string> firstBranch;
+};
+
+// Right-clicks the upper tree's line that starts with `target` once the
+// dialog is up, then runs `after`; Close records what the tree then shows.
+class SetLocationMenuDialog : public DbSetLocationDialog {
+public:
+    SetLocationMenuDialog(RDReportDefinition* definition, InputDriver& driver, std::u16string target, std::string after)
+        : DbSetLocationDialog(definition, nullptr), m_driver(driver), m_target(std::move(target)),
+          m_after(std::move(after))
+    {
+    }
+    BOOL OnInitDialog() override
+    {
+        const BOOL result = DbSetLocationDialog::OnInitDialog();
+        DbSetLocationTree& tree = getCurrentTree();
+        const HTREEITEM line = find(tree, tree.getRootItem());
+        EXPECT_NE(line, nullptr) << CString(m_target).ToUtf8();
+        RECT label{};
+        if (line && tree.ensureVisible(line) != -1 && tree.getItemRect(line, &label, TRUE)) {
+            POINT point{label.left + 4, (label.top + label.bottom) / 2};
+            ::ClientToScreen(tree.m_hWnd, &point);
+            ::ScreenToClient(m_hWnd, &point);
+            m_driver.rightClickAt(point);
+        }
+        std::istringstream steps(m_after + "click 1\n");
+        std::string error;
+        EXPECT_TRUE(m_driver.readScript(steps, error)) << error;
+        return result;
+    }
+    void OnOK() override
+    {
+        DbSetLocationTree& tree = getCurrentTree();
+        if (const HTREEITEM selected = tree.getSelectedItem())
+            selectedText = tree.getItemText(selected).ToUtf8();
+        DbSetLocationDialog::OnOK();
+    }
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        if (message == CSTN_BEGINLABELEDIT && static_cast<int>(wParam) == CurrentTree)
+            ++editsStarted;
+        return DbSetLocationDialog::OnWndMsg(message, wParam, lParam, result);
+    }
+    std::string selectedText;
+    int editsStarted = 0;
+
+private:
+    HTREEITEM find(DbSetLocationTree& tree, HTREEITEM from) const
+    {
+        for (HTREEITEM each = from; each; each = tree.getNextSiblingItem(each)) {
+            if (tree.getItemText(each).view().starts_with(m_target))
+                return each;
+            if (const HTREEITEM below = find(tree, tree.getChildItem(each)))
+                return below;
+        }
+        return nullptr;
+    }
+    InputDriver& m_driver;
+    std::u16string m_target;
+    std::string m_after;
 };
 
 class DbSetLocationDialogTest : public subreporttest::SubreportTest {
@@ -164,6 +225,60 @@ TEST_F(DbSetLocationDialogTest, UpdateFollowsTheSelectedPairAndMovesTheReportAtO
         EXPECT_EQ(dialog.getLastStatus(), 0u) << each.what;
         EXPECT_EQ(mainTablesOnCopy(), each.changed) << each.what;
     }
+}
+
+TEST_F(DbSetLocationDialogTest, TheUpperTreesMenusOfferWhatTheLineAllowsAndViewCommandShowsTheCommand)
+{
+    DBDatabaseConnection connection(&mainData());
+    ASSERT_EQ(mainData().getConnectionAt(0, connection), 0u);
+    uint16_t prompted = 0;
+    ASSERT_EQ(connection.logOn(false, &mainData(), 0, false, prompted, false), 0u);
+    DBTableProperties command;
+    command.kind = 7;
+    command.alias = u"Recent";
+    command.commandText = u"SELECT order_id FROM orders WHERE order_id > 10";
+    ComPtr<IQETable> made;
+    ASSERT_EQ(mainData().addCommandTable(connection, command, made), 0u);
+    std::vector<std::string> viewed;
+    DbSetLocationDialog::CommandViewer previous = DbSetLocationDialog::setCommandViewer(
+        [&viewed](CWnd*, const CString& text) { viewed.push_back(text.ToUtf8()); });
+    const struct {
+        const char* what;
+        const char16_t* line;
+        const char* after;
+        std::vector<std::string> viewed;
+        int editsStarted;
+        const char* selected;
+    } cases[] = {
+        {"View Command on the command table", u"Recent", "type v\n", {"SELECT order_id FROM orders WHERE order_id > 10"}, 0,
+            "Recent"},
+        {"no menu on a plain table", u"customers", "type v\n", {}, 0, "customers"},
+        {"Edit on a file path line", u"Database:", "type e\n", {}, 1, nullptr},
+        {"Convert to UNC is disabled", u"Database:", "type c\nkey Escape\n", {}, 0, nullptr},
+        {"Edit on a property that is no path", u"Overridden Qualified Table Name:", "type e\n", {}, 1, nullptr},
+        {"Same as Report is only on a path", u"Overridden Qualified Table Name:", "type s\nkey Escape\n", {}, 0,
+            nullptr},
+        {"no menu on a read-only line", u"Table Name:", "type e\n", {}, 0, nullptr},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        viewed.clear();
+        InputDriver driver;
+        EventSource* previousSource = SetEventSource(&driver);
+        SetLocationMenuDialog dialog(main->getReportDefinition(), driver, each.line, each.after);
+        const INT_PTR ended = dialog.DoModal();
+        SetEventSource(previousSource);
+        EXPECT_EQ(ended, IDOK);
+        EXPECT_EQ(viewed, each.viewed);
+        EXPECT_EQ(dialog.editsStarted, each.editsStarted);
+        if (each.selected) {
+            EXPECT_EQ(dialog.selectedText, each.selected) << "the right-click selected the line";
+        } else {
+            EXPECT_EQ(dialog.selectedText.rfind(CString(each.line).ToUtf8(), 0), 0u) << dialog.selectedText;
+        }
+        EXPECT_FALSE(dialog.isChanged());
+    }
+    DbSetLocationDialog::setCommandViewer(std::move(previous));
 }
 
 } // namespace

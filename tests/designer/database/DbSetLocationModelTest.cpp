@@ -10,10 +10,12 @@
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QETexts.h"
 #include "database/tables/DBDatabaseTable.h"
+#include "database/tables/DBTableProperties.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQEConnectionManager.h"
 #include "engines/queryengine/QueryEngineResults.h"
+#include "foundation/containers/CSStringArray.h"
 #include "tests/designer/experts/SubreportTestSupport.h"
 
 #include <algorithm>
@@ -347,6 +349,25 @@ TEST_F(DbSetLocationModelTest, AnOverriddenNameMustBeAQualifiedIdentifierHolding
         EXPECT_FALSE(model.isChanged());
         EXPECT_EQ(mainData().getTables().getTable(0)->get(), before);
     }
+    // The engine refuses what the model's rule lets through but SQLite
+    // cannot name; nothing changes then either.
+    EXPECT_NE(model.applyPropertyValue(*customers, DbSetLocationModel::OverriddenNameProperty, u"a.b.customers"), 0u);
+    EXPECT_FALSE(model.isChanged());
+    EXPECT_EQ(mainData().getTables().getTable(0)->get(), before);
+    // A schema and the table's name: the table is replaced by one of that
+    // text.
+    DBDatabaseConnection connection(&mainData());
+    ASSERT_EQ(mainData().getConnectionAt(0, connection), 0u);
+    uint16_t prompted = 0;
+    ASSERT_EQ(connection.logOn(false, &mainData(), 0, false, prompted, false), 0u);
+    ASSERT_EQ(model.applyPropertyValue(*customers, DbSetLocationModel::OverriddenNameProperty, u"main.customers"), 0u);
+    EXPECT_TRUE(model.isChanged());
+    IQETable* after = mainData().getTables().getTable(0)->get();
+    EXPECT_NE(after, before);
+    BSTR text = nullptr;
+    ASSERT_EQ(after->getTableText(&text), S_OK);
+    EXPECT_EQ(CString(text ? text : u""), CString(u"main.customers"));
+    SysFreeString(text);
 }
 
 TEST_F(DbSetLocationModelTest, ANewFileNameNamesTheTablesDatabaseFileAndTheLinesFollow)
@@ -372,6 +393,92 @@ TEST_F(DbSetLocationModelTest, ANewFileNameNamesTheTablesDatabaseFileAndTheLines
     ASSERT_NE(again, nullptr);
     ASSERT_NE(lineNamed(model, *again, u"File Name"), nullptr);
     EXPECT_EQ(lineNamed(model, *again, u"File Name")->getValue().ToUtf8(), moved);
+}
+
+TEST_F(DbSetLocationModelTest, AFilePathNeedsANameAndADirectoryOrADrive)
+{
+    const struct {
+        const char16_t* value;
+        bool filePath;
+    } cases[] = {
+        {u"/data/sales.sqlite", true},
+        {u".\\sales.sqlite", true},
+        {u"C:sales.sqlite", true},
+        {u"C:\\data\\sales", true},
+        {u"sales.sqlite", false},
+        {u"/data/", false},
+        {u"C:", false},
+        {u"", false},
+        {u"Orders", false},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(DbSetLocationModel::isFilePath(each.value), each.filePath) << CString(each.value).ToUtf8();
+}
+
+TEST_F(DbSetLocationModelTest, OnlyACommandTableAnswersItsCommandText)
+{
+    DBDatabaseConnection connection(&mainData());
+    ASSERT_EQ(mainData().getConnectionAt(0, connection), 0u);
+    uint16_t prompted = 0;
+    ASSERT_EQ(connection.logOn(false, &mainData(), 0, false, prompted, false), 0u);
+    DBTableProperties command;
+    command.kind = 7;
+    command.alias = u"Recent";
+    command.commandText = u"SELECT order_id FROM orders WHERE order_id > 10";
+    ComPtr<IQETable> made;
+    ASSERT_EQ(mainData().addCommandTable(connection, command, made), 0u);
+    DbSetLocationModel model(main->getReportDefinition());
+    ASSERT_EQ(model.buildDataSourceList(*main->getReportDefinition()), 0u);
+    DbItem* customers = firstOfKind(model, DbItem::TableKind);
+    DbItem* recent = nullptr;
+    for (DbItem* item : model.getItems())
+        if (item->getKind() == DbItem::TableKind && item->getName() == u"Recent")
+            recent = item;
+    ASSERT_NE(customers, nullptr);
+    ASSERT_NE(recent, nullptr);
+    CString text;
+    EXPECT_TRUE(model.isCommandTable(*recent));
+    EXPECT_EQ(model.commandTextOf(*recent, text), 0u);
+    EXPECT_EQ(text, CString(u"SELECT order_id FROM orders WHERE order_id > 10"));
+    EXPECT_FALSE(model.isCommandTable(*customers));
+    EXPECT_EQ(model.commandTextOf(*customers, text), Status::InvalidArgument);
+    EXPECT_TRUE(text.IsEmpty());
+    DbItem* connectionItem = firstOfKind(model, DbItem::SavedConnectionKind);
+    ASSERT_NE(connectionItem, nullptr);
+    EXPECT_FALSE(model.isCommandTable(*connectionItem));
+    EXPECT_EQ(model.commandTextOf(*connectionItem, text), Status::NotSupported);
+}
+
+TEST_F(DbSetLocationModelTest, TheOldConnectionsNamesLeadTheOlapGridsOfAnOlapReportAfterAMove)
+{
+    DBDatabaseConnection mainConnection(&mainData());
+    ASSERT_EQ(mainData().getConnectionAt(0, mainConnection), 0u);
+    CString server;
+    CString database;
+    ASSERT_TRUE(DbSetLocationModel::serverAndDatabaseNames(mainConnection, server, database));
+    EXPECT_TRUE(server.IsEmpty()) << server.ToUtf8();
+    EXPECT_EQ(std::filesystem::path(database.ToUtf8()).filename(), "sample.sqlite");
+    ComPtr<IQEEngine> engine;
+    mainData().getEngineSession(engine);
+    ComPtr<IQEConnection> blank;
+    ASSERT_EQ(engine->newConnection(blank.out()), S_OK);
+    EXPECT_FALSE(DbSetLocationModel::serverAndDatabaseNames(DBDatabaseConnection(&mainData(), blank.get()), server,
+        database));
+    EXPECT_TRUE(server.IsEmpty() && database.IsEmpty());
+
+    // Moved as an OLAP report, the grids' command runs through the history.
+    main->getReportDefinition()->setCreationWizardKind(16);
+    DbSetLocationModel model(main->getReportDefinition());
+    ASSERT_EQ(model.buildDataSourceList(*main->getReportDefinition()), 0u);
+    const ComPtr<IQEConnection> copy = copyConnection();
+    const std::unique_ptr<DbItem> replacement = replacementFor(copy.get());
+    model.setSelection({firstOfKind(model, DbItem::SavedConnectionKind)});
+    model.setReplacement(replacement.get());
+    EXPECT_EQ(model.onUpdate(), 0u);
+    EXPECT_TRUE(model.isChanged());
+    EXPECT_EQ(model.getLastStatus(), 0u);
+    CSStringArray names;
+    EXPECT_EQ(main->getUndoNames(names), 0) << "the grids' move cannot be undone and empties the history";
 }
 
 } // namespace

@@ -10,8 +10,12 @@
 #include "database/connections/DBLogonHost.h"
 #include "database/connections/QEEngineComponent.h"
 #include "database/interface/DBDataInterface.h"
+#include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/QueryEngineClasses.h"
 #include "tests/designer/database/ExplorerTreeTestSupport.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -236,6 +240,27 @@ TEST_F(DbTreeCtrlActionsTest, F5KeepsTheConnectionsTheReportReadsOpenAndClosesTh
     EXPECT_EQ(state, QEConnectionConnected) << "the report reads it";
     ASSERT_EQ(idleConnection->getState(&state), S_OK);
     EXPECT_EQ(state, QEConnectionNotConnected);
+    // The idle connection went back to the engine with its item; the
+    // report's stays in the engine's list.
+    ComPtr<IQECollection> listed;
+    ASSERT_EQ(reportEngine->getConnections(listed.out()), S_OK);
+    LONG count = 0;
+    ASSERT_EQ(listed->getCount(&count), S_OK);
+    std::vector<IUnknown*> kept;
+    for (LONG i = 0; i < count; ++i) {
+        VARIANT key;
+        VariantInit(&key);
+        key.vt = VT_I4;
+        key.lVal = i;
+        ComPtr<IDispatch> entry;
+        ASSERT_EQ(listed->getItem(key, entry.out()), S_OK);
+        kept.push_back(ComPtr<IUnknown>::query(entry.get(), IID_IUnknown).get());
+    }
+    const auto identity = [](IQEConnection* connection) {
+        return ComPtr<IUnknown>::query(connection, IID_IUnknown).get();
+    };
+    EXPECT_NE(std::find(kept.begin(), kept.end(), identity(usedConnection.get())), kept.end());
+    EXPECT_EQ(std::find(kept.begin(), kept.end(), identity(idleConnection.get())), kept.end());
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/connections/DBLogonHost.h"
+#include "database/explorer/PersistentConnection.h"
+#include "engines/queryengine/IQECollection.h"
 #include "foundation/module/PEApp.h"
 #include "tests/designer/database/ExplorerTreeTestSupport.h"
 
@@ -62,6 +64,16 @@ protected:
         tree->SetFocus();
         driver.key(VK_LEFT);
         pump();
+    }
+    LONG engineConnectionCount()
+    {
+        ComPtr<IQECollection> list;
+        LONG count = -1;
+        EXPECT_EQ(engine->getConnections(list.out()), S_OK);
+        if (list) {
+            EXPECT_EQ(list->getCount(&count), S_OK);
+        }
+        return count;
     }
     DbItem& top(const char16_t* name)
     {
@@ -226,6 +238,54 @@ TEST_F(DbTreeCtrlBuildingTest, F5BuildsTheTreeFromNothingAndShowsConnectionsOpen
     current.getChildAt(0, listed);
     EXPECT_TRUE(explorer.isConnectionLoggedOn(*listed));
     EXPECT_EQ(treeTexts(explorer.findTreeItem(current)).size(), 1u);
+}
+
+TEST_F(DbTreeCtrlBuildingTest, ExpandingFavoritesAndHistoryAgainLeavesNoConnectionOfItsOwnBehind)
+{
+    const std::u16string sales = makeDatabase("sales.sqlite", "create table orders(id);");
+    for (const char16_t* name : {u"Sales", u"Stock", u"Staff"}) {
+        DbItem saved(DbItem::SavedConnectionKind);
+        saved.setName(name);
+        saved.setProperty(u"Database", CString(sales));
+        ASSERT_TRUE(PersistentConnection::addToFavorites(&saved));
+        ASSERT_TRUE(PersistentConnection::addToHistory(&saved));
+    }
+    // A connection made elsewhere and not yet connected stays.
+    ComPtr<IQEConnection> pending;
+    ASSERT_EQ(engine->newConnection(pending.out()), S_OK);
+    DbTreeCtrl& explorer = makeTree(DbTreeCtrl::ServerExplorerMode);
+    ASSERT_TRUE(explorer.fillTree());
+    pump();
+    ASSERT_EQ(engineConnectionCount(), 1);
+    for (const char16_t* folder : {u"Favorites", u"History"}) {
+        for (int round = 0; round < 3; ++round) {
+            expandByKey(top(folder));
+            EXPECT_EQ(top(folder).getChildCount(), 3) << CString(folder).ToUtf8();
+            collapseByKey(top(folder));
+            EXPECT_EQ(engineConnectionCount(), 1) << CString(folder).ToUtf8() << " round " << round;
+        }
+    }
+    // A favorite connected from the tree keeps its connection while it is
+    // open; F5 logs it off and gives it back with its item.
+    expandByKey(top(u"Favorites"));
+    DbItem* first = nullptr;
+    ASSERT_TRUE(top(u"Favorites").getChildAt(0, first));
+    ASSERT_TRUE(explorer.fillConnectionItem(*first));
+    EXPECT_EQ(engineConnectionCount(), 2);
+    explorer.SetFocus();
+    driver.key(0x74);
+    pump();
+    EXPECT_EQ(engineConnectionCount(), 1);
+    ComPtr<IQECollection> list;
+    ASSERT_EQ(engine->getConnections(list.out()), S_OK);
+    VARIANT key;
+    VariantInit(&key);
+    key.vt = VT_I4;
+    key.lVal = 0;
+    ComPtr<IDispatch> left;
+    ASSERT_EQ(list->getItem(key, left.out()), S_OK);
+    EXPECT_EQ(ComPtr<IUnknown>::query(left.get(), IID_IUnknown).get(),
+        ComPtr<IUnknown>::query(pending.get(), IID_IUnknown).get());
 }
 
 } // namespace

@@ -4,9 +4,16 @@
 // nothing without data environments.
 #include "designer/database/DbTreeCtrl.h"
 
+#include "database/connections/DBConnectionRegistry.h"
+#include "database/connections/QEEngineComponent.h"
 #include "database/devenv/DBDevelopmentEnvironment.h"
 #include "database/explorer/DbItem.h"
+#include "database/interface/DBDataInterface.h"
+#include "engines/queryengine/QueryEngineClasses.h"
+#include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "platform/com/ComObject.h"
+#include "platform/user/MessageBox.h"
 #include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +208,91 @@ TEST_F(DbTreeCtrlDataEnvironmentTest, WithoutDataEnvironmentsTheFolderStaysEmpty
     EXPECT_TRUE(filled(false).empty());
     install({});
     EXPECT_TRUE(filled(true).empty());
+}
+
+// The item reached by walking names down from the folder; null when one is
+// missing.
+DbItem* environmentItemAt(DbItem& folder, const std::vector<const char16_t*>& names)
+{
+    DbItem* item = &folder;
+    for (const char16_t* name : names)
+        if (!item || !(item = item->findChildByName(name)))
+            return nullptr;
+    return item;
+}
+
+TEST_F(DbTreeCtrlDataEnvironmentTest, EachCommandItemFindsItsOwnCommandByEnvironmentConnectionAndParent)
+{
+    const std::vector<EnvironmentCommand> commands = {
+        {u"Sales", u"Main", u"Customers", u""},
+        {u"Sales", u"Main", u"Orders", u"Customers", u"SHAPE orders"},
+        {u"Stock", u"Main", u"Customers", u""},
+        {u"Sales", u"Other", u"Customers", u""},
+        {u"Sales", u"Main", u"Orders", u""},
+    };
+    install(commands);
+    (void)filled();
+    struct Case {
+        std::vector<const char16_t*> path;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {{u"Sales", u"Main", u"Customers"}, 0},
+        {{u"Sales", u"Main", u"Customers", u"Orders"}, 1},
+        {{u"Stock", u"Main", u"Customers"}, 2},
+        {{u"Sales", u"Other", u"Customers"}, 3},
+        {{u"Sales", u"Main", u"Orders"}, 4},
+        // Not a command: the connection and the data environment find none.
+        {{u"Sales", u"Main"}, -1},
+        {{u"Sales"}, -1},
+    };
+    for (const Case& test : cases) {
+        DbItem* item = environmentItemAt(folder, test.path);
+        ASSERT_NE(item, nullptr) << test.expected;
+        EXPECT_EQ(DbTreeCtrl::findDataEnvironmentCommand(*item, lists.commands), test.expected)
+            << CString(test.path.back()).ToUtf8() << " expected " << test.expected;
+    }
+    // The same tree against a list that lost a command finds that one no more.
+    DataEnvironmentLists changed;
+    for (size_t i = 1; i < lists.commands.getSize(); ++i)
+        changed.commands.add(lists.commands.getAt(i), lists.commands.getEnvironmentNameAt(i));
+    DbItem* first = environmentItemAt(folder, {u"Sales", u"Main", u"Customers"});
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(DbTreeCtrl::findDataEnvironmentCommand(*first, changed.commands), -1);
+    DbItem* shaped = environmentItemAt(folder, {u"Sales", u"Main", u"Customers", u"Orders"});
+    ASSERT_NE(shaped, nullptr);
+    EXPECT_EQ(DbTreeCtrl::findDataEnvironmentCommand(*shaped, changed.commands), 0);
+}
+
+TEST_F(DbTreeCtrlDataEnvironmentTest, AddingACommandTheDataEnvironmentNoLongerHasSaysSoAndAddsNothing)
+{
+    DBConnectionRegistry::instance().clear();
+    ReleaseEngineComponent();
+    InstallSqliteQueryEngine();
+    DBDataInterface* made = nullptr;
+    ASSERT_EQ(DBDataInterface::createDataInterface(nullptr, made), 0u);
+    std::unique_ptr<DBDataInterface> data(made);
+    install({{u"Sales", u"Main", u"Customers", u""}, {u"Sales", u"Main", u"Orders", u""}});
+    (void)filled();
+    DbItem* orders = environmentItemAt(folder, {u"Sales", u"Main", u"Orders"});
+    ASSERT_NE(orders, nullptr);
+    // The host's data environment changed since the folder was filled.
+    DataEnvironmentLists changed;
+    changed.commands.add(lists.commands.getAt(0), lists.commands.getEnvironmentNameAt(0));
+    (void)SetDataEnvironmentLists(&changed);
+    GetHeadlessMessageSink().clear();
+    DbTreeCtrl explorer(data.get(), DbTreeCtrl::DatabaseExpertMode, nullptr);
+    explorer.addItemToReport(orders, true);
+    ASSERT_EQ(GetHeadlessMessageSink().shown().size(), 1u);
+    EXPECT_EQ(GetHeadlessMessageSink().shown()[0].caption, u"Data Environment Error");
+    EXPECT_EQ(GetHeadlessMessageSink().shown()[0].text,
+        u"Command 'Orders' cannot be found because Data Environment has been changed. Please press F5 to refresh.");
+    EXPECT_EQ(data->getNumberOfTables(), 0);
+    (void)SetDataEnvironmentLists(nullptr);
+    data.reset();
+    DBConnectionRegistry::instance().clear();
+    RegisterQueryEngineClass(CLSID_QEEngine, nullptr);
+    ReleaseEngineComponent();
 }
 
 } // namespace

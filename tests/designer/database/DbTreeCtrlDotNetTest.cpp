@@ -7,6 +7,7 @@
 #include "database/devenv/DataSetHandleTable.h"
 #include "database/devenv/HandedOverDataSets.h"
 #include "database/explorer/PersistentConnection.h"
+#include "engines/queryengine/IQECollection.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/SafeArray.h"
 #include "tests/designer/database/ExplorerTreeTestSupport.h"
@@ -150,6 +151,51 @@ TEST_F(DbTreeCtrlDotNetTest, ADataSetIsNeverSavedAsAFavoriteOrInTheHistory)
     const std::string written = dotNetFilesText(folder.path());
     EXPECT_NE(written.find("sample.db"), std::string::npos);
     EXPECT_EQ(written.find("DataSet:"), std::string::npos) << written;
+}
+
+TEST_F(DbTreeCtrlDotNetTest, ADataSetItemConnectsOnlyThroughALiveKeyAndLeavesNoConnectionBehind)
+{
+    handOver({u"Orders"});
+    DbTreeCtrl& explorer = makeTree();
+    DbItem& sets = dataSetsFolder();
+    explorer.fillDotNetSources(sets, 1);
+    DbItem* orders = nullptr;
+    ASSERT_TRUE(sets.getChildAt(0, orders));
+    CString live;
+    ASSERT_TRUE(orders->getProperty(u"PreQEServerName", live));
+    ComPtr<IQECollection> list;
+    ASSERT_EQ(engine->getConnections(list.out()), S_OK);
+    const auto count = [&list] {
+        LONG made = -1;
+        EXPECT_EQ(list->getCount(&made), S_OK);
+        return made;
+    };
+    const std::u16string sales = makeDatabase("sales.sqlite", "create table orders(id);");
+    // The handed-over item itself: its driver is not one of this engine's.
+    ComPtr<IQEConnection> connection;
+    EXPECT_FALSE(explorer.createItemConnection(*orders, connection));
+    EXPECT_FALSE(connection);
+    EXPECT_EQ(count(), 0);
+    // An item of a database the engine opens, naming a data set by key.
+    const auto made = [&](const CString& key) {
+        DbItem item(DbItem::SavedConnectionKind);
+        item.setName(u"Orders");
+        item.setProperty(u"Database", CString(sales));
+        if (!key.IsEmpty())
+            item.setProperty(u"PreQEServerName", key);
+        ComPtr<IQEConnection> opened;
+        const bool created = explorer.createItemConnection(item, opened);
+        EXPECT_EQ(created, static_cast<bool>(opened));
+        return created;
+    };
+    EXPECT_TRUE(made(CString()));
+    EXPECT_TRUE(made(live));
+    const LONG withLiveKey = count();
+    EXPECT_FALSE(made(u"DataSet:0x41")) << "a key the table never gave out";
+    EXPECT_FALSE(made(u"DataSet:")) << "a malformed key";
+    DataSetHandleTable::instance().clear();
+    EXPECT_FALSE(made(live)) << "a key whose data set has gone";
+    EXPECT_EQ(count(), withLiveKey) << "a refused key makes no connection";
 }
 
 } // namespace

@@ -439,6 +439,37 @@ TEST_F(FieldItemListsTest, ATableItemOpensOntoItsFieldsAndClosesAgain)
     }
 }
 
+TEST_F(FieldItemListsTest, ClosingATableWhoseFieldsChangedTakesOutExactlyTheItemsItsOpeningPutIn)
+{
+    TablesDouble::Table& orders = m_tables.add(u"Orders");
+    orders.fields = {{u"ID", RDFieldDefinition::NumberType}, {u"Region", RDFieldDefinition::StringType}};
+    TablesDouble::Table& stock = m_tables.add(u"Stock");
+    stock.fields = {{u"Item", RDFieldDefinition::StringType}};
+    const std::vector<std::vector<FieldListTable::Field>> changes = {
+        {{u"ID", RDFieldDefinition::NumberType}},
+        {{u"ID", RDFieldDefinition::NumberType}, {u"Region", RDFieldDefinition::StringType},
+            {u"Country", RDFieldDefinition::StringType}, {u"City", RDFieldDefinition::StringType}},
+        {},
+    };
+    for (const auto& changed : changes) {
+        orders.fields = {{u"ID", RDFieldDefinition::NumberType}, {u"Region", RDFieldDefinition::StringType}};
+        ItemList list;
+        auto* first = new VDBTableItem(&fields(), u"Orders", &orders, false, 1);
+        auto* second = new VDBTableItem(&fields(), u"Stock", &stock, false, 1);
+        ASSERT_TRUE(list.add(first));
+        ASSERT_TRUE(list.add(second));
+        int32_t count = 0;
+        ASSERT_EQ(second->expand(list, count, 1, 0), Status::Ok);
+        ASSERT_EQ(first->expand(list, count, 0, 0), Status::Ok);
+        ASSERT_EQ(count, 2);
+        orders.fields = changed;
+        ASSERT_EQ(first->expand(list, count, 0, 0), Status::Ok);
+        EXPECT_EQ(count, 2) << changed.size() << " fields now";
+        EXPECT_FALSE(first->isExpanded());
+        EXPECT_EQ(describeAll(list), Lines({"  [t] Orders", "  [t] Stock", "    [f] Item"})) << changed.size();
+    }
+}
+
 TEST_F(FieldItemListsTest, AFieldItemMakesItsDefinitionOnlyWhenAskedAndHoldsIt)
 {
     RDFieldDefinition* held = nullptr;
