@@ -362,8 +362,8 @@ TEST_F(DbSetLocationModelTest, AnOverriddenNameMustBeAQualifiedIdentifierHolding
     ASSERT_EQ(connection.logOn(false, &mainData(), 0, false, prompted, false), 0u);
     ASSERT_EQ(model.applyPropertyValue(*customers, DbSetLocationModel::OverriddenNameProperty, u"main.customers"), 0u);
     EXPECT_TRUE(model.isChanged());
+    // Told by its text, not its address: the replaced table may be freed and its place reused.
     IQETable* after = mainData().getTables().getTable(0)->get();
-    EXPECT_NE(after, before);
     BSTR text = nullptr;
     ASSERT_EQ(after->getTableText(&text), S_OK);
     EXPECT_EQ(CString(text ? text : u""), CString(u"main.customers"));
