@@ -5,16 +5,13 @@
 
 #include "platform/mfc/core/CString.h"
 
-class RDReportDefinition;
-
 class VCurrentFormulaItemSource : public VGeneralItemSource {
     DECLARE_DYNAMIC(VCurrentFormulaItemSource)
 public:
     // The field must outlive the source; an empty caption lets the child
     // carry the formula's title (or its name).
-    VCurrentFormulaItemSource(RDReportDefinition* definition, RDFieldDefinitionInterface* field,
-        const CString& caption = CString())
-        : m_definition(definition), m_field(field), m_caption(caption)
+    explicit VCurrentFormulaItemSource(RDFieldDefinitionInterface* field, const CString& caption = CString())
+        : m_field(field), m_caption(caption)
     {
     }
 
@@ -32,7 +29,6 @@ public:
     CString getChildCaption() const;
 
 private:
-    RDReportDefinition* m_definition;
     RDFieldDefinitionInterface* m_field;
     CString m_caption;
     HTREEITEM m_root = nullptr;

@@ -317,8 +317,7 @@ void VGeneralEditItemSource::showCurrentFormula(RDFieldDefinitionInterface* fiel
 {
     if (m_current || !field)
         return;
-    m_current = std::make_unique<VCurrentFormulaItemSource>(
-        m_document ? m_document->getReportDefinition() : nullptr, field);
+    m_current = std::make_unique<VCurrentFormulaItemSource>(field);
     if (m_current->insertRootItems(tree))
         return;
     HTREEITEM root = findRootItem(tree, Kind::CurrentFormula);
