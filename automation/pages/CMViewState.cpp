@@ -196,6 +196,30 @@ uint32_t CreateViewState(RDReportDocument& document, CMViewState*& state, uint16
     return Status::Ok;
 }
 
+uint32_t CreateViewStateForDocument(RDReportDocument& document, CMViewState*& state)
+{
+    return CreateViewState(document, state, 0);
+}
+
+uint32_t CreateViewStateFromState(CMViewState& state, const CString& subreportName, CMViewState*& made)
+{
+    made = nullptr;
+    RDReportDocument* document = state.getReportDocument().findSubreportDocumentByName(subreportName);
+    DSEngineDataSourceManager* manager = document ? engineManagerOf(*document) : nullptr;
+    const DSReportParameters* parameters = state.getParameters();
+    const DSDataSourceParameters* entry = document && parameters ? parameters->find(document) : nullptr;
+    if (!manager || !entry)
+        return ReportError(Status::NotSupported);
+    const bool existed = manager->findReadingDataSource(*entry) != nullptr;
+    DSDataSource* dataSource = nullptr;
+    if (const uint32_t status = manager->getOrCreateDataSource(*entry, dataSource))
+        return status;
+    const uint32_t status = CreateSubreportViewState(state, *document, *dataSource, made);
+    if (status && !existed && DSEngineDataSourceManager::isAttachedOnlyByList(*dataSource))
+        manager->releaseDataSource(dataSource);
+    return status;
+}
+
 uint32_t CreateDrillDownViewState(CMViewState& state, const DSGroupPath& path, CMViewState*& made)
 {
     made = nullptr;

@@ -111,6 +111,15 @@ private:
 // from the report, their values asked for when `prompt` is set. Not yet
 // registered. A status; 14597 when the user cancels.
 [[nodiscard]] uint32_t CreateViewState(RDReportDocument& document, CMViewState*& state, uint16_t prompt);
+// The same without asking: the report's default parameter values.
+[[nodiscard]] uint32_t CreateViewStateForDocument(RDReportDocument& document, CMViewState*& state);
+// The view of the subreport named `subreportName` in `state`'s report, with
+// `state`'s parameter values and the data source the subreport's
+// data-source manager finds or makes for them. Not registered. 14596 when
+// the report has no such subreport or no data layer; a data source made
+// here is given back when the view cannot be made.
+[[nodiscard]] uint32_t CreateViewStateFromState(CMViewState& state, const CString& subreportName,
+    CMViewState*& made);
 // The view state reached by drilling down from `state` into the group of
 // `path`: the state's parameters with that drill-down. Not registered.
 [[nodiscard]] uint32_t CreateDrillDownViewState(CMViewState& state, const DSGroupPath& path, CMViewState*& made);

@@ -14,6 +14,7 @@
 #include "foundation/object/CSFileBase.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/records/DocumentKey.h"
+#include "foundation/utilities/CSStatusSinkHold.h"
 
 #include <algorithm>
 #include <memory>
@@ -286,9 +287,10 @@ uint32_t DSDataView::store(CSRecordArchive& archive, const SRPermanentStreams& t
         progress = new (std::nothrow) DSStatusBarStatusSink(false, true);
         if (!progress)
             return ReportError(Status::MemoryFull);
-        progress->addRef();
-        progress->statusStart();
     }
+    const CSStatusSinkHold hold(progress);
+    if (progress)
+        progress->statusStart();
     uint32_t status = Status::Ok;
     if (m_sortIndex)
         status = writeSortIndex(target, progress);
@@ -297,8 +299,6 @@ uint32_t DSDataView::store(CSRecordArchive& archive, const SRPermanentStreams& t
     // A filter whose pass has not ended is not a filter to keep.
     if (status == Status::Ok && isFilterComplete())
         status = writeFilter(target);
-    if (progress)
-        progress->release();
     if (status != Status::Ok)
         return status;
     return writeDescription(archive);

@@ -11,6 +11,7 @@
 #include "data/status/DSStatusBarStatusSink.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/utilities/CSStatusSinkHold.h"
 
 #include <new>
 
@@ -34,20 +35,15 @@ uint32_t DSEngineDataSourceManager::readDataForObject(const DSDataSourceParamete
         CSStatusSink* sink = new (std::nothrow) DSStatusBarStatusSink(!isMainReport(), true);
         if (!sink)
             return ReportError(Status::MemoryFull);
-        sink->addRef();
+        const CSStatusSinkHold hold(sink);
         sink->statusStart();
         // The read reports to the object's sink; the data source's own comes
         // back afterwards.
-        CSStatusSink* previous = found->getStatusSink();
-        if (previous)
-            previous->addRef();
+        const CSStatusSinkHold previous(found->getStatusSink());
         found->setStatusSink(sink);
         found->setHaltRequested(false);
         const uint32_t status = found->startBackgroundProcessing();
-        found->setStatusSink(previous);
-        if (previous)
-            previous->release();
-        sink->release();
+        found->setStatusSink(previous.get());
         if (status != Status::Ok)
             return status;
         if (found->isCancelled() || found->isHaltRequested())

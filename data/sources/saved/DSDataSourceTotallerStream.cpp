@@ -12,7 +12,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSOleStreamFile.h"
 #include "foundation/object/CSFileBase.h"
-#include "foundation/utilities/CSStatusSink.h"
+#include "foundation/utilities/CSStatusSinkHold.h"
 #include "platform/storage/interfaces/IStorage.h"
 
 #include <memory>
@@ -22,26 +22,6 @@ namespace {
 constexpr DWORD ReadDirectly = 0x10;
 
 DSDataSourceTotallerLoader installedTotallerLoader = nullptr;
-
-// One reference on the sink of the load while it runs.
-class SinkHold {
-public:
-    explicit SinkHold(CSStatusSink* sink) : m_sink(sink)
-    {
-        if (m_sink)
-            m_sink->addRef();
-    }
-    ~SinkHold()
-    {
-        if (m_sink)
-            m_sink->release();
-    }
-    SinkHold(const SinkHold&) = delete;
-    SinkHold& operator=(const SinkHold&) = delete;
-
-private:
-    CSStatusSink* m_sink;
-};
 
 } // namespace
 
@@ -155,7 +135,7 @@ uint32_t DSDataSource::loadTotallerFromStream(CSStatusSink* sink)
     DSDataSourceBodyRecord& body = m_savedBody;
     if (m_totallerInMemory != 0 || body.totallerStreamNumber == 0)
         return Status::Ok;
-    const SinkHold hold(sink);
+    const CSStatusSinkHold hold(sink);
     m_totallerInMemory = 1;
     IStorage* storage = m_totallerStorage ? m_totallerStorage : savedDataStorage();
     CSDoc* document = savedDataDocument();

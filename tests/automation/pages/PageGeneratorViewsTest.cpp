@@ -10,7 +10,10 @@
 #include "automation/pages/CMPageGenerator.h"
 #include "automation/pages/CMPrintingSupervisor.h"
 #include "automation/pages/CMViewState.h"
+#include "data/parameters/DSReportParameters.h"
+#include "data/sources/manager/DSEngineDataSourceManager.h"
 #include "data/sources/source/DSDataSource.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
@@ -55,6 +58,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -1067,6 +1071,63 @@ TEST_F(PageGeneratorViewsTest, ASubreportDrilledOnItsContainingPageGivesTheSubre
     // A line of column names, then one line per record.
     EXPECT_EQ(lines(orders), static_cast<std::ptrdiff_t>(reading->getNumberOfSavedRecords() + 1));
     EXPECT_GT(lines(customers), lines(orders));
+}
+
+TEST_F(PageGeneratorViewsTest, AViewMadeFromAStateForASubreportByNameReadsTheSubreportAndAnUnknownNameMakesNothing)
+{
+    serveSample("customer-orders.rpt", nullptr);
+    ComPtr<IPageGenerator> generator = wholeReport();
+    ASSERT_GT(countOf(*generator), 0);
+    auto* main = dynamic_cast<CMViewState*>(m_report.supervisor->getCurrentViewState());
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(main->getKind(), CMViewState::Kind::MainReport);
+    ASSERT_GT(document().getSubDocumentCount(), 0);
+    auto* subreport = dynamic_cast<RDReportDocument*>(document().getSubDocument(0));
+    ASSERT_NE(subreport, nullptr);
+    auto* manager = dynamic_cast<DSEngineDataSourceManager*>(subreport->getDataSourceManager());
+    ASSERT_NE(manager, nullptr);
+
+    // A name no subreport has: refused, and no data source is left behind.
+    const int32_t before = manager->getDataSourceCount();
+    CMViewState* made = nullptr;
+    EXPECT_EQ(CreateViewStateFromState(*main, CString(u"No such subreport"), made), 14596u);
+    (void)ClearCurrentError();
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(manager->getDataSourceCount(), before);
+
+    ASSERT_EQ(CreateViewStateFromState(*main, subreport->getSubreportName(), made), 0u);
+    std::unique_ptr<CMViewState> view(made);
+    EXPECT_EQ(view->getKind(), CMViewState::Kind::Subreport);
+    EXPECT_EQ(&view->getReportDocument(), subreport);
+    auto* reading = dynamic_cast<DSDataSource*>(view->getDataSource());
+    ASSERT_NE(reading, nullptr);
+    EXPECT_EQ(reading->getParameters()->getDocument(), subreport);
+    // The main view's parameter values came along.
+    ASSERT_NE(view->getParameters(), nullptr);
+    EXPECT_NE(view->getParameters()->find(&document()), nullptr);
+
+    // A second view of the same subreport finds the data source made for
+    // the first rather than making another.
+    const int32_t afterFirst = manager->getDataSourceCount();
+    ASSERT_EQ(CreateViewStateFromState(*main, subreport->getSubreportName(), made), 0u);
+    std::unique_ptr<CMViewState> second(made);
+    EXPECT_EQ(second->getDataSource(), view->getDataSource());
+    EXPECT_EQ(manager->getDataSourceCount(), afterFirst);
+}
+
+TEST_F(PageGeneratorViewsTest, AViewStateForTheDocumentHoldsTheReportsDefaultValuesWithoutAsking)
+{
+    serveSample("orders-by-country.rpt", nullptr);
+    CMViewState* made = nullptr;
+    ASSERT_EQ(CreateViewStateForDocument(document(), made), 0u);
+    std::unique_ptr<CMViewState> state(made);
+    CMViewState* asked = nullptr;
+    ASSERT_EQ(CreateViewState(document(), asked, 0), 0u);
+    std::unique_ptr<CMViewState> plain(asked);
+    EXPECT_EQ(state->getKind(), CMViewState::Kind::MainReport);
+    EXPECT_TRUE(state->isPlainView());
+    ASSERT_NE(state->getParameters(), nullptr);
+    EXPECT_TRUE(state->getParameters()->isEqualTo(plain->getParameters()));
 }
 
 } // namespace
