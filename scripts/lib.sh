@@ -29,7 +29,7 @@ LUMORA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache libicu-dev zlib1g
 # libgtk-4-1, xvfb, xdotool, imagemagick and xclip run the designer's
 # dialogs on a display of the test's own, drive them, take their pictures
 # and read the desktop clipboard.
-LUMORA_TEST_PACKAGES=(googletest poppler-utils libgtest-dev libgmock-dev clang libclang-rt-dev python3-olefile libgsf-bin python3-cryptography strace python3-pil emf2svg dynamite gnumeric postgresql odbc-postgresql unixodbc mold mingw-w64-common python3-networkx sqlite3 python3-convertdate python3-babel python3-reportlab locales-all fonts-noto-core libharfbuzz-bin unicode-data libxml2-utils openssl python3-openpyxl libgtk-4-1 xvfb xdotool imagemagick xclip)
+LUMORA_TEST_PACKAGES=(googletest poppler-utils libsqliteodbc libgtest-dev libgmock-dev clang libclang-rt-dev python3-olefile libgsf-bin python3-cryptography strace python3-pil emf2svg dynamite gnumeric postgresql odbc-postgresql unixodbc mold mingw-w64-common python3-networkx sqlite3 python3-convertdate python3-babel python3-reportlab locales-all fonts-noto-core libharfbuzz-bin unicode-data libxml2-utils openssl python3-openpyxl libgtk-4-1 xvfb xdotool imagemagick xclip)
 # Packages the benchmarks need in addition: the peers they
 # are measured against (OpenSSL, Protocol Buffers, Lua, Pango for text
 # layout, valgrind for the instruction counts, pycairo drawing the pages

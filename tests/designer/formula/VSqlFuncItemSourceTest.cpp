@@ -10,10 +10,14 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/support/MissingTool.h"
 #include "tests/support/memoryengine/MemoryCollection.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -144,6 +148,90 @@ TEST_F(SqlFuncItemSourceTest, FunctionsAreCaptionedWithTheirArgumentsAndInserted
     EXPECT_TRUE(source.getItems().getItem(2)->isChoosable());
     EXPECT_EQ(source.getItems().getItem(2)->getHelpNumber(), 0u);
     EXPECT_EQ(source.getUserNames(), CString(u" ABS MOD PI NOW LEFT"));
+}
+
+// What the SQLite ODBC driver answers, through unixODBC's isql, for a SELECT
+// of `sql`; empty when the driver refused it.
+std::string answerThroughOdbc(const std::string& sql)
+{
+    const std::string command = "printf '%s\\n' \"SELECT " + sql + "\" | isql -b -d'|' -k 'DRIVER=SQLite3;Database=:memory:' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return std::string();
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof(buffer), pipe))
+        output += buffer;
+    (void)pclose(pipe);
+    while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
+        output.pop_back();
+    return output.find("ERROR") == std::string::npos ? output : std::string();
+}
+
+bool odbcDriverInstalled()
+{
+    FILE* pipe = popen("command -v isql >/dev/null && odbcinst -q -d -n SQLite3 2>/dev/null", "r");
+    if (!pipe)
+        return false;
+    char buffer[256];
+    bool listed = false;
+    while (std::fgets(buffer, sizeof(buffer), pipe))
+        listed = listed || std::string(buffer).find("SQLite3") != std::string::npos;
+    const int status = pclose(pipe);
+    return listed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// An inserted text with its arguments filled in: the first at the caret
+// mark, each further one after the ", " the text leaves for it.
+std::string filledIn(const std::u16string& inserted, const std::vector<std::string>& arguments)
+{
+    std::string text(inserted.begin(), inserted.end());
+    size_t at = text.find('!');
+    for (size_t i = 0; i < arguments.size() && at != std::string::npos; ++i) {
+        if (i == 0) {
+            text.replace(at, 1, arguments[i]);
+            at += arguments[i].size();
+        } else {
+            at = text.find(", ", at);
+            if (at == std::string::npos)
+                break;
+            at += 2;
+            text.insert(at, arguments[i]);
+            at += arguments[i].size();
+        }
+    }
+    return text;
+}
+
+TEST_F(SqlFuncItemSourceTest, EscapedFunctionTextsRunAsTheyAreInsertedOnAnOdbcDriver)
+{
+    if (!odbcDriverInstalled())
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("libsqliteodbc and unixodbc (isql and the SQLite3 ODBC driver)");
+    struct Case {
+        const char16_t* name;
+        std::vector<std::u16string> argumentNames;
+        std::vector<std::string> arguments;
+        std::string answer;
+    };
+    const std::vector<Case> cases = {
+        {u"ABS", {u"number"}, {"-1"}, "1"},
+        {u"MOD", {u"dividend", u"divisor"}, {"7", "3"}, "1.0"},
+        {u"ROUND", {u"number", u"places"}, {"2.345", "1"}, "2.3"},
+        {u"LENGTH", {u"string"}, {"'Lyon'"}, "4"},
+    };
+    auto numeric = category(u"Numeric");
+    for (const Case& each : cases)
+        numeric->add(each.name, DBServerFunction::EscapeSyntax, each.argumentNames);
+    VSqlFuncItemSource source(provider());
+    ASSERT_EQ(source.buildItems(), 0u);
+    const auto texts = items(source);
+    ASSERT_EQ(texts.size(), cases.size() + 1);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string sql = filledIn(texts[i + 1].second, cases[i].arguments);
+        EXPECT_EQ(sql.rfind("{fn ", 0), 0u) << sql;
+        EXPECT_EQ(answerThroughOdbc(sql), cases[i].answer) << sql;
+    }
+    EXPECT_EQ(answerThroughOdbc("{fn NO_SUCH_FUNCTION(1)}"), std::string()) << "the driver's refusal is seen";
 }
 
 TEST_F(SqlFuncItemSourceTest, TheDatabaseLayersFailureEndsTheBuild)
