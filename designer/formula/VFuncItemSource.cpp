@@ -246,6 +246,8 @@ uint32_t VFuncItemSource::buildItems()
     if (!m_forCustomFunction) {
         if (const uint32_t status = addAlertPart())
             return status;
+        if (const uint32_t status = addUserFunctionPart())
+            return status;
     }
     if (const uint32_t status = addCustomFunctionPart())
         return status;

@@ -31,6 +31,7 @@ public:
     // Captions whose children are sorted when the tree itself is not.
     static constexpr uint32_t CustomFunctionsCaption = 18099;
     static constexpr uint32_t AlertNamesCaption = 25103;
+    static constexpr uint32_t UserFunctionsCaption = 22503;
 
     explicit VFuncItemSource(bool forCustomFunction);
 
@@ -53,6 +54,7 @@ private:
     [[nodiscard]] uint32_t addConstants(int32_t formatKind, uint16_t levelOffset);
     [[nodiscard]] uint32_t addFontNames(uint16_t level);
     [[nodiscard]] uint32_t addAlertPart();
+    [[nodiscard]] uint32_t addUserFunctionPart();
     [[nodiscard]] uint32_t addCustomFunctionPart();
 
     uint16_t m_forCustomFunction;

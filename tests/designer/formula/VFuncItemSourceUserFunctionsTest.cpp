@@ -66,20 +66,29 @@ TEST_F(FuncItemSourceUserFunctionsTest, EachLibrarysFunctionsAreListedUnderItsFo
         ++folder;
     ASSERT_LT(folder + 1, items.size()) << "no user function part";
     EXPECT_EQ(items[folder].level, 1);
-    EXPECT_EQ(items[folder + 1].level, 2);
-    EXPECT_EQ(items[folder + 1].caption, "test (xpltest.so)") << "the damaged library lists nothing";
-
     const FLUserFunctionManager& manager = *m_report.document->getFormulaInterface()->getUserFunctionManager();
+    std::vector<std::string> libraries;
     std::map<std::string, std::string> leaves;
-    size_t i = folder + 2;
-    for (; i < items.size() && items[i].level == 3; ++i)
-        leaves[items[i].caption] = items[i].inserted;
-    EXPECT_EQ(leaves.size(), manager.getNUserFunctions()) << "one leaf per function of the library";
+    size_t leafCount = 0;
+    for (size_t i = folder + 1; i < items.size() && items[i].level > 1; ++i) {
+        if (items[i].level == 2) {
+            libraries.push_back(items[i].caption);
+            continue;
+        }
+        EXPECT_EQ(items[i].level, 3);
+        if (libraries.back() == "test (xpltest.so)")
+            leaves[items[i].caption] = items[i].inserted;
+        ++leafCount;
+    }
+    EXPECT_EQ(libraries, (std::vector<std::string>{"test (xpltest.so)", "words (xplwords.so)"}))
+        << "the damaged library lists nothing";
+    EXPECT_EQ(leafCount, manager.getNUserFunctions()) << "one leaf per function";
     const std::map<std::string, std::string> expected = {
         {"Echo14 (Any)", "Echo14 (!)"},
         {"Padded (String, Number)", "Padded (!, )"},
         {"SizedStrings (Number, Number, Number)", "SizedStrings (!, , )"},
-        {"CapacityGiven ()", "CapacityGiven!"},
+        {"CapacityGiven ()", "CapacityGiven ()!"},
+        {"LastJob ()", "LastJob ()!"},
     };
     for (const auto& [caption, inserted] : expected) {
         ASSERT_EQ(leaves.count(caption), 1u) << caption;
@@ -90,8 +99,8 @@ TEST_F(FuncItemSourceUserFunctionsTest, EachLibrarysFunctionsAreListedUnderItsFo
     // Each inserted call, its arguments filled in, compiles in the report.
     const std::vector<std::pair<std::string, std::u16string>> calls = {
         {"Padded (String, Number)", u"\"ab\", 2"},
-        {"Echo14 (Any)", u"3"},
-        {"CapacityGiven ()", u""},
+        {"Echo1 (Any)", u"3"},
+        {"LastJob ()", u""},
     };
     auto& fields = *static_cast<RDFieldManager*>(m_report.definition->getFieldManager());
     int32_t made = 0;
