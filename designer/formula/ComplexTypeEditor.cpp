@@ -60,6 +60,10 @@ void ComplexTypeEditor::show(int id, bool shown)
 BOOL ComplexTypeEditor::OnInitDialog()
 {
     CSResizeDialog::OnInitDialog();
+    m_values.SubclassDlgItem(ValueList, this);
+    m_values.setDragEnabled(!m_viewOnly);
+    m_moveUp.subclassDlgItem(MoveUpButton, this);
+    m_moveDown.subclassDlgItem(MoveDownButton, this);
     if (!m_caption.IsEmpty())
         SetWindowText(m_caption.GetString());
     ::SetWindowTextW(GetDlgItem(Description), m_description.GetString());
@@ -275,6 +279,25 @@ void ComplexTypeEditor::OnOK()
 {
     m_result = m_model.isArray() ? m_model.listedArray() : editorsValue();
     CSResizeDialog::OnOK();
+}
+
+BOOL ComplexTypeEditor::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == VDDListBox::DragOverMessage) {
+        const auto& drag = *reinterpret_cast<const VDragInfo*>(lParam);
+        *result = !m_viewOnly && m_values.rowAtScreenPoint(drag.currentPoint) >= 0 ? VDragInfo::Move : -1;
+        return TRUE;
+    }
+    if (message == VDDListBox::DragEndMessage) {
+        *result = 0;
+        const auto& drag = *reinterpret_cast<const VDragInfo*>(lParam);
+        const int from = m_values.rowAtScreenPoint(drag.startPoint);
+        const int to = m_values.rowAtScreenPoint(drag.currentPoint);
+        if (!m_viewOnly && from >= 0 && to >= 0 && from != to)
+            fillValueList(m_model.move(from, to));
+        return TRUE;
+    }
+    return CSResizeDialog::OnWndMsg(message, wParam, lParam, result);
 }
 
 BOOL ComplexTypeEditor::OnCmdMsg(UINT id, int code)

@@ -4,7 +4,9 @@
 // pickers for dates and times, the range kind and two bounds, the list of
 // an array's values) and answered as one formula expert value; in
 // view-only mode it only shows the initial value and offers Close.
+#include "designer/format/VDDListBox.h"
 #include "designer/formula/ComplexTypeEditorModel.h"
+#include "widgets/buttons/CSImageButton.h"
 #include "widgets/resize/CSResizeDialog.h"
 
 #include <memory>
@@ -43,6 +45,7 @@ public:
 
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
     void show(int id, bool shown);
@@ -64,4 +67,9 @@ private:
     CString m_description;
     bool m_viewOnly;
     std::unique_ptr<FormulaExpertValue> m_result;
+    // The values reorder by dragging within the list; the move buttons show
+    // their arrows.
+    VDDListBox m_values;
+    CSImageButton m_moveUp;
+    CSImageButton m_moveDown;
 };

@@ -144,6 +144,16 @@ int ComplexTypeEditorModel::moveDown(int index)
     return index + 1;
 }
 
+int ComplexTypeEditorModel::move(int from, int to)
+{
+    if (from < 0 || from >= getCount() || to < 0 || to >= getCount() || from == to)
+        return from;
+    auto dragged = std::move(m_values[static_cast<size_t>(from)]);
+    m_values.erase(m_values.begin() + from);
+    m_values.insert(m_values.begin() + to, std::move(dragged));
+    return to;
+}
+
 std::unique_ptr<FormulaExpertValue> ComplexTypeEditorModel::result(int kind, const CString& first,
     const CString& second) const
 {

@@ -65,6 +65,11 @@ public:
     // Swaps value `index` with its neighbour; the moved value's new index.
     int moveUp(int index);
     int moveDown(int index);
+    // A value dragged from row `from` and dropped on row `to` takes that
+    // row's place, the values between shifting over; a drop outside the
+    // values or on the row itself changes nothing. The dragged value's
+    // index afterwards (`from` when nothing moved).
+    int move(int from, int to);
 
     // The dialog's answer on OK: the array of the listed values for an
     // array type, else the editors' value; none when it cannot be read.

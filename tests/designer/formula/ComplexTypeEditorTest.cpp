@@ -30,6 +30,30 @@ std::string complexTypeShown(const FormulaExpertValue* value)
 
 class ComplexTypeEditorTest : public FormatEditorTest {};
 
+// The dialog that tells where its value list's rows lie, in the dialog's
+// client coordinates, as a person aims the mouse.
+class ComplexTypeEditorRowsSeen : public ComplexTypeEditor {
+public:
+    using ComplexTypeEditor::ComplexTypeEditor;
+    BOOL OnInitDialog() override
+    {
+        const BOOL focus = ComplexTypeEditor::OnInitDialog();
+        POINT origin{0, 0};
+        ::ClientToScreen(GetDlgItem(ValueList), &origin);
+        ::ScreenToClient(m_hWnd, &origin);
+        firstRow = origin;
+        rowHeight = static_cast<int>(::SendMessageW(GetDlgItem(ValueList), LB_GETITEMHEIGHT, 0, 0));
+        return focus;
+    }
+    std::string rowPoint(int index) const
+    {
+        return std::to_string(firstRow.x + 20) + "," + std::to_string(firstRow.y + rowHeight * index + rowHeight / 2);
+    }
+
+    POINT firstRow{0, 0};
+    int rowHeight = 0;
+};
+
 TEST_F(ComplexTypeEditorTest, TheValueTypedIsTheAnswer)
 {
     const struct {
@@ -111,6 +135,33 @@ TEST_F(ComplexTypeEditorTest, ViewOnlyShowsTheDatesAndOffersOnlyClose)
     dates.getElements().value(0)->getDisplayText(first);
     EXPECT_EQ(dialog.listed[0], first.GetString());
     EXPECT_EQ(dialog.takeResult(), nullptr);
+}
+
+TEST_F(ComplexTypeEditorTest, AValueDraggedOntoAnotherRowTakesItsPlace)
+{
+    const std::string values = "click 17789\ntype 1\nclick 17174\ntype 2\nclick 17174\ntype 3\nclick 17174\n";
+    ComplexTypeEditorRowsSeen probe(FLType::NumberArray, nullptr, u"Supply Value", u"", false, false, false, nullptr);
+    (void)runModal(probe, "click 2\n");
+    ASSERT_GT(probe.rowHeight, 0);
+    const struct {
+        int from;
+        int to;
+        const char* answer;
+    } cases[] = {
+        {0, 2, "2 3 1 "},
+        {2, 0, "3 1 2 "},
+        {1, 1, "1 2 3 "},
+        {0, 7, "1 2 3 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " onto " + std::to_string(c.to));
+        ComplexTypeEditorRowsSeen dialog(FLType::NumberArray, nullptr, u"Supply Value", u"", false, false, false,
+            nullptr);
+        const std::string drag = "press " + probe.rowPoint(c.from) + "\nmove " + probe.rowPoint(c.from) + "\nmove " +
+            probe.rowPoint(c.to) + "\nrelease " + probe.rowPoint(c.to) + "\n";
+        EXPECT_EQ(runModal(dialog, (values + drag + "click 1\n").c_str()), IDOK);
+        EXPECT_EQ(complexTypeShown(dialog.takeResult().get()), c.answer);
+    }
 }
 
 } // namespace

@@ -41,6 +41,7 @@
 #include "tools/lumora/design/SummaryDialog.h"
 #include "tools/lumora/design/SubreportInsertDialog.h"
 #include "tools/lumora/design/SubreportLinksDialog.h"
+#include "tools/lumora/design/SupplyValueDialog.h"
 #include "tools/lumora/design/SetLocationDialog.h"
 #include "tools/lumora/design/FindTextDialog.h"
 #include "tools/lumora/design/PrintDateDialog.h"
@@ -338,6 +339,12 @@ const std::vector<DesignDialog>& DesignDialogs()
             "distinct values read from the report's database under a label naming its value type, with Paste "
             "Data and Close; it prints the number of values and each value, and on Paste Data the one picked",
             true, false, false, false, RunFieldValuesDialog},
+        {"supply-value",
+            "the Supply Value dialog for a value of the formula type --name TYPE (number, currency, boolean, date, "
+            "time, datetime or string, alone or followed by \" range\", \" array\" or \" range array\"): the "
+            "range kind and its bounds, or the list of an array's values with Add, Remove, the two move buttons "
+            "and dragging within the list; on OK it prints the value",
+            false, false, false, false, RunSupplyValueDesignDialog},
         {"section-expert",
             "the section expert on REPORT: its areas and sections in a list (Insert, Delete, Merge and the two "
             "arrows change it) beside the Common page of the chosen entry's options, the Color page of a section's "
