@@ -1,12 +1,17 @@
 #include "designer/experts/FieldBrowseLimits.h"
 
+#include "automation/shared/DBManagerOptions.h"
+
 #include <limits>
+#include <optional>
 
 namespace {
 
-FieldBrowseLimits& processFieldBrowseLimits()
+// The limits a caller set for the process (a command's own, a test's);
+// none until one does.
+std::optional<FieldBrowseLimits>& processFieldBrowseLimits()
 {
-    static FieldBrowseLimits limits;
+    static std::optional<FieldBrowseLimits> limits;
     return limits;
 }
 
@@ -22,14 +27,25 @@ FieldBrowseLimits FieldBrowseLimits::fromOptions(uint32_t maxNBrowseValues, uint
     return limits;
 }
 
-const FieldBrowseLimits& GetFieldBrowseLimits()
+FieldBrowseLimits GetFieldBrowseLimits()
 {
-    return processFieldBrowseLimits();
+    if (processFieldBrowseLimits())
+        return *processFieldBrowseLimits();
+    FieldBrowseLimits limits;
+    // The database options hold the timeout in milliseconds already; a
+    // negative number stored by hand is no limit a person asked for.
+    if (const DBManagerOptions* options = DBManagerOptions::getInstance()) {
+        if (options->maxNBrowseValues >= 0)
+            limits.maxNBrowseValues = static_cast<uint32_t>(options->maxNBrowseValues);
+        if (options->browseTimeout >= 0)
+            limits.browseTimeoutMs = static_cast<uint32_t>(options->browseTimeout);
+    }
+    return limits;
 }
 
-FieldBrowseLimits SetFieldBrowseLimits(const FieldBrowseLimits& limits)
+std::optional<FieldBrowseLimits> SetFieldBrowseLimits(const std::optional<FieldBrowseLimits>& limits)
 {
-    const FieldBrowseLimits before = processFieldBrowseLimits();
+    const std::optional<FieldBrowseLimits> before = processFieldBrowseLimits();
     processFieldBrowseLimits() = limits;
     return before;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // How far a browse of a field's values reads: the database options'
 // "MaxNBrowseValues" (records read, 0 no limit) and "BrowseTimeout"
-// (kept in seconds, used in milliseconds, 0 no limit). The designer's
-// process keeps one set; the option pages and tests change it.
+// (stored in seconds, used in milliseconds, 0 no limit), as the options
+// group holds them now, so that a change on the options pages reaches the
+// next browse. A caller may set the process's own limits instead (a
+// command's options, a test).
 #include <cstdint>
+#include <optional>
 
 struct FieldBrowseLimits {
     static constexpr uint32_t DefaultMaxNBrowseValues = 500;
@@ -17,6 +20,9 @@ struct FieldBrowseLimits {
     static FieldBrowseLimits fromOptions(uint32_t maxNBrowseValues, uint32_t browseTimeoutSeconds);
 };
 
-const FieldBrowseLimits& GetFieldBrowseLimits();
-// Makes `limits` the process's; returns the ones before.
-FieldBrowseLimits SetFieldBrowseLimits(const FieldBrowseLimits& limits);
+// The limits set for the process, else the database options group's,
+// else the defaults.
+FieldBrowseLimits GetFieldBrowseLimits();
+// Makes `limits` the process's (none: the options' again); returns the
+// process's own before, none when it had none.
+std::optional<FieldBrowseLimits> SetFieldBrowseLimits(const std::optional<FieldBrowseLimits>& limits);

@@ -36,7 +36,7 @@ bool browseLimitOption(const CommandArguments& arguments, const char* option, ui
 
 int runBrowse(const CommandArguments& arguments)
 {
-    const FieldBrowseLimits& current = GetFieldBrowseLimits();
+    const FieldBrowseLimits current = GetFieldBrowseLimits();
     uint32_t maxValues = current.maxNBrowseValues;
     uint32_t timeoutSeconds = current.browseTimeoutMs / 1000;
     if (!browseLimitOption(arguments, "--max", maxValues) || !browseLimitOption(arguments, "--timeout", timeoutSeconds))

@@ -5,6 +5,7 @@
 // the window, parameter references first, and a memo's single empty entry.
 #include "designer/experts/FieldValueCollector.h"
 
+#include "automation/shared/DBManagerOptions.h"
 #include "designer/experts/BrowseFieldValues.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/lists/DataValueItem.h"
@@ -27,6 +28,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,56 @@ TEST_F(FieldValueCollectorTest, TheRecordLimitCountsRecordsNotValues)
         EXPECT_EQ(values.texts(), std::vector<std::string>{"Same"}) << c.limit;
         EXPECT_EQ(collector.getRecordsRead(), c.read) << c.limit << " " << c.distinct;
     }
+}
+
+// The database options group's browse values for the test's life, the
+// process's own limits put aside.
+struct FieldValueCollectorOptionLimits {
+    FieldValueCollectorOptionLimits(int32_t records, int32_t milliseconds)
+        : options(DBManagerOptions::getInstance()), ownBefore(SetFieldBrowseLimits(std::nullopt)),
+          recordsBefore(options->maxNBrowseValues), millisecondsBefore(options->browseTimeout)
+    {
+        options->maxNBrowseValues = records;
+        options->browseTimeout = milliseconds;
+    }
+    ~FieldValueCollectorOptionLimits()
+    {
+        options->maxNBrowseValues = recordsBefore;
+        options->browseTimeout = millisecondsBefore;
+        (void)SetFieldBrowseLimits(ownBefore);
+    }
+    FieldValueCollectorOptionLimits(const FieldValueCollectorOptionLimits&) = delete;
+    FieldValueCollectorOptionLimits& operator=(const FieldValueCollectorOptionLimits&) = delete;
+
+    DBManagerOptions* options;
+    std::optional<FieldBrowseLimits> ownBefore;
+    int32_t recordsBefore;
+    int32_t millisecondsBefore;
+};
+
+TEST_F(FieldValueCollectorTest, ABrowseReadsAsFarAsTheDatabaseOptionsSayWhenItStarts)
+{
+    execute("UPDATE customers SET country = 'Same'");
+    ASSERT_NE(DBManagerOptions::getInstance(), nullptr);
+    const struct {
+        int32_t records;
+        uint32_t read;
+    } cases[] = {{7, 7}, {0, 120}, {-3, 120}, {200, 120}};
+    for (const auto& c : cases) {
+        const FieldValueCollectorOptionLimits limits(c.records, 0);
+        // Each collector reads the options as they are when it is made.
+        FieldValueCollector collector(*m_fields, nullptr);
+        FieldValueCollectorItems values;
+        ASSERT_EQ(collector.collect(*field(u"customers.country"), values), 0u);
+        EXPECT_EQ(collector.getRecordsRead(), c.read) << c.records;
+    }
+    const FieldValueCollectorOptionLimits limits(7, 0);
+    const std::optional<FieldBrowseLimits> own = SetFieldBrowseLimits(FieldBrowseLimits::fromOptions(3, 0));
+    FieldValueCollector collector(*m_fields, nullptr);
+    FieldValueCollectorItems values;
+    ASSERT_EQ(collector.collect(*field(u"customers.country"), values), 0u);
+    EXPECT_EQ(collector.getRecordsRead(), 3u) << "limits the process set come before the options'";
+    (void)SetFieldBrowseLimits(own);
 }
 
 TEST_F(FieldValueCollectorTest, TheTimeLimitStopsWithWhatWasRead)

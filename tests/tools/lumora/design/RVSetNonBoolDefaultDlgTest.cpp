@@ -23,6 +23,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ std::vector<std::u16string> nonBoolDefaultValuesFromSqlite(const char* query)
 struct NonBoolDefaultUnlimitedBrowse {
     NonBoolDefaultUnlimitedBrowse() : previous(SetFieldBrowseLimits(FieldBrowseLimits::fromOptions(0, 0))) {}
     ~NonBoolDefaultUnlimitedBrowse() { SetFieldBrowseLimits(previous); }
-    FieldBrowseLimits previous;
+    std::optional<FieldBrowseLimits> previous;
 };
 
 // The browse values the dialog showed when OK was pressed.
