@@ -4,6 +4,7 @@
 #include "automation/shared/ReportViewOptions.h"
 #include "designer/format/TwipsEditExchange.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -29,6 +30,13 @@ int32_t VDesignerOptLayoutPageModel::unitsToTwips(double value, int32_t units)
     return static_cast<int32_t>(std::floor(value * twipsPerUnit(units) + 0.5));
 }
 
+int32_t VDesignerOptLayoutPageModel::gridSizeInTwips() const
+{
+    if (m_loadedGridTwips >= 0 && m_gridSize == twipsToUnits(m_loadedGridTwips, m_units))
+        return m_loadedGridTwips;
+    return std::clamp(unitsToTwips(m_gridSize, m_units), MinimumGridTwips, MaximumGridTwips);
+}
+
 void VDesignerOptLayoutPageModel::loadFromOptions()
 {
     m_units = GetMeasurementUnit() == InchUnits ? InchUnits : CentimetreUnits;
@@ -48,6 +56,7 @@ void VDesignerOptLayoutPageModel::loadFromOptions()
         m_showPageBreaks = view->showPageBreaksInWidePages;
         m_unitText.LoadString(m_units == InchUnits ? InchTextId : CentimetreTextId);
         m_gridSize = twipsToUnits(view->gridSize, m_units);
+        m_loadedGridTwips = view->gridSize;
     }
     if (const NewObjectOptions* objects = NewObjectOptions::getInstance()) {
         m_insertHeadings = objects->insertHeadings;
@@ -83,7 +92,7 @@ void VDesignerOptLayoutPageModel::storeToOptions() const
         view->promptToAddViewer = static_cast<int16_t>(m_promptToAddViewer);
         view->showHiddenSectionInEditWin = static_cast<int16_t>(m_showHiddenSections);
         view->showPageBreaksInWidePages = static_cast<int16_t>(m_showPageBreaks);
-        view->gridSize = unitsToTwips(m_gridSize, m_units);
+        view->gridSize = gridSizeInTwips();
     }
     if (NewObjectOptions* objects = NewObjectOptions::getInstance()) {
         objects->insertHeadings = static_cast<int16_t>(m_insertHeadings);

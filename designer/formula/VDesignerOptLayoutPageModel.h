@@ -25,7 +25,12 @@ public:
     // size; from "NewObject" the two insert flags.
     void loadFromOptions();
     // The reverse; a choice outside 0 to 2 changes neither field option.
+    // The grid keeps its twips while the size shown is the one loaded (0.01
+    // in, shown for 15 twips, would be 14), and is held to 15 to 1440 twips,
+    // since the group reads a smaller size as 120.
     void storeToOptions() const;
+    // The grid size to store, in twips.
+    int32_t gridSizeInTwips() const;
 
     // Twips in the unit, rounded to three decimals.
     static float twipsToUnits(int32_t twips, int32_t units);
@@ -52,4 +57,7 @@ public:
     CString m_unitText;
     int32_t m_units = InchUnits;
     float m_gridSize = 0;
+
+private:
+    int32_t m_loadedGridTwips = -1;
 };
