@@ -1,6 +1,7 @@
 #include "designer/formula/VFileOptFieldPage.h"
 
 #include "designer/format/VFileOptFieldFormatSheet.h"
+#include "platform/user/MessageBox.h"
 
 IMPLEMENT_DYNAMIC(VFileOptFieldPage, CSPropertyPage)
 

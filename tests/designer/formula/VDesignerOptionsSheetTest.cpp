@@ -12,6 +12,7 @@
 #include "automation/shared/SavedDataOptions.h"
 #include "designer/database/VFileOptDatabasePage.h"
 #include "designer/format/VCommonFieldFormatPage.h"
+#include "foundation/module/PEApp.h"
 #include "designer/formula/VDesignerOptLayoutPage.h"
 #include "designer/formula/VFileOptFieldPage.h"
 #include "designer/formula/VFileOptFieldPageModel.h"
@@ -25,6 +26,7 @@
 #include "tests/automation/shared/OptionGroupsFixture.h"
 #include "tests/designer/format/FormatDialogFixture.h"
 
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -178,6 +180,35 @@ TEST_F(VDesignerOptionsSheetTest, TheStartupObjectBoxIsOfferedOnlyWithAViewer)
         IDOK);
     EXPECT_EQ(view->addViewer, 1);
     EXPECT_EQ(view->setViewerStartupPage, 0) << "enabled again with the viewer";
+}
+
+TEST_F(VDesignerOptionsSheetTest, InsideTheDotNetEnvironmentTheCreationOptionsAndTwoViewsAreHidden)
+{
+    std::unique_ptr<PEApp> application;
+    if (!GetTheApp())
+        application = std::make_unique<PEApp>();
+    ASSERT_NE(GetTheApp(), nullptr);
+    const uint16_t previous = GetTheApp()->getWorkingEnvironment();
+    ReportViewOptions* view = ReportViewOptions::getInstance();
+    const std::string clicks = click(VDesignerOptLayoutPage::AddViewerBox)
+        + click(VDesignerOptLayoutPage::PromptToAddViewerBox) + click(VDesignerOptLayoutPage::ShowFieldViewBox)
+        + click(VDesignerOptLayoutPage::ShowHiddenSectionsBox) + click(VDesignerOptLayoutPage::ShowRulersBox)
+        + click(IDOK);
+    const struct {
+        uint16_t environment;
+        int16_t changed;
+    } cases[] = {{lmVS7, 0}, {lmVB, 1}};
+    for (const auto& c : cases) {
+        GetTheApp()->setWorkingEnvironment(c.environment);
+        const ReportViewValues before = *view;
+        ASSERT_EQ(run(LayoutPage, clicks), IDOK);
+        EXPECT_EQ(view->addViewer != before.addViewer, c.changed != 0) << c.environment;
+        EXPECT_EQ(view->promptToAddViewer != before.promptToAddViewer, c.changed != 0);
+        EXPECT_EQ(view->showFieldView != before.showFieldView, c.changed != 0);
+        EXPECT_EQ(view->showHiddenSectionInEditWin != before.showHiddenSectionInEditWin, c.changed != 0);
+        EXPECT_NE(view->showRulerInEditWin, before.showRulerInEditWin) << "the rulers are shown in both";
+    }
+    GetTheApp()->setWorkingEnvironment(previous);
 }
 
 TEST_F(VDesignerOptionsSheetTest, GroupingOnTheServerFollowsTheIndexOption)
