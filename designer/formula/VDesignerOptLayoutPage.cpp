@@ -51,7 +51,8 @@ void VDesignerOptLayoutPage::DoDataExchange(CDataExchange* exchange)
 BOOL VDesignerOptLayoutPage::OnCmdMsg(UINT id, int code)
 {
     if (code == BN_CLICKED && id == AddViewerBox) {
-        ::EnableWindow(GetDlgItem(StartupObjectBox), SendDlgItemMessageW(m_hWnd, AddViewerBox, BM_GETCHECK, 0, 0) == BST_CHECKED);
+        const LRESULT checked = SendDlgItemMessageW(m_hWnd, AddViewerBox, BM_GETCHECK, 0, 0);
+        ::EnableWindow(GetDlgItem(StartupObjectBox), checked == BST_CHECKED);
         return TRUE;
     }
     return CSPropertyPage::OnCmdMsg(id, code);

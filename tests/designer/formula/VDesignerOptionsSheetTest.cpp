@@ -84,7 +84,8 @@ TEST_F(VDesignerOptionsSheetTest, TheSheetShowsItsPagesInOrderWithTheirCaptions)
     const std::vector<CString> expected = {u"Layout", u"Database", u"Reporting", u"Fields", u"Fonts"};
     EXPECT_EQ(sheet.pageCaptions(), expected);
     VDesignerOptionsSheet some(nullptr, {u"VFileOptReportingPage", u"VFileOptEditorPage", u"VDesignerOptLayoutPage"});
-    EXPECT_EQ(some.pageCaptions(), (std::vector<CString>{u"Layout", u"Reporting"})) << "the list's order, unknown names passed over";
+    EXPECT_EQ(some.pageCaptions(), (std::vector<CString>{u"Layout", u"Reporting"}))
+        << "the list's order, unknown names passed over";
     EXPECT_TRUE(sheet.startOnPage(u"Fields"));
     EXPECT_FALSE(sheet.startOnPage(u"Colours"));
 }
@@ -107,7 +108,8 @@ TEST_F(VDesignerOptionsSheetTest, OkKeepsAGridSizeShownAsLoadedAndHoldsATypedOne
         int32_t stored;
         std::string steps;
         int32_t written;
-    } cases[] = {{2, 15, "", 15}, {3, 1439, "", 1439}, {2, 120, typeInto(VDesignerOptLayoutPage::GridSizeEdit, "0.01"), 15},
+    } cases[] = {{2, 15, "", 15}, {3, 1439, "", 1439},
+        {2, 120, typeInto(VDesignerOptLayoutPage::GridSizeEdit, "0.01"), 15},
         {2, 120, typeInto(VDesignerOptLayoutPage::GridSizeEdit, "0.083"), 120},
         {3, 120, typeInto(VDesignerOptLayoutPage::GridSizeEdit, "0.212"), 120}};
     for (const auto& c : cases) {
@@ -168,16 +170,14 @@ TEST_F(VDesignerOptionsSheetTest, TheStartupObjectBoxIsOfferedOnlyWithAViewer)
     ReportViewOptions* view = ReportViewOptions::getInstance();
     view->addViewer = 1;
     view->setViewerStartupPage = 1;
-    ASSERT_EQ(run(LayoutPage, click(VDesignerOptLayoutPage::AddViewerBox) + click(VDesignerOptLayoutPage::StartupObjectBox)
-                      + click(IDOK)),
-        IDOK);
+    const std::string bothBoxes =
+        click(VDesignerOptLayoutPage::AddViewerBox) + click(VDesignerOptLayoutPage::StartupObjectBox);
+    ASSERT_EQ(run(LayoutPage, bothBoxes + click(IDOK)), IDOK);
     EXPECT_EQ(view->addViewer, 0);
     EXPECT_EQ(view->setViewerStartupPage, 1) << "disabled once the viewer box is cleared";
     ASSERT_EQ(run(LayoutPage, click(VDesignerOptLayoutPage::StartupObjectBox) + click(IDOK)), IDOK);
     EXPECT_EQ(view->setViewerStartupPage, 1) << "disabled from the start without a viewer";
-    ASSERT_EQ(run(LayoutPage, click(VDesignerOptLayoutPage::AddViewerBox) + click(VDesignerOptLayoutPage::StartupObjectBox)
-                      + click(IDOK)),
-        IDOK);
+    ASSERT_EQ(run(LayoutPage, bothBoxes + click(IDOK)), IDOK);
     EXPECT_EQ(view->addViewer, 1);
     EXPECT_EQ(view->setViewerStartupPage, 0) << "enabled again with the viewer";
 }
@@ -248,7 +248,8 @@ TEST_F(VDesignerOptionsSheetTest, DatabaseChangesReachTheRegistryAndANewReport)
     DBManagerOptions::getInstance()->caseSensitiveSQLData = 0;
     ASSERT_EQ(run(DatabaseAndReporting, click(VFileOptDatabasePage::ShowDescriptionId)
                       + click(VFileOptDatabasePage::CaseInsensitiveBox) + click(VFileOptDatabasePage::SynonymsBox)
-                      + typeInto(VFileOptDatabasePage::OwnerLikeEdit, "dbo") + click(VFileOptDatabasePage::SortFieldsBox)
+                      + typeInto(VFileOptDatabasePage::OwnerLikeEdit, "dbo")
+                      + click(VFileOptDatabasePage::SortFieldsBox)
                       + click(IDOK)),
         IDOK);
     EXPECT_EQ(DBManagerOptions::getInstance()->fieldSortChanged, 1);
