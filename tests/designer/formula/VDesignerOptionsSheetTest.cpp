@@ -12,6 +12,7 @@
 #include "automation/shared/SavedDataOptions.h"
 #include "designer/database/VFileOptDatabasePage.h"
 #include "designer/format/VCommonFieldFormatPage.h"
+#include "designer/formula/DesignerOptionsDialogs.h"
 #include "foundation/module/PEApp.h"
 #include "designer/formula/VDesignerOptLayoutPage.h"
 #include "designer/formula/VFileOptFieldPage.h"
@@ -88,6 +89,25 @@ TEST_F(VDesignerOptionsSheetTest, TheSheetShowsItsPagesInOrderWithTheirCaptions)
         << "the list's order, unknown names passed over";
     EXPECT_TRUE(sheet.startOnPage(u"Fields"));
     EXPECT_FALSE(sheet.startOnPage(u"Colours"));
+}
+
+TEST_F(VDesignerOptionsSheetTest, TheDesignersOptionsRequestShowsTheSheetAndStoresOnOk)
+{
+    DesignerOptionsSheet asked;
+    asked.pages = {u"VDesignerOptLayoutPage", u"VFileOptSQLPage"};
+    DesignerOptionsDialogs dialogs;
+    InputDriver driver;
+    std::istringstream script(typeInto(VDesignerOptLayoutPage::GridSizeEdit, "0.25") + click(IDOK)
+        + typeInto(VDesignerOptLayoutPage::GridSizeEdit, "0.5") + click(IDCANCEL));
+    std::string error;
+    ASSERT_TRUE(driver.readScript(script, error)) << error;
+    EventSource* previous = SetEventSource(&driver);
+    const int confirmed = dialogs.runOptionsSheet(nullptr, asked);
+    const int cancelled = dialogs.runOptionsSheet(nullptr, asked);
+    SetEventSource(previous);
+    EXPECT_EQ(confirmed, IDOK);
+    EXPECT_EQ(cancelled, IDCANCEL);
+    EXPECT_EQ(ReportViewOptions::getInstance()->gridSize, 360);
 }
 
 TEST_F(VDesignerOptionsSheetTest, TheGridSizeIsShownInTheUnitRoundedToThreeDecimals)
