@@ -956,11 +956,11 @@ void DbTreeCtrl::onOptions()
 {
     CSPropertySheet sheet(OptionsCaptionId, this);
     VFileOptDatabasePage page;
-    page.loadOptions();
+    page.loadFromOptions();
     sheet.AddPage(&page);
     if (sheet.DoModal() != IDOK)
         return;
-    page.applyOptions();
+    page.storeToOptions();
     m_displayMode = static_cast<uint16_t>(page.m_displayMode);
 }
 

@@ -1,5 +1,6 @@
 #include "designer/formula/DesignerOptionsDialogs.h"
 
+#include "designer/formula/VDesignerOptionsSheet.h"
 #include "designer/formula/VFindDialogdsr.h"
 #include "designer/formula/VReportOptionsDialog.h"
 #include "designer/formula/VSetReportDateDialog.h"
@@ -14,6 +15,12 @@ ReportOptionsOutcome DesignerOptionsDialogs::runReportOptionsDialog(HWND parent,
     outcome.verifyDatabase = outcome.changed && dateTimeChanged;
     outcome.invalidateDataSources = outcome.changed && dataChanged;
     return outcome;
+}
+
+int DesignerOptionsDialogs::runOptionsSheet(HWND parent, const DesignerOptionsSheet& sheet)
+{
+    VDesignerOptionsSheet window(CWnd::FromHandle(parent), sheet.pages);
+    return static_cast<int>(window.run());
 }
 
 int DesignerOptionsDialogs::runSetReportDateDialog(VSetReportDateDialogModel& dialog)

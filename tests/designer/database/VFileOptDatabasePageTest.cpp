@@ -105,13 +105,13 @@ TEST_F(VFileOptDatabasePageTest, TheHandlersSetOnlyThePageValueAndLoadingReadsTh
     VFileOptDatabasePage page;
     EXPECT_EQ(page.m_displayMode, -1);
     options->setDisplayDBFieldBy(2);
-    page.loadOptions();
+    page.loadFromOptions();
     EXPECT_EQ(page.m_displayMode, 2);
     page.onShowName();
     EXPECT_EQ(page.m_displayMode, 0);
     EXPECT_EQ(options->displayDBFieldBy, 2) << "not written before the page is left";
     page.onShowDescription();
-    page.applyOptions();
+    page.storeToOptions();
     EXPECT_EQ(options->displayDBFieldBy, 1);
 }
 

@@ -44,6 +44,7 @@
 #include "tools/lumora/design/SupplyValueDialog.h"
 #include "tools/lumora/design/SetLocationDialog.h"
 #include "tools/lumora/design/FindTextDialog.h"
+#include "tools/lumora/design/OptionsSheetDialog.h"
 #include "tools/lumora/design/PrintDateDialog.h"
 #include "tools/lumora/design/ReportOptionsDialog.h"
 #include "tools/lumora/host/HostCommand.h"
@@ -480,6 +481,15 @@ const std::vector<DesignDialog>& DesignDialogs()
             "9999-12-31 in a date picker and a time picker; on OK it prints the choice and the date and time, and "
             "sets them and saves the report when they changed",
             true, false, false, false, RunPrintDateDesignDialog, true},
+        {"options",
+            "the designer's options sheet on the option groups of the registry folder LUMORA_REGISTRY_DIR, opened "
+            "on the page --page names: Layout (field labels, new field titles and group names, the grid in the "
+            "user's unit, the design views, what a new designer creates), Database (tables and fields by name or "
+            "description, the data explorer's lists and LIKE patterns, indexes, grouping on the server and "
+            "verification), Reporting (null conversion, sorting, saved data, subreports and the formula "
+            "language), Fields (the format editor on the default format of each class of value types) and Fonts; "
+            "on OK it prints the chief values and writes the options back, Cancel keeps none",
+            false, false, false, false, RunOptionsSheetDesignDialog, false, true},
         {"find",
             "the design surface's find dialog on REPORT: a text with the texts searched before, match case, whole "
             "words and the direction; Find Next and Mark All select objects in reading order, each selection "
