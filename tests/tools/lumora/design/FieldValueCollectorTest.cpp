@@ -194,6 +194,7 @@ TEST_F(FieldValueCollectorTest, ABrowseReadsAsFarAsTheDatabaseOptionsSayWhenItSt
         const FieldValueCollectorOptionLimits limits(c.records, 0);
         // Each collector reads the options as they are when it is made.
         FieldValueCollector collector(*m_fields, nullptr);
+        collector.setDistinctRows(false);
         FieldValueCollectorItems values;
         ASSERT_EQ(collector.collect(*field(u"customers.country"), values), 0u);
         EXPECT_EQ(collector.getRecordsRead(), c.read) << c.records;
@@ -201,6 +202,7 @@ TEST_F(FieldValueCollectorTest, ABrowseReadsAsFarAsTheDatabaseOptionsSayWhenItSt
     const FieldValueCollectorOptionLimits limits(7, 0);
     const std::optional<FieldBrowseLimits> own = SetFieldBrowseLimits(FieldBrowseLimits::fromOptions(3, 0));
     FieldValueCollector collector(*m_fields, nullptr);
+    collector.setDistinctRows(false);
     FieldValueCollectorItems values;
     ASSERT_EQ(collector.collect(*field(u"customers.country"), values), 0u);
     EXPECT_EQ(collector.getRecordsRead(), 3u) << "limits the process set come before the options'";
