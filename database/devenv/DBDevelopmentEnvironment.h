@@ -20,6 +20,10 @@
 struct CDEIDispatch {
     CString environmentName;
     ComPtr<IDispatch> object;
+
+    // The object, with a reference of the caller's.
+    ComPtr<IDispatch> getDispatch() const { return object; }
+    CString getName() const { return environmentName; }
 };
 
 // Entries of data environments in the order they were added.
@@ -31,6 +35,8 @@ public:
     }
     size_t getSize() const { return m_entries.size(); }
     IDispatch* getAt(size_t index) const { return index < m_entries.size() ? m_entries[index].object.get() : nullptr; }
+    // Entry `index`; none past the end.
+    const CDEIDispatch* getEntry(size_t index) const { return index < m_entries.size() ? &m_entries[index] : nullptr; }
     // The data environment's name of entry `index`; empty past the end.
     CString getEnvironmentNameAt(size_t index) const
     {

@@ -141,6 +141,15 @@ void CSQLParameter::onValueTypeSelected(int32_t index)
 
 bool CSQLParameter::OnOK()
 {
+    // A brace in a name would end or start a mark inside the command's text.
+    if (m_nameControl.Find(u'{') >= 0 || m_nameControl.Find(u'}') >= 0) {
+        CString text;
+        CString caption;
+        text.LoadString(BracedNameText);
+        caption.LoadString(NameTakenCaption);
+        MessageBoxW(nullptr, text, caption, MB_OK);
+        return false;
+    }
     for (int32_t i = 0; i < m_takenNames.getSize(); ++i) {
         if (m_nameControl.CompareNoCase(m_takenNames.getAt(i)) == 0) {
             CString text;

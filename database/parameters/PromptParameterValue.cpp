@@ -25,6 +25,7 @@ bool describe(const DBParameter& parameter, PromptParameterValue& value)
     value.promptText = parameter.getDescription();
     value.valueType = parameter.getValueType();
     value.allowsNull = parameter.allowsNullValue();
+    value.inUse = true;
     const bool isText = value.valueType >= 11 && value.valueType <= 13;
     const uint32_t room = isText ? StringValueRoom : static_cast<uint32_t>(std::max(parameter.getLength(), 16));
     try {

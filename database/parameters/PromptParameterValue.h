@@ -19,6 +19,9 @@ public:
     bool isParameter = true;
     bool allowsNull = false;
     bool hasDefault = false;
+    // The command's text refers to it ("{?name}"); set for a parameter
+    // the database layer reports.
+    bool inUse = false;
     // The default value in the report's representation of the value type
     // (a buffer of the parameter's length, 0x1FFFE bytes for strings), and
     // its text.
