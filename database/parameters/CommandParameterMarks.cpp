@@ -100,13 +100,7 @@ void takeParameterDescriptions(const PromptParameterValueList& described, Prompt
         value.promptText = description.promptText;
         value.valueType = description.valueType;
         value.hasDefault = description.hasDefault;
-        value.defaultText = description.defaultText;
-        // The text with its terminator: what a string default is read
-        // from; the other types convert from the text.
-        const auto* text = reinterpret_cast<const uint8_t*>(description.defaultText.GetString());
-        value.defaultValue.assign(text, text + (description.defaultText.GetLength() + 1) * sizeof(char16_t));
-        if (!value.hasDefault)
-            value.defaultValue.clear();
+        value.setDefaultText(description.defaultText);
     }
 }
 

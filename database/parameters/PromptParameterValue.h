@@ -27,6 +27,11 @@ public:
     // its text.
     std::vector<uint8_t> defaultValue;
     CString defaultText;
+
+    // The default as the text: for a string the buffer holds the whole
+    // text with its terminator, however long; the other types convert from
+    // the text. An empty buffer when there is no default.
+    void setDefaultText(const CString& text);
 };
 
 class PromptParameterValueList : public CSObjectArray {

@@ -73,7 +73,7 @@ int32_t SQLCommandModel::storeParameterDialog(const CSQLParameter& dialog, int32
     value->valueType = valueTypeOfIndex(dialog.m_valueType);
     if (!dialog.m_defaultValue.IsEmpty()) {
         value->hasDefault = true;
-        value->defaultText = dialog.m_defaultValue;
+        value->setDefaultText(dialog.m_defaultValue);
     }
     if (replacing >= 0 && replacing < getListedCount())
         removeListed(replacing);
