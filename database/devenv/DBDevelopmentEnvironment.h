@@ -81,6 +81,11 @@ const DataEnvironmentLists* SetDataEnvironmentLists(const DataEnvironmentLists* 
 [[nodiscard]] uint32_t FindRootCommand(const CDEIDispatchList& commands, const CString& connectionName,
     const CString& commandName, CString& rootName);
 
+// Invokes the member `name` of `object` (resolved by GetIDsOfNames) with
+// the arguments, its value into `result` (initialised first); S_FALSE for
+// no object, else the object's answer.
+HRESULT InvokeDispatchMember(IDispatch* object, const char16_t* name, WORD flags, VARIANT* arguments, UINT count,
+    VARIANT& result);
 // The text of the property `name` of the automation object `object` (a
 // value of another type changed to text); an empty value is the empty text.
 // The object's failure is returned (E_POINTER without an object).

@@ -1,29 +1,8 @@
 #include "database/devenv/DataEnvironmentWalk.h"
 
-#include <string>
-
 namespace {
 
 constexpr const char16_t* DataEnvironmentDesignerId = u"DEDesigner.DataEnvironment";
-
-// Invokes `name` with the arguments; the value into `result`.
-HRESULT invokeNamed(IDispatch* object, const char16_t* name, WORD flags, VARIANT* arguments, UINT count,
-    VARIANT& result)
-{
-    VariantInit(&result);
-    if (!object)
-        return S_FALSE;
-    std::u16string member(name);
-    LPOLESTR names[] = {member.data()};
-    DISPID id = DISPID_UNKNOWN;
-    HRESULT status = object->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
-    if (FAILED(status))
-        return status;
-    DISPPARAMS parameters{};
-    parameters.rgvarg = arguments;
-    parameters.cArgs = count;
-    return object->Invoke(id, IID_NULL, 0, flags, &parameters, &result, nullptr, nullptr);
-}
 
 HRESULT objectOf(VARIANT& value, ComPtr<IDispatch>& object)
 {
@@ -69,7 +48,7 @@ HRESULT readObjectProperty(IDispatch* object, const char16_t* name, ComPtr<IDisp
 {
     value.reset();
     VARIANT result;
-    HRESULT status = invokeNamed(object, name, DISPATCH_PROPERTYGET, nullptr, 0, result);
+    HRESULT status = InvokeDispatchMember(object, name, DISPATCH_PROPERTYGET, nullptr, 0, result);
     if (status != S_OK) {
         VariantClear(&result);
         return FAILED(status) ? status : E_POINTER;
@@ -81,7 +60,7 @@ HRESULT readNumberProperty(IDispatch* object, const char16_t* name, LONG& value)
 {
     value = 0;
     VARIANT result;
-    HRESULT status = invokeNamed(object, name, DISPATCH_PROPERTYGET, nullptr, 0, result);
+    HRESULT status = InvokeDispatchMember(object, name, DISPATCH_PROPERTYGET, nullptr, 0, result);
     if (status == S_OK && result.vt != VT_I4)
         status = VariantChangeType(&result, &result, 0, VT_I4);
     if (status == S_OK)
@@ -98,7 +77,7 @@ HRESULT readItem(IDispatch* collection, LONG index, bool asMethod, ComPtr<IDispa
     argument.vt = VT_I4;
     argument.lVal = index;
     VARIANT result;
-    const HRESULT status = invokeNamed(collection, u"Item", asMethod ? DISPATCH_METHOD : DISPATCH_PROPERTYGET,
+    const HRESULT status = InvokeDispatchMember(collection, u"Item", asMethod ? DISPATCH_METHOD : DISPATCH_PROPERTYGET,
         &argument, 1, result);
     if (status != S_OK) {
         VariantClear(&result);

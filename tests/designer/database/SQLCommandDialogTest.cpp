@@ -7,11 +7,14 @@
 
 #include "database/dialogs/CSQLParameter.h"
 #include "database/parameters/CommandParameterMarks.h"
+#include "database/queryfiles/QueryFileDialogs.h"
+#include "designer/database/chooseQueryDialog.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "tests/designer/format/FormatDialogFixture.h"
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -201,6 +204,41 @@ TEST(SQLCommandDialogTest, ANameHoldingABraceIsRefused)
     EXPECT_EQ(formatdialogtest::ShownMessageTexts(),
         (std::vector<std::u16string>{u"A parameter name cannot hold \"{\" or \"}\"."}));
     EXPECT_EQ(namesOf(dialog.getParameters()), (std::vector<std::string>{"a"}));
+}
+
+// What the designer installs for the database layer's command edits:
+// this dialog, add mode for a new command and modify mode for a report's.
+TEST(SQLCommandDialogTest, TheDatabaseLayersCommandEditsOpenIt)
+{
+    FormatDialogResources resources;
+    InstallChooseQueryDialog();
+    const struct {
+        int32_t mode;
+        const char* steps;
+        bool confirmed;
+        const char16_t* text;
+    } cases[] = {
+        {QueryFileDialogs::EditCommandMode, "click 1006\nkey Control+End\ntype  WHERE a = {?p}\nclick 1\n", true,
+            u"SELECT a\r\nFROM t WHERE a = {?p}"},
+        {QueryFileDialogs::EditCommandMode, "click 1006\nkey Control+End\ntype  WHERE a = 1\nclick 2\n", false,
+            u"SELECT a\nFROM t"},
+        {QueryFileDialogs::NewCommandMode, "click 1006\nkey Control+Home\nkey Control+Shift+End\ntype SELECT 1\n"
+                                           "click 1\n",
+            true, u"SELECT 1"},
+    };
+    for (const auto& each : cases) {
+        InputDriver driver;
+        std::istringstream script(each.steps);
+        std::string error;
+        ASSERT_TRUE(driver.readScript(script, error)) << error;
+        EventSource* previous = SetEventSource(&driver);
+        CString text = u"SELECT a\nFROM t";
+        const bool confirmed = GetQueryFileDialogs().editCommand(nullptr, each.mode, text);
+        SetEventSource(previous);
+        EXPECT_EQ(confirmed, each.confirmed) << each.steps;
+        EXPECT_EQ(text, each.text) << each.steps;
+    }
+    InstallQueryFileDialogs(nullptr);
 }
 
 TEST(SQLCommandDialogTest, LineFeedsBecomeLineBreaksOnlyWithoutAny)
