@@ -10,6 +10,7 @@
 #include "database/interface/DBDataInterface.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "database/tables/DBTableProperties.h"
+#include "designer/database/ReportCommand.h"
 #include "designer/database/SQLCommandDialog.h"
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQETable.h"
@@ -21,10 +22,8 @@
 namespace {
 
 constexpr uint32_t ReportUserCancelled = 14597;
-constexpr uint32_t ReportCommandNameId = 20549;
 constexpr uint32_t ReportEnvironmentErrorId = 45569;
 constexpr uint32_t ReportEnvironmentCaptionId = 45568;
-constexpr int32_t ReportCommandKind = 7;
 
 // The SQL command dialog in add mode, its repository option hidden: the
 // text and the parameters it refers to on OK.
@@ -214,16 +213,11 @@ bool DbTreeCtrl::createCommand(DbItem& item, ComPtr<IQETable>& command, ComPtr<I
     // No outside query builder is offered here: the command's text is asked
     // for until it makes a command or the user cancels. The dialog shows
     // again what was typed and the parameters the text referred to.
-    DBDatabaseConnection wrapper(m_dataInterface, connection.get());
     CString sql;
     PromptParameterValueList parameters;
-    while (runner ? runner(this, *connection, sql, parameters) : runSqlCommandDialog(this, sql, parameters)) {
-        DBTableProperties properties;
-        properties.kind = ReportCommandKind;
-        const CString base = reportLoaded(ReportCommandNameId);
-        properties.alias = m_dataInterface ? m_dataInterface->makeUniqueTableAlias(base) : base;
-        properties.commandText = sql;
-        const uint32_t status = wrapper.addCommand(properties, command, &parameters);
+    while (m_dataInterface
+        && (runner ? runner(this, *connection, sql, parameters) : runSqlCommandDialog(this, sql, parameters))) {
+        const uint32_t status = MakeReportCommand(*m_dataInterface, *connection, sql, parameters, command);
         if (status == 0 && command)
             return true;
         if (status != ReportUserCancelled)
@@ -238,11 +232,7 @@ void DbTreeCtrl::addCommandToReport(DbItem& item)
     ComPtr<IQEConnection> connection;
     if (!m_dataInterface || !createCommand(item, command, connection))
         return;
-    DBDataInterface::ReportTableOptions options;
-    options.copyTable = false;
-    options.askAboutDuplicate = false;
-    int32_t addedAt = -1;
-    const uint32_t status = m_dataInterface->addReportTable(command.get(), options, nullptr, addedAt);
+    const uint32_t status = AddReportCommand(*m_dataInterface, *command);
     if (status != 0) {
         if (status != ReportUserCancelled)
             ShowError(status, m_hWnd);

@@ -1,8 +1,7 @@
 #include "tools/lumora/design/SQLCommandDesignDialog.h"
 
-#include "database/connections/DBDatabaseConnection.h"
 #include "database/interface/DBDataInterface.h"
-#include "database/tables/DBTableProperties.h"
+#include "designer/database/ReportCommand.h"
 #include "designer/database/SQLCommandDialog.h"
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQETable.h"
@@ -18,9 +17,6 @@
 #include <string>
 
 namespace {
-
-// The kind of a command table.
-constexpr int32_t CommandTableKind = 7;
 
 const char* valueTypeName(int32_t valueType)
 {
@@ -69,24 +65,19 @@ int RunSQLCommandDesignDialog(const DesignContext& context, HeadlessDesignSessio
             + valueTypeName(parameter.valueType) + ") " + TerminalSafe(parameter.promptText.ToUtf8())
             + (parameter.hasDefault ? " = " + TerminalSafe(parameter.defaultText.ToUtf8()) : std::string()));
     }
-    DBTableProperties properties;
-    properties.kind = CommandTableKind;
-    properties.alias = data->makeUniqueTableAlias(u"Command");
-    properties.commandText = dialog.getCommandText();
-    DBDatabaseConnection wrapper(data, connection.get());
     ComPtr<IQETable> command;
-    uint32_t status = wrapper.addCommand(properties, command, &parameters);
-    DBDataInterface::ReportTableOptions options;
-    options.copyTable = false;
-    options.askAboutDuplicate = false;
-    int32_t addedAt = -1;
+    uint32_t status = MakeReportCommand(*data, *connection, dialog.getCommandText(), parameters, command);
     if (status == Status::Ok)
-        status = command ? data->addReportTable(command.get(), options, nullptr, addedAt) : Status::NotSupported;
+        status = command ? AddReportCommand(*data, *command) : Status::NotSupported;
+    BSTR alias = nullptr;
+    if (status == Status::Ok && FAILED(command->getAlias(&alias)))
+        status = Status::NotSupported;
     if (status != Status::Ok) {
         ReportHostFailure("the command", status, NothingSaved);
         return 1;
     }
-    outcome.chosen.push_back("added: " + TerminalSafe(properties.alias.ToUtf8()));
+    outcome.chosen.push_back("added: " + TerminalSafe(CString(alias ? alias : u"").ToUtf8()));
+    SysFreeString(alias);
     outcome.changed = true;
     return 0;
 }
