@@ -6,7 +6,6 @@
 #include "database/tables/DBTableProperties.h"
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQETable.h"
-#include "foundation/strings/CSString.h"
 
 namespace {
 
@@ -20,8 +19,9 @@ uint32_t MakeReportCommand(DBDataInterface& data, IQEConnection& connection, con
 {
     DBTableProperties properties;
     properties.kind = CommandTableKind;
-    CSString base;
-    properties.alias = data.makeUniqueTableAlias(base.loadStringSafe(CommandNameId) ? CString(base) : CString());
+    CString base;
+    base.LoadString(CommandNameId);
+    properties.alias = data.makeUniqueTableAlias(base);
     properties.commandText = sql;
     DBDatabaseConnection wrapper(&data, &connection);
     return wrapper.addCommand(properties, command, &parameters);
