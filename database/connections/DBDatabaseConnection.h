@@ -14,6 +14,7 @@ class DBDataInterface;
 class DBDatabaseTable;
 class DBServerFunctionCategoryList;
 class DBTableProperties;
+class PromptParameterValueList;
 
 class DBDatabaseConnection : public CSObject {
     DECLARE_DYNAMIC(DBDatabaseConnection)
@@ -137,7 +138,10 @@ public:
     [[nodiscard]] uint32_t getServerFunctionCategories(DBServerFunctionCategoryList& list) const;
     [[nodiscard]] uint32_t addDataObjectTable(const DBTableProperties& source, ComPtr<IQETable>* table);
     [[nodiscard]] uint32_t addCommandTable(const DBTableProperties& command, bool storeText, ComPtr<IQETable>& table);
-    [[nodiscard]] uint32_t addCommand(const DBTableProperties& command, ComPtr<IQETable>& table);
+    // `described`: the user's descriptions of the command's parameters
+    // (prompting text, value type, default), taken over by name.
+    [[nodiscard]] uint32_t addCommand(const DBTableProperties& command, ComPtr<IQETable>& table,
+        const PromptParameterValueList* described = nullptr);
     // The stored query object of a query-file connection; left as it was
     // when none can be rebuilt.
     [[nodiscard]] uint32_t getQueryObject(ComPtr<IQEQueryFile>& queryObject) const;

@@ -7,6 +7,7 @@
 #include "database/interface/DBDataInterface.h"
 #include "database/lists/DBConversions.h"
 #include "database/lists/DBDefinitionLists.h"
+#include "database/parameters/CommandParameterMarks.h"
 #include "database/parameters/PromptParameterValue.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "database/tables/DBTableProperties.h"
@@ -135,7 +136,8 @@ uint32_t DBDatabaseConnection::addCommandTable(const DBTableProperties& command,
     return Status::Ok;
 }
 
-uint32_t DBDatabaseConnection::addCommand(const DBTableProperties& command, ComPtr<IQETable>& table)
+uint32_t DBDatabaseConnection::addCommand(const DBTableProperties& command, ComPtr<IQETable>& table,
+    const PromptParameterValueList* described)
 {
     PromptParameterValueList values;
     if (!m_owner)
@@ -153,6 +155,8 @@ uint32_t DBDatabaseConnection::addCommand(const DBTableProperties& command, ComP
     if (!parameters.isEmpty())
         if (const uint32_t status = BuildPromptParameterValues(parameters, values))
             return status;
+    if (described)
+        takeParameterDescriptions(*described, values);
     const uint32_t status = m_owner->finishCommandTable(table.get(), values, 1, CString());
     DeletePromptParameterValues(values);
     return status;

@@ -19,21 +19,31 @@ uint32_t propertyFailure(HRESULT result)
 
 } // namespace
 
+HRESULT InvokeDispatchMember(IDispatch* object, const char16_t* name, WORD flags, VARIANT* arguments, UINT count,
+    VARIANT& result)
+{
+    VariantInit(&result);
+    if (!object)
+        return S_FALSE;
+    std::u16string member(name);
+    LPOLESTR names[] = {member.data()};
+    DISPID id = DISPID_UNKNOWN;
+    const HRESULT found = object->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
+    if (FAILED(found))
+        return found;
+    DISPPARAMS parameters{};
+    parameters.rgvarg = arguments;
+    parameters.cArgs = count;
+    return object->Invoke(id, IID_NULL, 0, flags, &parameters, &result, nullptr, nullptr);
+}
+
 HRESULT ReadDispatchTextProperty(IDispatch* object, const char16_t* name, CString& text)
 {
     text.Empty();
     if (!object)
         return E_POINTER;
-    std::u16string member(name);
-    LPOLESTR names[] = {member.data()};
-    DISPID id = DISPID_UNKNOWN;
-    HRESULT result = object->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
-    if (FAILED(result))
-        return result;
-    DISPPARAMS none{};
     VARIANT value;
-    VariantInit(&value);
-    result = object->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &value, nullptr, nullptr);
+    HRESULT result = InvokeDispatchMember(object, name, DISPATCH_PROPERTYGET, nullptr, 0, value);
     if (SUCCEEDED(result) && value.vt != VT_BSTR && value.vt != VT_EMPTY && value.vt != VT_NULL)
         result = VariantChangeType(&value, &value, 0, VT_BSTR);
     if (SUCCEEDED(result) && value.vt == VT_BSTR && value.bstrVal)

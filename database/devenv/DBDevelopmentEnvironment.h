@@ -20,6 +20,10 @@
 struct CDEIDispatch {
     CString environmentName;
     ComPtr<IDispatch> object;
+
+    // The object, with a reference of the caller's.
+    ComPtr<IDispatch> getDispatch() const { return object; }
+    CString getName() const { return environmentName; }
 };
 
 // Entries of data environments in the order they were added.
@@ -31,6 +35,8 @@ public:
     }
     size_t getSize() const { return m_entries.size(); }
     IDispatch* getAt(size_t index) const { return index < m_entries.size() ? m_entries[index].object.get() : nullptr; }
+    // Entry `index`; none past the end.
+    const CDEIDispatch* getEntry(size_t index) const { return index < m_entries.size() ? &m_entries[index] : nullptr; }
     // The data environment's name of entry `index`; empty past the end.
     CString getEnvironmentNameAt(size_t index) const
     {
@@ -75,6 +81,11 @@ const DataEnvironmentLists* SetDataEnvironmentLists(const DataEnvironmentLists* 
 [[nodiscard]] uint32_t FindRootCommand(const CDEIDispatchList& commands, const CString& connectionName,
     const CString& commandName, CString& rootName);
 
+// Invokes the member `name` of `object` (resolved by GetIDsOfNames) with
+// the arguments, its value into `result` (initialised first); S_FALSE for
+// no object, else the object's answer.
+HRESULT InvokeDispatchMember(IDispatch* object, const char16_t* name, WORD flags, VARIANT* arguments, UINT count,
+    VARIANT& result);
 // The text of the property `name` of the automation object `object` (a
 // value of another type changed to text); an empty value is the empty text.
 // The object's failure is returned (E_POINTER without an object).

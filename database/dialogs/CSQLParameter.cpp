@@ -141,15 +141,20 @@ void CSQLParameter::onValueTypeSelected(int32_t index)
 
 bool CSQLParameter::OnOK()
 {
+    const auto refuse = [](uint32_t textId) {
+        CString text;
+        CString caption;
+        text.LoadString(textId);
+        caption.LoadString(NameTakenCaption);
+        MessageBoxW(nullptr, text, caption, MB_OK);
+        return false;
+    };
+    // A brace in a name would end or start a mark inside the command's text.
+    if (m_nameControl.Find(u'{') >= 0 || m_nameControl.Find(u'}') >= 0)
+        return refuse(BracedNameText);
     for (int32_t i = 0; i < m_takenNames.getSize(); ++i) {
-        if (m_nameControl.CompareNoCase(m_takenNames.getAt(i)) == 0) {
-            CString text;
-            CString caption;
-            text.LoadString(NameTakenText);
-            caption.LoadString(NameTakenCaption);
-            MessageBoxW(nullptr, text, caption, MB_OK);
-            return false;
-        }
+        if (m_nameControl.CompareNoCase(m_takenNames.getAt(i)) == 0)
+            return refuse(NameTakenText);
     }
     m_valueType = m_selectedValueType;
     DoDataExchange();

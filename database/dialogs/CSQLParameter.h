@@ -25,6 +25,8 @@ public:
     // caption.
     static constexpr uint32_t NameTakenText = 20412;
     static constexpr uint32_t NameTakenCaption = 20413;
+    // "A parameter name cannot hold "{" or "}"." under the same caption.
+    static constexpr uint32_t BracedNameText = 20415;
 
     // The clock the date defaults read; the current time unless a test sets
     // one.
@@ -50,9 +52,9 @@ public:
     // The value-type list's selection changed: its default value replaces
     // the default value control's text and the focus goes there.
     void onValueTypeSelected(int32_t index);
-    // OK pressed: a name equal to a taken one (ignoring case) is refused
-    // with a message box and the dialog stays open (false); else the
-    // controls go into the fields and it closes (true).
+    // OK pressed: a name holding a brace, or equal to a taken one (ignoring
+    // case), is refused with a message box and the dialog stays open
+    // (false); else the controls go into the fields and it closes (true).
     bool OnOK();
     // The text typed into one of the three edit controls.
     void setControlText(int32_t control, const CString& text);

@@ -15,6 +15,16 @@
 IMPLEMENT_DYNAMIC(PromptParameterValue, CSObject)
 IMPLEMENT_DYNAMIC(PromptParameterValueList, CSObjectArray)
 
+void PromptParameterValue::setDefaultText(const CString& text)
+{
+    defaultText = text;
+    const auto* units = reinterpret_cast<const uint8_t*>(defaultText.GetString());
+    if (hasDefault)
+        defaultValue.assign(units, units + (defaultText.GetLength() + 1) * sizeof(char16_t));
+    else
+        defaultValue.clear();
+}
+
 namespace {
 
 constexpr uint32_t StringValueRoom = 0x1FFFE;
@@ -25,6 +35,7 @@ bool describe(const DBParameter& parameter, PromptParameterValue& value)
     value.promptText = parameter.getDescription();
     value.valueType = parameter.getValueType();
     value.allowsNull = parameter.allowsNullValue();
+    value.inUse = true;
     const bool isText = value.valueType >= 11 && value.valueType <= 13;
     const uint32_t room = isText ? StringValueRoom : static_cast<uint32_t>(std::max(parameter.getLength(), 16));
     try {
@@ -43,6 +54,14 @@ bool describe(const DBParameter& parameter, PromptParameterValue& value)
     ScopedVariant text;
     if (SUCCEEDED(VariantChangeType(text.ptr(), defaultVariant.ptr(), 0, VT_BSTR)) && text.get().bstrVal)
         value.defaultText = CString(text.get().bstrVal, static_cast<int>(SysStringLen(text.get().bstrVal)));
+    // A string longer than the buffer is kept whole, from its text.
+    if (isText && static_cast<size_t>(value.defaultText.GetLength() + 1) * sizeof(char16_t) > room) {
+        try {
+            value.setDefaultText(value.defaultText);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
     return true;
 }
 

@@ -19,11 +19,19 @@ public:
     bool isParameter = true;
     bool allowsNull = false;
     bool hasDefault = false;
+    // The command's text refers to it ("{?name}"); set for a parameter
+    // the database layer reports.
+    bool inUse = false;
     // The default value in the report's representation of the value type
     // (a buffer of the parameter's length, 0x1FFFE bytes for strings), and
     // its text.
     std::vector<uint8_t> defaultValue;
     CString defaultText;
+
+    // The default as the text: for a string the buffer holds the whole
+    // text with its terminator, however long; the other types convert from
+    // the text. An empty buffer when there is no default.
+    void setDefaultText(const CString& text);
 };
 
 class PromptParameterValueList : public CSObjectArray {

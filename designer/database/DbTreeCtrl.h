@@ -27,6 +27,7 @@
 class CDEIDispatchList;
 class DBDataInterface;
 class DbItem;
+class PromptParameterValueList;
 struct IQECollection;
 struct IQEConnection;
 struct IQETable;
@@ -194,9 +195,11 @@ public:
     // installs it; none shows nothing.
     using PropertiesRunner = std::function<void(CWnd* parent, DbItem& item)>;
     static PropertiesRunner setPropertiesRunner(PropertiesRunner runner);
-    // What asks for a new command's SQL text on a connection (the SQL
-    // command dialog once a host installs it); none, or false: cancelled.
-    using SqlCommandRunner = std::function<bool(CWnd* parent, IQEConnection& connection, CString& sql)>;
+    // What asks for a new command's SQL text and the descriptions of its
+    // "{?name}" parameters on a connection; false: cancelled. None
+    // installed: the SQL command dialog.
+    using SqlCommandRunner = std::function<bool(CWnd* parent, IQEConnection& connection, CString& sql,
+        PromptParameterValueList& parameters)>;
     static SqlCommandRunner setSqlCommandRunner(SqlCommandRunner runner);
 
     // Connections (DbTreeCtrlConnections.cpp).

@@ -3,12 +3,15 @@
 #include "designer/database/DbTreeCtrl.h"
 
 #include "database/connections/DBDatabaseConnection.h"
+#include "database/parameters/CommandParameterMarks.h"
 #include "database/devenv/DBDevelopmentEnvironment.h"
 #include "database/engine/QEFailures.h"
 #include "database/explorer/DbItem.h"
 #include "database/interface/DBDataInterface.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "database/tables/DBTableProperties.h"
+#include "designer/database/ReportCommand.h"
+#include "designer/database/SQLCommandDialog.h"
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQETable.h"
 #include "engines/queryengine/QueryEngineIds.h"
@@ -19,10 +22,22 @@
 namespace {
 
 constexpr uint32_t ReportUserCancelled = 14597;
-constexpr uint32_t ReportCommandNameId = 20549;
 constexpr uint32_t ReportEnvironmentErrorId = 45569;
 constexpr uint32_t ReportEnvironmentCaptionId = 45568;
-constexpr int32_t ReportCommandKind = 7;
+
+// The SQL command dialog in add mode, its repository option hidden: the
+// text and the parameters it refers to on OK.
+bool runSqlCommandDialog(CWnd* parent, CString& sql, PromptParameterValueList& parameters)
+{
+    SQLCommandDialog dialog(parent, SQLCommandModel::AddMode, true);
+    dialog.setCommandText(sql);
+    (void)copyParameterList(parameters, dialog.getParameters());
+    deleteAllParameters(parameters);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    sql = dialog.getCommandText();
+    return copyParameterList(dialog.getParameters(), parameters) == 0;
+}
 
 DbTreeCtrl::SqlCommandRunner& reportSqlCommandRunner()
 {
@@ -196,16 +211,13 @@ bool DbTreeCtrl::createCommand(DbItem& item, ComPtr<IQETable>& command, ComPtr<I
         return false;
     const SqlCommandRunner& runner = reportSqlCommandRunner();
     // No outside query builder is offered here: the command's text is asked
-    // for until it makes a command or the user cancels.
-    DBDatabaseConnection wrapper(m_dataInterface, connection.get());
+    // for until it makes a command or the user cancels. The dialog shows
+    // again what was typed and the parameters the text referred to.
     CString sql;
-    while (runner && runner(this, *connection, sql)) {
-        DBTableProperties properties;
-        properties.kind = ReportCommandKind;
-        const CString base = reportLoaded(ReportCommandNameId);
-        properties.alias = m_dataInterface ? m_dataInterface->makeUniqueTableAlias(base) : base;
-        properties.commandText = sql;
-        const uint32_t status = wrapper.addCommand(properties, command);
+    PromptParameterValueList parameters;
+    while (m_dataInterface
+        && (runner ? runner(this, *connection, sql, parameters) : runSqlCommandDialog(this, sql, parameters))) {
+        const uint32_t status = MakeReportCommand(*m_dataInterface, *connection, sql, parameters, command);
         if (status == 0 && command)
             return true;
         if (status != ReportUserCancelled)
@@ -220,11 +232,7 @@ void DbTreeCtrl::addCommandToReport(DbItem& item)
     ComPtr<IQEConnection> connection;
     if (!m_dataInterface || !createCommand(item, command, connection))
         return;
-    DBDataInterface::ReportTableOptions options;
-    options.copyTable = false;
-    options.askAboutDuplicate = false;
-    int32_t addedAt = -1;
-    const uint32_t status = m_dataInterface->addReportTable(command.get(), options, nullptr, addedAt);
+    const uint32_t status = AddReportCommand(*m_dataInterface, *command);
     if (status != 0) {
         if (status != ReportUserCancelled)
             ShowError(status, m_hWnd);

@@ -2,6 +2,7 @@
 
 #include "database/queryfiles/QueryFileDialogs.h"
 #include "designer/database/PromptValueText.h"
+#include "designer/database/SQLCommandDialog.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/FileHelpers.h"
 #include "platform/controls/ControlMessages.h"
@@ -31,6 +32,18 @@ public:
         }
         chosen = path;
         useSavedProperties = useCached;
+    }
+    // The SQL command dialog: a new command in add mode, a report's command
+    // in modify mode; the parameters follow from the text's marks.
+    bool editCommand(HWND, int32_t mode, CString& text) override
+    {
+        const int32_t shown = mode == NewCommandMode ? SQLCommandModel::AddMode : SQLCommandModel::ModifyMode;
+        SQLCommandDialog dialog(nullptr, shown, true);
+        dialog.setCommandText(text);
+        if (dialog.DoModal() != IDOK)
+            return false;
+        text = dialog.getCommandText();
+        return true;
     }
 };
 

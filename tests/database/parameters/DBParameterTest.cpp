@@ -161,4 +161,30 @@ TEST_F(DBParameterTest, PromptDescriptionsCarryTheDefaultValueAndItsText)
     EXPECT_TRUE(values.isEmpty());
 }
 
+TEST_F(DBParameterTest, AStringDefaultLongerThanTheBufferIsReadWhole)
+{
+    const struct {
+        size_t length;
+    } cases[] = {{70000}, {65534}, {3}};
+    for (const auto& each : cases) {
+        const std::u16string text(each.length, u'x');
+        MemoryParameter* parameter = m_procedure->addParameter(u"@Note", 11, QEParameterInput);
+        VARIANT value;
+        VariantInit(&value);
+        value.vt = VT_BSTR;
+        value.bstrVal = SysAllocStringLen(text.c_str(), static_cast<UINT>(text.size()));
+        parameter->setDefaultValue(value);
+        VariantClear(&value);
+        DBParameterList parameters;
+        ASSERT_EQ(DBDatabaseTable(nullptr, m_procedure).getParameters(parameters, true), 0u);
+        PromptParameterValueList values;
+        ASSERT_EQ(BuildPromptParameterValues(parameters, values), 0u);
+        const PromptParameterValue& read = *values.getValue(values.getSize() - 1);
+        ASSERT_TRUE(read.hasDefault) << each.length;
+        EXPECT_EQ(read.defaultText.GetLength(), static_cast<int>(each.length));
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(read.defaultValue.data())), text) << each.length;
+        EXPECT_TRUE(read.inUse);
+    }
+}
+
 } // namespace

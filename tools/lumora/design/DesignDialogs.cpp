@@ -15,6 +15,7 @@
 #include "tools/lumora/design/DocumentPropertiesDialog.h"
 #include "tools/lumora/design/FieldValuesDialog.h"
 #include "tools/lumora/design/CssClassDialog.h"
+#include "tools/lumora/design/DataSourceDefaultsDialog.h"
 #include "tools/lumora/design/FontColourDialog.h"
 #include "tools/lumora/design/FormulaWorkshopDialog.h"
 #include "tools/lumora/design/GalleryDialog.h"
@@ -38,6 +39,7 @@
 #include "tools/lumora/design/RunningTotalDialog.h"
 #include "tools/lumora/design/SectionExpertDialog.h"
 #include "tools/lumora/design/SelectExpertDialog.h"
+#include "tools/lumora/design/SQLCommandDesignDialog.h"
 #include "tools/lumora/design/SummaryDialog.h"
 #include "tools/lumora/design/SubreportInsertDialog.h"
 #include "tools/lumora/design/SubreportLinksDialog.h"
@@ -501,6 +503,19 @@ const std::vector<DesignDialog>& DesignDialogs()
             "Delete and each save are undoable commands; after it closes it prints the report formulas, the "
             "number of commands it ran and the undo step, and saves the report when it changed",
             true, false, false, false, RunFormulaWorkshopDialog, true},
+        {"sql-command",
+            "the SQL command dialog of the explorer's Add Command on REPORT over the SQLite file --file names: the "
+            "command's SQL text and its {?name} parameters (Create, Modify and Remove through the Command "
+            "Parameter dialog, a double click writing a parameter's mark); on OK it prints the text and the "
+            "parameters it refers to, adds the command with its parameters bound, never written into the text, "
+            "and saves the report",
+            true, false, false, false, RunSQLCommandDesignDialog, true},
+        {"datasource-defaults",
+            "the options' Data Source Defaults page: the folder the database file dialogs start in (Browse) and "
+            "the filter of database file names (--file FOLDER: the folder they last used); on OK it prints the "
+            "data directory, the filter and the folder the dialogs start in, a directory changed other than in "
+            "letter case replacing the last used one; nothing is written to the registry",
+            false, false, false, false, RunDataSourceDefaultsDialog},
     };
     return dialogs;
 }

@@ -10,9 +10,9 @@
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/base/Utf.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "tools/lumora/design/DatabaseFileConnection.h"
 #include "tools/lumora/design/DesignDialogs.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
@@ -49,11 +49,8 @@ public:
         const auto source = ComPtr<IQEConnectionManagerSource>::query(engine.get(), IID_IQEConnectionManagerSource);
         ComPtr<IQEConnectionManager> manager;
         ComPtr<IQEConnection> connection;
-        if (!source || FAILED(source->getConnectionManager(manager.out())) || !manager ||
-            FAILED(engine->newConnection(connection.out())) || !connection)
-            return false;
-        const std::u16string text = u"Database={" + FromUtf8(database) + u"}";
-        if (FAILED(connection->putConnectionText(text.c_str())) || FAILED(connection->connect(QEConnectNormal)))
+        if (!source || FAILED(source->getConnectionManager(manager.out())) || !manager
+            || !OpenDatabaseFileConnection(data, database, connection))
             return false;
         VARIANT wrapped;
         VariantInit(&wrapped);
