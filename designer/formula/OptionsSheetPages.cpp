@@ -1,6 +1,7 @@
 #include "designer/formula/OptionsSheetPages.h"
 
 #include "designer/database/VFileOptDatabasePage.h"
+#include "designer/database/VFileOptSQLPage.h"
 #include "designer/format/VFileOptFontPage.h"
 #include "designer/formula/VDesignerOptLayoutPage.h"
 #include "designer/formula/VFileOptFieldPage.h"
@@ -11,6 +12,7 @@ const std::vector<OptionsSheetPageEntry>& OptionsSheetPageEntries()
     static const std::vector<OptionsSheetPageEntry> entries = {
         {u"VDesignerOptLayoutPage", MakeOptionsSheetPage<VDesignerOptLayoutPage>},
         {u"VFileOptDatabasePage", MakeOptionsSheetPage<VFileOptDatabasePage>},
+        {u"VFileOptSQLPage", MakeOptionsSheetPage<VFileOptSQLPage, &VFileOptSQLPage::load, &VFileOptSQLPage::save>},
         {u"VFileOptReportingPage", MakeOptionsSheetPage<VFileOptReportingPage>},
         {u"VFileOptFieldPage", MakeOptionsSheetPage<VFileOptFieldPage>},
         {u"VFileOptFontPage", MakeOptionsSheetPage<VFileOptFontPage, &VFileOptFontPage::loadFromOptions,
