@@ -13,6 +13,28 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+// A wrapped line below the control's last shown row would hide its words:
+// the last row keeps the rest of its paragraph on one line instead, cut at
+// the edge as an unwrapped static's text is (a label made a little narrow
+// for its font still shows its start). A row counts as shown when no more
+// than its descent falls below the bottom.
+void keepWrappedTextShown(std::u16string_view text, std::vector<WrappedLine>& lines, int height)
+{
+    const size_t rows = static_cast<size_t>(std::max(1, (height + 4) / ControlLineHeight));
+    if (lines.size() <= rows)
+        return;
+    WrappedLine& last = lines[rows - 1];
+    size_t end = last.start + last.length;
+    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+        ++end;
+    last.length = end - last.start;
+    lines.resize(rows);
+}
+
+} // namespace
+
 LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (LRESULT answer = 0; StaticBitmapMessage(window, message, wParam, lParam, answer))
@@ -42,12 +64,10 @@ LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         }
         // The aligned kinds wrap at words within the control; the others
         // break only where the text does.
-        int width = -1;
-        if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT) {
-            RECT client{};
-            GetClientRect(window, &client);
-            width = std::max(0, static_cast<int>(client.right - client.left) - 2 * ControlTextInset);
-        }
+        const bool wraps = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT;
+        RECT client{};
+        GetClientRect(window, &client);
+        const int width = wraps ? std::max(0, static_cast<int>(client.right - client.left) - 2 * ControlTextInset) : -1;
         std::vector<WrappedLine> wrapped;
         if (HDC dc = CreateControlMeasuringContext(window)) {
             wrapped = WrapTextLines(dc, text, width);
@@ -55,6 +75,8 @@ LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         } else {
             wrapped = WrapTextLines(nullptr, text, -1);
         }
+        if (wraps)
+            keepWrappedTextShown(text, wrapped, static_cast<int>(client.bottom - client.top));
         // The mnemonic underlines its character on whichever line shows it.
         for (size_t i = 0; i < wrapped.size(); ++i) {
             if (mnemonic >= 0 && static_cast<size_t>(mnemonic) >= wrapped[i].start &&

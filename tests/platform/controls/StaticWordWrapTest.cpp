@@ -156,4 +156,18 @@ TEST_F(StaticWordWrapTest, TheMnemonicIsUnderlinedOnTheLineThatShowsIt)
     EXPECT_GT(ink(shown, 1).last, plainLine.last);
 }
 
+TEST_F(StaticWordWrapTest, AStaticOfOneRowKeepsItsWordsOnItAsAnUnwrappedOneDoes)
+{
+    // A label a little narrow for its font: wrapping would hide its second
+    // half below the bottom, so the row shows what an unwrapped one shows.
+    HWND wrapping = addStatic(staticWrapText, SS_LEFT, 0);
+    HWND unwrapped = addStatic(staticWrapText, SS_LEFTNOWORDWRAP, 1);
+    for (HWND control : {wrapping, unwrapped})
+        SetWindowPos(control, nullptr, 0, 0, staticWrapWidth, 13, SWP_NOMOVE | SWP_NOZORDER);
+    paint();
+    const StaticWrapInk row = ink(wrapping, 0);
+    EXPECT_GE(row.last, staticWrapWidth - 8);
+    EXPECT_EQ(row.pixels, ink(unwrapped, 0).pixels);
+}
+
 } // namespace
