@@ -88,7 +88,7 @@ TEST_F(CDialogHeaderTest, ALongSubtitleWrapsWithinTheHeaderEvenInsideAWord)
     header.create(&owner);
     ASSERT_NE(header.m_hWnd, nullptr);
     UpdateWindow(owner.m_hWnd);
-    header.setTexts(nullptr, u"Source", u"Reads /srv/reports/data/northwind/orders/by-country/summary/all-years.sqlite");
+    header.setTexts(nullptr, u"Source", u"/srv/reports/data/northwind/orders/by-country/summary/all-years.sqlite");
     HDC image = renderer.imageOf(owner.m_hWnd);
     // The subtitle's band: below the title, above the edge strip.
     std::vector<int> inkedRows;
