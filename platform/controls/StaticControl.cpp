@@ -68,13 +68,10 @@ LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         RECT client{};
         GetClientRect(window, &client);
         const int width = wraps ? std::max(0, static_cast<int>(client.right - client.left) - 2 * ControlTextInset) : -1;
-        std::vector<WrappedLine> wrapped;
-        if (HDC dc = CreateControlMeasuringContext(window)) {
-            wrapped = WrapTextLines(dc, text, width);
+        HDC dc = CreateControlMeasuringContext(window);
+        std::vector<WrappedLine> wrapped = WrapTextLines(dc, text, width);
+        if (dc)
             DeleteDC(dc);
-        } else {
-            wrapped = WrapTextLines(nullptr, text, -1);
-        }
         if (wraps)
             keepWrappedTextShown(text, wrapped, static_cast<int>(client.bottom - client.top));
         // The mnemonic underlines its character on whichever line shows it.

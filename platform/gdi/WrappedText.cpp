@@ -3,6 +3,8 @@
 #include "platform/base/Utf.h"
 #include "platform/gdi/Fonts.h"
 
+#include <utility>
+
 namespace {
 
 bool wrapIsSpace(char16_t unit)
@@ -104,6 +106,10 @@ public:
             size_t next = size;
             bool fitted = false;
             for (size_t at = from + 1; at <= size; ++at) {
+                // Past the width on a character no later break comes back
+                // within it: a long word is not read to its end for each line.
+                if (!wrapIsSpace(m_text[at - 1]) && width(from, at) > limit)
+                    break;
                 if (at < size && !mayBreakBefore(at))
                     continue;
                 const size_t end = contentEnd(from, at);

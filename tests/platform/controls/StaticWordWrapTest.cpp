@@ -52,8 +52,9 @@ protected:
     }
     HWND addStatic(const char16_t* text, DWORD style, int index)
     {
-        HWND made = CreateWindowExW(0, u"Static", text, WS_CHILD | WS_VISIBLE | style, 10 + index * (staticWrapWidth + 10),
-                                    10, staticWrapWidth, staticWrapHeight, dialog, nullptr, nullptr, nullptr);
+        const int left = 10 + index * (staticWrapWidth + 10);
+        HWND made = CreateWindowExW(0, u"Static", text, WS_CHILD | WS_VISIBLE | style, left, 10, staticWrapWidth,
+                                    staticWrapHeight, dialog, nullptr, nullptr, nullptr);
         SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         return made;
     }

@@ -63,6 +63,7 @@ TEST_F(WrappedTextTest, LinesBreakAtWordsAndLineEndsWithinTheWidth)
         {"spaces past the width hang", u"word word   ", u"word word", 0, {u"word word"}},
         {"leading spaces stay on the first line", u"  word word", u"  word", 0, {u"  word", u"word"}},
         {"a long word is broken where it must", u"aaaaaaaaaa", u"aaaaa", 0, {u"aaaaa", u"aaaaa"}},
+        {"a word of many lines", std::u16string(200, u'a'), u"aaaaa", 0, std::vector<std::u16string>(40, u"aaaaa")},
         {"a long word after a short one", u"a bbbbbbbb", u"bbbb", 0, {u"a", u"bbbb", u"bbbb"}},
         {"at least a character a line", u"ab", u"", 1, {u"a", u"b"}},
         {"a pair is never parted", pair + pair, u"", 1, {pair, pair}},
