@@ -4,6 +4,7 @@
 // dictionary nodes).
 #include "designer/database/DbTreeCtrl.h"
 
+#include "automation/shared/DatabaseFileFilterList.h"
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/explorer/DbItem.h"
 #include "database/interface/DBDataInterface.h"
@@ -24,9 +25,6 @@ namespace {
 
 constexpr uint32_t FilesNoReportTextId = 22822;
 constexpr uint32_t FilesNoReportCaptionId = 22823;
-constexpr uint32_t FilesUserDefaultId = 16869;
-constexpr uint32_t FilesFirstFilterId = 26008;
-constexpr uint32_t FilesFilterEndId = 26046;
 constexpr uint32_t FilesAllFilesId = 26024;
 constexpr uint32_t FilesAllPatternId = 26025;
 constexpr int FilesMaximumNamePart = 255;
@@ -80,15 +78,12 @@ CString DbTreeCtrl::databaseFileFilter(const DbItem& node) const
         if (node.getDatabaseDllName().CompareNoCase(row.dll) == 0)
             return filesLoaded(row.description) + u"|" + filesLoaded(row.pattern) + u"|" +
                 filesLoaded(FilesAllFilesId) + u"|" + filesLoaded(FilesAllPatternId) + u"||";
+    std::vector<DatabaseFileFilter> list;
+    int32_t count = 0;
+    BuildDatabaseFileFilterList(list, count);
     std::vector<std::pair<CString, CString>> pairs;
-    pairs.emplace_back(filesLoaded(FilesUserDefaultId), DatabaseFileSelector());
-    for (uint32_t id = FilesFirstFilterId; id + 1 < FilesFilterEndId; id += 2) {
-        const CString description = filesLoaded(id);
-        const CString pattern = filesLoaded(id + 1);
-        if (CString(description).TrimLeft().IsEmpty() || CString(pattern).TrimLeft().IsEmpty())
-            break;
-        pairs.emplace_back(description, pattern);
-    }
+    for (const DatabaseFileFilter& each : list)
+        pairs.emplace_back(each.description, each.pattern);
     CString filter = buildFileFilter(pairs);
     // The dialog takes the filter without the line end that closes the list.
     filter.TrimRight();

@@ -169,41 +169,33 @@ OptionGroupRegistry& GetOptionGroups()
 
 namespace {
 
-// The installed group's number for the option, or none.
-bool groupNumber(const char16_t* subkey, const char16_t* name, int64_t& value)
+// The installed group's value for the option when it has one, else what
+// the registry read gives over the default.
+template <class Value>
+Value optionValue(const char16_t* subkey, const char16_t* name, Value defaultValue,
+                  void (*readValue)(const char16_t*, const char16_t*, Value&))
 {
     const OptionVariable* variable = GetOptionGroups().findOption(subkey, name);
-    return variable && variable->number(value);
+    if (int64_t number = 0; variable && variable->number(number))
+        return static_cast<Value>(number);
+    Value value = defaultValue;
+    readValue(subkey, name, value);
+    return value;
 }
 
 } // namespace
 
 int16_t GetOptionFlag(const char16_t* subkey, const char16_t* name, int16_t defaultValue)
 {
-    int64_t number = 0;
-    if (groupNumber(subkey, name, number))
-        return static_cast<int16_t>(number);
-    int16_t value = defaultValue;
-    readBooleanValue(subkey, name, value);
-    return value;
+    return optionValue(subkey, name, defaultValue, readBooleanValue);
 }
 
 uint32_t GetOptionColour(const char16_t* subkey, const char16_t* name, uint32_t defaultValue)
 {
-    int64_t number = 0;
-    if (groupNumber(subkey, name, number))
-        return static_cast<uint32_t>(number);
-    uint32_t value = defaultValue;
-    readColourValue(subkey, name, value);
-    return value;
+    return optionValue(subkey, name, defaultValue, readColourValue);
 }
 
 int32_t GetOptionLong(const char16_t* subkey, const char16_t* name, int32_t defaultValue)
 {
-    int64_t number = 0;
-    if (groupNumber(subkey, name, number))
-        return static_cast<int32_t>(number);
-    int32_t value = defaultValue;
-    readLongValue(subkey, name, value);
-    return value;
+    return optionValue(subkey, name, defaultValue, readLongValue);
 }

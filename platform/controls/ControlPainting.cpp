@@ -137,12 +137,16 @@ void PaintControlLines(HWND window, int backgroundColour, const std::vector<std:
             COLORREF colour = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : lineColour;
             SetTextColor(dc, colour);
             int left = ControlTextInset - options.scrollX;
-            if (i == 0 && (options.centreHorizontally || options.centreVertically)) {
+            const bool centredLine = i == 0 && (options.centreHorizontally || options.centreVertically);
+            if (centredLine || options.alignment != ControlLineAlignment::Left) {
                 SIZE extent{};
                 GetTextExtentPoint32W(dc, lines[i].c_str(), static_cast<int32_t>(lines[i].size()), &extent);
-                if (options.centreHorizontally)
-                    left = std::max(ControlTextInset, (client.right - client.left - extent.cx) / 2);
-                if (options.centreVertically)
+                const int width = client.right - client.left;
+                if (options.alignment == ControlLineAlignment::Centre || (i == 0 && options.centreHorizontally))
+                    left = std::max(ControlTextInset, (width - extent.cx) / 2);
+                else if (options.alignment == ControlLineAlignment::Right)
+                    left = std::max(ControlTextInset, width - ControlTextInset - extent.cx);
+                if (i == 0 && options.centreVertically)
                     top = std::max(0, (client.bottom - client.top - ControlLineHeight) / 2);
             }
             if (options.expandTabs)
@@ -150,7 +154,7 @@ void PaintControlLines(HWND window, int backgroundColour, const std::vector<std:
                                static_cast<int>(options.tabStops.size()), options.tabStops.data(), left);
             else
                 TextOutW(dc, left, top + 1, lines[i].c_str(), static_cast<int32_t>(lines[i].size()));
-            if (i == 0)
+            if (i == options.mnemonicLine)
                 underlineCharacter(dc, left, top + 1, lines[i], options.mnemonic, colour);
             SetBkMode(dc, lineMode);
         }
@@ -177,12 +181,9 @@ size_t ControlCaretFromX(HWND window, std::u16string_view text, int x)
 {
     if (text.empty() || x <= ControlTextInset)
         return 0;
-    // Measured on a context like the one painting gets, in the same font.
-    HDC dc = CreateCompatibleDC(nullptr);
+    HDC dc = CreateControlMeasuringContext(window);
     if (!dc)
         return 0;
-    if (auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)))
-        SelectObject(dc, font);
     std::vector<INT> extents(text.size());
     INT fit = 0;
     SIZE size;
@@ -205,4 +206,15 @@ size_t ControlCaretFromX(HWND window, std::u16string_view text, int x)
         }
     }
     return best;
+}
+
+HDC CreateControlMeasuringContext(HWND window)
+{
+    // A context like the one painting gets, in the same font.
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc)
+        return nullptr;
+    if (auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)))
+        SelectObject(dc, font);
+    return dc;
 }

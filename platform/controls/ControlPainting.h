@@ -25,11 +25,16 @@ constexpr int ControlLineHeight = 16;
 // The room left of a line's text, and kept right of it, in pixels.
 constexpr int ControlTextInset = 2;
 
+enum class ControlLineAlignment { Left, Centre, Right };
+
 struct ControlPaintOptions {
     // WM_CTLCOLORSTATIC, WM_CTLCOLORBTN ...; 0 asks no one.
     UINT colourMessage = 0;
-    // The character of line 0 underlined as the mnemonic; -1 for none.
+    // The character of line `mnemonicLine` underlined as the mnemonic; -1 for none.
     int mnemonic = -1;
+    size_t mnemonicLine = 0;
+    // Where every line stands between the insets (a static's text).
+    ControlLineAlignment alignment = ControlLineAlignment::Left;
     // Line 0 across the middle of the client area (SS_CENTER, push buttons)
     // and, for a push button, down its middle too.
     bool centreHorizontally = false;
@@ -59,3 +64,6 @@ void PaintControlLines(HWND window, int backgroundColour, const std::vector<std:
 // surrogate pair) nearest to x, in client coordinates, in a line of text
 // drawn as PaintControl draws it (in the control's font).
 size_t ControlCaretFromX(HWND window, std::u16string_view text, int x);
+// A memory context with the control's font selected, for measuring its text
+// as painting does (null when none can be made); the caller deletes it.
+HDC CreateControlMeasuringContext(HWND window);

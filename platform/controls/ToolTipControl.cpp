@@ -6,6 +6,7 @@
 #include "platform/gdi/Drawing.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/WrappedText.h"
 #include "platform/kernel/Module.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/Painting.h"
@@ -111,52 +112,14 @@ int textWidth(HDC dc, std::u16string_view text)
     return extent.cx;
 }
 
-// Breaks a line between words where it would pass the width (none: -1).
-void wrapLine(HDC dc, std::u16string_view line, int maxWidth, std::vector<std::u16string>& lines)
-{
-    if (maxWidth < 0 || textWidth(dc, line) <= maxWidth) {
-        lines.emplace_back(line);
-        return;
-    }
-    std::u16string current;
-    size_t start = 0;
-    while (start <= line.size()) {
-        size_t end = line.find(u' ', start);
-        std::u16string_view word = line.substr(start, end == std::u16string_view::npos ? line.npos : end - start);
-        std::u16string joined = current.empty() ? std::u16string(word) : current + u" " + std::u16string(word);
-        if (!current.empty() && textWidth(dc, joined) > maxWidth) {
-            lines.push_back(current);
-            current = std::u16string(word);
-        } else {
-            current = joined;
-        }
-        if (end == std::u16string_view::npos)
-            break;
-        start = end + 1;
-    }
-    lines.push_back(current);
-}
-
 // The lines of the text and the size of a tip that shows them.
 SIZE layOutTip(HWND tip, const std::u16string& text, int maxWidth, std::vector<std::u16string>& lines)
 {
     lines.clear();
-    HDC dc = CreateCompatibleDC(nullptr);
+    HDC dc = CreateControlMeasuringContext(tip);
     if (!dc)
         return SIZE{0, 0};
-    if (auto font = reinterpret_cast<HFONT>(SendMessageW(tip, WM_GETFONT, 0, 0)))
-        SelectObject(dc, font);
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(u'\n', start);
-        std::u16string_view line = std::u16string_view(text).substr(start, end == text.npos ? text.npos : end - start);
-        if (!line.empty() && line.back() == u'\r')
-            line.remove_suffix(1);
-        wrapLine(dc, line, maxWidth, lines);
-        if (end == text.npos)
-            break;
-        start = end + 1;
-    }
+    lines = WrappedLineTexts(text, WrapTextLines(dc, text, maxWidth));
     int widest = 0;
     for (const std::u16string& line : lines)
         widest = std::max(widest, textWidth(dc, line));

@@ -7,8 +7,8 @@
 // hides it. A text of LPSTR_TEXTCALLBACKW is asked for when the tip shows:
 // the tool's window receives WM_NOTIFY with TTN_NEEDTEXTW (idFrom the
 // tool's id) and may also move the tip window then; the tip then takes
-// the size of its text (lines broken at line feeds and, past the maximum
-// width, between words) and stays on the screen.
+// the size of its text (lines broken at line ends and, past the maximum
+// width, between words, a longer word inside it) and stays on the screen.
 #include "platform/controls/Notifications.h"
 
 inline constexpr LPCWSTR TOOLTIPS_CLASSW = u"tooltips_class32";

@@ -40,7 +40,11 @@ constexpr DWORD WS_GROUP = 0x00020000;
 constexpr DWORD WS_BORDER = 0x00800000;
 
 // Control styles of dialog templates.
+constexpr DWORD SS_LEFT = 0x00000000;
 constexpr DWORD SS_CENTER = 0x00000001;
+constexpr DWORD SS_RIGHT = 0x00000002;
+constexpr DWORD SS_SIMPLE = 0x0000000B;
+constexpr DWORD SS_LEFTNOWORDWRAP = 0x0000000C;
 constexpr DWORD BS_PUSHBUTTON = 0x00000000;
 
 constexpr int GWL_STYLE = -16;

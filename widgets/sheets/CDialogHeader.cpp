@@ -4,6 +4,7 @@
 #include "platform/gdi/Drawing.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/WrappedText.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemColors.h"
@@ -49,9 +50,9 @@ std::u16string dialogHeaderEllipsis(HDC dc, std::u16string line, int width)
     return line + u"...";
 }
 
-// The text broken at spaces into lines no wider than the rectangle, as many
-// as its height holds; the last one shown ends in "..." when text was left
-// over. Each line is aligned left, centred or right.
+// The text broken into lines no wider than the rectangle, as many as its
+// height holds; the last one shown ends in "..." when text was left over.
+// Each line is aligned left, centred or right.
 void dialogHeaderDrawText(HDC dc, const CString& text, const RECT& rect, UINT alignment)
 {
     TEXTMETRICW metrics;
@@ -59,27 +60,18 @@ void dialogHeaderDrawText(HDC dc, const CString& text, const RECT& rect, UINT al
         return;
     int lineHeight = std::max<int>(1, metrics.tmHeight + metrics.tmExternalLeading);
     int width = rect.right - rect.left;
-    int room = std::max(1, static_cast<int>((rect.bottom - rect.top) / lineHeight));
-    std::u16string rest(text.GetString());
-    std::vector<std::u16string> lines;
-    while (!rest.empty()) {
-        size_t end = rest.size();
-        while (dialogHeaderWidth(dc, std::u16string_view(rest).substr(0, end)) > width) {
-            size_t space = rest.rfind(u' ', end - 1);
-            if (space == std::u16string::npos || space == 0)
-                break;
-            end = space;
-        }
-        lines.push_back(rest.substr(0, end));
-        rest.erase(0, end);
-        while (!rest.empty() && rest.front() == u' ')
-            rest.erase(0, 1);
-        if (static_cast<int>(lines.size()) == room) {
-            if (!rest.empty())
-                lines.back() += u" " + rest;
-            break;
-        }
+    size_t room = static_cast<size_t>(std::max(1, static_cast<int>((rect.bottom - rect.top) / lineHeight)));
+    const std::u16string_view whole(text.GetString(), static_cast<size_t>(text.GetLength()));
+    std::vector<WrappedLine> wrapped = WrapTextLines(dc, whole, width);
+    if (wrapped.size() > room) {
+        // The last line that shows takes the rest, to be cut with "...".
+        wrapped.resize(room);
+        wrapped.back().length = whole.size() - wrapped.back().start;
     }
+    std::vector<std::u16string> lines = WrappedLineTexts(whole, wrapped);
+    for (char16_t& unit : lines.back())
+        if (unit == u'\r' || unit == u'\n')
+            unit = u' ';
     int y = rect.top;
     for (std::u16string& line : lines) {
         line = dialogHeaderEllipsis(dc, line, width);

@@ -4,6 +4,7 @@
 // the last choice is where the next search starts.
 #include "designer/database/DbTreeCtrl.h"
 
+#include "automation/shared/DBManagerOptions.h"
 #include "designer/database/DatabaseFileFolder.h"
 #include "platform/user/FileDialogs.h"
 #include "platform/user/MessageBox.h"
@@ -85,9 +86,25 @@ TEST_F(DbTreeCtrlFilesTest, TheFilterSuitsTheDriverAndTheGeneralOneStartsWithThe
         node.setDatabaseDllName(c.dll);
         EXPECT_EQ(explorer.databaseFileFilter(node), c.filter);
     }
-    writeUserSetting(u"Software\\Orvanta\\10.5\\Lumora Reports\\DatabaseOptions", u"DatabaseSelector", u"*.sqlite");
-    DbItem files(DbItem::FolderKind);
-    EXPECT_EQ(explorer.databaseFileFilter(files).Left(26), CString(u"User Default |*.sqlite|Exc"));
+}
+
+TEST_F(DbTreeCtrlFilesTest, TheDatabaseOptionsSelectorAndFolderReachTheFileDialog)
+{
+    DBManagerOptions* options = DBManagerOptions::getInstance();
+    ASSERT_NE(options, nullptr);
+    const CString keptSelector = options->databaseSelector;
+    const CString keptFolder = options->dataDirectory;
+    options->databaseSelector = u"*.sqlite";
+    options->dataDirectory = u"/srv/databases";
+    DbTreeCtrl& explorer = makeTree(DbTreeCtrl::ServerExplorerMode);
+    ASSERT_TRUE(explorer.fillTree());
+    DbItem& databaseFiles = addFolder(root(), u"Database Files");
+    EXPECT_FALSE(explorer.findDatabaseFiles(databaseFiles)) << "the dialog was cancelled";
+    options->databaseSelector = keptSelector;
+    options->dataDirectory = keptFolder;
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(CString(files.requests[0].filter).Left(26), CString(u"User Default |*.sqlite|Exc"));
+    EXPECT_EQ(files.requests[0].initialFolder, u"/srv/databases");
 }
 
 TEST_F(DbTreeCtrlFilesTest, ThreeChosenFilesOpenThreeConnectionsAndTheNextSearchStartsInTheirFolder)

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 class CDialogHeaderTestOwner : public CWnd {};
@@ -75,6 +78,32 @@ TEST_F(CDialogHeaderTest, ItPaintsTheWindowColourAboveAnEdgeAndItsTexts)
     EXPECT_TRUE(inked(10, 5, 120, 21));  // the title from the left margin
     EXPECT_TRUE(inked(20, 22, 140, 34)); // the subtitle, indented
     EXPECT_FALSE(inked(2, 5, 9, 40));    // nothing left of the margin
+}
+
+TEST_F(CDialogHeaderTest, ALongSubtitleWrapsWithinTheHeaderEvenInsideAWord)
+{
+    CDialogHeader header;
+    header.setHeight(60);
+    header.setFont(u"Liberation Sans", -16, -12);
+    header.create(&owner);
+    ASSERT_NE(header.m_hWnd, nullptr);
+    UpdateWindow(owner.m_hWnd);
+    header.setTexts(nullptr, u"Source", u"/srv/reports/data/northwind/orders/by-country/summary/all-years.sqlite");
+    HDC image = renderer.imageOf(owner.m_hWnd);
+    // The subtitle's band: below the title, above the edge strip.
+    std::vector<int> inkedRows;
+    int rightmost = -1;
+    for (int y = 22; y < 58; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (GetPixel(image, x, y) != GetSysColor(COLOR_WINDOW)) {
+                if (inkedRows.empty() || inkedRows.back() != y)
+                    inkedRows.push_back(y);
+                rightmost = std::max(rightmost, x);
+            }
+    ASSERT_FALSE(inkedRows.empty());
+    // Two lines of text: the ink of the second begins well below the first's top.
+    EXPECT_GE(inkedRows.back() - inkedRows.front(), 20);
+    EXPECT_LT(rightmost, 320 - 2) << "nothing drawn past the header's right side";
 }
 
 } // namespace

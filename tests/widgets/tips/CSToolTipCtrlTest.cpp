@@ -127,6 +127,18 @@ TEST_F(CSToolTipCtrlTest, ATextWithALineBreakShowsAsTwoLines)
     EXPECT_EQ(tip.SendMessage(TTM_GETMAXTIPWIDTH), CSToolTipMaxWidth) << "set when the text was asked for";
 }
 
+TEST_F(CSToolTipCtrlTest, AWordWiderThanTheTipsLimitGoesOnOnTheNextLine)
+{
+    owner.text = std::u16string(600, u'm');
+    owner.hit = 1;
+    relay(WM_MOUSEMOVE);
+    ASSERT_TRUE(IsWindowVisible(tip.m_hWnd));
+    RECT rect{};
+    GetWindowRect(tip.m_hWnd, &rect);
+    EXPECT_GE(rect.bottom - rect.top, 2 * ControlLineHeight + ToolTipExtraHeight);
+    EXPECT_LE(rect.right - rect.left, CSToolTipMaxWidth + ToolTipExtraWidth);
+}
+
 TEST_F(CSToolTipCtrlTest, ANarrowTextRequestIsAnsweredFromTheOwnersWideText)
 {
     owner.text = u"a narrow tip";
