@@ -82,7 +82,8 @@ protected:
 TEST_F(VDesignerOptionsSheetTest, TheSheetShowsItsPagesInOrderWithTheirCaptions)
 {
     VDesignerOptionsSheet sheet;
-    const std::vector<CString> expected = {u"Layout", u"Database", u"Reporting", u"Fields", u"Fonts"};
+    const std::vector<CString> expected = {u"Layout", u"Database", u"Data Source Defaults", u"Reporting", u"Fields",
+        u"Fonts"};
     EXPECT_EQ(sheet.pageCaptions(), expected);
     VDesignerOptionsSheet some(nullptr, {u"VFileOptReportingPage", u"VFileOptEditorPage", u"VDesignerOptLayoutPage"});
     EXPECT_EQ(some.pageCaptions(), (std::vector<CString>{u"Layout", u"Reporting"}))
