@@ -1,8 +1,11 @@
 // The OLAP table item: its fields listed by the display option, the
-// caller's check applied only when the item is marked, and closing taking
-// out what the opening put in.
+// caller's check applied only when the item is marked, closing taking out
+// what the opening put in, and the descriptions the report's own tables
+// carry.
 #include "fields/lists/VDatabaseItem.h"
 
+#include "fields/definitions/RDDatabaseFieldDefinition.h"
+#include "fields/lists/ReportFieldListTables.h"
 #include "fields/lists/VDBOlapFieldListing.h"
 #include "fields/lists/VSortedFieldItemList.h"
 #include "foundation/errors/StatusCodes.h"
@@ -192,6 +195,23 @@ TEST_F(VDBOlapTableItemTest, AFieldLabelledByItsDescriptionMakesTheFieldOfItsNam
     RDFieldDefinition* made = field->getFieldDefinition(true);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->getFormulaName().ToUtf8(), "Sales.Amount");
+}
+
+TEST_F(VDBOlapTableItemTest, TheReportsOwnTablesHandTheirFieldsDescriptionsToTheLabels)
+{
+    m_report.addDatabaseField(u"Cube", u"Amount", RDFieldDefinition::NumberType)->setDescription(u"Sum of sales");
+    m_report.addDatabaseField(u"Cube", u"Region", RDFieldDefinition::StringType);
+    ReportFieldListTables tables;
+    ASSERT_EQ(tables.collect(*m_report.fields), Status::Ok);
+    std::vector<const FieldListTable*> listed;
+    ASSERT_EQ(tables.getTables(false, listed), Status::Ok);
+    ASSERT_EQ(listed.size(), 1u);
+    OlapItemList list;
+    auto* item = new VDBOlapTableItem(m_report.fields, u"Cube", listed[0], false, 0);
+    ASSERT_TRUE(list.add(item));
+    int32_t count = 0;
+    ASSERT_EQ(item->olapExpand(list, count, 0, ListingDouble(2, {})), Status::Ok);
+    EXPECT_EQ(describeOlapList(list), OlapLines({"  Cube", "    Amount - Sum of sales =Amount", "    Region =Region"}));
 }
 
 } // namespace
