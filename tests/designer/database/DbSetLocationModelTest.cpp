@@ -541,23 +541,17 @@ TEST_F(DbSetLocationModelTest, AnOlapReportsGridLeavesTheOldLocationWhenTheMainC
         RDOlapGridObject::createNew(detail, before, new RDOlapGridStyle, nullptr, nullptr, nullptr));
     ASSERT_NE(grid, nullptr);
     RDOlapGridDefinition& layout = *grid->getOlapGridDefinition();
-    const auto everyMember = [](const CString& dimension) {
-        RDOlapDimensionSelection* made = RDOlapDimensionSelection::createNamed(dimension);
-        made->setSelectionValue(0);
-        return made;
+    // A column or row of the dimension's first level, every member chosen.
+    const auto everyMemberOf = [&](auto* axis, const CString& dimension) {
+        axis->setGenerationField(olaptest::GenerationField(fields, before, dimension, 1));
+        RDOlapDimensionSelection* members = RDOlapDimensionSelection::createNamed(dimension);
+        members->setSelectionValue(0);
+        axis->setSelection(members);
+        members->release();
+        return axis;
     };
-    auto* column = new RDOlapGridColumn(&layout, 0);
-    column->setGenerationField(olaptest::GenerationField(fields, before, u"Time", 1));
-    RDOlapDimensionSelection* years = everyMember(u"Time");
-    column->setSelection(years);
-    years->release();
-    ASSERT_EQ(layout.addColumn(column), Status::Ok);
-    auto* row = new RDOlapGridRow(&layout, 0);
-    row->setGenerationField(olaptest::GenerationField(fields, before, u"Geography", 1));
-    RDOlapDimensionSelection* countries = everyMember(u"Geography");
-    row->setSelection(countries);
-    countries->release();
-    ASSERT_EQ(layout.addRow(row), Status::Ok);
+    ASSERT_EQ(layout.addColumn(everyMemberOf(new RDOlapGridColumn(&layout, 0), u"Time")), Status::Ok);
+    ASSERT_EQ(layout.addRow(everyMemberOf(new RDOlapGridRow(&layout, 0), u"Geography")), Status::Ok);
     ComPtr<IOlapView> view;
     ASSERT_EQ(CreateOlapQueryView(view), Status::Ok);
     layout.setViewpoint(view.get());
