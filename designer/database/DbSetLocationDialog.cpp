@@ -52,6 +52,9 @@ DbSetLocationDialog::DbSetLocationDialog(RDReportDefinition* definition, CWnd* p
     : CSResizeDialog(TemplateId, parent, TRUE, TRUE, u"", u""), m_model(definition),
       m_explorer(setLocationDialogData(definition), DbTreeCtrl::SetLocationMode, this)
 {
+    // A saved favorite not connected yet gets its connection, logged on,
+    // from its stored properties when it is chosen as the replacement.
+    m_model.setReplacementConnector([this](DbItem& item) { return m_explorer.connectItem(item); });
 }
 
 DbSetLocationDialog::~DbSetLocationDialog() = default;

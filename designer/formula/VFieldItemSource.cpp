@@ -1,5 +1,6 @@
 #include "designer/formula/VFieldItemSource.h"
 
+#include "designer/formula/VOlapFieldListing.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/lists/RDFieldItemLists.h"
 #include "fields/lists/VDatabaseItem.h"
@@ -258,7 +259,10 @@ uint32_t VFieldItemSource::expandItem(CSTreeCtrl& tree, HTREEITEM item)
     auto* table = static_cast<VDBTableItem*>(listItem);
     int32_t added = 0;
     if (!table->isExpanded()) {
-        if (const uint32_t status = table->expand(m_items, added, index, 0))
+        const uint32_t status = listItem->isOlapTableItem()
+            ? static_cast<VDBOlapTableItem*>(table)->olapExpand(m_items, added, index, VOlapFieldListing())
+            : table->expand(m_items, added, index, 0);
+        if (status)
             return status;
     } else {
         while (index + added + 1 < m_items.getSize() && itemAt(m_items, index + added + 1)->isDatabaseFieldItem())

@@ -13,6 +13,8 @@ public:
     struct Field {
         CString name;
         int32_t valueType;
+        // What the database says the field holds; empty when it says nothing.
+        CString description;
     };
 
     virtual ~FieldListTable() = default;

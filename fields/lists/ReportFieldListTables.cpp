@@ -24,7 +24,10 @@ public:
         return 0;
     }
 
-    void addField(const CString& name, int32_t valueType) { m_fields.push_back({name, valueType}); }
+    void addField(const CString& name, int32_t valueType, const CString& description)
+    {
+        m_fields.push_back({name, valueType, description});
+    }
 
 private:
     CString m_name;
@@ -57,7 +60,7 @@ uint32_t ReportFieldListTables::collect(const RDFieldManager& manager)
                 m_tables.push_back(std::make_unique<Table>(field->getTableName()));
                 table = m_tables.back().get();
             }
-            table->addField(field->getFieldName(), field->getValueType());
+            table->addField(field->getFieldName(), field->getValueType(), field->getDescription());
         }
     } catch (const std::bad_alloc&) {
         m_tables.clear();

@@ -1,6 +1,6 @@
 #include "fields/lists/VDatabaseItem.h"
 
-#include "fields/lists/FieldListTables.h"
+#include "fields/lists/VDBOlapFieldListing.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/StatusCodes.h"
 
@@ -60,14 +60,22 @@ uint32_t VDBTableItem::expandAllTables(CSObArray& list)
 
 uint32_t VDBTableItem::expand(CSObArray& list, int32_t& count, int32_t index, uint32_t)
 {
-    count = 0;
     if (m_expanded) {
-        deleteAfter(list, index, m_insertedCount);
-        count = m_insertedCount;
-        m_insertedCount = 0;
-        m_expanded = false;
+        close(list, count, index);
         return 0;
     }
+    const FieldLabel byName = [](const FieldListTable::Field& field, const void* context, CString& label) {
+        if (!isListedValueType(field.valueType, *static_cast<const bool*>(context)))
+            return false;
+        label = field.name;
+        return true;
+    };
+    return open(list, count, index, byName, &m_includeMemoAndBlob);
+}
+
+uint32_t VDBTableItem::open(CSObArray& list, int32_t& count, int32_t index, FieldLabel label, const void* context)
+{
+    count = 0;
     if (!m_table)
         return 0;
     std::vector<FieldListTable::Field> fields;
@@ -81,11 +89,12 @@ uint32_t VDBTableItem::expand(CSObArray& list, int32_t& count, int32_t index, ui
         return status;
     const CString alias = m_table->getAlias();
     int32_t inserted = 0;
+    CString text;
     for (const FieldListTable::Field& field : fields) {
-        if (!isListedValueType(field.valueType, m_includeMemoAndBlob))
+        if (!label(field, context, text))
             continue;
         auto* item = new (std::nothrow)
-            VDBFieldItem(getOwner(), alias, field.name, field.valueType, getIndentLevel() + 1);
+            VDBFieldItem(getOwner(), text, alias, field.name, field.valueType, getIndentLevel() + 1);
         if (!item || !list.insertAt(item, index + 1 + inserted)) {
             delete item;
             deleteAfter(list, index, inserted);
@@ -99,9 +108,65 @@ uint32_t VDBTableItem::expand(CSObArray& list, int32_t& count, int32_t index, ui
     return 0;
 }
 
-VDBFieldItem::VDBFieldItem(RDFieldManager* owner, const CString& tableAlias, const CString& fieldName,
-    int32_t valueType, int32_t indentLevel)
-    : VDatabaseItem(owner, fieldName, 0, indentLevel, true), m_tableAlias(tableAlias), m_valueType(valueType)
+void VDBTableItem::close(CSObArray& list, int32_t& count, int32_t index)
+{
+    deleteAfter(list, index, m_insertedCount);
+    count = m_insertedCount;
+    m_insertedCount = 0;
+    m_expanded = false;
+}
+
+namespace {
+
+struct OlapLabelContext {
+    const VDBOlapTableItem& item;
+    const VDBOlapFieldListing& listing;
+    int32_t displayMode;
+};
+
+} // namespace
+
+uint32_t VDBOlapTableItem::olapExpand(CSObArray& list, int32_t& count, int32_t index,
+    const VDBOlapFieldListing& listing)
+{
+    count = 0;
+    if (isExpanded())
+        return 0;
+    const FieldLabel olapLabel = [](const FieldListTable::Field& field, const void* context, CString& label) {
+        const auto& olap = *static_cast<const OlapLabelContext*>(context);
+        if (field.name.IsEmpty() || !isListedValueType(field.valueType, olap.item.getIncludeMemoAndBlob()))
+            return false;
+        if (olap.item.isMarked() && olap.listing.isFieldLeftOut(field.name))
+            return false;
+        label = olapFieldLabel(field, olap.displayMode);
+        return true;
+    };
+    const OlapLabelContext context{*this, listing, listing.getDisplayMode()};
+    return open(list, count, index, olapLabel, &context);
+}
+
+void VDBOlapTableItem::olapCollapse(CSObArray& list, int32_t& count, int32_t index)
+{
+    count = 0;
+    if (isExpanded())
+        close(list, count, index);
+}
+
+CString VDBOlapTableItem::olapFieldLabel(const FieldListTable::Field& field, int32_t displayMode)
+{
+    if (field.description.IsEmpty())
+        return field.name;
+    if (displayMode == 1)
+        return field.description;
+    if (displayMode == 2)
+        return field.name + u" - " + field.description;
+    return field.name + u" (" + field.description + u")";
+}
+
+VDBFieldItem::VDBFieldItem(RDFieldManager* owner, const CString& label, const CString& tableAlias,
+    const CString& fieldName, int32_t valueType, int32_t indentLevel)
+    : VDatabaseItem(owner, label, 0, indentLevel, true), m_tableAlias(tableAlias), m_fieldName(fieldName),
+      m_valueType(valueType)
 {
 }
 
@@ -116,7 +181,7 @@ RDFieldDefinition* VDBFieldItem::getFieldDefinition(bool create)
     if (m_definition || !create || !getOwner())
         return m_definition;
     RDFieldDefinition* found = nullptr;
-    if (getOwner()->findOrCreateDatabaseField(m_tableAlias, getText(), m_valueType, found) != 0 || !found)
+    if (getOwner()->findOrCreateDatabaseField(m_tableAlias, m_fieldName, m_valueType, found) != 0 || !found)
         return nullptr;
     found->addHold();
     m_definition = found;

@@ -1,10 +1,11 @@
 #pragma once
 // The items of the database tree: connection headings, tables (which open
 // to show their fields) and the fields of a table.
+#include "fields/lists/FieldListTables.h"
 #include "fields/lists/VFieldListItem.h"
 
-class FieldListTable;
 class RDFieldManager;
+class VDBOlapFieldListing;
 
 class VDatabaseItem : public VFieldListItem {
     DECLARE_DYNAMIC(VDatabaseItem)
@@ -64,6 +65,16 @@ public:
     // failure stops the walk.
     [[nodiscard]] static uint32_t expandAllTables(CSObArray& list);
 
+protected:
+    // Opens the item: a field item per field that `label` names (false
+    // leaves the field out), inserted after `index`; the rest as expand.
+    using FieldLabel = bool (*)(const FieldListTable::Field& field, const void* context, CString& label);
+    [[nodiscard]] uint32_t open(CSObArray& list, int32_t& count, int32_t index, FieldLabel label,
+        const void* context);
+    // Takes out exactly the items the opening put in, however the table's
+    // fields changed since; `count` is their number.
+    void close(CSObArray& list, int32_t& count, int32_t index);
+
 private:
     const FieldListTable* m_table;
     bool m_includeMemoAndBlob;
@@ -83,8 +94,22 @@ public:
 
     uint32_t getValue() const { return m_value; }
     bool isOlapTableItem() const override { return true; }
+    // Whether the field-name check applies when the item opens.
     bool isMarked() const { return m_marked; }
     void setMarked(bool marked) { m_marked = marked; }
+
+    // Opens a closed item as expand does, but leaves out a field with an
+    // empty name and, when marked, a field the listing's check leaves out,
+    // and labels each field by the listing's display mode. Nothing done
+    // when open.
+    [[nodiscard]] uint32_t olapExpand(CSObArray& list, int32_t& count, int32_t index,
+        const VDBOlapFieldListing& listing);
+    // Closes an open item, taking out what olapExpand put in; nothing done
+    // when closed.
+    void olapCollapse(CSObArray& list, int32_t& count, int32_t index);
+
+    // The label of a field in the display mode.
+    static CString olapFieldLabel(const FieldListTable::Field& field, int32_t displayMode);
 
 private:
     uint32_t m_value;
@@ -97,12 +122,19 @@ class VDBFieldItem : public VDatabaseItem {
     DECLARE_DYNAMIC(VDBFieldItem)
 public:
     VDBFieldItem(RDFieldManager* owner, const CString& tableAlias, const CString& fieldName, int32_t valueType,
-        int32_t indentLevel);
+        int32_t indentLevel)
+        : VDBFieldItem(owner, fieldName, tableAlias, fieldName, valueType, indentLevel)
+    {
+    }
+    // Shown as `label` rather than its name.
+    VDBFieldItem(RDFieldManager* owner, const CString& label, const CString& tableAlias, const CString& fieldName,
+        int32_t valueType, int32_t indentLevel);
     ~VDBFieldItem() override;
     VDBFieldItem(const VDBFieldItem&) = delete;
     VDBFieldItem& operator=(const VDBFieldItem&) = delete;
 
     const CString& getTableAlias() const { return m_tableAlias; }
+    const CString& getFieldName() const { return m_fieldName; }
     int32_t getValueType() const override { return m_valueType; }
     bool isDatabaseFieldItem() const override { return true; }
 
@@ -113,6 +145,7 @@ public:
 
 private:
     CString m_tableAlias;
+    CString m_fieldName;
     int32_t m_valueType;
     RDFieldDefinition* m_definition = nullptr;
 };

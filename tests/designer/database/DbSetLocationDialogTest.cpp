@@ -1,7 +1,8 @@
 // The set datasource location dialog driven with keys: the upper tree shows
 // the report, its connections and tables with their properties; Update is
 // enabled only for an allowed pair and, clicked, moves the report at once;
-// a property line is never part of the selection; Close ends the dialog
+// a property line is never part of the selection; a saved favorite is
+// connected from its stored properties when chosen; Close ends the dialog
 // with the changed flag for the caller.
 #include "designer/database/DbSetLocationDialog.h"
 
@@ -155,6 +156,43 @@ protected:
         current->addChild(std::move(connection), false);
         cache.root->addChild(std::move(current), false);
     }
+    // The explorer offers one saved favorite of stored properties only
+    // (`leading` then a copy of the sample database), not connected.
+    DbItem* offerFavorite(const std::string& name, const CString& leading)
+    {
+        releaseExplorerItemCache();
+        m_copy.reset();
+        const std::filesystem::path copy = folder.path() / name;
+        std::filesystem::copy_file(LUMORA_SAMPLE_DATABASE, copy);
+        ExplorerItemCache& cache = GetExplorerItemCache();
+        cache.root = std::make_unique<DbItem>(DbItem::FolderKind);
+        cache.root->setExpanded(true);
+        auto favorites = std::make_unique<DbItem>(DbItem::FolderKind);
+        favorites->setName(u"Favorites");
+        favorites->setExpanded(true);
+        auto saved = std::make_unique<DbItem>(DbItem::SavedConnectionKind);
+        saved->setName(u"Saved copy");
+        saved->setPropertyString(leading + u"Database=" + DbItem::quoteValue(CString::FromUtf8(copy.string())));
+        DbItem* offered = saved.get();
+        favorites->addChild(std::move(saved), false);
+        cache.root->addChild(std::move(favorites), false);
+        return offered;
+    }
+    // The main report's tables whose connection's database file is named so.
+    std::vector<std::string> mainTablesOnFile(const std::string& name) const
+    {
+        std::vector<std::string> on;
+        const DBDatabaseTableList& tables = mainData().getTables();
+        for (int32_t index = 0; index < tables.getSize(); ++index) {
+            ComPtr<IQEConnection> connection;
+            CString database;
+            if (SUCCEEDED(tables.getTable(index)->get()->getConnection(connection.out()))
+                && DBDatabaseConnection(&mainData(), connection.get()).getStringProperty(u"Database", database)
+                && std::filesystem::path(database.ToUtf8()).filename() == name)
+                on.push_back(tables.getTable(index)->getName().ToUtf8());
+        }
+        return on;
+    }
     bool mainTablesOnCopy() const
     {
         const DBDatabaseTableList& tables = mainData().getTables();
@@ -279,6 +317,42 @@ TEST_F(DbSetLocationDialogTest, TheUpperTreesMenusOfferWhatTheLineAllowsAndViewC
         EXPECT_FALSE(dialog.isChanged());
     }
     DbSetLocationDialog::setCommandViewer(std::move(previous));
+}
+
+TEST_F(DbSetLocationDialogTest, ASavedFavoriteWithoutAConnectionIsConnectedFromItsStoredPropertiesToTakeTheTables)
+{
+    const struct {
+        const char* what;
+        const char* upper;
+        CString leading;
+        bool changed;
+        std::vector<std::string> moved;
+    } cases[] = {
+        {"the main connection", "click 4100\nkey Home\nkey Down\n", u"", true, {"customers"}},
+        {"the customers table", "click 4100\nkey Home\nkey Down\nkey Down\nkey Down\n", u"Read Only=False;", true,
+            {"customers"}},
+        {"a favorite naming a driver by path", "click 4100\nkey Home\nkey Down\n", u"Database DLL=/tmp/evil.so;",
+            false, {}},
+    };
+    int run = 0;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        main->OnCloseDocument();
+        main = openCopy("customer-orders.rpt");
+        ASSERT_NE(main, nullptr);
+        const std::string file = "favorite-" + std::to_string(++run) + ".sqlite";
+        DbItem* favorite = offerFavorite(file, each.leading);
+        ASSERT_FALSE(favorite->hasInfo());
+        SetLocationTestDialog dialog(main->getReportDefinition(), nullptr);
+        ASSERT_EQ(formatdialogtest::RunFormatDialog(dialog,
+                      std::string(each.upper) + SetLocationPickCopy + "click 4104\nclick 1\n"),
+            IDOK);
+        EXPECT_TRUE(dialog.updateEnabled);
+        EXPECT_EQ(dialog.isChanged(), each.changed);
+        EXPECT_EQ(dialog.getLastStatus(), 0u);
+        EXPECT_EQ(favorite->hasInfo(), each.changed) << "connected only from properties it may use";
+        EXPECT_EQ(mainTablesOnFile(file), each.moved);
+    }
 }
 
 } // namespace

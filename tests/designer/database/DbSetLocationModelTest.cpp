@@ -2,13 +2,24 @@
 // with a second subreport: one entry per distinct table, the shared mark,
 // same-name tables relabelled, secrets never listed; the Update rule; a
 // connection replaced by itself or by a copy of the database; one table
-// moved; edits of property lines that apply nothing, and a qualified name
-// that is no identifier refused.
+// moved; edits of property lines that apply nothing, a qualified name that
+// is no identifier refused, and an OLAP report's grid leaving the place its
+// main connection left.
 #include "designer/database/DbSetLocationModel.h"
 
+#include "analysis/olap/definition/RDOlapGridColumn.h"
+#include "analysis/olap/definition/RDOlapGridDefinition.h"
+#include "analysis/olap/definition/RDOlapGridRow.h"
+#include "analysis/olap/members/RDOlapDimensionSelection.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
+#include "analysis/olap/style/RDOlapGridStyle.h"
+#include "analysis/olapview/OlapReportGridRefresh.h"
+#include "commands/analysis/VOlapGridSetLocation.h"
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QETexts.h"
+#include "database/olap/OlapQueryEngineRows.h"
+#include "database/olap/OlapViewChain.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "database/tables/DBTableProperties.h"
 #include "engines/queryengine/IQECollection.h"
@@ -16,6 +27,11 @@
 #include "engines/queryengine/IQEConnectionManager.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "foundation/containers/CSStringArray.h"
+#include "report/definition/RDOlapGridRefresh.h"
+#include "report/olap/RDOLAPCubeManager.h"
+#include "report/olap/RDOlapCubeInfo.h"
+#include "tests/analysis/olap/OlapGridFields.h"
+#include "tests/commands/framework/CommandTestSupport.h"
 #include "tests/designer/experts/SubreportTestSupport.h"
 
 #include <algorithm>
@@ -479,6 +495,107 @@ TEST_F(DbSetLocationModelTest, TheOldConnectionsNamesLeadTheOlapGridsOfAnOlapRep
     EXPECT_EQ(model.getLastStatus(), 0u);
     CSStringArray names;
     EXPECT_EQ(main->getUndoNames(names), 0) << "the grids' move cannot be undone and empties the history";
+}
+
+// The cube the OLAP set-location dialog hands out in the test below.
+RDOlapCubeInfo* olapMoveChosen = nullptr;
+
+TEST_F(DbSetLocationModelTest, AnOlapReportsGridLeavesTheOldLocationWhenTheMainConnectionIsReplaced)
+{
+    namespace fs = std::filesystem;
+    InstallOlapQueryEngineRows();
+    const RDOlapCubeProvider previousProvider = GetOlapCubeProvider();
+    const RDOlapGridCubeRefresh previousRefresh = SetOlapGridCubeRefresh(nullptr);
+    InstallOlapReportGridRefresh();
+    const fs::path oldPath = folder.path() / "old" / "sales.xml";
+    const fs::path newPath = folder.path() / "new" / "moved-sales.xml";
+    for (const fs::path& path : {oldPath, newPath}) {
+        fs::create_directories(path.parent_path());
+        fs::copy_file(fs::path(LUMORA_SAMPLE_CUBES) / "sales.xml", path);
+    }
+    RDReportDefinition& definition = *main->getReportDefinition();
+    RDOLAPCubeManager& cubes = *definition.getOlapCubeManager();
+    auto& fields = *static_cast<RDFieldManager*>(definition.getFieldManager());
+    const auto listedCube = [&](const fs::path& path, ComPtr<IOlapCube>& opened) {
+        EXPECT_EQ(CreateOlapComponentObject(CLSID_OlapCube, CLSCTX_INPROC_SERVER, IID_IOlapCube,
+                      reinterpret_cast<void**>(opened.out())),
+            S_OK);
+        EXPECT_EQ(opened->open(CString::FromUtf8(path.string()).GetString(), CString::FromUtf8(LUMORA_SAMPLE_DATABASE)),
+            S_OK);
+        auto* listed = new RDOlapCubeInfo(&cubes);
+        const CString server = CString::FromUtf8(path.string());
+        EXPECT_TRUE(listed->init(opened.get(), opened.get(),
+            {u"LMOLAP", nullptr, nullptr, server.GetString(), u"Sales", nullptr, nullptr}));
+        EXPECT_TRUE(cubes.add(listed));
+        return listed;
+    };
+    ComPtr<IOlapCube> oldCube;
+    ComPtr<IOlapCube> newCube;
+    RDOlapCubeInfo* before = listedCube(oldPath, oldCube);
+    olapMoveChosen = listedCube(newPath, newCube);
+
+    // A grid of years by countries on the cube at the old place.
+    RDSection* detail = definition.getSection(4, 0, 0, true);
+    ASSERT_NE(detail, nullptr);
+    std::unique_ptr<RDOlapGridObject> grid(
+        RDOlapGridObject::createNew(detail, before, new RDOlapGridStyle, nullptr, nullptr, nullptr));
+    ASSERT_NE(grid, nullptr);
+    RDOlapGridDefinition& layout = *grid->getOlapGridDefinition();
+    // A column or row of the dimension's first level, every member chosen.
+    const auto everyMemberOf = [&](auto* axis, const CString& dimension) {
+        axis->setGenerationField(olaptest::GenerationField(fields, before, dimension, 1));
+        RDOlapDimensionSelection* members = RDOlapDimensionSelection::createNamed(dimension);
+        members->setSelectionValue(0);
+        axis->setSelection(members);
+        members->release();
+        return axis;
+    };
+    ASSERT_EQ(layout.addColumn(everyMemberOf(new RDOlapGridColumn(&layout, 0), u"Time")), Status::Ok);
+    ASSERT_EQ(layout.addRow(everyMemberOf(new RDOlapGridRow(&layout, 0), u"Geography")), Status::Ok);
+    ComPtr<IOlapView> view;
+    ASSERT_EQ(CreateOlapQueryView(view), Status::Ok);
+    layout.setViewpoint(view.get());
+    ASSERT_EQ(definition.refreshOlapGrids(), 0u);
+    ASSERT_EQ(layout.getCubeInfo(), before);
+
+    // The report's main connection names the cube's place as an OLAP
+    // report's does.
+    definition.setCreationWizardKind(16);
+    DBDatabaseConnection mainConnection(&mainData());
+    ASSERT_EQ(mainData().getConnectionAt(0, mainConnection), 0u);
+    const std::u16string names = u"PreQEServerName={" + std::u16string(CString::FromUtf8(oldPath.string()).view())
+        + u"};PreQEDatabaseName=Sales";
+    ASSERT_EQ(mainConnection.get()->putConnectionText(names.c_str()), S_OK);
+
+    const VOlapGridSetLocation::Chooser previousChooser = VOlapGridSetLocation::install(
+        [](RDOlapGridObject&, HWND, RDOlapCubeInfo*& chosen) {
+            chosen = olapMoveChosen;
+            return true;
+        });
+    commandtest::ScriptedMessageSink sink;
+    // Not from the new connection, but from a place the user chooses.
+    sink.answers = {IDNO, IDYES};
+    {
+        commandtest::InstalledSink installed(sink);
+        DbSetLocationModel model(&definition);
+        ASSERT_EQ(model.buildDataSourceList(definition), 0u);
+        const ComPtr<IQEConnection> copy = copyConnection();
+        const std::unique_ptr<DbItem> replacement = replacementFor(copy.get());
+        model.setSelection({firstOfKind(model, DbItem::SavedConnectionKind)});
+        model.setReplacement(replacement.get());
+        EXPECT_EQ(model.onUpdate(), 0u);
+        EXPECT_EQ(model.getLastStatus(), 0u);
+        EXPECT_TRUE(allTablesOn(definition, copy.get()));
+    }
+    VOlapGridSetLocation::install(previousChooser);
+    ASSERT_EQ(sink.shown.size(), 2u);
+    EXPECT_EQ(sink.shown[0].caption, u"Propagate Set Location");
+    const RDOlapCubeInfo* after = layout.getCubeInfo();
+    ASSERT_EQ(after, olapMoveChosen);
+    EXPECT_EQ(CString(after->getText(RDOlapCubeInfo::ServerName)), CString::FromUtf8(newPath.string()));
+    grid.reset();
+    SetOlapCubeProvider(previousProvider);
+    SetOlapGridCubeRefresh(previousRefresh);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ public:
             return status;
         for (int32_t at = 0; at < columns.getSize(); ++at) {
             const DBDatabaseField& column = *columns.getField(at);
-            fields.push_back({column.getName(), column.getValueType()});
+            fields.push_back({column.getName(), column.getValueType(), column.getDescription()});
         }
         return 0;
     }
