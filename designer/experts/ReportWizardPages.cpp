@@ -6,6 +6,7 @@
 #include "designer/experts/VRptWizLabelPage.h"
 #include "designer/experts/VRptWizSelectPage.h"
 #include "designer/experts/VRptWizStylePage.h"
+#include "designer/experts/VRptWizTopNPage.h"
 #include "designer/experts/VRptWizTotalsPage.h"
 
 #include <new>
@@ -28,4 +29,5 @@ void RegisterReportWizardPages()
     (void)registry.registerPage(StylePageId, reportWizardPageFactory<VRptWizStylePage>());
     (void)registry.registerPage(LabelPageId, reportWizardPageFactory<VRptWizLabelPage>());
     (void)registry.registerPage(TotalsPageId, reportWizardPageFactory<VRptWizTotalsPage>());
+    (void)registry.registerPage(TopNPageId, reportWizardPageFactory<VRptWizTopNPage>());
 }
