@@ -1,5 +1,6 @@
 #include "designer/experts/VReportWizardDlg.h"
 
+#include "analysis/chart/RDChartStyle.h"
 #include "analysis/valuegrid/RDValueGridDefinitionBase.h"
 #include "automation/designer/ReportWizardInfo.h"
 #include "designer/experts/ReportWizardBuilder.h"
@@ -110,7 +111,10 @@ UINT VReportWizardDlg::captionOf(int32_t kind)
 
 void VReportWizardDlg::dropChart(ChartWizardInfo& chart)
 {
-    // The info holds the style without a reference of its own.
+    // The info holds the style without a reference of its own: one no chart
+    // took up is the run's own and goes with the chart.
+    if (chart.chartStyle && chart.chartStyle->getReferenceCount() == 0)
+        delete chart.chartStyle;
     chart.chartStyle = nullptr;
     delete chart.chartDefinition;
     chart.chartDefinition = nullptr;
