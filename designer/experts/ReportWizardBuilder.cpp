@@ -544,6 +544,13 @@ uint32_t ReportWizardBuilder::insertGroupSorts(ReportWizardInfo& info)
     auto* manager = dynamic_cast<RDFieldManager*>(m_definition.getFieldManager());
     for (const std::unique_ptr<GroupWizardInfo>& group : info.groups) {
         RDGroupAreaPair* pair = findGroupPair(group->getOptions());
+        // The group keeps as many groups as the wizard's sort asks for; a
+        // group the report had already takes the wizard's number too.
+        if (pair) {
+            const RDGroupOptions& wanted = group->getOptions();
+            pair->getGroupOptions().setGroupSortOptions(wanted.getTopN(), wanted.getDiscardOthers(),
+                wanted.getTopNWord());
+        }
         for (const SummaryWizardInfo& summary : group->summaries) {
             if (summary.sortState == SummaryWizardInfo::NotSortKey || !pair || !manager)
                 continue;
