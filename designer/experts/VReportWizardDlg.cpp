@@ -1,6 +1,5 @@
 #include "designer/experts/VReportWizardDlg.h"
 
-#include "analysis/chart/RDChartStyle.h"
 #include "analysis/valuegrid/RDValueGridDefinitionBase.h"
 #include "automation/designer/ReportWizardInfo.h"
 #include "designer/experts/ReportWizardBuilder.h"
@@ -111,10 +110,7 @@ UINT VReportWizardDlg::captionOf(int32_t kind)
 
 void VReportWizardDlg::dropChart(ChartWizardInfo& chart)
 {
-    // The info holds the style without a reference of its own: one no chart
-    // took up is the run's own and goes with the chart.
-    if (chart.chartStyle && chart.chartStyle->getReferenceCount() == 0)
-        delete chart.chartStyle;
+    // The info holds the style without a reference of its own.
     chart.chartStyle = nullptr;
     delete chart.chartDefinition;
     chart.chartDefinition = nullptr;

@@ -221,8 +221,11 @@ void VRptWizChartPageModel::store()
             chart.summaryIndex = static_cast<int16_t>(m_summaries[static_cast<size_t>(m_summaryPosition)].data);
     }
     RDReportDefinition* definition = m_info.document ? m_info.document->getReportDefinition() : nullptr;
-    if (!chart.chartStyle)
+    if (!chart.chartStyle) {
         chart.chartStyle = new (std::nothrow) RDChartStyle(definition);
+        if (chart.chartStyle && !chart.madeStyle)
+            chart.madeStyle = chart.chartStyle;
+    }
     if (!chart.chartStyle) {
         chart.include = 0;
         return;

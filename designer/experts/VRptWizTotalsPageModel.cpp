@@ -4,6 +4,7 @@
 #include "designer/experts/WizardSummaryChoices.h"
 #include "fields/definitions/RDFieldDefinition.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -232,6 +233,9 @@ void VRptWizTotalsPageModel::setSecondField(RDFieldDefinition* field)
 
 void VRptWizTotalsPageModel::dropRepeatedSummaries()
 {
+    const std::vector<Node> before = nodes();
+    const Node selected = m_selection >= 0 && m_selection < static_cast<int32_t>(before.size())
+        ? before[static_cast<size_t>(m_selection)] : Node{0, -1};
     for (const std::unique_ptr<GroupWizardInfo>& group : m_info.groups) {
         std::set<CString> names;
         std::vector<SummaryWizardInfo>& own = group->summaries;
@@ -242,5 +246,6 @@ void VRptWizTotalsPageModel::dropRepeatedSummaries()
                 own.erase(own.begin() + static_cast<std::ptrdiff_t>(s));
         }
     }
-    select(m_selection);
+    // The selected node stays selected; a summary that went gives way to the one before.
+    select(nodeIndex(selected.group, std::min(selected.summary, summaryCount(selected.group) - 1)));
 }
