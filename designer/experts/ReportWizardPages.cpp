@@ -3,6 +3,7 @@
 #include "designer/experts/VReportWizardFlow.h"
 #include "designer/experts/VReportWizardPageRegistry.h"
 #include "designer/experts/VRptWizChartPage.h"
+#include "designer/experts/VRptWizCrossTabPage.h"
 #include "designer/experts/VRptWizGroupsSheetPage.h"
 #include "designer/experts/VRptWizLabelPage.h"
 #include "designer/experts/VRptWizSelectPage.h"
@@ -32,4 +33,5 @@ void RegisterReportWizardPages()
     (void)registry.registerPage(TotalsPageId, reportWizardPageFactory<VRptWizTotalsPage>());
     (void)registry.registerPage(TopNPageId, reportWizardPageFactory<VRptWizTopNPage>());
     (void)registry.registerPage(ChartPageId, reportWizardPageFactory<VRptWizChartPage>());
+    (void)registry.registerPage(CrossTabPageId, reportWizardPageFactory<VRptWizCrossTabPage>());
 }

@@ -12,8 +12,6 @@
 #include "platform/user/Windows.h"
 #include "report/document/RDReportDocument.h"
 
-#include <cstdlib>
-
 IMPLEMENT_DYNAMIC(VRptWizTotalsPage, VReportWizardPage)
 
 namespace {
@@ -69,12 +67,8 @@ BOOL VRptWizTotalsPage::OnInitDialog()
     for (VFieldListItem* item : m_fields.fieldItems()) {
         const CString text = item->getFieldText(true);
         ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
-        RDFieldDefinition* field = item->getFieldDefinition(true);
-        if (field && field->isNumericField()) {
-            m_secondFields.push_back(field);
-            ::SendMessageW(GetDlgItem(SecondFieldList), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
-        }
     }
+    m_details.create(m_hWnd, m_fields);
     if (!m_fields.fieldItems().empty())
         ::SendMessageW(list, LB_SETCURSEL, 0, 0);
     m_model.addDefaultSummaries();
@@ -116,36 +110,7 @@ void VRptWizTotalsPage::fillSummaries()
 
 void VRptWizTotalsPage::showDetails()
 {
-    const SummaryWizardInfo* summary = m_model.selectedSummary();
-    HWND operations = GetDlgItem(OperationList);
-    ::SendMessageW(operations, CB_RESETCONTENT, 0, 0);
-    const int32_t operation = summary ? summary->operation : -1;
-    if (summary && summary->summary) {
-        for (const WizardSummaryOperation& offered : WizardSummaryChoices::operationsFor(summary->summary->getValueType())) {
-            CString text;
-            text.LoadString(offered.textId);
-            const LRESULT at = ::SendMessageW(operations, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
-            ::SendMessageW(operations, CB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(offered.operation));
-            if (offered.operation == operation)
-                ::SendMessageW(operations, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
-        }
-    }
-    ::EnableWindow(operations, summary != nullptr);
-    const bool second = summary && WizardSummaryChoices::takesSecondField(operation);
-    const bool parameter = summary && WizardSummaryChoices::takesParameter(operation);
-    ::ShowWindow(GetDlgItem(SecondFieldList), second ? SW_SHOW : SW_HIDE);
-    ::ShowWindow(GetDlgItem(ParameterEdit), parameter ? SW_SHOW : SW_HIDE);
-    if (second) {
-        // The summary's second field, or the first offered.
-        int32_t shown = m_secondFields.empty() ? -1 : 0;
-        for (size_t i = 0; i < m_secondFields.size(); ++i) {
-            if (m_secondFields[i] == summary->secondField)
-                shown = static_cast<int32_t>(i);
-        }
-        ::SendMessageW(GetDlgItem(SecondFieldList), CB_SETCURSEL, static_cast<WPARAM>(shown), 0);
-    }
-    if (parameter)
-        ::SetWindowTextW(GetDlgItem(ParameterEdit), CString::FromUtf8(std::to_string(summary->parameter)).GetString());
+    m_details.show(m_model.selectedSummary());
 }
 
 void VRptWizTotalsPage::updateButtons()
@@ -191,21 +156,19 @@ void VRptWizTotalsPage::addAll()
 
 void VRptWizTotalsPage::chooseOperation()
 {
-    HWND operations = GetDlgItem(OperationList);
-    const LRESULT at = ::SendMessageW(operations, CB_GETCURSEL, 0, 0);
-    if (at < 0)
+    const int32_t operation = m_details.chosenOperation();
+    if (operation < 0)
         return;
-    m_model.setOperation(static_cast<int32_t>(::SendMessageW(operations, CB_GETITEMDATA, static_cast<WPARAM>(at), 0)));
+    m_model.setOperation(operation);
     fillSummaries();
 }
 
 void VRptWizTotalsPage::chooseSecondField()
 {
-    const LRESULT at = ::SendMessageW(GetDlgItem(SecondFieldList), CB_GETCURSEL, 0, 0);
-    if (at < 0 || at >= static_cast<LRESULT>(m_secondFields.size()))
-        return;
-    m_model.setSecondField(m_secondFields[static_cast<size_t>(at)]);
-    fillSummaries();
+    if (RDFieldDefinition* field = m_details.chosenSecondField()) {
+        m_model.setSecondField(field);
+        fillSummaries();
+    }
 }
 
 void VRptWizTotalsPage::commitParameter()
@@ -213,9 +176,7 @@ void VRptWizTotalsPage::commitParameter()
     const SummaryWizardInfo* summary = m_model.selectedSummary();
     if (!m_hWnd || !summary || !WizardSummaryChoices::takesParameter(summary->operation))
         return;
-    char16_t text[32] = {};
-    ::GetWindowTextW(GetDlgItem(ParameterEdit), text, 32);
-    m_model.commitParameter(static_cast<int32_t>(std::strtol(CString(text).ToUtf8().c_str(), nullptr, 10)));
+    m_model.commitParameter(m_details.typedParameter());
 }
 
 void VRptWizTotalsPage::browseData()

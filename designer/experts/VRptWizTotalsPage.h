@@ -9,6 +9,7 @@
 #include "designer/experts/ExpertFieldList.h"
 #include "designer/experts/VReportWizardPage.h"
 #include "designer/experts/VRptWizTotalsPageModel.h"
+#include "designer/experts/WizardSummaryDetails.h"
 #include "designer/experts/WizardTransferButtons.h"
 #include "widgets/buttons/CSFlatButton.h"
 
@@ -26,9 +27,9 @@ public:
     static constexpr int RemoveAllButton = 17130;
     static constexpr int UpButton = 17069;
     static constexpr int DownButton = 17070;
-    static constexpr int OperationList = 8375;
-    static constexpr int SecondFieldList = 1027;
-    static constexpr int ParameterEdit = 8377;
+    static constexpr int OperationList = WizardSummaryDetails::OperationList;
+    static constexpr int SecondFieldList = WizardSummaryDetails::SecondFieldList;
+    static constexpr int ParameterEdit = WizardSummaryDetails::ParameterEdit;
     static constexpr int BrowseButton = 1040;
     static constexpr int FindButton = 17134;
     // "The search string could not be found. "
@@ -60,8 +61,7 @@ private:
 
     VRptWizTotalsPageModel m_model;
     ExpertFieldList m_fields;
-    // The numeric fields the second-field list offers, in list order.
-    std::vector<RDFieldDefinition*> m_secondFields;
+    WizardSummaryDetails m_details;
     WizardTransferButtons m_transfer;
     CSFlatButton m_upButton;
     CSFlatButton m_downButton;
