@@ -1,10 +1,15 @@
 #include "designer/experts/VRptWizCrossTabPageModel.h"
 
+#include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "automation/designer/ReportWizardInfo.h"
 #include "designer/experts/WizardSummaryChoices.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -55,8 +60,27 @@ bool VRptWizCrossTabPageModel::mayRepeat(int32_t valueType)
     return !conditionTexts(valueType).empty();
 }
 
+void VRptWizCrossTabPageModel::seedDescription()
+{
+    CrossTabDescription& crossTab = m_info.crossTab;
+    if (m_seeded || !crossTab.rowGroups.empty() || !crossTab.columnGroups.empty() || !crossTab.summarizedFields.empty())
+        return;
+    RDReportDefinition* definition = m_info.document ? m_info.document->getReportDefinition() : nullptr;
+    RDAreaPair* report = definition ? definition->getReportAreaPair() : nullptr;
+    RDArea* header = report ? report->getHeaderArea() : nullptr;
+    RDSection* section = header && header->getSectionCount() > 0 ? header->getSection(0) : nullptr;
+    if (!section)
+        return;
+    // A new cross-tab's own options; the page fills its lists.
+    std::unique_ptr<RDCrossTabObject> made(RDCrossTabObject::createCrossTab(section));
+    if (made && made->fillDescription(crossTab) == 0)
+        m_seeded = true;
+    crossTab.clear();
+}
+
 void VRptWizCrossTabPageModel::activate()
 {
+    seedDescription();
     m_rows.clear();
     m_columns.clear();
     m_summaries.clear();

@@ -62,6 +62,8 @@ public:
     void store();
 
 private:
+    // A cross-tab the run has not described yet takes a new cross-tab's options.
+    void seedDescription();
     std::vector<GroupEntry>* groupsOf(List list);
     const std::vector<GroupEntry>* groupsOf(List list) const;
     CString freeName(const CString& formulaName) const;
@@ -71,4 +73,5 @@ private:
     std::vector<GroupEntry> m_rows;
     std::vector<GroupEntry> m_columns;
     std::vector<SummaryWizardInfo> m_summaries;
+    bool m_seeded = false;
 };
