@@ -4,6 +4,7 @@
 #include "designer/experts/VReportWizardPageRegistry.h"
 #include "designer/experts/VRptWizChartPage.h"
 #include "designer/experts/VRptWizCrossTabPage.h"
+#include "designer/experts/VRptWizCrossTabStylePage.h"
 #include "designer/experts/VRptWizGroupsSheetPage.h"
 #include "designer/experts/VRptWizLabelPage.h"
 #include "designer/experts/VRptWizSelectPage.h"
@@ -34,4 +35,5 @@ void RegisterReportWizardPages()
     (void)registry.registerPage(TopNPageId, reportWizardPageFactory<VRptWizTopNPage>());
     (void)registry.registerPage(ChartPageId, reportWizardPageFactory<VRptWizChartPage>());
     (void)registry.registerPage(CrossTabPageId, reportWizardPageFactory<VRptWizCrossTabPage>());
+    (void)registry.registerPage(CrossTabStylePageId, reportWizardPageFactory<VRptWizCrossTabStylePage>());
 }
