@@ -3,6 +3,7 @@
 #include "designer/experts/VReportWizardFlow.h"
 #include "designer/experts/VReportWizardPageRegistry.h"
 #include "designer/experts/VRptWizChartPage.h"
+#include "designer/experts/VRptWizCrossTabChartPage.h"
 #include "designer/experts/VRptWizCrossTabPage.h"
 #include "designer/experts/VRptWizCrossTabStylePage.h"
 #include "designer/experts/VRptWizGroupsSheetPage.h"
@@ -36,4 +37,5 @@ void RegisterReportWizardPages()
     (void)registry.registerPage(ChartPageId, reportWizardPageFactory<VRptWizChartPage>());
     (void)registry.registerPage(CrossTabPageId, reportWizardPageFactory<VRptWizCrossTabPage>());
     (void)registry.registerPage(CrossTabStylePageId, reportWizardPageFactory<VRptWizCrossTabStylePage>());
+    (void)registry.registerPage(CrossTabChartPageId, reportWizardPageFactory<VRptWizCrossTabChartPage>());
 }

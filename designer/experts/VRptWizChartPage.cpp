@@ -14,14 +14,31 @@ namespace {
 constexpr int chartPageKindButtons[] = {VRptWizChartPage::NoChartButton, VRptWizChartPage::BarChartButton,
     VRptWizChartPage::LineChartButton, VRptWizChartPage::PieChartButton};
 
-void chartPageFillList(HWND list, const std::vector<VRptWizChartPageModel::Entry>& entries)
+} // namespace
+
+void VRptWizChartPage::fillList(HWND list, const std::vector<VRptWizChartPageModel::Entry>& entries)
 {
     ::SendMessageW(list, CB_RESETCONTENT, 0, 0);
     for (const VRptWizChartPageModel::Entry& entry : entries)
         ::SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.text.GetString()));
 }
 
-} // namespace
+void VRptWizChartPage::checkKind(HWND page, int32_t kind)
+{
+    for (size_t button = 0; button < std::size(chartPageKindButtons); ++button) {
+        ::SendMessageW(::GetDlgItem(page, chartPageKindButtons[button]), BM_SETCHECK,
+            static_cast<int32_t>(button) == kind ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+}
+
+int32_t VRptWizChartPage::kindOfButton(UINT id)
+{
+    for (size_t button = 0; button < std::size(chartPageKindButtons); ++button) {
+        if (static_cast<int>(id) == chartPageKindButtons[button])
+            return static_cast<int32_t>(button);
+    }
+    return -1;
+}
 
 VRptWizChartPage::VRptWizChartPage(VReportWizardDlg& sheet)
     : VReportWizardPage(sheet, ChartPageId), m_model(getInfo())
@@ -39,18 +56,15 @@ BOOL VRptWizChartPage::OnInitDialog()
 BOOL VRptWizChartPage::OnSetActive()
 {
     m_model.activate();
-    for (size_t kind = 0; kind < std::size(chartPageKindButtons); ++kind) {
-        ::SendMessageW(GetDlgItem(chartPageKindButtons[kind]), BM_SETCHECK,
-            static_cast<int32_t>(kind) == m_model.getKind() ? BST_CHECKED : BST_UNCHECKED, 0);
-    }
+    checkKind(m_hWnd, m_model.getKind());
     showLists();
     return VReportWizardPage::OnSetActive();
 }
 
 void VRptWizChartPage::showLists()
 {
-    chartPageFillList(GetDlgItem(OnChangeList), m_model.onChangeEntries());
-    chartPageFillList(GetDlgItem(SummaryList), m_model.summaryEntries());
+    fillList(GetDlgItem(OnChangeList), m_model.onChangeEntries());
+    fillList(GetDlgItem(SummaryList), m_model.summaryEntries());
     showChoices();
 }
 
@@ -96,12 +110,10 @@ BOOL VRptWizChartPage::OnCmdMsg(UINT id, int code)
         }
         return TRUE;
     }
-    for (size_t kind = 0; kind < std::size(chartPageKindButtons); ++kind) {
-        if (static_cast<int>(id) == chartPageKindButtons[kind] && code == BN_CLICKED) {
-            m_model.setKind(static_cast<int32_t>(kind));
-            showChoices();
-            return TRUE;
-        }
+    if (const int32_t kind = kindOfButton(id); kind >= 0 && code == BN_CLICKED) {
+        m_model.setKind(kind);
+        showChoices();
+        return TRUE;
     }
     return VReportWizardPage::OnCmdMsg(id, code);
 }

@@ -26,6 +26,13 @@ public:
 
     const VRptWizChartPageModel& model() const { return m_model; }
 
+    // What the chart pages share: a list filled with entries, the kind
+    // buttons checked for a kind, and the kind of a button (-1 for another
+    // control).
+    static void fillList(HWND list, const std::vector<VRptWizChartPageModel::Entry>& entries);
+    static void checkKind(HWND page, int32_t kind);
+    static int32_t kindOfButton(UINT id);
+
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;
 

@@ -24,19 +24,10 @@ constexpr ChartOnChangeChoice chartOnChangeChoices[] = {
     {1, 1, 1, 1},
 };
 
-CString chartPageFormat(UINT id, const CString& first, const CString& second)
-{
-    CString text;
-    text.LoadString(id);
-    text.Replace(u"%1s", first.GetString());
-    text.Replace(u"%2s", second.GetString());
-    return text;
-}
 
 CString chartPageFieldTitle(const GroupWizardInfo& group)
 {
-    const RDFieldDefinitionInterface* field = group.getOptions().getConditionField();
-    return field ? field->getShortName() : CString();
+    return VRptWizChartPageModel::fieldTitle(group.getOptions());
 }
 
 } // namespace
@@ -61,14 +52,26 @@ const ChartOnChangeChoice* ChartOnChangeChoice::ofChart(const ChartWizardInfo& c
 
 VRptWizChartPageModel::VRptWizChartPageModel(ReportWizardInfo& info) : m_info(info)
 {
-    const RDChartStyle* style = info.chart.chartStyle;
-    if (style && info.chart.include) {
-        m_kind = style->graphType == 0 ? BarChart : style->graphType == 1 ? LineChart
-            : style->graphType == 3                                      ? PieChart : NoChart;
-        m_title = style->getTitle(RDChartStyle::TitleText);
-        if (style->isTitleByDefault(RDChartStyle::TitleText))
-            m_automaticTitle = m_title;
-    }
+    readStyle(info.chart, m_kind, m_title, m_automaticTitle);
+}
+
+void VRptWizChartPageModel::readStyle(const ChartWizardInfo& chart, int32_t& kind, CString& title,
+    CString& automaticTitle)
+{
+    const RDChartStyle* style = chart.chartStyle;
+    if (!style || !chart.include)
+        return;
+    kind = style->graphType == 0 ? BarChart : style->graphType == 1 ? LineChart
+        : style->graphType == 3                                      ? PieChart : NoChart;
+    title = style->getTitle(RDChartStyle::TitleText);
+    if (style->isTitleByDefault(RDChartStyle::TitleText))
+        automaticTitle = title;
+}
+
+CString VRptWizChartPageModel::fieldTitle(const RDGroupOptions& group)
+{
+    const RDFieldDefinitionInterface* field = group.getConditionField();
+    return field ? field->getShortName() : CString();
 }
 
 bool VRptWizChartPageModel::isChartable(const SummaryWizardInfo& summary)
@@ -120,7 +123,7 @@ void VRptWizChartPageModel::fillOnChange()
     if (!m_info.groups.empty() && isChartable(*m_info.groups[0]))
         m_onChange.push_back(Entry{chartPageFieldTitle(*m_info.groups[0]), chartOnChangeChoices[0].choice});
     if (m_info.groups.size() >= 2 && isChartable(*m_info.groups[1])) {
-        m_onChange.push_back(Entry{chartPageFormat(BothGroupsText, chartPageFieldTitle(*m_info.groups[0]),
+        m_onChange.push_back(Entry{formatPair(BothGroupsText, chartPageFieldTitle(*m_info.groups[0]),
                                        chartPageFieldTitle(*m_info.groups[1])),
             chartOnChangeChoices[1].choice});
     }
@@ -156,17 +159,16 @@ void VRptWizChartPageModel::composeTitle()
         return;
     const SummaryWizardInfo& summary = m_info.groups[static_cast<size_t>(choice->summaryGroup)]
                                            ->summaries[static_cast<size_t>(m_summaries[static_cast<size_t>(m_summaryPosition)].data)];
-    const CString summaryName = summary.summary ? FormatSummaryName(summary.operation, summary.summary->getShortName(),
-        summary.secondField ? summary.secondField->getShortName() : CString(), summary.parameter, false) : CString();
+    const CString summaryName = summaryTitleName(summary);
     CString groupName = chartPageFieldTitle(*m_info.groups[0]);
     if (choice->onChangeOfGroup == 1 && m_info.groups.size() >= 2) {
         const CString second = chartPageFieldTitle(*m_info.groups[1]);
         if (!second.IsEmpty())
-            groupName = chartPageFormat(GroupPairTitle, groupName, second);
+            groupName = formatPair(GroupPairTitle, groupName, second);
     }
     if (summaryName.IsEmpty() || groupName.IsEmpty())
         return;
-    const CString composed = chartPageFormat(SummaryByGroupTitle, summaryName, groupName);
+    const CString composed = formatPair(SummaryByGroupTitle, summaryName, groupName);
     if (m_title == m_automaticTitle)
         m_title = composed;
     m_automaticTitle = composed;
@@ -206,6 +208,53 @@ void VRptWizChartPageModel::next()
     m_info.chart.include = m_kind != NoChart ? 1 : 0;
 }
 
+bool VRptWizChartPageModel::storeChartStyle(ReportWizardInfo& info, int32_t kind, bool twoGroups)
+{
+    ChartWizardInfo& chart = info.chart;
+    RDReportDefinition* definition = info.document ? info.document->getReportDefinition() : nullptr;
+    if (!chart.chartStyle) {
+        chart.chartStyle = new (std::nothrow) RDChartStyle(definition);
+        if (chart.chartStyle && !chart.madeStyle)
+            chart.madeStyle = chart.chartStyle;
+    }
+    if (!chart.chartStyle) {
+        chart.include = 0;
+        return false;
+    }
+    const GraphType type = graphTypeOf(kind, twoGroups);
+    chart.chartStyle->graphType = type.type;
+    chart.chartStyle->graphSubtype = type.subtype;
+    chart.chartStyle->applyTypeDefaults();
+    chart.include = 1;
+    chart.chartStyle->applyGraphType();
+    return true;
+}
+
+void VRptWizChartPageModel::storeTitle(ChartWizardInfo& chart, const CString& title, const CString& automaticTitle)
+{
+    if (!chart.chartStyle)
+        return;
+    chart.chartStyle->setTitle(title);
+    chart.chartStyle->setTitleByDefault(RDChartStyle::TitleText, title == automaticTitle ? 1 : 0);
+}
+
+CString VRptWizChartPageModel::formatPair(UINT id, const CString& first, const CString& second)
+{
+    CString text;
+    text.LoadString(id);
+    text.Replace(u"%1s", first.GetString());
+    text.Replace(u"%2s", second.GetString());
+    return text;
+}
+
+CString VRptWizChartPageModel::summaryTitleName(const SummaryWizardInfo& summary)
+{
+    if (!summary.summary)
+        return CString();
+    return FormatSummaryName(summary.operation, summary.summary->getShortName(),
+        summary.secondField ? summary.secondField->getShortName() : CString(), summary.parameter, false);
+}
+
 void VRptWizChartPageModel::store()
 {
     ChartWizardInfo& chart = m_info.chart;
@@ -220,26 +269,12 @@ void VRptWizChartPageModel::store()
         if (m_summaryPosition < static_cast<int32_t>(m_summaries.size()))
             chart.summaryIndex = static_cast<int16_t>(m_summaries[static_cast<size_t>(m_summaryPosition)].data);
     }
-    RDReportDefinition* definition = m_info.document ? m_info.document->getReportDefinition() : nullptr;
-    if (!chart.chartStyle) {
-        chart.chartStyle = new (std::nothrow) RDChartStyle(definition);
-        if (chart.chartStyle && !chart.madeStyle)
-            chart.madeStyle = chart.chartStyle;
-    }
-    if (!chart.chartStyle) {
-        chart.include = 0;
+    if (!storeChartStyle(m_info, m_kind, choice && choice->onChangeOfGroup == 1))
         return;
-    }
-    const GraphType type = graphTypeOf(m_kind, choice && choice->onChangeOfGroup == 1);
-    chart.chartStyle->graphType = type.type;
-    chart.chartStyle->graphSubtype = type.subtype;
-    chart.chartStyle->applyTypeDefaults();
-    chart.include = 1;
-    chart.chartStyle->applyGraphType();
+    RDReportDefinition* definition = m_info.document ? m_info.document->getReportDefinition() : nullptr;
     if (!chart.chartDefinition)
         chart.chartDefinition = new (std::nothrow) RDGroupValueGridDefinition(definition);
     if (!chart.chartDefinition)
         chart.include = 0;
-    chart.chartStyle->setTitle(m_title);
-    chart.chartStyle->setTitleByDefault(RDChartStyle::TitleText, m_title == m_automaticTitle ? 1 : 0);
+    storeTitle(chart, m_title, m_automaticTitle);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class GroupWizardInfo;
+class RDGroupOptions;
 struct ChartWizardInfo;
 struct ReportWizardInfo;
 struct SummaryWizardInfo;
@@ -57,6 +58,19 @@ public:
     static bool isChartable(const GroupWizardInfo& group);
     // The graph type and subtype of a chart kind; a pie on change of one group is 31, of two 32.
     static GraphType graphTypeOf(int32_t kind, bool twoGroups);
+
+    // What the chart pages share: the style of the kind (made when the
+    // info has none; false, the include flag 0, when it cannot be made),
+    // the title with its automatic flag, the texts of the titles.
+    static bool storeChartStyle(ReportWizardInfo& info, int32_t kind, bool twoGroups);
+    // The kind and title an earlier visit stored into the chart's style.
+    static void readStyle(const ChartWizardInfo& chart, int32_t& kind, CString& title, CString& automaticTitle);
+    static void storeTitle(ChartWizardInfo& chart, const CString& title, const CString& automaticTitle);
+    static CString formatPair(UINT id, const CString& first, const CString& second);
+    // "Sum of amount": the summary under its field's short name.
+    static CString summaryTitleName(const SummaryWizardInfo& summary);
+    // The group field's short name.
+    static CString fieldTitle(const RDGroupOptions& group);
 
     // Coming to front: the lists filled and the title composed.
     void activate();
