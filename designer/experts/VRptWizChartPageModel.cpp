@@ -213,9 +213,10 @@ bool VRptWizChartPageModel::storeChartStyle(ReportWizardInfo& info, int32_t kind
     ChartWizardInfo& chart = info.chart;
     RDReportDefinition* definition = info.document ? info.document->getReportDefinition() : nullptr;
     if (!chart.chartStyle) {
-        chart.chartStyle = new (std::nothrow) RDChartStyle(definition);
-        if (chart.chartStyle && !chart.madeStyle)
-            chart.madeStyle = chart.chartStyle;
+        // A style made before and dropped since, which no chart took up, goes.
+        if (chart.madeStyle && chart.madeStyle->getReferenceCount() == 0)
+            delete chart.madeStyle;
+        chart.madeStyle = chart.chartStyle = new (std::nothrow) RDChartStyle(definition);
     }
     if (!chart.chartStyle) {
         chart.include = 0;
