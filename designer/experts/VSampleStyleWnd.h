@@ -1,6 +1,7 @@
 #pragma once
 // The preview of the cross-tab wizard's grid style page: a static picture
 // control that owns the one bitmap it shows.
+#include "platform/gdi/GdiTypes.h"
 #include "platform/mfc/controls/CStatic.h"
 
 class VSampleStyleWnd : public CStatic {
