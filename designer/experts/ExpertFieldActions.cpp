@@ -6,7 +6,9 @@
 #include "designer/format/FieldValueBrowseRequest.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/lists/VFieldListItem.h"
+#include "platform/controls/ListMessages.h"
 #include "platform/user/MessageBox.h"
+#include "platform/user/Windows.h"
 
 namespace {
 
@@ -14,6 +16,16 @@ namespace {
 constexpr UINT expertFieldNotFoundText = 17515;
 
 } // namespace
+
+void FillExpertFieldListBox(HWND list, const ExpertFieldList& fields)
+{
+    for (VFieldListItem* item : fields.fieldItems()) {
+        const CString text = item->getFieldText(true);
+        ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
+    }
+    if (!fields.fieldItems().empty())
+        ::SendMessageW(list, LB_SETCURSEL, 0, 0);
+}
 
 RDFieldDefinition* BrowsableExpertField(const ExpertFieldList& fields, int32_t index)
 {

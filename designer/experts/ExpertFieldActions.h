@@ -2,6 +2,8 @@
 // The "Browse Data..." and "Find Field..." buttons of the pages that offer
 // an ExpertFieldList: the values of a field listed for the user, and the
 // search for the next field whose name holds a typed text.
+#include "platform/base/WinTypes.h"
+
 #include <cstdint>
 
 class CWnd;
@@ -9,6 +11,8 @@ class ExpertFieldList;
 class RDFieldDefinition;
 class RDReportDefinition;
 
+// The list box `list` showing the fields by their list texts, the first selected.
+void FillExpertFieldListBox(HWND list, const ExpertFieldList& fields);
 // The field when its values can be browsed; none otherwise.
 RDFieldDefinition* BrowsableExpertField(const ExpertFieldList& fields, int32_t index);
 // Lists the field's values in a window owned by `owner`.

@@ -59,13 +59,7 @@ BOOL VRptWizCrossTabPage::OnInitDialog()
     RDReportDocument* document = getInfo().document;
     if (RDReportDefinition* definition = document ? document->getReportDefinition() : nullptr)
         (void)m_fields.build(*definition);
-    HWND list = GetDlgItem(FieldList);
-    for (VFieldListItem* item : m_fields.fieldItems()) {
-        const CString text = item->getFieldText(true);
-        ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
-    }
-    if (!m_fields.fieldItems().empty())
-        ::SendMessageW(list, LB_SETCURSEL, 0, 0);
+    FillExpertFieldListBox(GetDlgItem(FieldList), m_fields);
     m_details.create(m_hWnd, m_fields);
     return TRUE;
 }

@@ -54,13 +54,7 @@ BOOL VRptWizGroupsPage::OnInitDialog()
     m_downButton.SubclassDlgItem(DownButton, this);
     m_downButton.setBitmap(groupsPageDownBitmap);
     (void)m_fields.build(m_definition);
-    HWND list = GetDlgItem(FieldList);
-    for (VFieldListItem* item : m_fields.fieldItems()) {
-        const CString text = item->getFieldText(true);
-        ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
-    }
-    if (!m_fields.fieldItems().empty())
-        ::SendMessageW(list, LB_SETCURSEL, 0, 0);
+    FillExpertFieldListBox(GetDlgItem(FieldList), m_fields);
     const bool wizard = m_model.isWizard();
     ::ShowWindow(GetDlgItem(OptionsButton), wizard ? SW_HIDE : SW_SHOW);
     for (int id : {DirectionList, AddAllButton, RemoveAllButton})

@@ -63,14 +63,8 @@ BOOL VRptWizTotalsPage::OnInitDialog()
         (void)addControl(id, 0.0, 0.0, 0.0, 1.0);
     if (RDReportDefinition* definition = totalsPageDefinition(getInfo()))
         (void)m_fields.build(*definition);
-    HWND list = GetDlgItem(FieldList);
-    for (VFieldListItem* item : m_fields.fieldItems()) {
-        const CString text = item->getFieldText(true);
-        ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
-    }
+    FillExpertFieldListBox(GetDlgItem(FieldList), m_fields);
     m_details.create(m_hWnd, m_fields);
-    if (!m_fields.fieldItems().empty())
-        ::SendMessageW(list, LB_SETCURSEL, 0, 0);
     m_model.addDefaultSummaries();
     m_model.select(0);
     return TRUE;
