@@ -300,4 +300,37 @@ TEST_F(ReportWizardPagesTest, SummariesMovedAcrossGroupsSortTheGroupsAndFeedTheC
     VReportWizardDlg::dropChart(info->chart);
 }
 
+TEST_F(ReportWizardPagesTest, EmptyingTheOnlyGroupsSummariesSkipsTheGroupSorting)
+{
+    for (UINT pageId : {TopNPageId, SelectPageId}) {
+        (void)VReportWizardPageRegistry::instance().registerPage(pageId, [this, pageId](VReportWizardDlg& sheet) {
+            return std::make_unique<ProbePage>(sheet, pageId, log, buttonLog);
+        });
+    }
+    struct SkipCase {
+        const char* name;
+        std::string onSummaries;
+        const char* pageAfter;
+        size_t summaries;
+    };
+    const SkipCase cases[] = {
+        {"the sums kept", "", "Group Sorting", 2},
+        {"\"<<\" on the group", pick(VRptWizTotalsPage::SummaryList, "customers.country")
+            + click(VRptWizTotalsPage::RemoveAllButton), "Record Selection", 0},
+    };
+    for (const SkipCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        std::unique_ptr<ReportWizardInfo> info = newInfo();
+        info->fields = {field(u"customers.customer_id"), field(u"customers.credit_limit")};
+        info->groups.push_back(std::make_unique<GroupWizardInfo>(RDGroupOptions(field(u"customers.country"), 0, 0)));
+        const std::string steps = click(NextButton) + click(NextButton) + click(NextButton) + c.onSummaries
+            + click(NextButton) + click(CancelButton);
+        EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info, steps), 0);
+        EXPECT_EQ(info->groups[0]->summaries.size(), c.summaries);
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.front(), c.pageAfter);
+    }
+}
+
 } // namespace
