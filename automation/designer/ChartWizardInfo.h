@@ -24,6 +24,9 @@ struct ChartWizardInfo {
     int16_t summaryIndex = 0;
     // Whether the chart is wanted.
     int16_t include = 1;
+    // The style a page of the run made; the record deletes it at its end
+    // when no chart took it up.
+    RDChartStyle* madeStyle = nullptr;
 
     // A chart is placed when both its definition and its style are set.
     bool willBePlaced() const { return chartDefinition && chartStyle; }

@@ -1,5 +1,6 @@
 #include "automation/designer/ReportWizardInfo.h"
 
+#include "analysis/chart/RDChartStyle.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
@@ -117,6 +118,8 @@ ReportWizardInfo::ReportWizardInfo() = default;
 
 ReportWizardInfo::~ReportWizardInfo()
 {
+    if (chart.madeStyle && chart.madeStyle->getReferenceCount() == 0)
+        delete chart.madeStyle;
     // A sub-document a cancelled run made for a report of its own goes
     // with the run.
     if (accepted || !document || document->getParentDocument() || !subreportDocument)

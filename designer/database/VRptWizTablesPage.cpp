@@ -40,7 +40,10 @@ DBDataInterface* tablesPageData(const ReportWizardInfo& info)
 
 VRptWizTablesPage::VRptWizTablesPage(VReportWizardDlg& sheet)
     : VReportWizardPage(sheet, DataPageId), m_explorer(tablesPageData(*sheet.getInfo()),
-                                               DbTreeCtrl::DatabaseExpertMode, this)
+                                               DbTreeCtrl::DatabaseExpertMode, this),
+      m_transfer(WizardTransferButtonIds{AddButton, AddAllButton, RemoveButton, RemoveAllButton},
+          WizardTransferActions{[this] { addSelected(); }, [this] { addAllSelected(); }, [this] { removeSelected(); },
+              [this] { removeAll(); }})
 {
 }
 
@@ -150,10 +153,8 @@ void VRptWizTablesPage::updateButtons()
     HWND list = GetDlgItem(TableList);
     const auto tables = static_cast<int32_t>(::SendMessageW(list, LB_GETCOUNT, 0, 0));
     const auto chosen = static_cast<int32_t>(::SendMessageW(list, LB_GETCURSEL, 0, 0));
-    ::EnableWindow(GetDlgItem(AddButton), selected && selected->getKind() == DbItem::TableKind);
-    ::EnableWindow(GetDlgItem(AddAllButton), selected && selected->getKind() == DbItem::SavedConnectionKind);
-    ::EnableWindow(GetDlgItem(RemoveButton), chosen >= 0 && chosen < tables);
-    ::EnableWindow(GetDlgItem(RemoveAllButton), tables > 0);
+    m_transfer.enable(m_hWnd, WizardTransferState{selected && selected->getKind() == DbItem::TableKind,
+        selected && selected->getKind() == DbItem::SavedConnectionKind, chosen >= 0 && chosen < tables, tables > 0});
     if (getInfo().kind == ReportWizardInfo::CrossTabKind && getSheet().GetActivePage() == this)
         setButtons(activeButtons());
 }
@@ -219,26 +220,16 @@ BOOL VRptWizTablesPage::OnCmdMsg(UINT id, int code)
         updateButtons();
         return TRUE;
     }
-    if (code != BN_CLICKED)
-        return VReportWizardPage::OnCmdMsg(id, code);
-    switch (id) {
-    case AddButton:
-        addSelected();
+    if (m_transfer.handle(id, code))
         return TRUE;
-    case AddAllButton:
-        if (DbItem* selected = m_explorer.getDbItem(m_explorer.GetSelectedItem())) {
-            addAllUnder(*selected);
-            fillTables();
-        }
-        return TRUE;
-    case RemoveButton:
-        removeSelected();
-        return TRUE;
-    case RemoveAllButton:
-        removeAll();
-        return TRUE;
-    default:
-        return VReportWizardPage::OnCmdMsg(id, code);
+    return VReportWizardPage::OnCmdMsg(id, code);
+}
+
+void VRptWizTablesPage::addAllSelected()
+{
+    if (DbItem* selected = m_explorer.getDbItem(m_explorer.GetSelectedItem())) {
+        addAllUnder(*selected);
+        fillTables();
     }
 }
 

@@ -8,6 +8,7 @@
 // report's database at once.
 #include "designer/database/DbTreeCtrl.h"
 #include "designer/experts/VReportWizardPage.h"
+#include "designer/experts/WizardTransferButtons.h"
 
 class DBDataInterface;
 class DBDatabaseTable;
@@ -52,10 +53,12 @@ private:
     void fillTables();
     void addSelected();
     void addAllUnder(DbItem& item);
+    void addAllSelected();
     void removeSelected();
     void removeAll();
     DbItem* openOfferedDriver();
     void openOfferedFile();
 
     DbTreeCtrl m_explorer;
+    WizardTransferButtons m_transfer;
 };

@@ -4,6 +4,7 @@
 #include "analysis/chart/RDChartStyle.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
+#include "analysis/valuegrid/RDGroupValueGridDefinition.h"
 #include "analysis/valuegrid/RDValueGridDefinitionBase.h"
 #include "automation/designer/ReportWizardInfo.h"
 #include "commands/analysis/RDChangeChartObjectCommand.h"
@@ -19,6 +20,7 @@
 #include "commands/objects/RDInsertCrossTabObjectCommand.h"
 #include "commands/objects/RDInsertFieldObjectCommand.h"
 #include "commands/sections/RDSectionCommands.h"
+#include "designer/experts/VRptWizChartPageModel.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/objects/RDFieldObject.h"
@@ -486,6 +488,10 @@ uint32_t ReportWizardBuilder::insertChart(ReportWizardInfo& info)
         }
         static_cast<RDCrossTabValueGridDefinition*>(chart.chartDefinition)->setGridObject(grid);
     }
+    if (auto* groupChart = dynamic_cast<RDGroupValueGridDefinition*>(chart.chartDefinition)) {
+        if (uint32_t status = chartGroupsAndSummary(info, *groupChart))
+            return status;
+    }
     RDValueGridDefinitionBase* data = chart.chartDefinition;
     if (!info.chartExists) {
         const std::vector<RDReportObject*> charts = chartsIn(*section);
@@ -505,11 +511,46 @@ uint32_t ReportWizardBuilder::insertChart(ReportWizardInfo& info)
     return run(new (std::nothrow) RDChangeChartObjectCommand(&m_document, existing, data, chart.chartStyle, section));
 }
 
+uint32_t ReportWizardBuilder::chartGroupsAndSummary(ReportWizardInfo& info, RDGroupValueGridDefinition& data)
+{
+    // A chart the run took up keeps what it charts.
+    if (data.getGroupCount() > 0 || data.getSummaryCount() > 0)
+        return 0;
+    const ChartWizardInfo& chart = info.chart;
+    const ChartOnChangeChoice* choice = ChartOnChangeChoice::ofChart(chart);
+    if (!choice || choice->summaryGroup >= static_cast<int32_t>(info.groups.size()))
+        return 0;
+    for (int32_t g = 0; g <= choice->onChangeOfGroup && g < static_cast<int32_t>(info.groups.size()); ++g) {
+        RDGroupAreaPair* pair = findGroupPair(info.groups[static_cast<size_t>(g)]->getOptions());
+        if (!pair)
+            return 0;
+        if (uint32_t status = data.addGroup(pair->getGroupOptions()))
+            return status;
+    }
+    const GroupWizardInfo& group = *info.groups[static_cast<size_t>(choice->summaryGroup)];
+    if (chart.summaryIndex < 0 || chart.summaryIndex >= static_cast<int16_t>(group.summaries.size()))
+        return 0;
+    const SummaryWizardInfo& summary = group.summaries[static_cast<size_t>(chart.summaryIndex)];
+    RDSummaryFieldDefinition* field = nullptr;
+    if (uint32_t status = findOrAddSummaryField(&m_definition, findGroupPair(group.getOptions()), summary.summary,
+            summary.operation, summary.secondField, summary.parameter, RDSummaryFieldOptions(), field))
+        return status;
+    data.addSummaryField(field);
+    return 0;
+}
+
 uint32_t ReportWizardBuilder::insertGroupSorts(ReportWizardInfo& info)
 {
     auto* manager = dynamic_cast<RDFieldManager*>(m_definition.getFieldManager());
     for (const std::unique_ptr<GroupWizardInfo>& group : info.groups) {
         RDGroupAreaPair* pair = findGroupPair(group->getOptions());
+        // The group keeps as many groups as the wizard's sort asks for; a
+        // group the report had already takes the wizard's number too.
+        if (pair) {
+            const RDGroupOptions& wanted = group->getOptions();
+            pair->getGroupOptions().setGroupSortOptions(wanted.getTopN(), wanted.getDiscardOthers(),
+                wanted.getTopNWord());
+        }
         for (const SummaryWizardInfo& summary : group->summaries) {
             if (summary.sortState == SummaryWizardInfo::NotSortKey || !pair || !manager)
                 continue;

@@ -12,6 +12,7 @@
 class LogicalFont;
 class RDFieldDefinition;
 class RDGroupAreaPair;
+class RDGroupValueGridDefinition;
 class RDGroupOptions;
 class RDMultipleCommandSetupPerformTogetherCommand;
 class RDReportDefinition;
@@ -52,6 +53,8 @@ public:
         RDMultipleCommandSetupPerformTogetherCommand& composite);
     [[nodiscard]] uint32_t insertCrossTab(ReportWizardInfo& info);
     [[nodiscard]] uint32_t insertChart(ReportWizardInfo& info);
+    // A group chart made by the run charts the groups it changes on and the chosen summary.
+    [[nodiscard]] uint32_t chartGroupsAndSummary(ReportWizardInfo& info, RDGroupValueGridDefinition& data);
     [[nodiscard]] uint32_t insertGroupSorts(ReportWizardInfo& info);
     [[nodiscard]] uint32_t matchAreaVisibility(ReportWizardInfo& info);
     [[nodiscard]] uint32_t unsuppressNonDetailSections(ReportWizardInfo& info);

@@ -12,14 +12,14 @@ constexpr std::array<ReportWizardPageHeader, 13> reportWizardHeaders{{
     {LinkPageId, 19022, 19023, 0},
     {FieldsPageId, 19002, 19006, 19323},
     {GroupsPageId, 19003, 19007, 19325},
-    {TotalsPageId, 19005, 19009, 0},
+    {TotalsPageId, 19005, 19009, 19328},
     {TopNPageId, 19016, 19017, 0},
     {ChartPageId, 19014, 19015, 0},
     {SelectPageId, 19018, 19019, 19321},
     {StylePageId, 19013, 19021, 19331},
-    {CrossTabPageId, 19032, 19031, 0},
+    {CrossTabPageId, 19032, 19031, 19324},
     {CrossTabChartPageId, 19014, 19015, 0},
-    {CrossTabStylePageId, 19027, 19028, 0},
+    {CrossTabStylePageId, 19027, 19028, 19324},
     {LabelPageId, 19024, 19025, 19330},
 }};
 

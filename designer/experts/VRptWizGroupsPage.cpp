@@ -1,15 +1,12 @@
 #include "designer/experts/VRptWizGroupsPage.h"
 
-#include "designer/experts/BrowseFieldValues.h"
+#include "designer/experts/ExpertFieldActions.h"
 #include "designer/experts/GroupOptionsSheets.h"
-#include "designer/experts/VSearchNameDialog.h"
-#include "designer/format/FieldValueBrowseRequest.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/lists/VFieldListItem.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
-#include "platform/user/MessageBox.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 
@@ -24,13 +21,24 @@ constexpr UINT groupsPageDownBitmap = 19112;
 
 VRptWizGroupsPage::VRptWizGroupsPage(RDReportDefinition& definition, GroupWizardInfoList& entries,
     CSDWordPairArray& flags)
-    : CSDialog(TemplateId, nullptr), m_definition(definition), m_model(entries, flags)
+    : CSDialog(TemplateId, nullptr), m_definition(definition), m_model(entries, flags), m_transfer(transferButtonIds(), transferActions())
 {
 }
 
 VRptWizGroupsPage::VRptWizGroupsPage(RDReportDefinition& definition, GroupWizardInfoList& groups)
-    : CSDialog(TemplateId, nullptr), m_definition(definition), m_model(groups)
+    : CSDialog(TemplateId, nullptr), m_definition(definition), m_model(groups), m_transfer(transferButtonIds(), transferActions())
 {
+}
+
+WizardTransferButtonIds VRptWizGroupsPage::transferButtonIds()
+{
+    return WizardTransferButtonIds{AddButton, AddAllButton, RemoveButton, RemoveAllButton};
+}
+
+WizardTransferActions VRptWizGroupsPage::transferActions()
+{
+    return WizardTransferActions{[this] { addSelectedField(); }, [this] { addAllFields(); }, [this] { removeGroup(); },
+        [this] { removeAllGroups(); }};
 }
 
 bool VRptWizGroupsPage::create(CWnd& parent)
@@ -46,13 +54,7 @@ BOOL VRptWizGroupsPage::OnInitDialog()
     m_downButton.SubclassDlgItem(DownButton, this);
     m_downButton.setBitmap(groupsPageDownBitmap);
     (void)m_fields.build(m_definition);
-    HWND list = GetDlgItem(FieldList);
-    for (VFieldListItem* item : m_fields.fieldItems()) {
-        const CString text = item->getFieldText(true);
-        ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
-    }
-    if (!m_fields.fieldItems().empty())
-        ::SendMessageW(list, LB_SETCURSEL, 0, 0);
+    FillExpertFieldListBox(GetDlgItem(FieldList), m_fields);
     const bool wizard = m_model.isWizard();
     ::ShowWindow(GetDlgItem(OptionsButton), wizard ? SW_HIDE : SW_SHOW);
     for (int id : {DirectionList, AddAllButton, RemoveAllButton})
@@ -87,15 +89,13 @@ void VRptWizGroupsPage::fillGroups()
 
 void VRptWizGroupsPage::updateButtons()
 {
-    ::EnableWindow(GetDlgItem(AddButton), selectedField() >= 0);
-    ::EnableWindow(GetDlgItem(RemoveButton), m_model.canRemove());
+    m_transfer.enable(m_hWnd, WizardTransferState{selectedField() >= 0, !m_fields.fieldItems().empty(),
+        m_model.canRemove(), m_model.getCount() > 0});
     ::EnableWindow(GetDlgItem(UpButton), m_model.canMoveUp());
     ::EnableWindow(GetDlgItem(DownButton), m_model.canMoveDown());
     ::EnableWindow(GetDlgItem(OptionsButton), m_model.canRemove());
     ::EnableWindow(GetDlgItem(BrowseButton), browsableField() != nullptr);
     ::EnableWindow(GetDlgItem(FindButton), !m_fields.fieldItems().empty());
-    ::EnableWindow(GetDlgItem(AddAllButton), !m_fields.fieldItems().empty());
-    ::EnableWindow(GetDlgItem(RemoveAllButton), m_model.getCount() > 0);
     // The direction list shows the selected group's direction; with none it is empty and off.
     HWND directions = GetDlgItem(DirectionList);
     ::EnableWindow(directions, m_model.canRemove());
@@ -104,41 +104,20 @@ void VRptWizGroupsPage::updateButtons()
 
 RDFieldDefinition* VRptWizGroupsPage::browsableField() const
 {
-    const int32_t index = selectedField();
-    RDFieldDefinition* field = index >= 0 ? m_fields.fieldItems()[static_cast<size_t>(index)]->getFieldDefinition(true)
-                                          : nullptr;
-    return field && CanBrowseFieldValues(*field) ? field : nullptr;
+    return BrowsableExpertField(m_fields, selectedField());
 }
 
 void VRptWizGroupsPage::browseData()
 {
-    RDFieldDefinition* field = browsableField();
-    if (!field)
-        return;
-    FieldValueBrowseRequest request;
-    request.owner = this;
-    request.definition = &m_definition;
-    request.field = field;
-    field->addUse();
-    BrowseFieldValuesFor(request);
-    field->releaseUse();
+    if (RDFieldDefinition* field = browsableField())
+        BrowseExpertFieldValues(*this, m_definition, *field);
 }
 
 void VRptWizGroupsPage::findField()
 {
-    const int32_t selected = selectedField();
-    const CString shown = selected >= 0 ? m_fields.fieldItems()[static_cast<size_t>(selected)]->getFieldText(true)
-                                        : CString();
-    VSearchNameDialog dialog(shown, this);
-    if (dialog.DoModal() != IDOK || dialog.getText().IsEmpty())
+    const int32_t found = FindExpertField(*this, m_fields, selectedField());
+    if (found < 0)
         return;
-    const int32_t found = m_fields.findField(selected, dialog.getText());
-    if (found < 0) {
-        CString message;
-        message.LoadString(NotFoundText);
-        MessageBoxW(m_hWnd, message.GetString(), nullptr, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
     ::SendMessageW(GetDlgItem(FieldList), LB_SETCURSEL, static_cast<WPARAM>(found), 0);
     updateButtons();
 }
@@ -227,21 +206,11 @@ BOOL VRptWizGroupsPage::OnCmdMsg(UINT id, int code)
         chooseDirection();
         return TRUE;
     }
+    if (m_transfer.handle(id, code))
+        return TRUE;
     if (code != BN_CLICKED)
         return CSDialog::OnCmdMsg(id, code);
     switch (id) {
-    case AddAllButton:
-        addAllFields();
-        return TRUE;
-    case RemoveAllButton:
-        removeAllGroups();
-        return TRUE;
-    case AddButton:
-        addSelectedField();
-        return TRUE;
-    case RemoveButton:
-        removeGroup();
-        return TRUE;
     case UpButton:
         moveGroup(-1);
         return TRUE;

@@ -12,6 +12,7 @@
 // group in place of "Options...".
 #include "designer/experts/ExpertFieldList.h"
 #include "designer/experts/VRptWizGroupsPageModel.h"
+#include "designer/experts/WizardTransferButtons.h"
 #include "widgets/buttons/CSFlatButton.h"
 #include "widgets/dialogs/CSDialog.h"
 
@@ -60,6 +61,8 @@ protected:
     void OnCancel() override {}
 
 private:
+    static WizardTransferButtonIds transferButtonIds();
+    WizardTransferActions transferActions();
     void fillGroups();
     void updateButtons();
     void addSelectedField();
@@ -78,6 +81,7 @@ private:
     RDReportDefinition& m_definition;
     VRptWizGroupsPageModel m_model;
     ExpertFieldList m_fields;
+    WizardTransferButtons m_transfer;
     CSFlatButton m_upButton;
     CSFlatButton m_downButton;
 };

@@ -1,6 +1,7 @@
 #include "designer/experts/VRptWizSelectPage.h"
 
 #include "automation/designer/ReportWizardInfo.h"
+#include "designer/experts/ExpertFieldActions.h"
 #include "designer/experts/VReportWizardFlow.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/lists/VFieldListItem.h"
@@ -56,13 +57,7 @@ BOOL VRptWizSelectPage::OnInitDialog()
     RDReportDefinition* report = definition();
     if (report)
         (void)m_fields.build(*report);
-    HWND list = GetDlgItem(FieldList);
-    for (VFieldListItem* item : m_fields.fieldItems()) {
-        const CString text = item->getFieldText(true);
-        ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
-    }
-    if (!m_fields.fieldItems().empty())
-        ::SendMessageW(list, LB_SETCURSEL, 0, 0);
+    FillExpertFieldListBox(GetDlgItem(FieldList), m_fields);
     updateValueControls(nullptr);
     updateButtons();
     return TRUE;

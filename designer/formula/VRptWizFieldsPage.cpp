@@ -48,7 +48,10 @@ int16_t fieldsPageHighWord(LPARAM lParam)
 
 VRptWizFieldsPage::VRptWizFieldsPage(VReportWizardDlg& sheet)
     : VReportWizardPage(sheet, FieldsPageId), m_model(*sheet.getInfo()), m_source(fieldsPageSourceKind, 1, 0, 0),
-      m_available(m_source)
+      m_available(m_source),
+      m_transfer(WizardTransferButtonIds{AddButton, AddAllButton, RemoveButton, RemoveAllButton},
+          WizardTransferActions{[this] { addSelected(); }, [this] { addAll(); }, [this] { removeSelected(); },
+              [this] { removeAll(); }})
 {
 }
 
@@ -139,10 +142,10 @@ void VRptWizFieldsPage::fillDisplay()
 void VRptWizFieldsPage::updateButtons()
 {
     RDFieldDefinition* available = fieldOf(m_available.GetSelectedItem());
-    ::EnableWindow(GetDlgItem(AddButton), available && !m_model.contains(available));
+    // ">>" takes whatever fields there are.
+    m_transfer.enable(m_hWnd, WizardTransferState{available && !m_model.contains(available), true,
+        m_model.getSelection() >= 0, m_model.getCount() > 0});
     ::EnableWindow(GetDlgItem(BrowseButton), available && CanBrowseFieldValues(*available));
-    ::EnableWindow(GetDlgItem(RemoveAllButton), m_model.getCount() > 0);
-    ::EnableWindow(GetDlgItem(RemoveButton), m_model.getSelection() >= 0);
     ::EnableWindow(GetDlgItem(UpButton), m_model.canMoveUp());
     ::EnableWindow(GetDlgItem(DownButton), m_model.canMoveDown());
     if (!::GetFocus())
@@ -183,6 +186,18 @@ void VRptWizFieldsPage::addAll()
     addUnder(TVI_ROOT);
     if (m_model.getSelection() < 0)
         m_model.select(0);
+    fillDisplay();
+}
+
+void VRptWizFieldsPage::removeSelected()
+{
+    if (m_model.removeSelected())
+        fillDisplay();
+}
+
+void VRptWizFieldsPage::removeAll()
+{
+    m_model.removeAll();
     fillDisplay();
 }
 
@@ -292,23 +307,11 @@ void VRptWizFieldsPage::endDrag()
 
 BOOL VRptWizFieldsPage::OnCmdMsg(UINT id, int code)
 {
+    if (m_transfer.handle(id, code))
+        return TRUE;
     if (code != BN_CLICKED)
         return VReportWizardPage::OnCmdMsg(id, code);
     switch (id) {
-    case AddButton:
-        addSelected();
-        return TRUE;
-    case AddAllButton:
-        addAll();
-        return TRUE;
-    case RemoveButton:
-        if (m_model.removeSelected())
-            fillDisplay();
-        return TRUE;
-    case RemoveAllButton:
-        m_model.removeAll();
-        fillDisplay();
-        return TRUE;
     case UpButton:
     case DownButton:
         m_model.moveSelected(id == UpButton ? -1 : 1);

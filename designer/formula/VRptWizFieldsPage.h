@@ -10,6 +10,7 @@
 // VRptWizFieldsPageModel over the wizard's record.
 #include "designer/experts/VRptWizFieldsPageModel.h"
 #include "designer/experts/VReportWizardPage.h"
+#include "designer/experts/WizardTransferButtons.h"
 #include "designer/formula/VFieldItemSource.h"
 #include "designer/formula/VItemTree.h"
 #include "fields/lists/ReportFieldListTables.h"
@@ -59,6 +60,8 @@ private:
     void updateButtons();
     void addSelected();
     void addAll();
+    void removeSelected();
+    void removeAll();
     void addUnder(HTREEITEM parent);
     void expandUnfilled(HTREEITEM parent);
     void browseData();
@@ -73,6 +76,7 @@ private:
     VRptWizFieldsPageModel m_model;
     VFieldItemSource m_source;
     VItemTree m_available;
+    WizardTransferButtons m_transfer;
     CSTreeCtrl m_display;
     CSFlatButton m_upButton;
     CSFlatButton m_downButton;

@@ -1,12 +1,17 @@
-// The report wizard's grouping, record selection, style and label pages in
+// The report wizard's grouping, summaries, group sorting, chart, record
+// selection, style and label pages in
 // the wizard, driven as a person drives them on a copy of the
 // customer-orders sample: what each leaves in the wizard's record, or in
 // the report's record selection formula, after Finish, Back or Cancel.
+#include "analysis/chart/RDChartStyle.h"
 #include "designer/experts/ReportWizardPages.h"
+#include "designer/experts/VRptWizChartPage.h"
 #include "designer/experts/VRptWizGroupsSheetPage.h"
 #include "designer/experts/VRptWizLabelPage.h"
 #include "designer/experts/VRptWizSelectPage.h"
 #include "designer/experts/VRptWizStylePage.h"
+#include "designer/experts/VRptWizTopNPage.h"
+#include "designer/experts/VRptWizTotalsPage.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
@@ -89,7 +94,8 @@ private:
 
 class ReportWizardPagesTest : public ReportWizardTest {
 protected:
-    static constexpr UINT reportWizardPages[] = {GroupsPageId, SelectPageId, StylePageId, LabelPageId};
+    static constexpr UINT reportWizardPages[] = {GroupsPageId, SelectPageId, StylePageId, LabelPageId, TotalsPageId,
+        TopNPageId, ChartPageId};
 
     void SetUp() override
     {
@@ -240,6 +246,91 @@ TEST_F(ReportWizardPagesTest, TypingALabelWidthMakesTheLabelUserDefinedAndRecoun
     EXPECT_EQ(info->labelLayout.name, CString());
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "User-Defined Label, 2 across");
+}
+
+TEST_F(ReportWizardPagesTest, SummariesMovedAcrossGroupsSortTheGroupsAndFeedTheChart)
+{
+    std::unique_ptr<ReportWizardInfo> info = newInfo();
+    RDFieldDefinition* number = field(u"customers.customer_id");
+    RDFieldDefinition* limit = field(u"customers.credit_limit");
+    ASSERT_NE(limit, nullptr);
+    info->fields = {number, field(u"customers.company"), limit};
+    for (const char16_t* on : {u"customers.country", u"customers.company"})
+        info->groups.push_back(std::make_unique<GroupWizardInfo>(RDGroupOptions(field(on), 0, 0)));
+    // Data, Fields, Grouping; on Summaries (each group starting with the two
+    // sums) the second group's first summary made a maximum and moved up
+    // into the first group; on Group Sorting the first group's top 5 by the
+    // credit limit's sum; a line chart on change of both groups; Finish.
+    const std::string secondGroupsFirst = "      Sum of customers.customer_id";
+    const std::string steps = click(NextButton) + click(NextButton) + click(NextButton)
+        + pick(VRptWizTotalsPage::SummaryList, secondGroupsFirst.c_str()) + pick(VRptWizTotalsPage::OperationList, "Maximum")
+        + click(VRptWizTotalsPage::UpButton) + click(NextButton) + click(VRptWizTopNPage::TopButton)
+        + pick(VRptWizTopNPage::SummaryList, "Sum of customers.credit_limit") + click(NextButton)
+        + click(VRptWizChartPage::LineChartButton) + pick(VRptWizChartPage::OnChangeList, "country and company")
+        + click(FinishButton);
+    EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info, steps), 0);
+    EXPECT_EQ(info->accepted, 1);
+    ASSERT_EQ(info->groups.size(), 2u);
+    struct Kept {
+        RDFieldDefinition* field;
+        int32_t operation;
+        int32_t sortState;
+    };
+    const std::vector<Kept> first{{number, 0, 2}, {limit, 0, 1}, {number, 4, 2}};
+    const std::vector<Kept> second{{limit, 0, 2}};
+    for (const auto& [group, wanted] : {std::pair{0, first}, std::pair{1, second}}) {
+        const std::vector<SummaryWizardInfo>& own = info->groups[static_cast<size_t>(group)]->summaries;
+        ASSERT_EQ(own.size(), wanted.size()) << "group " << group;
+        for (size_t s = 0; s < own.size(); ++s) {
+            EXPECT_EQ(own[s].summary, wanted[s].field) << group << ", " << s;
+            EXPECT_EQ(own[s].operation, wanted[s].operation) << group << ", " << s;
+            EXPECT_EQ(own[s].sortState, wanted[s].sortState) << group << ", " << s;
+        }
+    }
+    EXPECT_EQ(info->groups[0]->getOptions().getTopN(), 5);
+    EXPECT_EQ(info->groups[1]->getOptions().getTopN(), 0);
+    ASSERT_NE(info->chart.chartStyle, nullptr);
+    EXPECT_EQ(info->chart.include, 1);
+    EXPECT_EQ(info->chart.onChangeOfGroup, 1);
+    EXPECT_EQ(info->chart.summaryIndex, 0);
+    EXPECT_EQ(info->chart.chartStyle->graphType, 1u);
+    EXPECT_EQ(info->chart.chartStyle->graphSubtype, 13u);
+    EXPECT_EQ(info->chart.chartStyle->getTitle(RDChartStyle::TitleText),
+        CString(u"Sum of credit_limit / country & company"));
+    VReportWizardDlg::dropChart(info->chart);
+}
+
+TEST_F(ReportWizardPagesTest, EmptyingTheOnlyGroupsSummariesSkipsTheGroupSorting)
+{
+    for (UINT pageId : {TopNPageId, SelectPageId}) {
+        (void)VReportWizardPageRegistry::instance().registerPage(pageId, [this, pageId](VReportWizardDlg& sheet) {
+            return std::make_unique<ProbePage>(sheet, pageId, log, buttonLog);
+        });
+    }
+    struct SkipCase {
+        const char* name;
+        std::string onSummaries;
+        const char* pageAfter;
+        size_t summaries;
+    };
+    const SkipCase cases[] = {
+        {"the sums kept", "", "Group Sorting", 2},
+        {"\"<<\" on the group", pick(VRptWizTotalsPage::SummaryList, "customers.country")
+            + click(VRptWizTotalsPage::RemoveAllButton), "Record Selection", 0},
+    };
+    for (const SkipCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        std::unique_ptr<ReportWizardInfo> info = newInfo();
+        info->fields = {field(u"customers.customer_id"), field(u"customers.credit_limit")};
+        info->groups.push_back(std::make_unique<GroupWizardInfo>(RDGroupOptions(field(u"customers.country"), 0, 0)));
+        const std::string steps = click(NextButton) + click(NextButton) + click(NextButton) + c.onSummaries
+            + click(NextButton) + click(CancelButton);
+        EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info, steps), 0);
+        EXPECT_EQ(info->groups[0]->summaries.size(), c.summaries);
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.front(), c.pageAfter);
+    }
 }
 
 } // namespace

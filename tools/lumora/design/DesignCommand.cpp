@@ -446,9 +446,12 @@ const std::string& designDescription()
                       "--formula NAME names the report formula the formula workshop opens on. "
                       "--list prints the dialogs, a line each: the name, then what it is. "
                       "--wizard KIND, in place of --dialog, runs the report wizard of KIND (4 standard, 6 cross-tab, "
-                      "7 mailing labels) headless on --script's steps, on REPORT or on a new report: it prints each "
+                      "7 mailing labels) headless on --script's steps, on REPORT or on a new report (the standard "
+                      "wizard's Summaries, Group Sorting and Chart pages, the cross-tab wizard's Cross-Tab, Chart and "
+                      "Grid Style pages among its pages): it prints each "
                       "page as it was left, then cancelled, or finished with the fields, groups and style chosen; "
-                      "Finish builds the report and saves REPORT, Cancel leaves it as it was. --render-pages DIR "
+                      "Finish builds the report (its summaries, top groups, chart and cross-tab as the pages chose "
+                      "them) and saves REPORT, Cancel leaves it as it was. --render-pages DIR "
                       "draws each page as it was left into DIR (01-data.png, 02-fields.png ...); --file DATABASE has the Data "
                       "page's explorer open that SQLite file, its connection selected.";
     }();

@@ -1,0 +1,252 @@
+#include "designer/experts/VRptWizCrossTabPage.h"
+
+#include "automation/designer/ReportWizardInfo.h"
+#include "designer/experts/ExpertFieldActions.h"
+#include "designer/experts/VReportWizardFlow.h"
+#include "designer/experts/VWizardSheet.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "fields/lists/VFieldListItem.h"
+#include "platform/controls/ControlMessages.h"
+#include "platform/controls/ListMessages.h"
+#include "platform/user/Dialogs.h"
+#include "platform/user/WindowState.h"
+#include "platform/user/Windows.h"
+#include "report/document/RDReportDocument.h"
+
+#include <string>
+
+IMPLEMENT_DYNAMIC(VRptWizCrossTabPage, VReportWizardPage)
+
+namespace {
+
+constexpr UINT crossTabPageUpBitmap = 19111;
+constexpr UINT crossTabPageDownBitmap = 19112;
+// Each row or column sits this far in from the one before it.
+constexpr int crossTabPageIndent = 3;
+
+} // namespace
+
+const std::array<VRptWizCrossTabPage::Block, 3>& VRptWizCrossTabPage::blocks()
+{
+    static const std::array<Block, 3> all{{
+        {VRptWizCrossTabPageModel::Columns, ColumnList, AddColumnButton, RemoveColumnButton, 17071, 17072,
+            ColumnConditionList},
+        {VRptWizCrossTabPageModel::Rows, RowList, AddRowButton, RemoveRowButton, 1060, 1061, RowConditionList},
+        {VRptWizCrossTabPageModel::Summaries, SummaryList, AddSummaryButton, RemoveSummaryButton, 17073, 17074, 0},
+    }};
+    return all;
+}
+
+VRptWizCrossTabPage::VRptWizCrossTabPage(VReportWizardDlg& sheet)
+    : VReportWizardPage(sheet, CrossTabPageId), m_model(getInfo())
+{
+}
+
+BOOL VRptWizCrossTabPage::OnInitDialog()
+{
+    VReportWizardPage::OnInitDialog();
+    size_t arrow = 0;
+    for (const Block& block : blocks()) {
+        for (const auto& [id, bitmap] : {std::pair{block.upId, crossTabPageUpBitmap},
+                 std::pair{block.downId, crossTabPageDownBitmap}}) {
+            m_arrows[arrow].SubclassDlgItem(static_cast<UINT>(id), this);
+            m_arrows[arrow++].setBitmap(bitmap);
+        }
+    }
+    (void)addControl(FieldList, 0.3, 1.0, 0.0, 0.0);
+    for (int id : {BrowseButton, FindButton})
+        (void)addControl(id, 0.0, 0.0, 0.0, 1.0);
+    RDReportDocument* document = getInfo().document;
+    if (RDReportDefinition* definition = document ? document->getReportDefinition() : nullptr)
+        (void)m_fields.build(*definition);
+    FillExpertFieldListBox(GetDlgItem(FieldList), m_fields);
+    m_details.create(m_hWnd, m_fields);
+    return TRUE;
+}
+
+BOOL VRptWizCrossTabPage::OnSetActive()
+{
+    m_model.activate();
+    m_selection = {-1, -1, -1};
+    for (const Block& block : blocks())
+        fillList(block);
+    return VReportWizardPage::OnSetActive();
+}
+
+void VRptWizCrossTabPage::store()
+{
+    commitParameter();
+    m_model.store();
+}
+
+DWORD VRptWizCrossTabPage::activeButtons() const
+{
+    const DWORD buttons = VReportWizardPage::activeButtons();
+    return m_model.canGoNext() ? buttons : buttons & ~NextFlag;
+}
+
+void VRptWizCrossTabPage::fillList(const Block& block)
+{
+    m_filling = true;
+    HWND list = GetDlgItem(block.listId);
+    ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    for (int32_t i = 0; i < m_model.count(block.list); ++i) {
+        // Rows and columns nest, each under the one before.
+        const int depth = block.list == VRptWizCrossTabPageModel::Summaries ? 0 : i * crossTabPageIndent;
+        const CString text = CString(std::u16string(static_cast<size_t>(depth), u' ').c_str())
+            + m_model.text(block.list, i);
+        ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
+    }
+    int32_t& chosen = m_selection[static_cast<size_t>(block.list)];
+    if (chosen >= m_model.count(block.list))
+        chosen = m_model.count(block.list) - 1;
+    ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+    if (block.conditionId)
+        showCondition(block);
+    else
+        m_details.show(chosen >= 0 ? &m_model.summaries()[static_cast<size_t>(chosen)] : nullptr);
+    m_filling = false;
+    updateButtons();
+}
+
+void VRptWizCrossTabPage::showCondition(const Block& block)
+{
+    HWND conditions = GetDlgItem(block.conditionId);
+    ::SendMessageW(conditions, CB_RESETCONTENT, 0, 0);
+    const int32_t chosen = selected(block);
+    const std::vector<VRptWizCrossTabPageModel::GroupEntry>& groups =
+        block.list == VRptWizCrossTabPageModel::Rows ? m_model.rows() : m_model.columns();
+    const RDGroupOptions* options = chosen >= 0 ? &groups[static_cast<size_t>(chosen)].options : nullptr;
+    const RDFieldDefinitionInterface* field = options ? options->getConditionField() : nullptr;
+    const std::vector<UINT> texts = field ? VRptWizCrossTabPageModel::conditionTexts(field->getValueType())
+                                          : std::vector<UINT>();
+    for (UINT id : texts) {
+        CString text;
+        text.LoadString(id);
+        ::SendMessageW(conditions, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
+    }
+    ::ShowWindow(conditions, texts.empty() && field ? SW_HIDE : SW_SHOW);
+    ::EnableWindow(conditions, !texts.empty());
+    ::SendMessageW(conditions, CB_SETCURSEL, static_cast<WPARAM>(texts.empty() ? -1 : options->getCondition()), 0);
+}
+
+int32_t VRptWizCrossTabPage::selected(const Block& block) const
+{
+    return m_selection[static_cast<size_t>(block.list)];
+}
+
+RDFieldDefinition* VRptWizCrossTabPage::selectedField() const
+{
+    const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
+    if (index < 0 || index >= static_cast<int32_t>(m_fields.fieldItems().size()))
+        return nullptr;
+    return m_fields.fieldItems()[static_cast<size_t>(index)]->getFieldDefinition(true);
+}
+
+void VRptWizCrossTabPage::updateButtons()
+{
+    const bool field = selectedField() != nullptr;
+    for (const Block& block : blocks()) {
+        const int32_t chosen = selected(block);
+        ::EnableWindow(GetDlgItem(block.addId), field);
+        ::EnableWindow(GetDlgItem(block.removeId), chosen >= 0);
+        ::EnableWindow(GetDlgItem(block.upId), chosen > 0);
+        ::EnableWindow(GetDlgItem(block.downId), chosen >= 0 && chosen + 1 < m_model.count(block.list));
+    }
+    const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
+    ::EnableWindow(GetDlgItem(BrowseButton), BrowsableExpertField(m_fields, index) != nullptr);
+    if (getSheet().GetActivePage() == this)
+        setButtons(activeButtons());
+}
+
+void VRptWizCrossTabPage::commitParameter()
+{
+    const int32_t summary = m_selection[VRptWizCrossTabPageModel::Summaries];
+    if (m_hWnd && summary >= 0)
+        m_model.commitParameter(summary, m_details.typedParameter());
+}
+
+BOOL VRptWizCrossTabPage::OnCmdMsg(UINT id, int code)
+{
+    const auto command = static_cast<int>(id);
+    for (const Block& block : blocks()) {
+        int32_t& chosen = m_selection[static_cast<size_t>(block.list)];
+        if (command == block.listId && code == LBN_SELCHANGE && !m_filling) {
+            if (block.list == VRptWizCrossTabPageModel::Summaries)
+                commitParameter();
+            chosen = static_cast<int32_t>(::SendMessageW(GetDlgItem(block.listId), LB_GETCURSEL, 0, 0));
+            fillList(block);
+            return TRUE;
+        }
+        if (command == block.conditionId && code == CBN_SELCHANGE) {
+            m_model.setCondition(block.list, chosen,
+                static_cast<int32_t>(::SendMessageW(GetDlgItem(block.conditionId), CB_GETCURSEL, 0, 0)));
+            fillList(block);
+            return TRUE;
+        }
+        if (code != BN_CLICKED)
+            continue;
+        if (command == block.addId) {
+            const int32_t at = chosen >= 0 ? chosen + 1 : -1;
+            if (m_model.add(block.list, selectedField(), at)) {
+                chosen = at >= 0 ? at : m_model.count(block.list) - 1;
+                const auto field = ::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0);
+                if (field + 1 < static_cast<LRESULT>(m_fields.fieldItems().size()))
+                    ::SendMessageW(GetDlgItem(FieldList), LB_SETCURSEL, static_cast<WPARAM>(field + 1), 0);
+            }
+            fillList(block);
+            return TRUE;
+        }
+        if (command == block.removeId) {
+            if (m_model.remove(block.list, chosen))
+                chosen = std::min(chosen, m_model.count(block.list) - 1);
+            fillList(block);
+            return TRUE;
+        }
+        if (command == block.upId || command == block.downId) {
+            commitParameter();
+            const int32_t moved = m_model.move(block.list, chosen, command == block.upId ? -1 : 1);
+            if (moved >= 0)
+                chosen = moved;
+            fillList(block);
+            return TRUE;
+        }
+    }
+    const int32_t summary = m_selection[VRptWizCrossTabPageModel::Summaries];
+    if (command == WizardSummaryDetails::OperationList && code == CBN_SELCHANGE) {
+        m_model.setOperation(summary, m_details.chosenOperation());
+        fillList(blocks()[2]);
+        return TRUE;
+    }
+    if (command == WizardSummaryDetails::SecondFieldList && code == CBN_SELCHANGE) {
+        m_model.setSecondField(summary, m_details.chosenSecondField());
+        fillList(blocks()[2]);
+        return TRUE;
+    }
+    if (command == WizardSummaryDetails::ParameterEdit && code == EN_KILLFOCUS) {
+        commitParameter();
+        fillList(blocks()[2]);
+        return TRUE;
+    }
+    if (command == FieldList && code == LBN_SELCHANGE) {
+        updateButtons();
+        return TRUE;
+    }
+    if (command == BrowseButton && code == BN_CLICKED) {
+        const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
+        RDFieldDefinition* field = BrowsableExpertField(m_fields, index);
+        RDReportDocument* document = getInfo().document;
+        if (field && document && document->getReportDefinition())
+            BrowseExpertFieldValues(*this, *document->getReportDefinition(), *field);
+        return TRUE;
+    }
+    if (command == FindButton && code == BN_CLICKED) {
+        const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
+        const int32_t found = FindExpertField(*this, m_fields, index);
+        if (found >= 0)
+            ::SendMessageW(GetDlgItem(FieldList), LB_SETCURSEL, static_cast<WPARAM>(found), 0);
+        updateButtons();
+        return TRUE;
+    }
+    return VReportWizardPage::OnCmdMsg(id, code);
+}

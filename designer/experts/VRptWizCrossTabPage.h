@@ -1,0 +1,74 @@
+#pragma once
+// The cross-tab wizard's "Cross-Tab" page (template 19318): the report's
+// fields beside the cross-tab's columns, rows and summarized fields, each
+// with ">" adding the selected field, "<" taking out its selected entry
+// and arrows moving it; a date, time, date-time or boolean column or row
+// chooses its condition, a summary its operation and its second field or
+// parameter. Next shows once a field is summarized. What it edits is
+// VRptWizCrossTabPageModel.
+#include "designer/experts/ExpertFieldList.h"
+#include "designer/experts/VReportWizardPage.h"
+#include "designer/experts/VRptWizCrossTabPageModel.h"
+#include "designer/experts/WizardSummaryDetails.h"
+#include "widgets/buttons/CSFlatButton.h"
+
+#include <array>
+
+class VRptWizCrossTabPage : public VReportWizardPage {
+    DECLARE_DYNAMIC(VRptWizCrossTabPage)
+public:
+    static constexpr UINT TemplateId = 19318;
+    static constexpr int FieldList = 17124;
+    static constexpr int ColumnList = 17127;
+    static constexpr int RowList = 17125;
+    static constexpr int SummaryList = 1014;
+    static constexpr int AddColumnButton = 1079;
+    static constexpr int RemoveColumnButton = 17128;
+    static constexpr int AddRowButton = 17131;
+    static constexpr int RemoveRowButton = 17132;
+    static constexpr int AddSummaryButton = 17129;
+    static constexpr int RemoveSummaryButton = 17130;
+    static constexpr int ColumnConditionList = 1107;
+    static constexpr int RowConditionList = 1108;
+    static constexpr int BrowseButton = 1040;
+    static constexpr int FindButton = 17134;
+
+    explicit VRptWizCrossTabPage(VReportWizardDlg& sheet);
+
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+    void store() override;
+    DWORD activeButtons() const override;
+
+    const VRptWizCrossTabPageModel& model() const { return m_model; }
+
+protected:
+    BOOL OnCmdMsg(UINT id, int code) override;
+
+private:
+    struct Block {
+        VRptWizCrossTabPageModel::List list;
+        int listId;
+        int addId;
+        int removeId;
+        int upId;
+        int downId;
+        // 0 for the summaries, which show their details instead.
+        int conditionId;
+    };
+    static const std::array<Block, 3>& blocks();
+
+    void fillList(const Block& block);
+    void showCondition(const Block& block);
+    void updateButtons();
+    RDFieldDefinition* selectedField() const;
+    int32_t selected(const Block& block) const;
+    void commitParameter();
+
+    VRptWizCrossTabPageModel m_model;
+    ExpertFieldList m_fields;
+    WizardSummaryDetails m_details;
+    std::array<CSFlatButton, 6> m_arrows;
+    std::array<int32_t, 3> m_selection{-1, -1, -1};
+    bool m_filling = false;
+};

@@ -1,0 +1,242 @@
+#include "designer/experts/VRptWizTotalsPage.h"
+
+#include "automation/designer/ReportWizardInfo.h"
+#include "designer/experts/ExpertFieldActions.h"
+#include "designer/experts/VReportWizardFlow.h"
+#include "designer/experts/WizardSummaryChoices.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "fields/lists/VFieldListItem.h"
+#include "platform/controls/ControlMessages.h"
+#include "platform/controls/ListMessages.h"
+#include "platform/user/WindowState.h"
+#include "platform/user/Windows.h"
+#include "report/document/RDReportDocument.h"
+
+IMPLEMENT_DYNAMIC(VRptWizTotalsPage, VReportWizardPage)
+
+namespace {
+
+constexpr UINT totalsPageUpBitmap = 19111;
+constexpr UINT totalsPageDownBitmap = 19112;
+// Each group sits this far in from the one before, its summaries one step further.
+constexpr int totalsPageIndent = 3;
+
+RDReportDefinition* totalsPageDefinition(const ReportWizardInfo& info)
+{
+    return info.document ? info.document->getReportDefinition() : nullptr;
+}
+
+} // namespace
+
+VRptWizTotalsPage::VRptWizTotalsPage(VReportWizardDlg& sheet)
+    : VReportWizardPage(sheet, TotalsPageId), m_model(getInfo()),
+      m_transfer(WizardTransferButtonIds{AddButton, AddAllButton, RemoveButton, RemoveAllButton},
+          WizardTransferActions{[this] { addSelected(); }, [this] { addAll(); },
+              [this] {
+                  if (m_model.removeSelected())
+                      fillSummaries();
+              },
+              [this] {
+                  m_model.removeAllOfCurrentGroup();
+                  fillSummaries();
+              }})
+{
+}
+
+BOOL VRptWizTotalsPage::OnInitDialog()
+{
+    VReportWizardPage::OnInitDialog();
+    m_upButton.SubclassDlgItem(UpButton, this);
+    m_upButton.setBitmap(totalsPageUpBitmap);
+    m_downButton.SubclassDlgItem(DownButton, this);
+    m_downButton.setBitmap(totalsPageDownBitmap);
+    // The lists share the width; the buttons keep to the middle, Browse Data and Find Field to the bottom.
+    (void)addControl(FieldList, 0.5, 1.0, 0.0, 0.0);
+    (void)addControl(SummaryList, 0.5, 1.0, 0.5, 0.0);
+    for (int id : {AddButton, AddAllButton, RemoveButton, RemoveAllButton})
+        (void)addControl(id, 0.0, 0.0, 0.5, 0.0);
+    for (int id : {UpButton, DownButton})
+        (void)addControl(id, 0.0, 0.0, 1.0, 0.0);
+    for (int id : {OperationList, SecondFieldList, ParameterEdit})
+        (void)addControl(id, 0.5, 0.0, 0.5, 1.0);
+    for (int id : {BrowseButton, FindButton})
+        (void)addControl(id, 0.0, 0.0, 0.0, 1.0);
+    if (RDReportDefinition* definition = totalsPageDefinition(getInfo()))
+        (void)m_fields.build(*definition);
+    FillExpertFieldListBox(GetDlgItem(FieldList), m_fields);
+    m_details.create(m_hWnd, m_fields);
+    m_model.addDefaultSummaries();
+    m_model.select(0);
+    return TRUE;
+}
+
+BOOL VRptWizTotalsPage::OnSetActive()
+{
+    m_model.select(m_model.getSelection());
+    fillSummaries();
+    return VReportWizardPage::OnSetActive();
+}
+
+void VRptWizTotalsPage::store()
+{
+    commitParameter();
+    m_model.dropRepeatedSummaries();
+    if (m_hWnd)
+        fillSummaries();
+}
+
+void VRptWizTotalsPage::fillSummaries()
+{
+    m_filling = true;
+    HWND list = GetDlgItem(SummaryList);
+    ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    for (const VRptWizTotalsPageModel::Node& node : m_model.nodes()) {
+        const int depth = node.group + (node.isGroup() ? 0 : 1);
+        const CString text = CString(std::u16string(static_cast<size_t>(depth * totalsPageIndent), u' ').c_str())
+            + m_model.nodeText(node);
+        ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
+    }
+    ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(m_model.getSelection()), 0);
+    showDetails();
+    m_filling = false;
+    updateButtons();
+}
+
+void VRptWizTotalsPage::showDetails()
+{
+    m_details.show(m_model.selectedSummary());
+}
+
+void VRptWizTotalsPage::updateButtons()
+{
+    RDFieldDefinition* field = selectedField();
+    const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
+    m_transfer.enable(m_hWnd, WizardTransferState{field != nullptr && m_model.currentGroup() >= 0,
+        !m_fields.fieldItems().empty() && m_model.currentGroup() >= 0, m_model.canRemove(), m_model.canRemoveAll()});
+    ::EnableWindow(GetDlgItem(UpButton), m_model.canMoveUp());
+    ::EnableWindow(GetDlgItem(DownButton), m_model.canMoveDown());
+    ::EnableWindow(GetDlgItem(BrowseButton), BrowsableExpertField(m_fields, index) != nullptr);
+    ::EnableWindow(GetDlgItem(FindButton), !m_fields.fieldItems().empty());
+}
+
+RDFieldDefinition* VRptWizTotalsPage::selectedField() const
+{
+    const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
+    if (index < 0 || index >= static_cast<int32_t>(m_fields.fieldItems().size()))
+        return nullptr;
+    return m_fields.fieldItems()[static_cast<size_t>(index)]->getFieldDefinition(true);
+}
+
+void VRptWizTotalsPage::addSelected()
+{
+    RDFieldDefinition* field = selectedField();
+    if (!field || m_model.addFields({field}) == 0)
+        return;
+    // The next field is offered next.
+    const auto index = ::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0);
+    if (index + 1 < static_cast<LRESULT>(m_fields.fieldItems().size()))
+        ::SendMessageW(GetDlgItem(FieldList), LB_SETCURSEL, static_cast<WPARAM>(index + 1), 0);
+    fillSummaries();
+}
+
+void VRptWizTotalsPage::addAll()
+{
+    std::vector<RDFieldDefinition*> fields;
+    for (VFieldListItem* item : m_fields.fieldItems())
+        fields.push_back(item->getFieldDefinition(true));
+    if (m_model.appendFields(fields) > 0)
+        fillSummaries();
+}
+
+void VRptWizTotalsPage::chooseOperation()
+{
+    const int32_t operation = m_details.chosenOperation();
+    if (operation < 0)
+        return;
+    m_model.setOperation(operation);
+    fillSummaries();
+}
+
+void VRptWizTotalsPage::chooseSecondField()
+{
+    if (RDFieldDefinition* field = m_details.chosenSecondField()) {
+        m_model.setSecondField(field);
+        fillSummaries();
+    }
+}
+
+void VRptWizTotalsPage::commitParameter()
+{
+    const SummaryWizardInfo* summary = m_model.selectedSummary();
+    if (!m_hWnd || !summary || !WizardSummaryChoices::takesParameter(summary->operation))
+        return;
+    m_model.commitParameter(m_details.typedParameter());
+}
+
+void VRptWizTotalsPage::browseData()
+{
+    const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
+    RDFieldDefinition* field = BrowsableExpertField(m_fields, index);
+    RDReportDefinition* definition = totalsPageDefinition(getInfo());
+    if (field && definition)
+        BrowseExpertFieldValues(*this, *definition, *field);
+}
+
+void VRptWizTotalsPage::findField()
+{
+    const auto selected = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
+    const int32_t found = FindExpertField(*this, m_fields, selected);
+    if (found < 0)
+        return;
+    ::SendMessageW(GetDlgItem(FieldList), LB_SETCURSEL, static_cast<WPARAM>(found), 0);
+    updateButtons();
+}
+
+BOOL VRptWizTotalsPage::OnCmdMsg(UINT id, int code)
+{
+    if (m_transfer.handle(id, code))
+        return TRUE;
+    if (id == FieldList && (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
+        if (code == LBN_DBLCLK)
+            addSelected();
+        updateButtons();
+        return TRUE;
+    }
+    if (id == SummaryList && code == LBN_SELCHANGE && !m_filling) {
+        commitParameter();
+        m_model.select(static_cast<int32_t>(::SendMessageW(GetDlgItem(SummaryList), LB_GETCURSEL, 0, 0)));
+        fillSummaries();
+        return TRUE;
+    }
+    if (id == OperationList && code == CBN_SELCHANGE) {
+        chooseOperation();
+        return TRUE;
+    }
+    if (id == SecondFieldList && code == CBN_SELCHANGE) {
+        chooseSecondField();
+        return TRUE;
+    }
+    if (id == ParameterEdit && code == EN_KILLFOCUS) {
+        commitParameter();
+        fillSummaries();
+        return TRUE;
+    }
+    if (code != BN_CLICKED)
+        return VReportWizardPage::OnCmdMsg(id, code);
+    switch (id) {
+    case UpButton:
+    case DownButton:
+        commitParameter();
+        m_model.moveSelected(id == UpButton ? -1 : 1);
+        fillSummaries();
+        return TRUE;
+    case BrowseButton:
+        browseData();
+        return TRUE;
+    case FindButton:
+        findField();
+        return TRUE;
+    default:
+        return VReportWizardPage::OnCmdMsg(id, code);
+    }
+}

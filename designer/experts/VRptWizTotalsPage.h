@@ -1,0 +1,69 @@
+#pragma once
+// The report wizard's "Summaries" page (template 19320): the report's
+// fields beside the summaries of each wizard group. ">" (or a double click
+// on a field) summarizes the selected field at the selected place, ">>"
+// every field at the end of the group, "<" and "<<" take out the selected
+// summary or the group's all; the arrows move the selected summary, across
+// groups too. The selected summary's operation, second field and parameter
+// are chosen below the list. What it edits is VRptWizTotalsPageModel.
+#include "designer/experts/ExpertFieldList.h"
+#include "designer/experts/VReportWizardPage.h"
+#include "designer/experts/VRptWizTotalsPageModel.h"
+#include "designer/experts/WizardSummaryDetails.h"
+#include "designer/experts/WizardTransferButtons.h"
+#include "widgets/buttons/CSFlatButton.h"
+
+class RDFieldDefinition;
+
+class VRptWizTotalsPage : public VReportWizardPage {
+    DECLARE_DYNAMIC(VRptWizTotalsPage)
+public:
+    static constexpr UINT TemplateId = 19320;
+    static constexpr int FieldList = 17124;
+    static constexpr int SummaryList = 1014;
+    static constexpr int AddButton = 17127;
+    static constexpr int AddAllButton = 17128;
+    static constexpr int RemoveButton = 17129;
+    static constexpr int RemoveAllButton = 17130;
+    static constexpr int UpButton = 17069;
+    static constexpr int DownButton = 17070;
+    static constexpr int OperationList = WizardSummaryDetails::OperationList;
+    static constexpr int SecondFieldList = WizardSummaryDetails::SecondFieldList;
+    static constexpr int ParameterEdit = WizardSummaryDetails::ParameterEdit;
+    static constexpr int BrowseButton = 1040;
+    static constexpr int FindButton = 17134;
+    // "The search string could not be found. "
+    static constexpr UINT NotFoundText = 17515;
+
+    explicit VRptWizTotalsPage(VReportWizardDlg& sheet);
+
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+    void store() override;
+
+    const VRptWizTotalsPageModel& model() const { return m_model; }
+
+protected:
+    BOOL OnCmdMsg(UINT id, int code) override;
+
+private:
+    void fillSummaries();
+    void showDetails();
+    void updateButtons();
+    RDFieldDefinition* selectedField() const;
+    void addSelected();
+    void addAll();
+    void chooseOperation();
+    void chooseSecondField();
+    void commitParameter();
+    void browseData();
+    void findField();
+
+    VRptWizTotalsPageModel m_model;
+    ExpertFieldList m_fields;
+    WizardSummaryDetails m_details;
+    WizardTransferButtons m_transfer;
+    CSFlatButton m_upButton;
+    CSFlatButton m_downButton;
+    bool m_filling = false;
+};
