@@ -65,6 +65,39 @@ private:
     UINT m_barId;
 };
 
+class VExpressionEditorBase::TreeColumn : public CWnd {
+public:
+    explicit TreeColumn(VExpressionEditorBase& editor) : m_editor(editor) {}
+
+    BOOL create(int width)
+    {
+        WNDCLASSEXW windowClass{};
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.lpszClassName = u"LumoraExpressionTreeColumn";
+        RegisterClassExW(&windowClass);
+        HWND window = CreateWindowExW(0, windowClass.lpszClassName, u"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
+            0, width, 100, m_editor.m_hWnd, nullptr, nullptr, nullptr);
+        if (!window)
+            return FALSE;
+        if (!SubclassWindow(window)) {
+            ::DestroyWindow(window);
+            return FALSE;
+        }
+        return TRUE;
+    }
+
+protected:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        if (message == WM_SIZE)
+            m_editor.layoutColumn();
+        return CWnd::OnWndMsg(message, wParam, lParam, result);
+    }
+
+private:
+    VExpressionEditorBase& m_editor;
+};
+
 VExpressionEditorBase::VExpressionEditorBase(uint16_t helpId, RDFieldManager* fieldManager, CWnd* parent,
     int32_t fieldKind, CSErrorInfo* errorChain, VGeneralEditorController* ownerFrame)
     : CSECDialogFrame(parent), m_ownerFrame(ownerFrame), m_fieldManager(fieldManager), m_helpId(helpId),
@@ -126,6 +159,30 @@ void VExpressionEditorBase::destroyTrees()
         each.tree.reset();
         each.source.reset();
     }
+    if (m_column && m_column->m_hWnd)
+        m_column->DestroyWindow();
+    m_column.reset();
+}
+
+void VExpressionEditorBase::layoutColumn()
+{
+    if (!m_column || !m_column->m_hWnd)
+        return;
+    RECT client{};
+    m_column->GetClientRect(&client);
+    std::vector<CSECTreeControlBar*> shown;
+    for (TreePane& each : m_panes) {
+        if (each.bar && each.bar->m_hWnd && ::IsWindowVisible(each.bar->m_hWnd))
+            shown.push_back(each.bar.get());
+    }
+    const int height = client.bottom - client.top;
+    const int count = static_cast<int>(shown.size());
+    for (int index = 0; index < count; ++index) {
+        const int top = height * index / count;
+        const int bottom = height * (index + 1) / count;
+        shown[static_cast<size_t>(index)]->MoveWindow(0, top, client.right - client.left, bottom - top);
+        shown[static_cast<size_t>(index)]->recalcLayout();
+    }
 }
 
 BOOL VExpressionEditorBase::onCreateClient()
@@ -171,24 +228,25 @@ bool VExpressionEditorBase::createBars()
     GetClientRect(&client);
     const int width = std::max<int>(static_cast<int>((client.right - client.left) / 3), 60);
     const DWORD style = WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
+    m_column = std::make_unique<TreeColumn>(*this);
+    if (!m_column->create(width))
+        return false;
+    m_columnWidth = width;
     for (size_t index = 0; index < m_panes.size(); ++index) {
         TreePane& each = m_panes[index];
         const UINT barId = expressionBarIds[index];
         if (!each.source || (barId == FieldBarId && !hasFieldTree()))
             continue;
         each.tree = std::make_unique<EditorTree>(*each.source, *this, barId);
-        each.bar = std::make_unique<CSECTreeControlBar>(this, barId, each.tree.get());
+        each.bar = std::make_unique<CSECTreeControlBar>(m_column.get(), barId, each.tree.get());
         CString title;
         (void)title.LoadString(expressionBarTitles[index]);
         if (!each.bar->createBar(title.GetString())
             || !each.tree->create(style, RECT{0, 0, width, 100}, each.bar.get(), barId, FALSE))
             return false;
-        RECT bar{};
-        each.bar->GetWindowRect(&bar);
-        each.bar->MoveWindow(0, 0, width, bar.bottom - bar.top);
-        each.bar->recalcLayout();
-        dockControlBar(each.bar.get(), AFX_IDW_DOCKBAR_LEFT);
     }
+    dockControlBar(m_column.get(), AFX_IDW_DOCKBAR_LEFT);
+    layoutColumn();
     return true;
 }
 
@@ -280,7 +338,8 @@ void VExpressionEditorBase::storeState()
         return;
     for (const TreePane& each : m_panes) {
         if (each.tree && each.tree->m_hWnd)
-            each.tree->saveExpandedState(treeExpansionMemory(expressionBarIds[static_cast<size_t>(&each - m_panes.data())]));
+            each.tree->saveExpandedState(
+                treeExpansionMemory(expressionBarIds[static_cast<size_t>(&each - m_panes.data())]));
     }
     m_expansionChanged = 0;
 }
@@ -331,7 +390,8 @@ void VExpressionEditorBase::toggleComment()
     const bool commented = AreLinesCommented(lines, mark);
     for (int line = first; line <= last; ++line) {
         if (commented) {
-            m_codeEditor.selectOffsets(m_codeEditor.charOffset(line, 0), m_codeEditor.charOffset(line, mark.GetLength()));
+            m_codeEditor.selectOffsets(
+                m_codeEditor.charOffset(line, 0), m_codeEditor.charOffset(line, mark.GetLength()));
             m_codeEditor.replaceSel(u"", TRUE);
         } else {
             m_codeEditor.insertAt(line, 0, mark.GetString(), -1);
@@ -437,7 +497,16 @@ void VExpressionEditorBase::toggleBar(UINT barId)
     if (visible && each.tree && isWithin(each.tree->m_hWnd, ::GetFocus()))
         focusCodeEditor();
     each.bar->ShowWindow(visible ? SW_HIDE : SW_SHOW);
+    bool any = false;
+    for (const TreePane& other : m_panes)
+        any = any || (other.bar && other.bar->m_hWnd && ::IsWindowVisible(other.bar->m_hWnd));
+    if (m_column && m_column->m_hWnd) {
+        RECT column{};
+        m_column->GetClientRect(&column);
+        m_column->MoveWindow(0, 0, any ? m_columnWidth : 0, column.bottom - column.top);
+    }
     recalcLayout();
+    layoutColumn();
 }
 
 void VExpressionEditorBase::switchPane(bool forward)
@@ -446,7 +515,8 @@ void VExpressionEditorBase::switchPane(bool forward)
     CWnd* editor = m_codeEditor.getWnd();
     int current = -1;
     for (int index = 0; index < 3; ++index) {
-        if (m_panes[static_cast<size_t>(index)].tree && isWithin(m_panes[static_cast<size_t>(index)].tree->m_hWnd, focus))
+        const VItemTree* tree = m_panes[static_cast<size_t>(index)].tree.get();
+        if (tree && isWithin(tree->m_hWnd, focus))
             current = index;
     }
     if (current < 0 && editor && isWithin(editor->m_hWnd, focus))

@@ -238,6 +238,9 @@ protected:
 private:
     // A tree that tells the editor of picks and expansions.
     class EditorTree;
+    // The column at the frame's left edge that holds the visible bars one
+    // above the other.
+    class TreeColumn;
     struct TreePane {
         std::unique_ptr<VItemSource> source;
         std::unique_ptr<VItemTree> tree;
@@ -246,10 +249,14 @@ private:
     TreePane& pane(UINT barId);
     const TreePane& pane(UINT barId) const;
     bool createBars();
+    // The visible bars share the column's height; with none the column has no width.
+    void layoutColumn();
     void refreshTree(UINT barId, bool keepState);
     void switchPane(bool forward);
     void toggleBar(UINT barId);
     bool runEditorCommand(UINT id);
 
     std::array<TreePane, 3> m_panes;
+    std::unique_ptr<TreeColumn> m_column;
+    int m_columnWidth = 0;
 };

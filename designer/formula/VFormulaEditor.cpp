@@ -175,7 +175,8 @@ bool VFormulaEditor::getItemInsertText(UINT barId, HTREEITEM item, CString& text
         return false;
     if (barId == FieldBarId) {
         auto* fieldItem = dynamic_cast<VFieldListItem*>(object);
-        RDFieldDefinition* field = fieldItem && fieldItem->isFieldLike() ? fieldItem->getFieldDefinition(true) : nullptr;
+        RDFieldDefinition* field =
+            fieldItem && fieldItem->isFieldLike() ? fieldItem->getFieldDefinition(true) : nullptr;
         if (!field)
             return false;
         text = field->getFormulaForm();
