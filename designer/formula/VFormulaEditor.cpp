@@ -137,8 +137,10 @@ uint32_t VFormulaEditor::createTrees()
     fields->setListPrepared(1);
     fields->setExpandInitialItems(0);
     fields->setFilter(formulaFieldFilter, m_useKind);
-    if (m_fieldManager)
-        fields->setFieldManager(m_fieldManager);
+    if (m_fieldManager) {
+        (void)m_tables.collect(*m_fieldManager);
+        fields->setFieldManager(m_fieldManager, &m_tables);
+    }
     functions->setKeepItems(true);
     functions->setFieldManager(m_fieldManager);
     functions->setSyntax(static_cast<int32_t>(m_currentSyntax));
@@ -309,12 +311,25 @@ void VFormulaEditor::revertTo(const CString& text)
 void VFormulaEditor::showStatusError(uint32_t status)
 {
     CSErrorInfoRef chain = MakeErrorInfo(status);
+    // The record of this formula, else the one the compile failed on first
+    // (a formula it names), which is what the command line's check reports.
     CSErrorInfoRef record = FindFormulaErrorInfo(chain, m_formula);
-    if (const FLFormulaErrorInfo* formulaError = AsFormulaErrorInfo(record.get()))
+    const FLFormulaErrorInfo* formulaError = AsFormulaErrorInfo(record.get());
+    if (!formulaError)
+        formulaError = AsFormulaErrorInfo(chain.get());
+    if (formulaError && formulaError->getFormula() == m_formula)
         selectErrorRange(static_cast<int32_t>(formulaError->getStart()), static_cast<int32_t>(formulaError->getEnd()));
     CString message;
-    GetFormulaErrorMessageAndRelease(chain, message, m_formula);
-    ClearCurrentError();
+    if (formulaError)
+        message = formulaError->getMessage();
+    else if (chain)
+        message = chain->getMessage();
+    record = nullptr;
+    // The message of this formula's records, with the custom functions' it called.
+    CString named;
+    GetFormulaErrorMessageAndRelease(chain, named, m_formula);
+    if (!named.IsEmpty())
+        message = named;
     CString caption;
     (void)caption.LoadString(26505);
     (void)MessageBoxW(m_hWnd, message.GetString(), caption.GetString(), MB_OK | MB_ICONEXCLAMATION);

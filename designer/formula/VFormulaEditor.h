@@ -6,6 +6,7 @@
 // definition as it was, and a save that is one undoable command whose
 // failure keeps the editor modified.
 #include "designer/formula/ExpressionEditorBase.h"
+#include "fields/lists/ReportFieldListTables.h"
 
 class RDFieldDefinitionInterface;
 class RDReportDocument;
@@ -68,4 +69,6 @@ private:
     RDFieldDefinitionInterface* m_formula;
     uint32_t m_useKind;
     uint16_t m_allowSyntaxSwitch = 1;
+    // The report's tables, for the database part of the field tree.
+    ReportFieldListTables m_tables;
 };
