@@ -591,7 +591,7 @@ void VExpressionEditorBase::showFindDialog()
     if (!m_findDialog)
         return;
     if (!m_findDialog->create()) {
-        m_findDialog.reset();
+            m_findDialog.reset();
         return;
     }
     m_findDialog->ShowWindow(SW_SHOW);
@@ -607,6 +607,8 @@ void VExpressionEditorBase::onFindRequest()
         if (m_findDialog->m_hWnd)
             m_findDialog->DestroyWindow();
         m_findDialog.reset();
+        // The keys go back to the text, so that F3 repeats the search there.
+        focusCodeEditor();
         return;
     }
     const short matchCase = request.matchCase ? 1 : 0;

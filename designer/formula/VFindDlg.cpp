@@ -4,6 +4,7 @@
 #include "platform/controls/StandardControls.h"
 #include "platform/mfc/windows/CDataExchange.h"
 #include "platform/mfc/windows/CDialog.h"
+#include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
@@ -17,8 +18,11 @@ constexpr int findDialogControls[] = {VFindDlg::MatchCaseBox, VFindDlg::MarkAllB
 
 } // namespace
 
+// The dialog belongs to the editor's top-level window, so that it is a window
+// of its own beside the workshop; its requests still go to the editor.
 VFindDlg::VFindDlg(CWnd* editor, int32_t editorFieldKind)
-    : CSResizeModelessDialog(TemplateId, editor, FALSE, FALSE, FALSE), m_editor(editor), m_model(editorFieldKind)
+    : CSResizeModelessDialog(TemplateId, editor ? editor->GetTopLevelFrame() : nullptr, FALSE, FALSE, FALSE),
+      m_editor(editor), m_model(editorFieldKind)
 {
 }
 

@@ -27,7 +27,7 @@ public:
     static constexpr uint32_t DownText = 17433;
     static constexpr UINT RequestMessage = 0x630;
 
-    // The editor is the parent that gets the requests; it must outlive the dialog.
+    // The editor gets the requests; it must outlive the dialog.
     VFindDlg(CWnd* editor, int32_t editorFieldKind);
     // Writes the search type, match case and direction to the options.
     ~VFindDlg() override;
