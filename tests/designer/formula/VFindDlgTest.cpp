@@ -238,22 +238,21 @@ TEST_F(VFindDlgTest, FindNextInTheTextSelectsTheMatchAndF3RepeatsItAfterClose)
         int start;
     } cases[] = {
         // Down from the start: the first 1, then the second.
-        {"click 1\n", 0},
-        {"click 1\nclick 1\n", 8},
+        {"click 1\nclick 2\n", 0},
+        {"click 1\nclick 1\nclick 2\n", 8},
         // Closed, F3 repeats the search from the caret.
         {"click 1\nclick 2\nkey F3\n", 8},
     };
+    const std::string opening = "key Control+Home\nkey Control+F\nclick 17405\nclick 17408\ntype 1\npick 17406 Down\n";
     for (const auto& c : cases) {
         scope.clearHistories();
         int start = -1;
         int end = -1;
         bool open = true;
-        runWorkshop(std::string("key Control+Home\nkey Control+F\nclick 17405\nclick 17408\ntype 1\npick 17406 Down\n") + c.steps
-                + (std::string(c.steps).find("click 2") == std::string::npos ? "click 2\n" : "") + "key Escape\n",
-            [&](FindTestFrame&, VFormulaEditor& editor) {
-                open = editor.getFindDialog() != nullptr;
-                editor.getCodeEditor().getSel(&start, &end);
-            });
+        runWorkshop(opening + c.steps + "key Escape\n", [&](FindTestFrame&, VFormulaEditor& editor) {
+            open = editor.getFindDialog() != nullptr;
+            editor.getCodeEditor().getSel(&start, &end);
+        });
         EXPECT_FALSE(open) << "Close deleted the dialog";
         EXPECT_EQ(start, c.start) << c.steps;
         EXPECT_EQ(end, c.start + 1) << c.steps;
@@ -303,7 +302,8 @@ TEST_F(VFindDlgTest, ATextNoItemHoldsIsReported)
 TEST_F(VFindDlgTest, ReplaceAllChangesEveryMatch)
 {
     CString text;
-    runWorkshop("key Control+F\nclick 17405\nclick 17408\ntype 1\nclick 17409\ntype 7\nclick 1025\nclick 2\nkey Escape\n",
+    runWorkshop("key Control+F\nclick 17405\nclick 17408\ntype 1\nclick 17409\ntype 7\nclick 1025\nclick 2\n"
+                "key Escape\n",
         [&](FindTestFrame&, VFormulaEditor& editor) { text = editor.getCodeEditorText(); });
     EXPECT_EQ(text, CString(u"7 + 2 + 7"));
     EXPECT_EQ(scope.options().replace[0], CString(u"7"));
