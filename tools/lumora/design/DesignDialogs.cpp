@@ -11,6 +11,7 @@
 #include "tools/lumora/design/ChartExpertDialog.h"
 #include "tools/lumora/design/ChartStylePagesDialog.h"
 #include "tools/lumora/design/CodeEditorDialog.h"
+#include "tools/lumora/design/EditorOptionsDialog.h"
 #include "tools/lumora/design/DesignSteps.h"
 #include "tools/lumora/design/DocumentPropertiesDialog.h"
 #include "tools/lumora/design/FieldValuesDialog.h"
@@ -484,6 +485,11 @@ const std::vector<DesignDialog>& DesignDialogs()
             "Delete and each save are undoable commands; after it closes it prints the report formulas, the "
             "number of commands it ran and the undo step, and saves the report when it changed",
             true, false, false, false, RunFormulaWorkshopDialog, true},
+        {"editor-options",
+            "the options sheet's Editors page alone: the expression editors' font, size and tab size, the colours "
+            "of Comment, Keyword, Text and Text Selection with the system-colour switch, a sample and Reset All; "
+            "on OK it prints the values it leaves in the formula workshop's options",
+            false, false, false, false, RunEditorOptionsDesignDialog},
     };
     return dialogs;
 }
