@@ -7,6 +7,8 @@
 #include "designer/formula/VFileOptEditorPage.h"
 
 #include "automation/shared/FormulaEditorOptions.h"
+#include "platform/user/MessageBox.h"
+#include "platform/user/WindowState.h"
 #include "tests/designer/format/FormatEditorTestSupport.h"
 #include "widgets/fonts/FakeFontProvider.h"
 #include "widgets/sheets/CSPropertySheet.h"
