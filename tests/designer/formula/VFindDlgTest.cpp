@@ -8,25 +8,15 @@
 // changes every match; Close leaves F3 repeating the last search.
 #include "designer/formula/VFindDlg.h"
 
-#include "designer/formula/VFormulaEditor.h"
-#include "designer/formula/VGeneralEditorController.h"
-#include "fields/formulas/RDFormulaFieldDefinition.h"
-#include "fields/manager/RDFieldManager.h"
-#include "formula/services/FormulaLanguageServices.h"
-#include "foundation/errors/ErrorReporting.h"
-#include "report/document/FormulaWorkshopRequest.h"
-#include "report/formulas/FormulaServices.h"
-#include "tests/designer/format/FormatEditorTestSupport.h"
-#include "tests/report/ReportTestSupport.h"
+#include "tests/designer/formula/WorkshopEditorTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-using namespace formateditortest;
+using namespace workshopeditortest;
 
 namespace {
 
@@ -84,86 +74,26 @@ private:
     Kept m_kept;
 };
 
-class FindTestSink : public IHostMessageSink {
-public:
-    int showMessageBox(const MessageBoxRequest& request) override
-    {
-        texts.push_back(request.text);
-        return IDNO;
-    }
-    std::vector<std::u16string> texts;
-};
-
-class FindTestFrame : public VGeneralEditorController {
-public:
-    using VGeneralEditorController::VGeneralEditorController;
-
-    void onCancel() override
-    {
-        if (atClose) {
-            const std::function<void(FindTestFrame&)> hook = std::move(atClose);
-            atClose = nullptr;
-            hook(*this);
-        }
-        ++looks;
-        VGeneralEditorController::onCancel();
-    }
-
-    VFormulaEditor* editor() { return dynamic_cast<VFormulaEditor*>(getEditorView().getEditor()); }
-
-    std::function<void(FindTestFrame&)> atClose;
-    int looks = 0;
-};
-
-class VFindDlgTest : public FormatEditorTest {
+class VFindDlgTest : public WorkshopEditorTest {
 protected:
     void SetUp() override
     {
-        FormatEditorTest::SetUp();
-        m_previousServices = SetFormulaServices(&m_services);
-        m_previousSink = SetHostMessageSink(&sink);
-        fields = workshopReport.fields;
-        ASSERT_EQ(fields->createFormulaField(u"Total", total, RDFieldDefinition::ReportFormula), 0u);
-        total->setFormulaText(u"1 + 2 + 1", 0);
-    }
-    void TearDown() override
-    {
-        SetHostMessageSink(m_previousSink);
-        SetFormulaServices(m_previousServices);
-        ClearCurrentError();
-        FormatEditorTest::TearDown();
+        WorkshopEditorTest::SetUp();
+        total = addFormula(u"Total", u"1 + 2 + 1", 0);
     }
     // The workshop on Total with the steps; the hook looks at the editor
     // as the workshop closes, then drops the editor's changes.
-    void runWorkshop(const std::string& steps, std::function<void(FindTestFrame&, VFormulaEditor&)> hook)
+    void runOnTotal(const std::string& steps, std::function<void(VFormulaEditor&)> hook)
     {
-        FormulaWorkshopRequest request(total, fields, nullptr, 0, 0);
-        FindTestFrame frame(request, document);
-        frame.setup(VGeneralEditorController::GeneralMode, total, nullptr, 0);
-        frame.atClose = [&](FindTestFrame& open) {
+        runWorkshop(total, steps, [&](EditorTestFrame& open) {
             VFormulaEditor* editor = open.editor();
             ASSERT_NE(editor, nullptr);
-            hook(open, *editor);
+            hook(*editor);
             open.getEditorView().showEditorFor(nullptr, false);
-        };
-        InputDriver driver;
-        std::istringstream script(steps);
-        std::string error;
-        ASSERT_TRUE(driver.readScript(script, error)) << error;
-        EventSource* previous = SetEventSource(&driver);
-        frame.doModal();
-        SetEventSource(previous);
-        EXPECT_EQ(frame.looks, 1);
+        });
     }
 
     FindOptionsScope scope;
-    FormulaLanguageServices m_services;
-    FormulaServices* m_previousServices = nullptr;
-    IHostMessageSink* m_previousSink = nullptr;
-    FindTestSink sink;
-    reporttest::TestReport workshopReport;
-    RDReportDocument* document = workshopReport.document;
-    RDFieldManager* fields = nullptr;
     RDFormulaFieldDefinition* total = nullptr;
 };
 
@@ -249,7 +179,7 @@ TEST_F(VFindDlgTest, FindNextInTheTextSelectsTheMatchAndF3RepeatsItAfterClose)
         int start = -1;
         int end = -1;
         bool open = true;
-        runWorkshop(opening + c.steps + "key Escape\n", [&](FindTestFrame&, VFormulaEditor& editor) {
+        runOnTotal(opening + c.steps + "key Escape\n", [&](VFormulaEditor& editor) {
             open = editor.getFindDialog() != nullptr;
             editor.getCodeEditor().getSel(&start, &end);
         });
@@ -279,7 +209,7 @@ TEST_F(VFindDlgTest, ATreeSearchSelectsTheNextHolderInAnyCaseAndWraps)
         for (int i = 0; i < c.finds; ++i)
             steps += "click 1\n";
         CString selected;
-        runWorkshop(steps + "click 2\nkey Escape\n", [&](FindTestFrame&, VFormulaEditor& editor) {
+        runOnTotal(steps + "click 2\nkey Escape\n", [&](VFormulaEditor& editor) {
             VItemTree* tree = editor.getTree(VExpressionEditorBase::FunctionBarId);
             ASSERT_NE(tree, nullptr);
             const HTREEITEM item = tree->getSelectedItem();
@@ -293,8 +223,8 @@ TEST_F(VFindDlgTest, ATreeSearchSelectsTheNextHolderInAnyCaseAndWraps)
 
 TEST_F(VFindDlgTest, ATextNoItemHoldsIsReported)
 {
-    runWorkshop("key Control+F\nclick 17404\nclick 17408\ntype nosuchthing\nclick 1\nclick 2\nkey Escape\n",
-        [&](FindTestFrame&, VFormulaEditor&) {});
+    runOnTotal("key Control+F\nclick 17404\nclick 17408\ntype nosuchthing\nclick 1\nclick 2\nkey Escape\n",
+        [&](VFormulaEditor&) {});
     ASSERT_EQ(sink.texts.size(), 1u);
     EXPECT_EQ(sink.texts[0], u"The string 'nosuchthing' was not found.");
 }
@@ -302,9 +232,9 @@ TEST_F(VFindDlgTest, ATextNoItemHoldsIsReported)
 TEST_F(VFindDlgTest, ReplaceAllChangesEveryMatch)
 {
     CString text;
-    runWorkshop("key Control+F\nclick 17405\nclick 17408\ntype 1\nclick 17409\ntype 7\nclick 1025\nclick 2\n"
+    runOnTotal("key Control+F\nclick 17405\nclick 17408\ntype 1\nclick 17409\ntype 7\nclick 1025\nclick 2\n"
                 "key Escape\n",
-        [&](FindTestFrame&, VFormulaEditor& editor) { text = editor.getCodeEditorText(); });
+        [&](VFormulaEditor& editor) { text = editor.getCodeEditorText(); });
     EXPECT_EQ(text, CString(u"7 + 2 + 7"));
     EXPECT_EQ(scope.options().replace[0], CString(u"7"));
     EXPECT_EQ(total->getFormulaText(), CString(u"1 + 2 + 1")) << "nothing is saved";

@@ -7,127 +7,25 @@
 // command fails keeps the editor modified.
 #include "designer/formula/VFormulaEditor.h"
 
-#include "designer/formula/VGeneralEditorController.h"
-#include "fields/formulas/RDFormulaFieldDefinition.h"
-#include "fields/manager/RDFieldManager.h"
-#include "formula/services/FormulaLanguageServices.h"
-#include "foundation/containers/CSStringArray.h"
-#include "foundation/errors/ErrorReporting.h"
-#include "report/definition/RDReportDefinition.h"
-#include "report/document/FormulaWorkshopRequest.h"
-#include "report/formulas/FormulaServices.h"
-#include "tests/designer/format/FormatEditorTestSupport.h"
-#include "tests/report/ReportTestSupport.h"
+#include "tests/designer/formula/WorkshopEditorTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <sstream>
 #include <string>
-#include <vector>
 
-using namespace formateditortest;
+using namespace workshopeditortest;
 
 namespace {
 
-// Answers every box with one button and keeps the texts shown.
-class FormulaEditorTestSink : public IHostMessageSink {
-public:
-    int showMessageBox(const MessageBoxRequest& request) override
-    {
-        texts.push_back(request.text);
-        return answer;
-    }
-    int answer = IDNO;
-    std::vector<std::u16string> texts;
-};
-
-// The workshop with a look at its editor as it is closed.
-class FormulaEditorTestFrame : public VGeneralEditorController {
-public:
-    using VGeneralEditorController::VGeneralEditorController;
-
-    void onCancel() override
-    {
-        if (atClose) {
-            const std::function<void(FormulaEditorTestFrame&)> hook = std::move(atClose);
-            atClose = nullptr;
-            hook(*this);
-        }
-        ++looks;
-        VGeneralEditorController::onCancel();
-    }
-
-    VFormulaEditor* editor() { return dynamic_cast<VFormulaEditor*>(getEditorView().getEditor()); }
-
-    std::function<void(FormulaEditorTestFrame&)> atClose;
-    int looks = 0;
-};
-
-class VFormulaEditorTest : public FormatEditorTest {
+class VFormulaEditorTest : public WorkshopEditorTest {
 protected:
     void SetUp() override
     {
-        FormatEditorTest::SetUp();
-        m_previousServices = SetFormulaServices(&m_services);
-        m_previousSink = SetHostMessageSink(&sink);
-        fields = workshopReport.fields;
+        WorkshopEditorTest::SetUp();
         workshopReport.addDatabaseField(u"Orders", u"Amount", RDFieldDefinition::NumberType);
         total = addFormula(u"Total", u"1", 0);
     }
-    void TearDown() override
-    {
-        SetHostMessageSink(m_previousSink);
-        SetFormulaServices(m_previousServices);
-        ClearCurrentError();
-        FormatEditorTest::TearDown();
-    }
-    RDFormulaFieldDefinition* addFormula(const char16_t* name, const char16_t* text, uint32_t syntax)
-    {
-        RDFormulaFieldDefinition* formula = nullptr;
-        EXPECT_EQ(fields->createFormulaField(name, formula, RDFieldDefinition::ReportFormula), 0u);
-        if (formula)
-            formula->setFormulaText(text, syntax);
-        return formula;
-    }
-    // Runs the workshop on the formula with the script's steps; the hook
-    // looks at the editor when the workshop closes.
-    int runWorkshop(RDFieldDefinitionInterface* target, const std::string& steps,
-        std::function<void(FormulaEditorTestFrame&)> hook)
-    {
-        FormulaWorkshopRequest request(target, fields, nullptr, 0, 0);
-        FormulaEditorTestFrame frame(request, document);
-        frame.setup(VGeneralEditorController::GeneralMode, target, nullptr, 0);
-        frame.atClose = std::move(hook);
-        const int result = runScript(frame, steps);
-        EXPECT_EQ(frame.looks, 1) << "the workshop closed through its cancel";
-        return result;
-    }
-    template <typename Frame>
-    static int runScript(Frame& frame, const std::string& steps)
-    {
-        InputDriver driver;
-        std::istringstream script(steps);
-        std::string error;
-        EXPECT_TRUE(driver.readScript(script, error)) << error;
-        EventSource* previous = SetEventSource(&driver);
-        const int result = frame.doModal();
-        SetEventSource(previous);
-        return result;
-    }
-    int32_t undoCount()
-    {
-        CSStringArray names;
-        return document->getUndoNames(names);
-    }
 
-    FormulaLanguageServices m_services;
-    FormulaServices* m_previousServices = nullptr;
-    IHostMessageSink* m_previousSink = nullptr;
-    FormulaEditorTestSink sink;
-    reporttest::TestReport workshopReport;
-    RDReportDocument* document = workshopReport.document;
-    RDFieldManager* fields = nullptr;
     RDFormulaFieldDefinition* total = nullptr;
 };
 
@@ -150,7 +48,7 @@ TEST_F(VFormulaEditorTest, APickedItemIsInsertedWithTheCaretWhereItsMarkWas)
         int end = -1;
         bool found = false;
         const std::string typed = *c.typed ? std::string("type ") + c.typed + "\n" : std::string();
-        runWorkshop(total, "key Control+A\nkey Delete\n" + typed + "key Escape\n", [&](FormulaEditorTestFrame& open) {
+        runWorkshop(total, "key Control+A\nkey Delete\n" + typed + "key Escape\n", [&](EditorTestFrame& open) {
             VFormulaEditor* editor = open.editor();
             ASSERT_NE(editor, nullptr);
             VItemTree* tree = editor->getTree(c.bar);
@@ -226,7 +124,7 @@ TEST_F(VFormulaEditorTest, ASyntaxSwitchReplacesOnlyATemplateText)
         CString switched;
         bool modified = false;
         bool saved = false;
-        runWorkshop(formula, "key Escape\n", [&](FormulaEditorTestFrame& open) {
+        runWorkshop(formula, "key Escape\n", [&](EditorTestFrame& open) {
             VFormulaEditor* editor = open.editor();
             ASSERT_NE(editor, nullptr);
             shown = editor->getCodeEditorText();
@@ -274,7 +172,7 @@ TEST_F(VFormulaEditorTest, AltMCommentsAndUncommentsWholeLinesInTheSyntaxsMark)
         int end = -1;
         runWorkshop(total, std::string("key Control+A\ntype a\nkey Enter\ntype b\nkey Control+A\n") + c.steps
                 + "key Escape\n",
-            [&](FormulaEditorTestFrame& open) {
+            [&](EditorTestFrame& open) {
                 VFormulaEditor* editor = open.editor();
                 ASSERT_NE(editor, nullptr);
                 text = editor->getCodeEditorText();
@@ -294,7 +192,7 @@ TEST_F(VFormulaEditorTest, OpeningABasicSelectionFormulaChangesNothing)
     workshopReport.definition->setSelectionFormula(RDFieldDefinition::RecordSelection, selection);
     selection->setFormulaText(u"formula = {Orders.Amount} > 5", 1);
     CString shown;
-    runWorkshop(selection, "key Escape\n", [&](FormulaEditorTestFrame& open) {
+    runWorkshop(selection, "key Escape\n", [&](EditorTestFrame& open) {
         VFormulaEditor* editor = open.editor();
         ASSERT_NE(editor, nullptr);
         shown = editor->getCodeEditorText();
@@ -315,7 +213,7 @@ TEST_F(VFormulaEditorTest, ASaveWhoseCommandFailsKeepsTheEditorModified)
     sink.answer = IDYES;
     bool saved = true;
     bool modified = false;
-    runWorkshop(total, "key Control+A\ntype 2 +\nkey Escape\n", [&](FormulaEditorTestFrame& open) {
+    runWorkshop(total, "key Control+A\ntype 2 +\nkey Escape\n", [&](EditorTestFrame& open) {
         saved = open.getEditorView().saveEditor();
         modified = open.getEditorView().isModified();
         open.getEditorView().showEditorFor(nullptr, false);
