@@ -85,7 +85,8 @@ TEST_F(VFormulaEditorTest, CheckSaysWhatTheCompilerFoundAndLeavesTheFormulaAsItW
     for (const auto& c : cases) {
         sink.texts.clear();
         sink.answer = IDNO;
-        runWorkshop(total, std::string("key Control+A\ntype ") + c.text + "\nkey Alt+C\nkey Escape\n", nullptr);
+        runWorkshop(total, std::string("key Control+A\ntype ") + c.text + "\nkey Alt+C\nkey Escape\n",
+            [](EditorTestFrame&) {});
         ASSERT_EQ(sink.texts.size(), 2u) << c.text << ": the check's answer, then the save question";
         if (c.good) {
             EXPECT_EQ(sink.texts[0], u"No errors found.") << c.text;

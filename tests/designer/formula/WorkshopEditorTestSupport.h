@@ -32,7 +32,7 @@ public:
         texts.push_back(request.text);
         return answer;
     }
-    int answer = IDNO;
+    int answer = IDCANCEL;
     std::vector<std::u16string> texts;
 };
 
@@ -47,14 +47,15 @@ public:
             const std::function<void(EditorTestFrame&)> hook = std::move(atClose);
             atClose = nullptr;
             hook(*this);
+            ++looks;
         }
-        ++looks;
         VGeneralEditorController::onCancel();
     }
 
     VFormulaEditor* editor() { return dynamic_cast<VFormulaEditor*>(getEditorView().getEditor()); }
 
     std::function<void(EditorTestFrame&)> atClose;
+    // How many looks were taken.
     int looks = 0;
 };
 
@@ -65,6 +66,7 @@ protected:
         FormatEditorTest::SetUp();
         m_previousServices = SetFormulaServices(&m_services);
         m_previousSink = SetHostMessageSink(&sink);
+        sink.answer = IDNO;
         fields = workshopReport.fields;
     }
     void TearDown() override
@@ -83,8 +85,7 @@ protected:
         return formula;
     }
     // Runs the workshop on the target with the script's steps; the hook
-    // looks at the workshop as it closes. The workshop must close through
-    // its cancel.
+    // looks at the workshop as it closes, which must be through its cancel.
     int runWorkshop(RDFieldDefinitionInterface* target, const std::string& steps,
         std::function<void(EditorTestFrame&)> hook)
     {
