@@ -192,8 +192,11 @@ BOOL VExpressionEditorBase::onCreateClient()
     GetClientRect(&client);
     if (!m_codeEditor.create(WS_CHILD | WS_VISIBLE, client, this, CodeEditorId))
         return FALSE;
+    if (onCreateEditor() != 0)
+        return FALSE;
+    // After the text is loaded: a read-only editor takes no text at all.
     m_codeEditor.setReadOnly(m_readOnly ? TRUE : FALSE);
-    return onCreateEditor() == 0 ? TRUE : FALSE;
+    return TRUE;
 }
 
 int VExpressionEditorBase::onCreateEditor()
@@ -228,6 +231,10 @@ bool VExpressionEditorBase::createBars()
     GetClientRect(&client);
     const int width = std::max<int>(static_cast<int>((client.right - client.left) / 3), 60);
     const DWORD style = WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
+    const bool anyTree =
+        std::any_of(m_panes.begin(), m_panes.end(), [](const TreePane& each) { return each.source != nullptr; });
+    if (!anyTree)
+        return true;
     m_column = std::make_unique<TreeColumn>(*this);
     if (!m_column->create(width))
         return false;
@@ -310,6 +317,15 @@ void VExpressionEditorBase::promptSave()
     } else if (answer == IDYES && !save(true)) {
         m_promptResult = PromptCancel;
     }
+}
+
+int32_t VExpressionEditorBase::queryClose(bool restore)
+{
+    if (restore)
+        m_codeEditor.setModified(FALSE);
+    m_promptResult = PromptNo;
+    promptSave();
+    return m_promptResult;
 }
 
 void VExpressionEditorBase::endDialog(int result)

@@ -7,10 +7,10 @@
 // shown once the window exists.
 //
 // A subclass supplies what differs by the kind of expression: its language
-// (`applyLanguage`), its trees (`createTrees`, `getItemInsertText`), its
-// check (`checkText`) and its save (`save`, `revertTo`,
-// `getDefinitionText`), and optionally its templates and title. The rest
-// it calls as it is. The editor is made by the workshop's editor host as a
+// (`applyLanguage`), its text (`getDefinitionText`) and its save (`save`);
+// and, where it has them, its trees (`createTrees` giving item sources,
+// `getItemInsertText`), its check (`checkText`), `revertTo`, templates and
+// title. The rest it calls as it is. The editor is made by the workshop's editor host as a
 // child frame (`createFrame(TRUE)`); the owner frame must outlive it.
 #include "designer/formula/ExpressionEditorText.h"
 #include "designer/formula/VItemTree.h"
@@ -97,7 +97,7 @@ public:
     // ---- what each editor supplies (the host view calls these) ----
     // 6, 7, 2 as the user answered the save question (7 also when nothing
     // was asked); with `restore` the unsaved changes are dropped unasked.
-    virtual int32_t queryClose(bool restore) = 0;
+    virtual int32_t queryClose(bool restore);
     // True when saved (or nothing to save); false keeps the editor modified.
     virtual bool save(bool askOnError) = 0;
     virtual bool isModified();
@@ -105,6 +105,8 @@ public:
     virtual void refreshFromDefinition() {}
     // The editor's title handed to the owner frame.
     virtual void updateTitle() {}
+    // The title the workshop shows for the editor ("Formula Editor" ...); none in the base.
+    virtual CString getTitleText() const { return CString(); }
     // The function and operator trees and the language for `syntax`.
     virtual void setSyntax(uint32_t syntax, bool keepState);
     // The text a new expression of the syntax starts with.
@@ -112,19 +114,19 @@ public:
     virtual void resetToTemplate(uint32_t syntax);
     // Asks whether to save when modified and writable; sets promptResult.
     virtual void promptSave();
-    // The definition is given `text` (the saved one) back.
-    virtual void revertTo(const CString& text) = 0;
+    // The definition is given `text` (the saved one) back; nothing in the base.
+    virtual void revertTo(const CString&) {}
     virtual CString getDefinitionText() const = 0;
     // Chooses the code editor's language and keywords.
     virtual void applyLanguage() = 0;
-    // Checks the editor's text and says what it found (command 46616).
-    virtual void checkText() = 0;
-    // Makes the three item sources and trees; 0 or a status.
-    virtual uint32_t createTrees() = 0;
+    // Checks the editor's text and says what it found (command 46616); nothing in the base.
+    virtual void checkText() {}
+    // Gives the item sources of the trees (`setSource`); 0 or a status. The base has no trees.
+    virtual uint32_t createTrees() { return 0; }
     virtual void destroyTrees();
     virtual bool hasFieldTree() const { return true; }
     // The text a picked item inserts; false when it inserts none.
-    virtual bool getItemInsertText(UINT barId, HTREEITEM item, CString& text, bool& hasCaretMark) = 0;
+    virtual bool getItemInsertText(UINT, HTREEITEM, CString&, bool&) { return false; }
     // Loads the options of the find (search type, match case, direction).
     virtual void loadFindOptions();
 
@@ -141,6 +143,8 @@ public:
     void insertText(const CString& text, bool hasCaretMark);
     bool setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly != 0; }
+    // The state the window is made in; before `createFrame`.
+    void setReadOnlyAtCreation(bool readOnly) { m_readOnly = readOnly ? 1 : 0; }
     // Comments or uncomments the lines the selection touches.
     void toggleComment();
     // The user picked an entry of the syntax list: 0 the first syntax, any

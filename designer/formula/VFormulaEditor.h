@@ -31,7 +31,6 @@ public:
 
     // Formulas that must stay in the first syntax clear this before the window is made.
     void setAllowSyntaxSwitch(bool allow) { m_allowSyntaxSwitch = allow ? 1 : 0; }
-    void setReadOnlyAtCreation(bool readOnly) { m_readOnly = readOnly ? 1 : 0; }
 
     int32_t queryClose(bool restore) override;
     bool save(bool askOnError) override;
@@ -52,7 +51,7 @@ public:
     CString getValueText(int32_t valueType, const void* value) const;
 
     RDFieldDefinitionInterface* getFormula() const { return m_formula; }
-    CString getTitleText() const;
+    CString getTitleText() const override;
 
 protected:
     int onCreateEditor() override;

@@ -35,7 +35,24 @@ bool keepsItsSyntax(uint32_t useKind)
     }
 }
 
+VFormulaEditorView::EditorMaker g_customFunctionMaker = nullptr;
+VFormulaEditorView::EditorMaker g_sqlExpressionMaker = nullptr;
+
 } // namespace
+
+VFormulaEditorView::EditorMaker VFormulaEditorView::setEditorMaker(uint32_t kind, EditorMaker maker)
+{
+    EditorMaker* slot = nullptr;
+    if (kind == SQLExpressionEditorKind)
+        slot = &g_sqlExpressionMaker;
+    else if (kind == CustomFunctionEditorKind)
+        slot = &g_customFunctionMaker;
+    if (!slot)
+        return nullptr;
+    const EditorMaker previous = *slot;
+    *slot = maker;
+    return previous;
+}
 
 VFormulaEditorView::VFormulaEditorView(RDReportDocument* document) : m_document(document) {}
 
@@ -68,26 +85,40 @@ BOOL VFormulaEditorView::create(CWnd* frame, const RECT& rect, UINT id)
 bool VFormulaEditorView::showEditorFor(RDFieldDefinitionInterface* field, bool readOnly)
 {
     (void)closeEditor(true, true);
-    if (!field || !field->isFormulaField() || !m_hWnd)
+    if (!field || !m_hWnd)
         return false;
     WaitCursorScope wait;
     RDReportDefinition* definition = field->getReportDefinition();
     auto* manager = definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
-    auto editor = std::unique_ptr<VFormulaEditor>(new (std::nothrow) VFormulaEditor(field, manager, this, nullptr,
-        m_frame));
-    if (!editor)
-        return false;
-    // A formula read only in the first syntax keeps the syntax it was stored
-    // in: opening it changes nothing, and it cannot be switched.
-    if (keepsItsSyntax(field->getUseKind()))
-        editor->setAllowSyntaxSwitch(false);
-    editor->setReadOnlyAtCreation(readOnly);
-    if (!editor->createFrame(TRUE))
+    std::unique_ptr<VExpressionEditorBase> editor;
+    uint32_t kind = NoEditorKind;
+    if (field->isSQLExpressionField()) {
+        kind = SQLExpressionEditorKind;
+        if (g_sqlExpressionMaker)
+            editor = g_sqlExpressionMaker(field, manager, this, m_frame, readOnly);
+    } else if (field->isCustomFunctionField()) {
+        kind = CustomFunctionEditorKind;
+        if (g_customFunctionMaker)
+            editor = g_customFunctionMaker(field, manager, this, m_frame, readOnly);
+    } else if (field->isFormulaField()) {
+        kind = FormulaEditorKind;
+        auto formulaEditor = std::unique_ptr<VFormulaEditor>(new (std::nothrow) VFormulaEditor(field, manager, this,
+            nullptr, m_frame));
+        if (formulaEditor) {
+            // A formula read only in the first syntax keeps the syntax it was
+            // stored in: opening it changes nothing, and it cannot be switched.
+            if (keepsItsSyntax(field->getUseKind()))
+                formulaEditor->setAllowSyntaxSwitch(false);
+            formulaEditor->setReadOnlyAtCreation(readOnly);
+        }
+        editor = std::move(formulaEditor);
+    }
+    if (!editor || !editor->createFrame(TRUE))
         return false;
     field->addHold();
     m_field = field;
     m_readOnly = readOnly;
-    m_kind = FormulaEditorKind;
+    m_kind = kind;
     m_editor = std::move(editor);
     layout();
     m_editor->ShowWindow(SW_SHOW);
@@ -165,8 +196,7 @@ bool VFormulaEditorView::routeCommand(UINT id)
 
 CString VFormulaEditorView::getTitleText() const
 {
-    const auto* editor = dynamic_cast<const VFormulaEditor*>(m_editor.get());
-    return editor ? editor->getTitleText() : CString();
+    return m_editor ? m_editor->getTitleText() : CString();
 }
 
 CString VFormulaEditorView::getText()

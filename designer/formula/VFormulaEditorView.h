@@ -13,6 +13,7 @@
 
 class CSErrorInfo;
 class RDFieldDefinitionInterface;
+class RDFieldManager;
 class RDReportDocument;
 class VExpressionEditorBase;
 class VFormulaEditor;
@@ -30,6 +31,16 @@ public:
     static constexpr uint32_t NoEditorKind = 0xFFFFFFFF;
     // "User cancelled.": an editor refused to close.
     static constexpr uint32_t UserCancelled = 14597;
+
+    // Makes the editor of a kind the view does not make itself (custom
+    // functions, SQL expressions) for the field, as a child of the view
+    // with the workshop frame as its owner, its window not yet made; none
+    // when it cannot. Its file installs it with `setEditorMaker`.
+    using EditorMaker = std::unique_ptr<VExpressionEditorBase> (*)(RDFieldDefinitionInterface* field,
+        RDFieldManager* fieldManager, VFormulaEditorView* view, VGeneralEditorController* frame, bool readOnly);
+    // The maker for SQL expression fields (kind 4) or custom functions
+    // (kind 1); returns the previous one.
+    static EditorMaker setEditorMaker(uint32_t kind, EditorMaker maker);
 
     // The document must outlive the view.
     explicit VFormulaEditorView(RDReportDocument* document);
