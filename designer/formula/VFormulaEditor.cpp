@@ -310,9 +310,13 @@ void VFormulaEditor::revertTo(const CString& text)
 
 void VFormulaEditor::showStatusError(uint32_t status)
 {
-    CSErrorInfoRef chain = MakeErrorInfo(status);
-    // The record of this formula, else the one the compile failed on first
-    // (a formula it names), which is what the command line's check reports.
+    showChainError(MakeErrorInfo(status));
+}
+
+void VFormulaEditor::showChainError(CSErrorInfoRef chain)
+{
+    // The record of this formula, else the chain's first, which is what the
+    // command line's check reports.
     CSErrorInfoRef record = FindFormulaErrorInfo(chain, m_formula);
     const FLFormulaErrorInfo* formulaError = AsFormulaErrorInfo(record.get());
     if (!formulaError)
@@ -339,17 +343,9 @@ void VFormulaEditor::showStatusError(uint32_t status)
 void VFormulaEditor::onShowErrors(CSErrorInfo* chain)
 {
     if (chain) {
-        CSErrorInfoRef held(chain);
-        CSErrorInfoRef record = FindFormulaErrorInfo(held, nullptr);
-        if (const FLFormulaErrorInfo* formulaError = AsFormulaErrorInfo(record.get()))
-            selectErrorRange(
-                static_cast<int32_t>(formulaError->getStart()), static_cast<int32_t>(formulaError->getEnd()));
-        CString message;
-        GetFormulaErrorMessage(held, message, m_formula);
-        CString caption;
-        (void)caption.LoadString(26505);
-        (void)MessageBoxW(m_hWnd, message.GetString(), caption.GetString(), MB_OK | MB_ICONEXCLAMATION);
+        showChainError(CSErrorInfoRef(chain));
         m_pendingErrors = nullptr;
+        return;
     }
     focusCodeEditor();
 }

@@ -63,6 +63,8 @@ private:
     // The editor's text, the empty text when it is only the current template.
     CString readEditorText();
     void showStatusError(uint32_t status);
+    // Selects the chain's range in this formula and shows its message.
+    void showChainError(CSErrorInfoRef chain);
     RDReportDocument* getDocument() const;
 
     RDFieldDefinitionInterface* m_formula;
