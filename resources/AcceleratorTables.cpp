@@ -32,6 +32,25 @@ constexpr AcceleratorTableEntry FormulaWorkshopAccelerators[] = {
     {FVIRTKEY | FALT, 'X', 46631},
 };
 
+// The expression editors' table: check, browse, find and find next,
+// comments, trees, sort, syntax, word list, panes, bookmarks and the
+// editing keys.
+constexpr UINT ExpressionEditorAcceleratorTable = 16628;
+constexpr AcceleratorTableEntry ExpressionEditorAccelerators[] = {
+    {FVIRTKEY | FALT, 'C', 46616}, {FVIRTKEY | FALT, 'B', 46615}, {FVIRTKEY | FCONTROL, 'F', 46617},
+    {FVIRTKEY | FCONTROL, 'H', 46619}, {FVIRTKEY, 0x72, 46629}, {FVIRTKEY | FCONTROL, 0x72, 46629},
+    {FVIRTKEY | FSHIFT, 0x72, 46629}, {FVIRTKEY | FCONTROL | FSHIFT, 0x72, 46629}, {FVIRTKEY | FALT, 'M', 45056},
+    {FVIRTKEY | FALT, 'O', 46622}, {FVIRTKEY | FALT, 'F', 46618}, {FVIRTKEY | FALT, 'U', 46628},
+    {FVIRTKEY | FALT, 'P', 46623}, {FVIRTKEY | FCONTROL, 'T', 46626}, {FVIRTKEY | FCONTROL, 0x20, 46630},
+    {FVIRTKEY, 0x75, 46637}, {FVIRTKEY | FSHIFT, 0x75, 46638}, {FVIRTKEY | FCONTROL, 0x09, 57680},
+    {FVIRTKEY | FCONTROL | FSHIFT, 0x09, 57681}, {FVIRTKEY | FCONTROL, 0x71, 40267},
+    {FVIRTKEY | FCONTROL | FALT, 0x71, 40300}, {FVIRTKEY | FSHIFT, 0x71, 40333},
+    {FVIRTKEY | FCONTROL | FSHIFT, 0x71, 40366}, {FVIRTKEY | FCONTROL, 'A', 57642},
+    {FVIRTKEY | FCONTROL, 'C', 57634}, {FVIRTKEY | FCONTROL, 'V', 57637}, {FVIRTKEY | FCONTROL, 'Y', 57644},
+    {FVIRTKEY | FCONTROL, 'Z', 57643}, {FVIRTKEY | FCONTROL, 'M', 46620}, {FVIRTKEY | FALT, 'T', 46627},
+    {FVIRTKEY, 0x70, 46632},
+};
+
 // The entries in the resource layout: three little-endian words and padding each.
 template <size_t Count>
 std::vector<uint8_t> acceleratorResourceBytes(const AcceleratorTableEntry (&entries)[Count])
@@ -59,4 +78,8 @@ void RegisterAcceleratorTables(HINSTANCE instance)
     RegisterBinaryResource(instance, RT_ACCELERATOR,
                            reinterpret_cast<LPCWSTR>(static_cast<uintptr_t>(FormulaWorkshopAcceleratorTable)),
                            workshop.data(), static_cast<DWORD>(workshop.size()));
+    const std::vector<uint8_t> expression = acceleratorResourceBytes(ExpressionEditorAccelerators);
+    RegisterBinaryResource(instance, RT_ACCELERATOR,
+                           reinterpret_cast<LPCWSTR>(static_cast<uintptr_t>(ExpressionEditorAcceleratorTable)),
+                           expression.data(), static_cast<DWORD>(expression.size()));
 }

@@ -1,164 +1,222 @@
 #include "designer/formula/VFormulaEditorView.h"
 
-#include "commands/formulas/RDChangeFormulaTextCommand.h"
-#include "foundation/errors/ErrorReporting.h"
-#include "platform/controls/ControlMessages.h"
-#include "platform/user/MessageBox.h"
+#include "designer/formula/VFormulaEditor.h"
+#include "designer/formula/VGeneralEditorController.h"
+#include "fields/manager/RDFieldManager.h"
+#include "foundation/utilities/WaitCursorScope.h"
+#include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
+#include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
 #include <new>
 
+IMPLEMENT_DYNAMIC(VFormulaEditorView, CWnd)
+
 namespace {
 
-// The editor's title by the formula's use kind; none for the others.
-uint32_t formulaEditorTitleId(uint32_t useKind)
+constexpr const char16_t* editorViewClass = u"LumoraFormulaEditorView";
+
+// Formulas that are always read in the first syntax: the editor may not switch them.
+bool keepsItsSyntax(uint32_t useKind)
 {
     switch (useKind) {
-    case 0:
-        return 16836;
     case 1:
-        return 16837;
     case 2:
-        return 16838;
     case 3:
-        return 17434;
     case 4:
-        return 17435;
-    case 6:
-        return 16776;
-    case 9:
-        return 17564;
-    case 12:
-        return 17453;
-    case 13:
-        return 17454;
+    case 7:
+    case 10:
+    case 14:
+        return true;
     default:
-        return 0;
+        return false;
     }
 }
 
-int askFormulaEditorQuestion(HWND owner, uint32_t textId, UINT style)
-{
-    CString text;
-    (void)text.LoadString(textId);
-    CString caption;
-    (void)caption.LoadString(26505);
-    return MessageBoxW(owner, text.GetString(), caption.GetString(), style);
-}
-
-// Whether the text compiles as the field's formula. The field is given the
-// text for the compile and its own text back at once, so that only the
-// save's command changes it.
-bool formulaTextCompiles(RDFieldDefinitionInterface& field, const CString& text, uint32_t syntax)
-{
-    const CString kept = field.getFormulaText();
-    const uint32_t keptSyntax = field.getSyntax();
-    field.setFormulaText(text, syntax);
-    const uint32_t status = field.compile();
-    field.setFormulaText(kept, keptSyntax);
-    if (field.compile() || status)
-        ClearCurrentError();
-    return status == 0;
-}
+VFormulaEditorView::EditorMaker g_customFunctionMaker = nullptr;
+VFormulaEditorView::EditorMaker g_sqlExpressionMaker = nullptr;
 
 } // namespace
 
+VFormulaEditorView::EditorMaker VFormulaEditorView::setEditorMaker(uint32_t kind, EditorMaker maker)
+{
+    EditorMaker* slot = nullptr;
+    if (kind == SQLExpressionEditorKind)
+        slot = &g_sqlExpressionMaker;
+    else if (kind == CustomFunctionEditorKind)
+        slot = &g_customFunctionMaker;
+    if (!slot)
+        return nullptr;
+    const EditorMaker previous = *slot;
+    *slot = maker;
+    return previous;
+}
+
+VFormulaEditorView::VFormulaEditorView(RDReportDocument* document) : m_document(document) {}
+
+VFormulaEditorView::~VFormulaEditorView()
+{
+    (void)closeEditor(true, true);
+    if (m_hWnd)
+        DestroyWindow();
+}
+
 BOOL VFormulaEditorView::create(CWnd* frame, const RECT& rect, UINT id)
 {
-    if (!m_edit.create(WS_CHILD | WS_BORDER, rect, frame, id))
+    m_frame = dynamic_cast<VGeneralEditorController*>(frame);
+    WNDCLASSEXW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.lpszClassName = editorViewClass;
+    RegisterClassExW(&windowClass);
+    HWND window = CreateWindowExW(0, editorViewClass, u"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect.left,
+        rect.top, rect.right - rect.left, rect.bottom - rect.top, frame ? frame->m_hWnd : nullptr,
+        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
+    if (!window)
         return FALSE;
-    m_edit.getWnd()->EnableWindow(FALSE);
+    if (!SubclassWindow(window)) {
+        ::DestroyWindow(window);
+        return FALSE;
+    }
     return TRUE;
 }
 
-void VFormulaEditorView::showEditorFor(RDFieldDefinitionInterface* field, bool readOnly)
+bool VFormulaEditorView::showEditorFor(RDFieldDefinitionInterface* field, bool readOnly)
 {
+    (void)closeEditor(true, true);
+    if (!field || !m_hWnd)
+        return false;
+    WaitCursorScope wait;
+    RDReportDefinition* definition = field->getReportDefinition();
+    auto* manager = definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
+    std::unique_ptr<VExpressionEditorBase> editor;
+    uint32_t kind = NoEditorKind;
+    if (field->isSQLExpressionField()) {
+        kind = SQLExpressionEditorKind;
+        if (g_sqlExpressionMaker)
+            editor = g_sqlExpressionMaker(field, manager, this, m_frame, readOnly);
+    } else if (field->isCustomFunctionField()) {
+        kind = CustomFunctionEditorKind;
+        if (g_customFunctionMaker)
+            editor = g_customFunctionMaker(field, manager, this, m_frame, readOnly);
+    } else if (field->isFormulaField()) {
+        kind = FormulaEditorKind;
+        auto formulaEditor = std::unique_ptr<VFormulaEditor>(new (std::nothrow) VFormulaEditor(field, manager, this,
+            nullptr, m_frame));
+        if (formulaEditor) {
+            // A formula read only in the first syntax keeps the syntax it was
+            // stored in: opening it changes nothing, and it cannot be switched.
+            if (keepsItsSyntax(field->getUseKind()))
+                formulaEditor->setAllowSyntaxSwitch(false);
+            formulaEditor->setReadOnlyAtCreation(readOnly);
+        }
+        editor = std::move(formulaEditor);
+    }
+    if (!editor || !editor->createFrame(TRUE))
+        return false;
+    field->addHold();
     m_field = field;
     m_readOnly = readOnly;
-    CWnd* window = m_edit.getWnd();
-    if (!window || !window->m_hWnd)
-        return;
-    m_edit.setText(field ? field->getFormulaText().GetString() : u"");
-    m_edit.setModified(FALSE);
-    ::SendMessageW(window->m_hWnd, EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
-    window->EnableWindow(field ? TRUE : FALSE);
-    window->ShowWindow(field ? SW_SHOW : SW_HIDE);
-}
-
-bool VFormulaEditorView::isModified()
-{
-    CWnd* window = m_edit.getWnd();
-    return m_field && window && window->m_hWnd && m_edit.isModified();
-}
-
-CString VFormulaEditorView::getText()
-{
-    CString text;
-    m_edit.getText(text);
-    return text;
-}
-
-CString VFormulaEditorView::getTitleText() const
-{
-    CString title;
-    if (m_field) {
-        if (const uint32_t id = formulaEditorTitleId(m_field->getUseKind()))
-            (void)title.LoadString(id);
-    }
-    return title;
-}
-
-bool VFormulaEditorView::saveEditor()
-{
-    if (!m_field || m_readOnly || !isModified())
-        return true;
-    CWnd* window = m_edit.getWnd();
-    const HWND owner = window ? ::GetParent(window->m_hWnd) : nullptr;
-    const CString text = getText();
-    const uint32_t syntax = m_field->getSyntax();
-    if (!formulaTextCompiles(*m_field, text, syntax)
-        && askFormulaEditorQuestion(owner, ErrorQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
-        return false;
-    if (text != m_field->getFormulaText()) {
-        auto* command = new (std::nothrow) RDChangeFormulaTextCommand(m_document, m_field, text, syntax);
-        if (!command) {
-            ShowError(14594, owner);
-            return false;
-        }
-        if (const uint32_t status = m_document->executeCommand(command)) {
-            ShowError(status, owner);
-            return false;
-        }
-    }
-    m_edit.setModified(FALSE);
+    m_kind = kind;
+    m_editor = std::move(editor);
+    layout();
+    m_editor->ShowWindow(SW_SHOW);
+    m_editor->focusCodeEditor();
     return true;
+}
+
+uint32_t VFormulaEditorView::closeEditor(bool discard, bool withoutConsulting)
+{
+    if (!m_editor)
+        return 0;
+    WaitCursorScope wait;
+    if (!withoutConsulting) {
+        const int32_t answer = m_editor->queryClose(discard);
+        if (answer == VExpressionEditorBase::PromptCancel || answer == VExpressionEditorBase::SaveRefused)
+            return UserCancelled;
+    }
+    if (m_field)
+        m_field->releaseHold();
+    m_field = nullptr;
+    if (m_editor->m_hWnd) {
+        m_editor->ShowWindow(SW_HIDE);
+        m_editor->DestroyWindow();
+    }
+    m_editor.reset();
+    m_kind = NoEditorKind;
+    m_readOnly = false;
+    return 0;
 }
 
 bool VFormulaEditorView::queryCloseEditor(bool discard)
 {
-    if (!m_field)
-        return true;
-    if (!discard && !m_readOnly && isModified()) {
-        CWnd* window = m_edit.getWnd();
-        const HWND owner = window ? ::GetParent(window->m_hWnd) : nullptr;
-        const int answer = askFormulaEditorQuestion(owner, SaveQuestion, MB_YESNOCANCEL | MB_ICONQUESTION);
-        if (answer == IDCANCEL || (answer == IDYES && !saveEditor()))
-            return false;
-    }
-    showEditorFor(nullptr, false);
-    return true;
+    return closeEditor(discard, false) == 0;
+}
+
+bool VFormulaEditorView::saveEditor()
+{
+    return !m_editor || m_readOnly || m_editor->save(true);
+}
+
+bool VFormulaEditorView::isReadOnly() const
+{
+    return !m_editor || m_readOnly;
+}
+
+bool VFormulaEditorView::isModified()
+{
+    return m_editor && m_editor->isModified();
 }
 
 void VFormulaEditorView::focusEditor()
 {
-    if (CWnd* window = m_edit.getWnd(); m_field && window && window->m_hWnd)
-        window->SetFocus();
+    if (m_editor)
+        m_editor->focusCodeEditor();
+}
+
+void VFormulaEditorView::setErrorSelection(int32_t start, int32_t end)
+{
+    if (m_editor)
+        m_editor->selectErrorRange(start, end);
+}
+
+void VFormulaEditorView::notifyRename()
+{
+    if (m_frame)
+        m_frame->rememberSelectionPath();
+    if (m_editor)
+        m_editor->refreshFromDefinition();
 }
 
 bool VFormulaEditorView::routeCommand(UINT id)
 {
-    CWnd* window = m_edit.getWnd();
-    return m_field && window && window->m_hWnd && m_edit.routeCommand(id, 0, nullptr, nullptr);
+    return m_editor && m_editor->getCodeEditor().routeCommand(id, 0, nullptr, nullptr);
+}
+
+CString VFormulaEditorView::getTitleText() const
+{
+    return m_editor ? m_editor->getTitleText() : CString();
+}
+
+CString VFormulaEditorView::getText()
+{
+    return m_editor ? m_editor->getCodeEditorText() : CString();
+}
+
+void VFormulaEditorView::layout()
+{
+    if (!m_editor || !m_editor->m_hWnd || !m_hWnd)
+        return;
+    RECT client{};
+    GetClientRect(&client);
+    m_editor->MoveWindow(0, 0, client.right - client.left, client.bottom - client.top);
+    m_editor->recalcLayout();
+}
+
+BOOL VFormulaEditorView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == WM_SIZE)
+        layout();
+    return CWnd::OnWndMsg(message, wParam, lParam, result);
 }

@@ -1,57 +1,97 @@
 #pragma once
-// The editor area of the formula workshop, in its plain form: one
-// multi-line edit showing the text of the field whose node is selected.
-// Saving hands the text to the report as one undoable command; closing
-// with unsaved text asks whether to save it first, and the user may refuse.
+// The editor area of the formula workshop: at most one editor at a time for
+// the object of the selected node, chosen by the object's kind; the view
+// asks the editor whether it may close (the editor asks whether to save,
+// and the user may refuse), holds the edited object while its editor is
+// shown, and hands save, focus, error and rename requests to it. With no
+// editor the area stays empty.
 #include "platform/mfc/core/CString.h"
-#include "widgets/editor/CSMFCEditCtrlInterface.h"
+#include "platform/mfc/windows/CWnd.h"
 
 #include <cstdint>
+#include <memory>
 
-class CWnd;
+class CSErrorInfo;
 class RDFieldDefinitionInterface;
+class RDFieldManager;
 class RDReportDocument;
+class VExpressionEditorBase;
+class VFormulaEditor;
+class VGeneralEditorController;
 
-class VFormulaEditorView {
+class VFormulaEditorView : public CWnd {
+    DECLARE_DYNAMIC(VFormulaEditorView)
 public:
-    // "Do you want to save your changes?" and "There is an error in this
-    // formula. Do you want to save it anyway?"
-    static constexpr uint32_t SaveQuestion = 18043;
-    static constexpr uint32_t ErrorQuestion = 17149;
+    // The kinds of the shown editor.
+    static constexpr uint32_t FormulaEditorKind = 0;
+    static constexpr uint32_t CustomFunctionEditorKind = 1;
+    static constexpr uint32_t FormulaExpertKind = 2;
+    static constexpr uint32_t CustomFunctionPropertiesKind = 3;
+    static constexpr uint32_t SQLExpressionEditorKind = 4;
+    static constexpr uint32_t NoEditorKind = 0xFFFFFFFF;
+    // "User cancelled.": an editor refused to close.
+    static constexpr uint32_t UserCancelled = 14597;
+
+    // Makes the editor of a kind the view does not make itself (custom
+    // functions, SQL expressions) for the field, as a child of the view
+    // with the workshop frame as its owner, its window not yet made; none
+    // when it cannot. Its file installs it with `setEditorMaker`.
+    using EditorMaker = std::unique_ptr<VExpressionEditorBase> (*)(RDFieldDefinitionInterface* field,
+        RDFieldManager* fieldManager, VFormulaEditorView* view, VGeneralEditorController* frame, bool readOnly);
+    // The maker for SQL expression fields (kind 4) or custom functions
+    // (kind 1); returns the previous one.
+    static EditorMaker setEditorMaker(uint32_t kind, EditorMaker maker);
 
     // The document must outlive the view.
-    explicit VFormulaEditorView(RDReportDocument* document) : m_document(document) {}
+    explicit VFormulaEditorView(RDReportDocument* document);
+    ~VFormulaEditorView() override;
+    VFormulaEditorView(const VFormulaEditorView&) = delete;
+    VFormulaEditorView& operator=(const VFormulaEditorView&) = delete;
 
-    // The edit, as the frame's pane with `id`; FALSE when it cannot be made.
+    // The view's window, as the frame's pane with `id`; FALSE when it cannot be made.
     BOOL create(CWnd* frame, const RECT& rect, UINT id);
-    // Shows the field's text; the edit is hidden while no field is shown.
-    void showEditorFor(RDFieldDefinitionInterface* field, bool readOnly);
-    // Closes the shown editor: with `discard` its unsaved text is dropped,
-    // else the user is asked to save it (Yes saves, No drops, Cancel keeps
-    // the editor). True when no editor is left.
+    // The editor for the field, after the shown one is closed unasked; true
+    // when an editor was opened. A null field only closes the shown one.
+    bool showEditorFor(RDFieldDefinitionInterface* field, bool readOnly);
+    // 0, or 14597 when the consulted editor refused. `discard`: the editor
+    // drops its unsaved changes unasked; otherwise it asks whether to save.
+    uint32_t closeEditor(bool discard, bool withoutConsulting);
+    // True when no editor is left.
     bool queryCloseEditor(bool discard);
-    // The shown text saved: a text that does not compile is saved only
-    // when the user says so; an unchanged text runs no command. True when
-    // saved (also with no editor shown).
+    // True when saved (also with no editor shown).
     bool saveEditor();
     void focusEditor();
-    // A command of the edit (undo, redo) carried out by it; false when it has none.
+    // The shown editor selects the range of its text.
+    void setErrorSelection(int32_t start, int32_t end);
+    // A name changed: the shown editor fills its trees again.
+    void notifyRename();
+    // A command of the editor (undo, redo) carried out by it; false when it has none.
     bool routeCommand(UINT id);
 
-    bool hasNoEditor() const { return m_field == nullptr; }
+    bool hasNoEditor() const { return !m_editor; }
     // True also when no editor is shown.
-    bool isReadOnly() const { return m_field == nullptr || m_readOnly; }
+    bool isReadOnly() const;
     bool isModified();
+    uint32_t getEditorKind() const { return m_kind; }
     RDFieldDefinitionInterface* getField() const { return m_field; }
+    VExpressionEditorBase* getEditor() const { return m_editor.get(); }
     // The title the shown editor gives the frame ("Formula Editor" ...);
     // empty with no editor shown.
     CString getTitleText() const;
+    // The shown editor's text; empty with none.
     CString getText();
-    CWnd* getWnd() { return m_edit.getWnd(); }
+    CWnd* getWnd() { return this; }
+
+protected:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
+    void layout();
+
     RDReportDocument* m_document;
-    CSMFCEditCtrlInterface m_edit;
+    VGeneralEditorController* m_frame = nullptr;
+    std::unique_ptr<VExpressionEditorBase> m_editor;
+    uint32_t m_kind = NoEditorKind;
     RDFieldDefinitionInterface* m_field = nullptr;
     bool m_readOnly = false;
 };

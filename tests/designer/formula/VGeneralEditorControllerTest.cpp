@@ -20,6 +20,7 @@
 #include "report/document/FormulaWorkshopRequest.h"
 #include "report/formulas/FormulaServices.h"
 #include "tests/designer/format/FormatEditorTestSupport.h"
+#include "tests/designer/formula/WorkshopEditorTestSupport.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -34,16 +35,7 @@ using namespace formateditortest;
 namespace {
 
 // Answers every box with one button and keeps the texts asked.
-class WorkshopFrameTestSink : public IHostMessageSink {
-public:
-    int showMessageBox(const MessageBoxRequest& request) override
-    {
-        texts.push_back(request.text);
-        return answer;
-    }
-    int answer = IDCANCEL;
-    std::vector<std::u16string> texts;
-};
+using WorkshopFrameTestSink = workshopeditortest::EditorTestSink;
 
 // Records what the frame's update sets.
 class WorkshopFrameTestCmdUI : public CCmdUI {
@@ -57,24 +49,7 @@ public:
 };
 
 // The workshop with a look inside it as it is closed (Escape, close box).
-class WorkshopFrameTestFrame : public VGeneralEditorController {
-public:
-    using VGeneralEditorController::VGeneralEditorController;
-
-    void onCancel() override
-    {
-        if (atClose) {
-            const std::function<void(WorkshopFrameTestFrame&)> hook = std::move(atClose);
-            atClose = nullptr;
-            hook(*this);
-            ++looks;
-        }
-        VGeneralEditorController::onCancel();
-    }
-
-    std::function<void(WorkshopFrameTestFrame&)> atClose;
-    int looks = 0;
-};
+using WorkshopFrameTestFrame = workshopeditortest::EditorTestFrame;
 
 class VGeneralEditorControllerTest : public FormatEditorTest {
 protected:

@@ -11,6 +11,7 @@
 #include "tools/lumora/design/ChartExpertDialog.h"
 #include "tools/lumora/design/ChartStylePagesDialog.h"
 #include "tools/lumora/design/CodeEditorDialog.h"
+#include "tools/lumora/design/EditorOptionsDialog.h"
 #include "tools/lumora/design/DesignSteps.h"
 #include "tools/lumora/design/DocumentPropertiesDialog.h"
 #include "tools/lumora/design/FieldValuesDialog.h"
@@ -516,6 +517,11 @@ const std::vector<DesignDialog>& DesignDialogs()
             "data directory, the filter and the folder the dialogs start in, a directory changed other than in "
             "letter case replacing the last used one; nothing is written to the registry",
             false, false, false, false, RunDataSourceDefaultsDialog},
+        {"editor-options",
+            "the options sheet's Editors page alone: the expression editors' font, size and tab size, the colours "
+            "of Comment, Keyword, Text and Text Selection with the system-colour switch, a sample and Reset All; "
+            "on OK it prints the values it leaves in the formula workshop's options",
+            false, false, false, false, RunEditorOptionsDesignDialog},
     };
     return dialogs;
 }

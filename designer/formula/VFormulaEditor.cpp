@@ -1,0 +1,408 @@
+#include "designer/formula/VFormulaEditor.h"
+
+#include "commands/formulas/RDChangeFormulaTextCommand.h"
+#include "designer/formula/VFieldItemSource.h"
+#include "designer/formula/VFuncItemSource.h"
+#include "designer/formula/VGeneralEditorController.h"
+#include "designer/formula/VOpItemSource.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "fields/lists/VFieldListItem.h"
+#include "fields/manager/RDFieldManager.h"
+#include "formatting/values/ValueTextParsing.h"
+#include "formula/errors/FLFormulaErrorInfo.h"
+#include "formula/names/FormulaReservedWords.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/utilities/WaitCursorScope.h"
+#include "platform/user/MessageBox.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
+#include "widgets/editor/VEditLangConfig.h"
+
+#include <new>
+
+IMPLEMENT_DYNAMIC(VFormulaEditor, VExpressionEditorBase)
+
+namespace {
+
+// The fields a formula of the use kind may not name are left out of its
+// field tree; headings (items without a field) always stay.
+uint16_t formulaFieldFilter(VFieldListItem* item, uint32_t useKind)
+{
+    if (!item || !item->isFieldLike())
+        return 1;
+    const RDFieldDefinition* field = item->getFieldDefinition(false);
+    if (!field)
+        return 1;
+    if (field->isBlobOrGraphicField())
+        return 0;
+    if (useKind == RDFieldDefinitionInterface::GroupSelection && field->isRunningTotalField())
+        return 0;
+    if (useKind == RDFieldDefinitionInterface::RecordSearch && field->isMemoField())
+        return 0;
+    return 1;
+}
+
+struct FieldSourceChoice {
+    int32_t kind;
+    uint16_t memo;
+    uint16_t groupNames;
+    uint16_t parameters;
+};
+
+FieldSourceChoice fieldSourceFor(uint32_t useKind)
+{
+    switch (useKind) {
+    case RDFieldDefinitionInterface::GroupNameFormula:
+        return {5, 1, 1, 1};
+    case RDFieldDefinitionInterface::AlertCondition:
+    case RDFieldDefinitionInterface::AlertMessage:
+    case RDFieldDefinitionInterface::RunningTotalCondition:
+        return {6, 1, 1, 1};
+    case RDFieldDefinitionInterface::RecordSelection:
+        return {4, 1, 0, 1};
+    case RDFieldDefinitionInterface::RecordSearch:
+        return {3, 1, 1, 1};
+    default:
+        return {2, 1, 1, 1};
+    }
+}
+
+} // namespace
+
+VFormulaEditor::VFormulaEditor(RDFieldDefinitionInterface* formula, RDFieldManager* fieldManager, CWnd* parent,
+    CSErrorInfo* errorChain, VGeneralEditorController* ownerFrame)
+    : VExpressionEditorBase(FormulaHelpId, fieldManager, parent, FormulaFieldKind, errorChain, ownerFrame),
+      m_formula(formula), m_useKind(formula ? formula->getUseKind() : RDFieldDefinitionInterface::ReportFormula)
+{
+    m_currentSyntax = formula && formula->getSyntax() ? ExpressionBasicSyntax : ExpressionFirstSyntax;
+    m_savedSyntax = m_currentSyntax;
+}
+
+uint32_t VFormulaEditor::TitleId(uint32_t useKind)
+{
+    switch (useKind) {
+    case 0:
+        return 16836;
+    case 1:
+        return 16837;
+    case 2:
+        return 16838;
+    case 3:
+        return 17434;
+    case 4:
+        return 17435;
+    case 6:
+        return 16776;
+    case 8:
+        return 18038;
+    case 9:
+        return 17564;
+    case 12:
+        return 17453;
+    case 13:
+        return 17454;
+    default:
+        return 0;
+    }
+}
+
+CString VFormulaEditor::getTitleText() const
+{
+    CString title;
+    if (const uint32_t id = TitleId(m_useKind))
+        (void)title.LoadString(id);
+    return title;
+}
+
+RDReportDocument* VFormulaEditor::getDocument() const
+{
+    if (m_ownerFrame && m_ownerFrame->getDocument())
+        return m_ownerFrame->getDocument();
+    const RDReportDefinition* definition = m_formula ? m_formula->getReportDefinition() : nullptr;
+    return definition ? definition->getDocument() : nullptr;
+}
+
+uint32_t VFormulaEditor::createTrees()
+{
+    const FieldSourceChoice choice = fieldSourceFor(m_useKind);
+    auto fields = std::unique_ptr<VFieldItemSource>(
+        new (std::nothrow) VFieldItemSource(choice.kind, choice.memo, choice.groupNames, choice.parameters));
+    auto functions = std::unique_ptr<VFuncItemSource>(new (std::nothrow) VFuncItemSource(false));
+    auto operators = std::unique_ptr<VOpItemSource>(new (std::nothrow) VOpItemSource(false, false));
+    if (!fields || !functions || !operators) {
+        destroyTrees();
+        return MemoryFull;
+    }
+    fields->setListPrepared(1);
+    fields->setExpandInitialItems(0);
+    fields->setFilter(formulaFieldFilter, m_useKind);
+    if (m_fieldManager) {
+        (void)m_tables.collect(*m_fieldManager);
+        fields->setFieldManager(m_fieldManager, &m_tables);
+    }
+    functions->setKeepItems(true);
+    functions->setFieldManager(m_fieldManager);
+    functions->setSyntax(static_cast<int32_t>(m_currentSyntax));
+    operators->setKeepItems(true);
+    operators->setSyntax(static_cast<int32_t>(m_currentSyntax));
+    setSource(FieldBarId, std::move(fields));
+    setSource(FunctionBarId, std::move(functions));
+    setSource(OperatorBarId, std::move(operators));
+    return 0;
+}
+
+int VFormulaEditor::onCreateEditor()
+{
+    if (VExpressionEditorBase::onCreateEditor() != 0)
+        return -1;
+    if (m_editorText.IsEmpty()) {
+        m_editorText = getTemplateText(m_currentSyntax);
+        resetToTemplate(m_currentSyntax);
+    }
+    m_codeEditor.setModified(FALSE);
+    setSyntax(m_currentSyntax, true);
+    refreshFieldTree(true);
+    m_syntaxSwitchAllowed = m_allowSyntaxSwitch;
+    return 0;
+}
+
+bool VFormulaEditor::getItemInsertText(UINT barId, HTREEITEM item, CString& text, bool& hasCaretMark)
+{
+    VItemTree* tree = getTree(barId);
+    if (!tree || !item)
+        return false;
+    auto* object = reinterpret_cast<CObject*>(tree->getItemData(item));
+    if (!object)
+        return false;
+    if (barId == FieldBarId) {
+        auto* fieldItem = dynamic_cast<VFieldListItem*>(object);
+        RDFieldDefinition* field =
+            fieldItem && fieldItem->isFieldLike() ? fieldItem->getFieldDefinition(true) : nullptr;
+        if (!field)
+            return false;
+        text = field->getFormulaForm();
+        hasCaretMark = false;
+        return true;
+    }
+    auto* example = dynamic_cast<VFormulaExampleListItem*>(object);
+    if (!example || !example->isChoosable() || example->getFormulaText().IsEmpty())
+        return false;
+    text = example->getFormulaText();
+    hasCaretMark = true;
+    if (barId == FunctionBarId && text.GetLength() >= 2 && text[0] == u'"' && text[text.GetLength() - 1] == u'"')
+        hasCaretMark = false;
+    return true;
+}
+
+CString VFormulaEditor::getValueText(int32_t valueType, const void* value) const
+{
+    CString text;
+    (void)FormatValueAsFormulaText(valueType, value, m_currentSyntax == ExpressionBasicSyntax ? 2 : 1, text);
+    return text;
+}
+
+CString VFormulaEditor::getTemplateText(uint32_t syntax) const
+{
+    return syntax == ExpressionBasicSyntax ? CString(u"formula = ") : CString();
+}
+
+void VFormulaEditor::resetToTemplate(uint32_t syntax)
+{
+    const CString text = getTemplateText(syntax);
+    m_codeEditor.setText(text.GetString());
+    const int equals = text.Find(u'=');
+    if (equals >= 0)
+        m_codeEditor.setSel(equals + 2, equals + 2);
+}
+
+void VFormulaEditor::setSyntax(uint32_t syntax, bool keepState)
+{
+    if (auto* functions = dynamic_cast<VFuncItemSource*>(getSource(FunctionBarId)))
+        functions->setSyntax(static_cast<int32_t>(syntax));
+    if (auto* operators = dynamic_cast<VOpItemSource*>(getSource(OperatorBarId)))
+        operators->setSyntax(static_cast<int32_t>(syntax));
+    refreshFunctionTree(keepState);
+    refreshOperatorTree(keepState);
+    m_currentSyntax = syntax;
+    applyLanguage();
+}
+
+void VFormulaEditor::applyLanguage()
+{
+    CString keywords;
+    GetFormulaKeywordList(keywords, m_currentSyntax);
+    if (const auto* functions = dynamic_cast<VFuncItemSource*>(getSource(FunctionBarId)))
+        keywords += functions->getUserNames();
+    const bool basic = m_currentSyntax == ExpressionBasicSyntax;
+    (void)m_codeEditor.setLanguage(
+        basic ? VEditLanguageBasic : VEditLanguageFormula, keywords.GetString(), basic ? u"rem" : nullptr);
+}
+
+bool VFormulaEditor::isModified()
+{
+    return VExpressionEditorBase::isModified() || m_currentSyntax != m_savedSyntax;
+}
+
+int32_t VFormulaEditor::queryClose(bool restore)
+{
+    if (restore) {
+        m_currentSyntax = m_savedSyntax;
+        m_codeEditor.setModified(FALSE);
+    }
+    m_promptResult = PromptNo;
+    promptSave();
+    return m_promptResult;
+}
+
+CString VFormulaEditor::getDefinitionText() const
+{
+    return m_formula ? m_formula->getFormulaText() : CString();
+}
+
+void VFormulaEditor::updateTitle()
+{
+    const CString title = getTitleText();
+    if (title.IsEmpty())
+        return;
+    if (m_ownerFrame)
+        m_ownerFrame->setTitleText(title);
+    else if (m_hWnd)
+        SetWindowText(title.GetString());
+    m_codeEditor.setAccessibleName(title);
+}
+
+void VFormulaEditor::refreshFromDefinition()
+{
+    VItemTree* tree = getTree(FieldBarId);
+    auto* fields = dynamic_cast<VFieldItemSource*>(getSource(FieldBarId));
+    if (!tree || !fields || !tree->m_hWnd)
+        return;
+    CSStringArray& memory = treeExpansionMemory(FieldBarId);
+    tree->saveExpandedState(memory);
+    fields->clear(*tree);
+    if (const uint32_t status = fields->insertRootItems(*tree))
+        ShowError(status, m_hWnd);
+    tree->restoreExpandedState(memory);
+}
+
+uint32_t VFormulaEditor::compileText(const CString& text, uint32_t syntax)
+{
+    if (!m_formula)
+        return 0;
+    m_formula->setFormulaText(text, syntax);
+    return m_formula->compile();
+}
+
+CString VFormulaEditor::readEditorText()
+{
+    CString text = getCodeEditorText();
+    if (text == getTemplateText(m_currentSyntax))
+        text.Empty();
+    return text;
+}
+
+void VFormulaEditor::revertTo(const CString& text)
+{
+    if (compileText(text, m_savedSyntax))
+        ClearCurrentError();
+}
+
+void VFormulaEditor::showStatusError(uint32_t status)
+{
+    showChainError(MakeErrorInfo(status));
+}
+
+void VFormulaEditor::showChainError(CSErrorInfoRef chain)
+{
+    // The record of this formula, else the chain's first, which is what the
+    // command line's check reports.
+    CSErrorInfoRef record = FindFormulaErrorInfo(chain, m_formula);
+    const FLFormulaErrorInfo* formulaError = AsFormulaErrorInfo(record.get());
+    if (!formulaError)
+        formulaError = AsFormulaErrorInfo(chain.get());
+    if (formulaError && formulaError->getFormula() == m_formula)
+        selectErrorRange(static_cast<int32_t>(formulaError->getStart()), static_cast<int32_t>(formulaError->getEnd()));
+    CString message;
+    if (formulaError)
+        message = formulaError->getMessage();
+    else if (chain)
+        message = chain->getMessage();
+    record = nullptr;
+    // The message of this formula's records, with the custom functions' it called.
+    CString named;
+    GetFormulaErrorMessageAndRelease(chain, named, m_formula);
+    if (!named.IsEmpty())
+        message = named;
+    CString caption;
+    (void)caption.LoadString(26505);
+    (void)MessageBoxW(m_hWnd, message.GetString(), caption.GetString(), MB_OK | MB_ICONEXCLAMATION);
+    focusCodeEditor();
+}
+
+void VFormulaEditor::onShowErrors(CSErrorInfo* chain)
+{
+    if (chain) {
+        showChainError(CSErrorInfoRef(chain));
+        m_pendingErrors = nullptr;
+        return;
+    }
+    focusCodeEditor();
+}
+
+void VFormulaEditor::checkText()
+{
+    WaitCursorScope wait;
+    m_editorText = readEditorText();
+    const uint32_t status = compileText(m_editorText, m_currentSyntax);
+    if (status)
+        showStatusError(status);
+    else
+        (void)showMessage(NoErrorsMessage, MB_OK | MB_ICONASTERISK, nullptr);
+    // The definition goes back to the text it had before the check.
+    if (compileText(m_savedText, m_savedSyntax))
+        ClearCurrentError();
+    focusCodeEditor();
+}
+
+bool VFormulaEditor::save(bool)
+{
+    if (!isModified())
+        return true;
+    WaitCursorScope wait;
+    m_editorText = readEditorText();
+    const CString keptText = getDefinitionText();
+    const uint32_t keptSyntax = m_formula ? m_formula->getSyntax() : 0;
+    if (const uint32_t status = compileText(m_editorText, m_currentSyntax)) {
+        int answer = IDNO;
+        (void)showMessage(SaveWithErrorQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, &answer);
+        if (answer != IDYES) {
+            showStatusError(status);
+            return false;
+        }
+        ClearCurrentError();
+    }
+    if (m_formula) {
+        // The command makes the change, so the definition first gets its old text back.
+        m_formula->setFormulaText(keptText, keptSyntax);
+        RDReportDocument* document = getDocument();
+        auto* command = document
+            ? new (std::nothrow) RDChangeFormulaTextCommand(document, m_formula, m_editorText, m_currentSyntax)
+            : nullptr;
+        if (!command) {
+            ShowError(MemoryFull, m_hWnd);
+            return false;
+        }
+        m_formula->notifyDependents(static_cast<int32_t>(DependentsHint), nullptr);
+        if (const uint32_t status = document->executeCommand(command)) {
+            ShowError(status, m_hWnd);
+            return false;
+        }
+    }
+    m_savedText = m_editorText;
+    m_savedSyntax = m_currentSyntax;
+    if (m_ownerFrame)
+        m_ownerFrame->refreshFormulaNodes();
+    m_codeEditor.setModified(FALSE);
+    return true;
+}
