@@ -64,11 +64,9 @@ constexpr UINT ConvertToFilter = 21214;
 constexpr UINT ConvertToTitle = 21215;
 constexpr DWORD SaveDialogFlags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
 
-// The pages of the designer's options sheet, in order. The editor's page
-// (VFileOptEditorPage, after the database page) comes only with the code
-// editor library, which this build does not ship.
+// The pages of the designer's options sheet, in order.
 constexpr const char16_t* OptionsPages[] = {u"VDesignerOptLayoutPage", u"VFileOptDatabasePage",
-    u"VFileOptSQLPage", u"VFileOptReportingPage", u"VFileOptFieldPage", u"VFileOptFontPage"};
+    u"VFileOptEditorPage", u"VFileOptSQLPage", u"VFileOptReportingPage", u"VFileOptFieldPage", u"VFileOptFontPage"};
 
 // The driver library whose connections the dummy data is for.
 constexpr const char16_t* DummyDataDriver = u"lmdb_adoplus.dll";

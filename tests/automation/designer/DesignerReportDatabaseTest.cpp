@@ -179,8 +179,8 @@ TEST_F(DesignerReportDatabaseTest, FileOptionsCancelledIsSFalseAndOkMarksTheRepo
     dialogs.optionsSheetAnswer = IDOK;
     EXPECT_EQ(designerReport->fileOptions(0), S_OK);
     EXPECT_TRUE(document->IsModified());
-    const std::vector<CString> pages = {u"VDesignerOptLayoutPage", u"VFileOptDatabasePage", u"VFileOptSQLPage",
-        u"VFileOptReportingPage", u"VFileOptFieldPage", u"VFileOptFontPage"};
+    const std::vector<CString> pages = {u"VDesignerOptLayoutPage", u"VFileOptDatabasePage", u"VFileOptEditorPage",
+        u"VFileOptSQLPage", u"VFileOptReportingPage", u"VFileOptFieldPage", u"VFileOptFontPage"};
     EXPECT_EQ(dialogs.shownSheet.pages, pages);
     EXPECT_EQ(DesignerOptionsSheet::CaptionId, 17136u);
 }

@@ -82,10 +82,10 @@ protected:
 TEST_F(VDesignerOptionsSheetTest, TheSheetShowsItsPagesInOrderWithTheirCaptions)
 {
     VDesignerOptionsSheet sheet;
-    const std::vector<CString> expected = {u"Layout", u"Database", u"Data Source Defaults", u"Reporting", u"Fields",
-        u"Fonts"};
+    const std::vector<CString> expected = {u"Layout", u"Database", u"Editors", u"Data Source Defaults", u"Reporting",
+        u"Fields", u"Fonts"};
     EXPECT_EQ(sheet.pageCaptions(), expected);
-    VDesignerOptionsSheet some(nullptr, {u"VFileOptReportingPage", u"VFileOptEditorPage", u"VDesignerOptLayoutPage"});
+    VDesignerOptionsSheet some(nullptr, {u"VFileOptReportingPage", u"VNoSuchPage", u"VDesignerOptLayoutPage"});
     EXPECT_EQ(some.pageCaptions(), (std::vector<CString>{u"Layout", u"Reporting"}))
         << "the list's order, unknown names passed over";
     EXPECT_TRUE(sheet.startOnPage(u"Fields"));
