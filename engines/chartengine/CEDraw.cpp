@@ -28,19 +28,25 @@ std::string utf8(const std::u16string& text)
     return out;
 }
 
+// A text centred in its box, across it or, vertical, reading upwards; the
+// font is 0.6 of the box's thickness.
 void drawText(const CECairo& cc, cairo_t* cr, const DetailNode& box, const std::u16string& text)
 {
     if (text.empty())
         return;
+    const double thickness = box.vertical ? box.right - box.left : box.bottom - box.top;
     cc.cairo_save(cr);
     cc.cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
     cc.cairo_clip(cr);
     cc.cairo_set_source_rgb(cr, 0, 0, 0);
-    cc.cairo_set_font_size(cr, std::max(6.0, (box.bottom - box.top) * 0.6));
+    cc.cairo_set_font_size(cr, std::max(6.0, thickness * 0.6));
     const std::string line = utf8(text);
     cairo_text_extents_t extents;
     cc.cairo_text_extents(cr, line.c_str(), &extents);
-    cc.cairo_move_to(cr, (box.left + box.right - extents.width) / 2, box.bottom - (box.bottom - box.top) * 0.25);
+    cc.cairo_translate(cr, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    if (box.vertical)
+        cc.cairo_rotate(cr, -Pi / 2);
+    cc.cairo_move_to(cr, -extents.width / 2, thickness * 0.25);
     cc.cairo_show_text(cr, line.c_str());
     cc.cairo_restore(cr);
 }
@@ -94,6 +100,11 @@ void DrawGraph(cairo_t* cr, const CEGraph& graph, const GraphLayout& layout)
         case objects::Title:
             drawText(cc, cr, node, graph.title(TitleKind::Title));
             break;
+        case objects::GroupsTitle:
+        case objects::Y1Title:
+        case objects::Y2Title:
+            drawText(cc, cr, node, node.text);
+            break;
         case objects::Legend:
             drawLegend(cc, cr, graph, node, pie || graph.graphWord(attr::ColourBy) == 2,
                 pie ? lastGroup + 1 : lastSeries + 1);
@@ -139,6 +150,11 @@ void DrawGraph(cairo_t* cr, const CEGraph& graph, const GraphLayout& layout)
         setColour(cc, cr, graph.elementColour(node.object, node.series, node.group));
         cc.cairo_rectangle(cr, node.left, node.top, node.right - node.left, node.bottom - node.top);
         cc.cairo_fill(cr);
+    }
+    // Data labels over everything else.
+    for (const DetailNode& node : layout.nodes) {
+        if (node.object == objects::DataText)
+            drawText(cc, cr, node, node.text);
     }
     cc.cairo_restore(cr);
 }
