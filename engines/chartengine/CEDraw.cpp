@@ -3,6 +3,7 @@
 #include "engines/chartengine/CECairo.h"
 
 #include <cmath>
+#include <map>
 #include <string>
 
 namespace chartengine {
@@ -28,9 +29,10 @@ std::string utf8(const std::u16string& text)
     return out;
 }
 
-// A text centred in its box, across it or, vertical, reading upwards; the
-// font is 0.6 of the box's thickness.
-void drawText(const CECairo& cc, cairo_t* cr, const DetailNode& box, const std::u16string& text)
+// A text centred in its box (from its left edge when not `centred`),
+// across it or, vertical, reading upwards; the font is 0.6 of the box's
+// thickness.
+void drawText(const CECairo& cc, cairo_t* cr, const DetailNode& box, const std::u16string& text, bool centred = true)
 {
     if (text.empty())
         return;
@@ -46,7 +48,8 @@ void drawText(const CECairo& cc, cairo_t* cr, const DetailNode& box, const std::
     cc.cairo_translate(cr, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
     if (box.vertical)
         cc.cairo_rotate(cr, -Pi / 2);
-    cc.cairo_move_to(cr, -extents.width / 2, thickness * 0.25);
+    const double along = box.vertical ? box.bottom - box.top : box.right - box.left;
+    cc.cairo_move_to(cr, centred ? -extents.width / 2 : -along / 2, thickness * 0.25);
     cc.cairo_show_text(cr, line.c_str());
     cc.cairo_restore(cr);
 }
@@ -59,11 +62,23 @@ void drawLegend(const CECairo& cc, cairo_t* cr, const CEGraph& graph, const Deta
     cc.cairo_rectangle(cr, box.left + 0.5, box.top + 0.5, box.right - box.left - 1, box.bottom - box.top - 1);
     cc.cairo_stroke(cr);
     const double step = std::min(14.0, (box.bottom - box.top - 4) / std::max(count, 1));
+    const std::map<int32_t, std::u16string>& labels = byGroup ? graph.groupLabels() : graph.seriesLabels();
     for (int32_t i = 0; i < count && step >= 2; ++i) {
         setColour(cc, cr,
             byGroup ? graph.elementColour(objects::Riser, 0, i) : graph.elementColour(objects::Riser, i, 0));
         cc.cairo_rectangle(cr, box.left + 3, box.top + 3 + i * step, step * 0.7, step * 0.7);
         cc.cairo_fill(cr);
+        // Each entry's name beside its swatch.
+        const auto label = labels.find(i);
+        if (label == labels.end())
+            continue;
+        DetailNode entry;
+        entry.left = box.left + 3 + step;
+        entry.right = box.right - 2;
+        entry.top = box.top + 3 + i * step - step * 0.15;
+        entry.bottom = entry.top + step;
+        if (entry.right > entry.left)
+            drawText(cc, cr, entry, label->second, false);
     }
 }
 

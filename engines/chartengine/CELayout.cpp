@@ -259,8 +259,8 @@ int16_t pieLabelFlags(const CEGraph& graph)
 }
 
 // Each bar's or point's label, above it (below a negative bar), inside the
-// bar's end when the plot has no room above; up the bar when it is wider
-// than the bar's group.
+// bar's end when the plot has no room above; up the bar when it would take
+// nearly all of the bar's width.
 void layoutDataLabels(const CEGraph& graph, GraphLayout& layout, int32_t groups, double fontSize)
 {
     const std::vector<uint8_t> format = labelFormat(graph, false);
@@ -277,7 +277,10 @@ void layoutDataLabels(const CEGraph& graph, GraphLayout& layout, int32_t groups,
         if (text.empty())
             continue;
         const double length = EstimatedTextWidth(text.size(), fontSize) + 2;
-        const bool vertical = length > groupWidth;
+        // Labels side by side keep a little room between them: a bar's
+        // label has the bar's width, a point's its group's.
+        const double room = element.object == objects::Riser ? element.right - element.left : groupWidth;
+        const bool vertical = length > room * 0.85;
         const double along = vertical ? length : thickness;
         const double across = vertical ? thickness : length;
         const bool below = element.object == objects::Riser && *value < 0;
@@ -336,7 +339,7 @@ void layoutPieLabels(const CEGraph& graph, GraphLayout& layout, double fontSize)
 
 double EstimatedTextWidth(size_t units, double fontSize)
 {
-    return static_cast<double>(units) * fontSize * 0.55;
+    return static_cast<double>(units) * fontSize * 0.62;
 }
 
 int32_t LegendEntryCount(const CEGraph& graph)

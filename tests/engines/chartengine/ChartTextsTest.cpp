@@ -245,9 +245,13 @@ TEST_P(DataLabels, ShowWhatTheFlagsAskAboveTheirElements)
     if (*c.expected) {
         ASSERT_NE(one, nullptr);
         EXPECT_EQ(one->text, c.expected);
-        // A label wider than its group reads up the bar.
-        const double groupWidth = (layout.plotRight - layout.plotLeft) / 4;
-        EXPECT_EQ(one->vertical, one->bottom - one->top > groupWidth);
+        // A label that would take nearly all of its bar's width reads up
+        // the bar (a point's: its group's).
+        const DetailNode* owner = layout.find(c.major == 3 ? objects::Marker : objects::Riser, 1, 2);
+        ASSERT_NE(owner, nullptr);
+        const double room = c.major == 3 ? (layout.plotRight - layout.plotLeft) / 4 : owner->right - owner->left;
+        const double length = one->vertical ? one->bottom - one->top : one->right - one->left;
+        EXPECT_EQ(one->vertical, length > room * 0.85) << c.name;
     } else {
         EXPECT_EQ(one, nullptr);
     }
