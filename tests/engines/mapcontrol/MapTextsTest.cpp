@@ -3,6 +3,7 @@
 #include "engines/mapcontrol/MCControl.h"
 #include "engines/mapcontrol/MCText.h"
 #include "platform/com/Bstr.h"
+#include "tests/engines/mapcontrol/MapCoordinates.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -87,22 +88,7 @@ public:
     // Where a map point lands on the control's view.
     void toScreen(double mapX, double mapY, float& x, float& y)
     {
-        VARIANT a, b, c, d, direction;
-        VariantInit(&a);
-        a.vt = VT_BYREF | VT_R4;
-        a.pfltVal = &x;
-        b = a;
-        b.pfltVal = &y;
-        VariantInit(&c);
-        c.vt = VT_BYREF | VT_R8;
-        c.pdblVal = &mapX;
-        d = c;
-        d.pdblVal = &mapY;
-        VariantInit(&direction);
-        SetNumberVariant(direction, VT_I2, 2);
-        VARIANT arguments[] = {direction, d, c, b, a};
-        DISPPARAMS parameters{arguments, nullptr, 5, 0};
-        EXPECT_EQ(control->Invoke(34, IID_NULL, 0, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr), S_OK);
+        EXPECT_EQ(maptest::ConvertCoordinates(control, x, y, mapX, mapY, 2), S_OK);
     }
     cairo_surface_t* drawn()
     {
