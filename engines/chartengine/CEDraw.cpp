@@ -11,6 +11,9 @@ namespace chartengine {
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
+// Legend entries closer than this show their swatches alone: a name in
+// the smallest font would run into the next one.
+constexpr double MinimumLegendStep = 6.0;
 
 void setColour(const CECairo& cc, cairo_t* cr, uint32_t colour)
 {
@@ -68,9 +71,10 @@ void drawLegend(const CECairo& cc, cairo_t* cr, const CEGraph& graph, const Deta
             byGroup ? graph.elementColour(objects::Riser, 0, i) : graph.elementColour(objects::Riser, i, 0));
         cc.cairo_rectangle(cr, box.left + 3, box.top + 3 + i * step, step * 0.7, step * 0.7);
         cc.cairo_fill(cr);
-        // Each entry's name beside its swatch.
+        // Each entry's name beside its swatch, where entries are tall
+        // enough to read it.
         const auto label = labels.find(i);
-        if (label == labels.end())
+        if (label == labels.end() || step < MinimumLegendStep)
             continue;
         DetailNode entry;
         entry.left = box.left + 3 + step;

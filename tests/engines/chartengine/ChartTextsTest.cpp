@@ -191,6 +191,45 @@ TEST(AxisTitlesDrawn, TextRunsLeftOfAndUnderThePlot)
     EXPECT_EQ(inkIn(plain, *leftBox).count, 0);
 }
 
+// The legend names each series beside its swatch; without names only the
+// swatches stand there.
+TEST(LegendNames, StandBesideTheSwatches)
+{
+    TemporaryFolder folder;
+    int inked[2] = {0, 0};
+    for (const bool named : {true, false}) {
+        CEGraph graph;
+        charttest::fillSheet(graph);
+        charttest::setType(graph, 2, 8);
+        if (named) {
+            graph.setSeriesLabel(0, u"North");
+            graph.setSeriesLabel(1, u"South");
+            graph.setSeriesLabel(2, u"West");
+        }
+        const GraphLayout layout = LayoutGraph(graph, ChartRect{0, 0, TextsWidth, TextsHeight});
+        const DetailNode* legend = nodeOf(layout, objects::Legend);
+        ASSERT_NE(legend, nullptr);
+        const std::string path = (folder.path() / "legend.png").string();
+        ASSERT_TRUE(DrawGraphToPng(graph, TextsWidth, TextsHeight, path));
+        cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+        ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+        const unsigned char* data = cairo_image_surface_get_data(image);
+        const int stride = cairo_image_surface_get_stride(image);
+        // Right of the swatches (3 + 14 * 0.7 pixels in), inside the frame.
+        for (int y = static_cast<int>(legend->top) + 2; y < static_cast<int>(legend->top) + 3 + 3 * 14; ++y) {
+            for (int x = static_cast<int>(legend->left) + 16; x < static_cast<int>(legend->right) - 2; ++x) {
+                uint32_t argb;
+                std::memcpy(&argb, data + y * stride + x * 4, 4);
+                if ((argb & 0xFF) < 0x40 && ((argb >> 8) & 0xFF) < 0x40 && ((argb >> 16) & 0xFF) < 0x40)
+                    ++inked[named ? 0 : 1];
+            }
+        }
+        cairo_surface_destroy(image);
+    }
+    EXPECT_GT(inked[0], 15);
+    EXPECT_EQ(inked[1], 0);
+}
+
 struct DataLabelCase {
     const char* name;
     int16_t major;
