@@ -49,6 +49,41 @@ void setLabelDecimals(CEGraph& graph, int16_t code, int16_t kind, int16_t decima
     graph.setAttribute({code, GraphLevelObject, NoIndex, NoIndex}, format);
 }
 
+// The ink (near-black pixels) of a drawn PNG within a box: how much, and
+// how wide and tall its run is.
+struct Ink {
+    int count = 0;
+    int width = 0;
+    int height = 0;
+};
+
+Ink inkIn(const std::string& path, double boxLeft, double boxTop, double boxRight, double boxBottom)
+{
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+    EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    Ink ink;
+    int left = TextsWidth, right = -1, top = TextsHeight, bottom = -1;
+    for (int y = static_cast<int>(std::ceil(boxTop)); data && y < static_cast<int>(boxBottom); ++y) {
+        for (int x = static_cast<int>(std::ceil(boxLeft)); x < static_cast<int>(boxRight); ++x) {
+            uint32_t argb;
+            std::memcpy(&argb, data + y * stride + x * 4, 4);
+            if ((argb & 0xFF) >= 0x40 || ((argb >> 8) & 0xFF) >= 0x40 || ((argb >> 16) & 0xFF) >= 0x40)
+                continue;
+            ++ink.count;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    cairo_surface_destroy(image);
+    ink.width = right - left + 1;
+    ink.height = bottom - top + 1;
+    return ink;
+}
+
 struct AxisTitleCase {
     const char* name;
     int16_t major;
@@ -142,43 +177,14 @@ TEST(AxisTitlesDrawn, TextRunsLeftOfAndUnderThePlot)
     const DetailNode* leftBox = nodeOf(layout, objects::Y1Title);
     ASSERT_TRUE(underBox && leftBox);
 
-    // The ink (near-black pixels) of a drawing within a box: how much, and
-    // how wide and tall its run is.
-    struct Ink {
-        int count = 0;
-        int width = 0;
-        int height = 0;
-    };
     TemporaryFolder folder;
-    const auto inkIn = [&](const CEGraph& drawn, const DetailNode& box) {
-        const std::string path = (folder.path() / "texts.png").string();
+    const std::string path = (folder.path() / "texts.png").string();
+    const auto inkOf = [&](const CEGraph& drawn, const DetailNode& box) {
         EXPECT_TRUE(DrawGraphToPng(drawn, TextsWidth, TextsHeight, path));
-        cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
-        EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
-        const unsigned char* data = cairo_image_surface_get_data(image);
-        const int stride = cairo_image_surface_get_stride(image);
-        Ink ink;
-        int left = TextsWidth, right = -1, top = TextsHeight, bottom = -1;
-        for (int y = static_cast<int>(std::ceil(box.top)); y < static_cast<int>(box.bottom); ++y) {
-            for (int x = static_cast<int>(std::ceil(box.left)); x < static_cast<int>(box.right); ++x) {
-                uint32_t argb;
-                std::memcpy(&argb, data + y * stride + x * 4, 4);
-                if ((argb & 0xFF) >= 0x40 || ((argb >> 8) & 0xFF) >= 0x40 || ((argb >> 16) & 0xFF) >= 0x40)
-                    continue;
-                ++ink.count;
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-        cairo_surface_destroy(image);
-        ink.width = right - left + 1;
-        ink.height = bottom - top + 1;
-        return ink;
+        return inkIn(path, box.left, box.top, box.right, box.bottom);
     };
-    const Ink under = inkIn(graph, *underBox);
-    const Ink left = inkIn(graph, *leftBox);
+    const Ink under = inkOf(graph, *underBox);
+    const Ink left = inkOf(graph, *leftBox);
     // "Customer" runs across under the plot, "Amount" up its left side.
     EXPECT_GT(under.count, 40);
     EXPECT_GT(under.width, 3 * under.height);
@@ -188,7 +194,7 @@ TEST(AxisTitlesDrawn, TextRunsLeftOfAndUnderThePlot)
     CEGraph plain;
     charttest::fillSheet(plain);
     charttest::setType(plain, 2, 8);
-    EXPECT_EQ(inkIn(plain, *leftBox).count, 0);
+    EXPECT_EQ(inkOf(plain, *leftBox).count, 0);
 }
 
 // The legend names each series beside its swatch; without names only the
@@ -211,20 +217,9 @@ TEST(LegendNames, StandBesideTheSwatches)
         ASSERT_NE(legend, nullptr);
         const std::string path = (folder.path() / "legend.png").string();
         ASSERT_TRUE(DrawGraphToPng(graph, TextsWidth, TextsHeight, path));
-        cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
-        ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
-        const unsigned char* data = cairo_image_surface_get_data(image);
-        const int stride = cairo_image_surface_get_stride(image);
         // Right of the swatches (3 + 14 * 0.7 pixels in), inside the frame.
-        for (int y = static_cast<int>(legend->top) + 2; y < static_cast<int>(legend->top) + 3 + 3 * 14; ++y) {
-            for (int x = static_cast<int>(legend->left) + 16; x < static_cast<int>(legend->right) - 2; ++x) {
-                uint32_t argb;
-                std::memcpy(&argb, data + y * stride + x * 4, 4);
-                if ((argb & 0xFF) < 0x40 && ((argb >> 8) & 0xFF) < 0x40 && ((argb >> 16) & 0xFF) < 0x40)
-                    ++inked[named ? 0 : 1];
-            }
-        }
-        cairo_surface_destroy(image);
+        inked[named ? 0 : 1]
+            = inkIn(path, legend->left + 16, legend->top + 2, legend->right - 2, legend->top + 3 + 3 * 14).count;
     }
     EXPECT_GT(inked[0], 15);
     EXPECT_EQ(inked[1], 0);
