@@ -38,6 +38,7 @@ const CECairo* openCairo()
     all &= resolveCairo(library, table.cairo_move_to, "cairo_move_to");
     all &= resolveCairo(library, table.cairo_rectangle, "cairo_rectangle");
     all &= resolveCairo(library, table.cairo_restore, "cairo_restore");
+    all &= resolveCairo(library, table.cairo_rotate, "cairo_rotate");
     all &= resolveCairo(library, table.cairo_save, "cairo_save");
     all &= resolveCairo(library, table.cairo_set_antialias, "cairo_set_antialias");
     all &= resolveCairo(library, table.cairo_set_fill_rule, "cairo_set_fill_rule");
@@ -51,6 +52,7 @@ const CECairo* openCairo()
     all &= resolveCairo(library, table.cairo_surface_status, "cairo_surface_status");
     all &= resolveCairo(library, table.cairo_surface_write_to_png, "cairo_surface_write_to_png");
     all &= resolveCairo(library, table.cairo_text_extents, "cairo_text_extents");
+    all &= resolveCairo(library, table.cairo_translate, "cairo_translate");
     return all ? &table : nullptr;
 }
 

@@ -20,6 +20,7 @@ struct CECairo {
     decltype(&::cairo_move_to) cairo_move_to;
     decltype(&::cairo_rectangle) cairo_rectangle;
     decltype(&::cairo_restore) cairo_restore;
+    decltype(&::cairo_rotate) cairo_rotate;
     decltype(&::cairo_save) cairo_save;
     decltype(&::cairo_set_antialias) cairo_set_antialias;
     decltype(&::cairo_set_fill_rule) cairo_set_fill_rule;
@@ -33,6 +34,7 @@ struct CECairo {
     decltype(&::cairo_surface_status) cairo_surface_status;
     decltype(&::cairo_surface_write_to_png) cairo_surface_write_to_png;
     decltype(&::cairo_text_extents) cairo_text_extents;
+    decltype(&::cairo_translate) cairo_translate;
 };
 
 // The table, opened on the first call; null when libcairo or one of its

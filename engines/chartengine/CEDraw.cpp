@@ -3,6 +3,7 @@
 #include "engines/chartengine/CECairo.h"
 
 #include <cmath>
+#include <map>
 #include <string>
 
 namespace chartengine {
@@ -10,6 +11,9 @@ namespace chartengine {
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
+// Legend entries closer than this show their swatches alone: a name in
+// the smallest font would run into the next one.
+constexpr double MinimumLegendStep = 6.0;
 
 void setColour(const CECairo& cc, cairo_t* cr, uint32_t colour)
 {
@@ -28,19 +32,27 @@ std::string utf8(const std::u16string& text)
     return out;
 }
 
-void drawText(const CECairo& cc, cairo_t* cr, const DetailNode& box, const std::u16string& text)
+// A text centred in its box (from its left edge when not `centred`),
+// across it or, vertical, reading upwards; the font is 0.6 of the box's
+// thickness.
+void drawText(const CECairo& cc, cairo_t* cr, const DetailNode& box, const std::u16string& text, bool centred = true)
 {
     if (text.empty())
         return;
+    const double thickness = box.vertical ? box.right - box.left : box.bottom - box.top;
     cc.cairo_save(cr);
     cc.cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
     cc.cairo_clip(cr);
     cc.cairo_set_source_rgb(cr, 0, 0, 0);
-    cc.cairo_set_font_size(cr, std::max(6.0, (box.bottom - box.top) * 0.6));
+    cc.cairo_set_font_size(cr, std::max(6.0, thickness * 0.6));
     const std::string line = utf8(text);
     cairo_text_extents_t extents;
     cc.cairo_text_extents(cr, line.c_str(), &extents);
-    cc.cairo_move_to(cr, (box.left + box.right - extents.width) / 2, box.bottom - (box.bottom - box.top) * 0.25);
+    cc.cairo_translate(cr, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    if (box.vertical)
+        cc.cairo_rotate(cr, -Pi / 2);
+    const double along = box.vertical ? box.bottom - box.top : box.right - box.left;
+    cc.cairo_move_to(cr, centred ? -extents.width / 2 : -along / 2, thickness * 0.25);
     cc.cairo_show_text(cr, line.c_str());
     cc.cairo_restore(cr);
 }
@@ -53,11 +65,24 @@ void drawLegend(const CECairo& cc, cairo_t* cr, const CEGraph& graph, const Deta
     cc.cairo_rectangle(cr, box.left + 0.5, box.top + 0.5, box.right - box.left - 1, box.bottom - box.top - 1);
     cc.cairo_stroke(cr);
     const double step = std::min(14.0, (box.bottom - box.top - 4) / std::max(count, 1));
+    const std::map<int32_t, std::u16string>& labels = byGroup ? graph.groupLabels() : graph.seriesLabels();
     for (int32_t i = 0; i < count && step >= 2; ++i) {
         setColour(cc, cr,
             byGroup ? graph.elementColour(objects::Riser, 0, i) : graph.elementColour(objects::Riser, i, 0));
         cc.cairo_rectangle(cr, box.left + 3, box.top + 3 + i * step, step * 0.7, step * 0.7);
         cc.cairo_fill(cr);
+        // Each entry's name beside its swatch, where entries are tall
+        // enough to read it.
+        const auto label = labels.find(i);
+        if (label == labels.end() || step < MinimumLegendStep)
+            continue;
+        DetailNode entry;
+        entry.left = box.left + 3 + step;
+        entry.right = box.right - 2;
+        entry.top = box.top + 3 + i * step - step * 0.15;
+        entry.bottom = entry.top + step;
+        if (entry.right > entry.left)
+            drawText(cc, cr, entry, label->second, false);
     }
 }
 
@@ -93,6 +118,11 @@ void DrawGraph(cairo_t* cr, const CEGraph& graph, const GraphLayout& layout)
             break;
         case objects::Title:
             drawText(cc, cr, node, graph.title(TitleKind::Title));
+            break;
+        case objects::GroupsTitle:
+        case objects::Y1Title:
+        case objects::Y2Title:
+            drawText(cc, cr, node, node.text);
             break;
         case objects::Legend:
             drawLegend(cc, cr, graph, node, pie || graph.graphWord(attr::ColourBy) == 2,
@@ -139,6 +169,11 @@ void DrawGraph(cairo_t* cr, const CEGraph& graph, const GraphLayout& layout)
         setColour(cc, cr, graph.elementColour(node.object, node.series, node.group));
         cc.cairo_rectangle(cr, node.left, node.top, node.right - node.left, node.bottom - node.top);
         cc.cairo_fill(cr);
+    }
+    // Data labels over everything else.
+    for (const DetailNode& node : layout.nodes) {
+        if (node.object == objects::DataText)
+            drawText(cc, cr, node, node.text);
     }
     cc.cairo_restore(cr);
 }

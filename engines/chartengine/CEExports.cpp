@@ -5,6 +5,7 @@
 #include "engines/chartengine/CECairo.h"
 #include "engines/chartengine/CEDraw.h"
 #include "engines/chartengine/CEGraphFile.h"
+#include "engines/chartengine/CENumberFormat.h"
 
 #include <algorithm>
 #include <array>
@@ -299,14 +300,8 @@ CHART_EXPORT void TDGSetChartContext(ChartWord) {}
 CHART_EXPORT void InitAdvFormat(ChartWord record)
 {
     auto* bytes = reinterpret_cast<uint8_t*>(record);
-    if (!bytes)
-        return;
-    std::memset(bytes, 0, NumberFormatSize);
-    WriteWord(bytes, NumberFormatKind, 2);
-    WriteWord(bytes, NumberFormatDecimals, 0);
-    WriteWord(bytes, NumberFormatCurrencyDecimals, 2);
-    WriteDouble(bytes, NumberFormatScale, 1.0);
-    WriteWord(bytes, NumberFormatCurrency, static_cast<int16_t>(u'$'));
+    if (bytes)
+        InitNumberFormat(bytes);
 }
 
 // The value formatted by the record into the buffer (units, terminator
@@ -318,37 +313,7 @@ CHART_EXPORT ChartWord StdFormat(double value, ChartWord record, ChartWord buffe
         auto* out = reinterpret_cast<char16_t*>(buffer);
         if (!format || !out || units <= 0 || !std::isfinite(value))
             return 0;
-        const int16_t kind = ReadWord(format, NumberFormatKind);
-        const bool currency = kind == 6;
-        int decimals = std::clamp<int>(currency ? ReadWord(format, NumberFormatCurrencyDecimals)
-                                                : ReadWord(format, NumberFormatDecimals), 0, 15);
-        double scale = ReadDouble(format, NumberFormatScale);
-        if (!(scale > 0) || !std::isfinite(scale))
-            scale = 1.0;
-        double shown = value / scale;
-        if (kind == 4)
-            shown *= 100.0;
-        char digits[64];
-        std::snprintf(digits, sizeof digits, "%.*f", decimals, shown);
-        std::u16string text;
-        if (currency) {
-            for (size_t i = 0; i < NumberFormatCurrencyUnits; ++i) {
-                const auto unit = static_cast<char16_t>(ReadWord(format, NumberFormatCurrency + 2 * i));
-                if (!unit)
-                    break;
-                text.push_back(unit);
-            }
-        }
-        for (const char* c = digits; *c; ++c)
-            text.push_back(static_cast<char16_t>(*c));
-        if (kind == 4)
-            text.push_back(u'%');
-        for (size_t i = 0; i < NumberFormatSuffixUnits; ++i) {
-            const auto unit = static_cast<char16_t>(ReadWord(format, NumberFormatSuffix + 2 * i));
-            if (!unit)
-                break;
-            text.push_back(unit);
-        }
+        const std::u16string text = FormatChartNumber(value, format);
         if (text.size() + 1 > static_cast<size_t>(units))
             return 0;
         std::copy(text.begin(), text.end(), out);

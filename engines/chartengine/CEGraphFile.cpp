@@ -89,10 +89,18 @@ private:
     size_t m_position = 0;
 };
 
-void writeLabels(Writer& out, const std::map<int32_t, std::u16string>& labels)
+// The labels of the sheet's rows (groups) below `bound`: a label kept from
+// a larger sheet names nothing, and the reader refuses it, so a graph the
+// engine saves always reads back.
+void writeLabels(Writer& out, const std::map<int32_t, std::u16string>& labels, int32_t bound)
 {
-    out.dword(static_cast<uint32_t>(labels.size()));
+    uint32_t count = 0;
+    for (const auto& entry : labels)
+        count += entry.first >= 0 && entry.first < bound ? 1 : 0;
+    out.dword(count);
     for (const auto& [index, text] : labels) {
+        if (index < 0 || index >= bound)
+            continue;
         out.dword(static_cast<uint32_t>(index));
         out.text(text);
     }
@@ -126,8 +134,8 @@ std::vector<uint8_t> SaveGraphFile(const CEGraph& graph)
 
     for (size_t kind = 0; kind < static_cast<size_t>(TitleKind::Count); ++kind)
         out.text(graph.title(static_cast<TitleKind>(kind)));
-    writeLabels(out, graph.seriesLabels());
-    writeLabels(out, graph.groupLabels());
+    writeLabels(out, graph.seriesLabels(), graph.rows());
+    writeLabels(out, graph.groupLabels(), graph.groups());
 
     uint32_t cells = 0;
     for (int32_t row = 0; row < graph.rows(); ++row)

@@ -1,5 +1,7 @@
 #include "engines/chartengine/CELayout.h"
 
+#include "engines/chartengine/CENumberFormat.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -192,7 +194,153 @@ int16_t placementUnit(double device, double origin, double extent)
     return static_cast<int16_t>(std::clamp(unit, -32768.0, 32767.0));
 }
 
+// A text's box is this many times its font size thick.
+constexpr double TextBoxPerFont = 1.0 / 0.6;
+// Room between a data element and its label.
+constexpr double LabelGap = 2.0;
+
+void addText(GraphLayout& layout, int16_t object, std::u16string text, bool vertical, double left, double top,
+    double right, double bottom)
+{
+    DetailNode node;
+    node.object = object;
+    node.text = std::move(text);
+    node.vertical = vertical;
+    setBox(node, left, top, right, bottom);
+    layout.nodes.push_back(node);
+}
+
+// The text a data label shows for flags 1 (the value), 2 (the group's
+// label) or both; empty when the flags show neither.
+std::u16string labelText(const CEGraph& graph, int32_t group, double value, int16_t flags, const uint8_t* format)
+{
+    std::u16string label;
+    if (flags & 2) {
+        const auto found = graph.groupLabels().find(group);
+        if (found != graph.groupLabels().end())
+            label = found->second;
+    }
+    if (!(flags & 1))
+        return label;
+    const std::u16string number = FormatChartNumber(value, format);
+    return label.empty() ? number : label + u" " + number;
+}
+
+// The number format of data labels (attribute 614; a pie's 623 first).
+std::vector<uint8_t> labelFormat(const CEGraph& graph, bool pie)
+{
+    for (int16_t code : {pie ? attr::PieLabelFormat : attr::LabelFormat, attr::LabelFormat}) {
+        const auto record = graph.getAttribute({code, GraphLevelObject, NoIndex, NoIndex});
+        if (record && record->size() >= NumberFormatSize)
+            return *record;
+    }
+    std::vector<uint8_t> record(NumberFormatSize);
+    InitNumberFormat(record.data());
+    return record;
+}
+
+// A series' data label flags: attribute 113 while 247 turns its labels on.
+int16_t seriesLabelFlags(const CEGraph& graph, int32_t series)
+{
+    const auto row = static_cast<int16_t>(series);
+    const auto on = graph.getAttribute({attr::SeriesLabelOn, NoIndex, row, NoIndex});
+    if (!on || on->size() < 4 || ReadWord(on->data(), 2) == 0)
+        return 0;
+    const auto flags = graph.getAttribute({attr::DataLabelFlags, NoIndex, row, NoIndex});
+    return flags && flags->size() >= 2 ? static_cast<int16_t>(ReadWord(flags->data(), 0) & 0xFF) : 0;
+}
+
+// A pie's data label flags (attribute 205 of object 338): 1 value, 2 label,
+// 32 the slice's share.
+int16_t pieLabelFlags(const CEGraph& graph)
+{
+    const auto labels = graph.getAttribute({attr::PieLabels, 338, NoIndex, NoIndex});
+    return labels && labels->size() >= 4 ? ReadWord(labels->data(), 2) : 0;
+}
+
+// Each bar's or point's label, above it (below a negative bar), inside the
+// bar's end when the plot has no room above; up the bar when it would take
+// nearly all of the bar's width.
+void layoutDataLabels(const CEGraph& graph, GraphLayout& layout, int32_t groups, double fontSize)
+{
+    const std::vector<uint8_t> format = labelFormat(graph, false);
+    const double groupWidth = (layout.plotRight - layout.plotLeft) / std::max(groups, 1);
+    const double thickness = fontSize * TextBoxPerFont;
+    const size_t elements = layout.nodes.size();
+    for (size_t n = 0; n < elements; ++n) {
+        const DetailNode element = layout.nodes[n];
+        if (element.object != objects::Riser && element.object != objects::Marker)
+            continue;
+        const int16_t flags = seriesLabelFlags(graph, element.series);
+        const auto value = graph.value(element.series, element.group);
+        std::u16string text = value ? labelText(graph, element.group, *value, flags, format.data()) : u"";
+        if (text.empty())
+            continue;
+        const double length = EstimatedTextWidth(text.size(), fontSize) + 2;
+        // Labels side by side keep a little room between them: a bar's
+        // label has the bar's width, a point's its group's.
+        const double room = element.object == objects::Riser ? element.right - element.left : groupWidth;
+        const bool vertical = length > room * 0.85;
+        const double along = vertical ? length : thickness;
+        const double across = vertical ? thickness : length;
+        const bool below = element.object == objects::Riser && *value < 0;
+        const double edge = element.object == objects::Marker ? element.top : below ? element.bottom : element.top;
+        double top = below ? edge + LabelGap : edge - LabelGap - along;
+        if (!below && top < layout.plotTop)
+            top = element.object == objects::Riser ? edge + LabelGap : layout.plotTop;
+        if (below && top + along > layout.plotBottom)
+            top = element.bottom - LabelGap - along;
+        const double centre = element.probeX;
+        DetailNode node;
+        node.object = objects::DataText;
+        node.series = element.series;
+        node.group = element.group;
+        node.text = std::move(text);
+        node.vertical = vertical;
+        setBox(node, centre - across / 2, top, centre + across / 2, top + along);
+        layout.nodes.push_back(node);
+    }
+}
+
+// Each slice's label at its probe point.
+void layoutPieLabels(const CEGraph& graph, GraphLayout& layout, double fontSize)
+{
+    const int16_t flags = pieLabelFlags(graph);
+    if (!(flags & 3))
+        return;
+    const std::vector<uint8_t> format = labelFormat(graph, true);
+    double total = 0.0;
+    for (const DetailNode& node : layout.nodes)
+        if (node.object == objects::Riser)
+            total += graph.value(0, node.group).value_or(0.0);
+    const size_t elements = layout.nodes.size();
+    for (size_t n = 0; n < elements; ++n) {
+        const DetailNode slice = layout.nodes[n];
+        if (slice.object != objects::Riser)
+            continue;
+        const double value = graph.value(0, slice.group).value_or(0.0);
+        std::u16string text
+            = labelText(graph, slice.group, (flags & 32) && total > 0 ? value / total : value, flags, format.data());
+        if (text.empty())
+            continue;
+        const double half = (EstimatedTextWidth(text.size(), fontSize) + 2) / 2;
+        const double thickness = fontSize * TextBoxPerFont;
+        DetailNode node;
+        node.object = objects::DataText;
+        node.series = 0;
+        node.group = slice.group;
+        node.text = std::move(text);
+        setBox(node, slice.probeX - half, slice.probeY - thickness / 2, slice.probeX + half, slice.probeY + thickness / 2);
+        layout.nodes.push_back(node);
+    }
+}
+
 } // namespace
+
+double EstimatedTextWidth(size_t units, double fontSize)
+{
+    return static_cast<double>(units) * fontSize * 0.62;
+}
 
 int32_t LegendEntryCount(const CEGraph& graph)
 {
@@ -306,6 +454,31 @@ GraphLayout LayoutGraph(const CEGraph& graph, const ChartRect& bounds)
             break;
         }
     }
+    // Axis charts title their axes: the groups under the plot, the data axis
+    // up its left side, the second axis (a 3-D chart's series) up its right.
+    const bool pie = graph.majorType() == 4;
+    const double axisFont = std::max(6.0, height * 0.04);
+    const double axisBand = axisFont * TextBoxPerFont;
+    const std::u16string& groupsTitle = graph.title(TitleKind::Groups);
+    const std::u16string& leftTitle = graph.title(TitleKind::Y1Axis);
+    const std::u16string& rightTitle = graph.title(graph.majorType() == 0 ? TitleKind::Series : TitleKind::Y2Axis);
+    if (!pie) {
+        const double gap = width * 0.02;
+        const double titlesTop = top;
+        const double titleLeft = left - width * 0.06;
+        if (!leftTitle.empty())
+            left = std::max(left, titleLeft + axisBand + gap);
+        if (!rightTitle.empty())
+            right -= axisBand + gap;
+        if (!groupsTitle.empty())
+            bottom -= axisBand;
+        if (!leftTitle.empty())
+            addText(layout, objects::Y1Title, leftTitle, true, titleLeft, titlesTop, titleLeft + axisBand, bottom);
+        if (!rightTitle.empty())
+            addText(layout, objects::Y2Title, rightTitle, true, right + gap, titlesTop, right + gap + axisBand, bottom);
+        if (!groupsTitle.empty())
+            addText(layout, objects::GroupsTitle, groupsTitle, false, left, bottom + 2, right, bottom + 2 + axisBand);
+    }
     applyPlacement(graph, layout, objects::Title);
     applyPlacement(graph, layout, objects::Legend);
     // The plot area lies under the title and legend (they are hit first),
@@ -336,6 +509,10 @@ GraphLayout LayoutGraph(const CEGraph& graph, const ChartRect& bounds)
         layoutBars(graph, layout, series, groups);
         break;
     }
+    if (pie)
+        layoutPieLabels(graph, layout, axisFont * 0.85);
+    else
+        layoutDataLabels(graph, layout, groups, axisFont * 0.85);
     return layout;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// Layout of a graph in a device rectangle: where the titles, the legend,
-// the plot area and every data element go. The result is a list of detail
+// Layout of a graph in a device rectangle: where the titles, the axis
+// titles, the legend, the plot area, every data element and its label go. The result is a list of detail
 // nodes, which drawing paints and hit tests search. Bars (major type 2, and
 // every type the engine does not draw otherwise), lines (major 3) and pies
 // (major 4) are laid out; see docs/charts.md.
 #include "engines/chartengine/CEGraph.h"
 
+#include <string>
 #include <vector>
 
 namespace chartengine {
@@ -23,6 +24,10 @@ struct DetailNode {
     double probeX = 0, probeY = 0;
     // Slices: centre, radius and angles in radians, clockwise from 12 o'clock.
     double centreX = 0, centreY = 0, radius = 0, startAngle = 0, endAngle = 0;
+    // A text element's text (axis titles and data labels), drawn across its
+    // box, or up it when vertical; its font is 0.6 of the box's thickness.
+    std::u16string text;
+    bool vertical = false;
     bool contains(double x, double y) const;
 };
 
@@ -41,6 +46,10 @@ struct GraphLayout {
 // An element the graph holds a placement for (attr::Placement) stands
 // there instead of where the layout would put it.
 GraphLayout LayoutGraph(const CEGraph& graph, const ChartRect& bounds);
+
+// The width a text of `units` characters takes at `fontSize`, as the
+// layout reckons it before anything is drawn.
+double EstimatedTextWidth(size_t units, double fontSize);
 
 // The entries the legend shows: a pie's groups, else the series that hold
 // a value.

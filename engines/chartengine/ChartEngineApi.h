@@ -33,11 +33,15 @@ constexpr int16_t PlotArea = 2;    // our engine's: the axes' rectangle, where t
 constexpr int16_t Footnote = 3;
 constexpr int16_t Subtitle = 4;
 constexpr int16_t Title = 5;
+constexpr int16_t DataText = 6;    // our engine's: a data element's label (series, group)
 constexpr int16_t SeriesColours = 8; // series i, group i: the colour of series (or group) i
 constexpr int16_t Legend = 9;
 constexpr int16_t Riser = 257;     // a bar or a pie slice: series, group
 constexpr int16_t SeriesLine = 258; // the line of one series
 constexpr int16_t Marker = 259;    // a line chart's data point: series, group
+constexpr int16_t GroupsTitle = 293; // the group axis's title, under the plot
+constexpr int16_t Y1Title = 299;     // the data axis's title, left of the plot, reading upwards
+constexpr int16_t Y2Title = 305;     // the second axis's title (a 3-D chart's series title), right of the plot
 } // namespace objects
 
 // Attribute codes. The record of each is described in AttributeRecordSize's

@@ -1,6 +1,7 @@
 #include "engines/mapcontrol/MCControl.h"
 
 #include "engines/mapcontrol/MCMapDraw.h"
+#include "engines/mapcontrol/MCText.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
 
@@ -135,20 +136,32 @@ void MCControl::viewBounds(double& minX, double& minY, double& maxX, double& max
     maxY = number(9) + height / 2;
 }
 
+void MCControl::regionsBand(double height, double& top, double& regionsHeight) const
+{
+    const double band = text(24).empty() ? 0.0 : TitleBandHeight(height);
+    top = band;
+    regionsHeight = height - band;
+}
+
 void MCControl::draw(cairo_t* cr, double x, double y, double width, double height) const
 {
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     viewBounds(minX, minY, maxX, maxY);
-    if (width <= 0 || height <= 0 || maxX <= minX || maxY <= minY)
+    double band = 0, regionsHeight = 0;
+    regionsBand(height, band, regionsHeight);
+    if (width <= 0 || regionsHeight <= 0 || maxX <= minX || maxY <= minY)
         return;
-    const double scale = std::min(width / (maxX - minX), height / (maxY - minY));
+    const double scale = std::min(width / (maxX - minX), regionsHeight / (maxY - minY));
     const double offsetX = x + (width - (maxX - minX) * scale) / 2;
-    const double offsetY = y + (height - (maxY - minY) * scale) / 2;
+    const double offsetY = y + band + (regionsHeight - (maxY - minY) * scale) / 2;
     Cairo().cairo_save(cr);
     Cairo().cairo_rectangle(cr, x, y, width, height);
     Cairo().cairo_clip(cr);
     setColour(cr, static_cast<uint32_t>(number(-501)));
     Cairo().cairo_paint(cr);
+    DrawTextLine(cr, text(24), x, y, width, band, true);
+    Cairo().cairo_rectangle(cr, x, y + band, width, regionsHeight);
+    Cairo().cairo_clip(cr);
     Cairo().cairo_set_line_width(cr, 1.0);
     const MCDataset* dataset = m_datasets->first();
     const MCTheme* theme = dataset && dataset->themes() ? dataset->themes()->first() : nullptr;
@@ -190,23 +203,43 @@ void MCControl::draw(cairo_t* cr, double x, double y, double width, double heigh
     Cairo().cairo_restore(cr);
 }
 
-void DrawLegend(cairo_t* cr, const MCThemeProperties& properties, double x, double y, double width, double height)
+void DrawLegend(cairo_t* cr, const MCThemeProperties& properties, const std::u16string& title,
+    const std::u16string& subtitle, double x, double y, double width, double height)
 {
     const MCRangeCategories& ranges = *properties.ranges();
     if (ranges.count() == 0 || width <= 0 || height <= 0)
         return;
+    // The titles over the ranges, the subtitle smaller.
+    const double titleBand = title.empty() ? 0.0 : height * 0.12;
+    const double subtitleBand = subtitle.empty() ? 0.0 : height * 0.1;
+    DrawTextLine(cr, title, x + 2, y, width - 4, titleBand, false);
+    DrawTextLine(cr, subtitle, x + 2, y + titleBand, width - 4, subtitleBand, false);
+    const double top = y + titleBand + subtitleBand;
+    const double rest = height - titleBand - subtitleBand;
+    if (rest <= 0)
+        return;
     const MapTheme theme = themeOf(properties);
-    const double step = height / static_cast<double>(ranges.count());
+    const double step = rest / static_cast<double>(ranges.count());
+    const double swatch = std::max(1.0, width / 4);
+    const double low = properties.lowValue();
+    const double span = properties.highValue() - low;
     Cairo().cairo_save(cr);
     Cairo().cairo_set_line_width(cr, 1.0);
     for (size_t n = 0; n < ranges.count(); ++n) {
-        // Each range's swatch in its colour, first range on top.
+        // Each range's swatch in its colour, first range on top, and the
+        // values it takes beside it.
         const double middle = ranges.count() > 1 ? static_cast<double>(n) / (ranges.count() - 1) : 0;
-        Cairo().cairo_rectangle(cr, x + 2, y + step * n + 2, std::max(1.0, width / 3), std::max(1.0, step - 4));
+        Cairo().cairo_rectangle(cr, x + 2, top + step * n + 2, swatch, std::max(1.0, step - 4));
         setColour(cr, RangeColour(theme, middle, 0, 1));
         Cairo().cairo_fill_preserve(cr);
         setColour(cr, 0);
         Cairo().cairo_stroke(cr);
+        if (!properties.hasValueRange())
+            continue;
+        const double count = static_cast<double>(ranges.count());
+        const double textHeight = std::min(step * 0.8, height * 0.1);
+        DrawTextLine(cr, RangeText(low + span * n / count, low + span * (n + 1) / count), x + swatch + 6,
+            top + step * n + (step - textHeight) / 2, width - swatch - 8, textHeight, false);
     }
     Cairo().cairo_restore(cr);
 }
@@ -302,9 +335,14 @@ HRESULT MCControl::call(DISPID member, WORD flags, const std::vector<VARIANT*>& 
         viewBounds(minX, minY, maxX, maxY);
         if (maxX <= minX || maxY <= minY)
             return E_FAIL;
-        const double scale = std::min(m_viewWidth / (maxX - minX), m_viewHeight / (maxY - minY));
+        // The regions stand where draw puts them: below the title.
+        double band = 0, regionsHeight = 0;
+        regionsBand(m_viewHeight, band, regionsHeight);
+        if (regionsHeight <= 0)
+            return E_FAIL;
+        const double scale = std::min(m_viewWidth / (maxX - minX), regionsHeight / (maxY - minY));
         const double offsetX = (m_viewWidth - (maxX - minX) * scale) / 2;
-        const double offsetY = (m_viewHeight - (maxY - minY) * scale) / 2;
+        const double offsetY = band + (regionsHeight - (maxY - minY) * scale) / 2;
         if (VariantNumber(arguments[4]) == 1) {
             *arguments[2]->pdblVal = minX + (*arguments[0]->pfltVal - offsetX) / scale;
             *arguments[3]->pdblVal = maxY - (*arguments[1]->pfltVal - offsetY) / scale;

@@ -25,8 +25,11 @@ public:
     MCDatasets* datasets() const { return m_datasets; }
     // The map's extent: the bounds put on it, else every layer's.
     MapBounds extent() const;
-    // Draws the map into (x, y, width, height) of the context.
+    // Draws the map into (x, y, width, height) of the context: its title
+    // (24), when it has one, in a band across the top, the regions below.
     void draw(cairo_t* cr, double x, double y, double width, double height) const;
+    // Where the regions stand in a picture `height` high: below the title.
+    void regionsBand(double height, double& top, double& regionsHeight) const;
 
     // The events; each answers what the host set.
     bool fireRequestData(const std::u16string& dataset, int32_t row, int16_t field, VARIANT& value);
@@ -55,7 +58,8 @@ private:
 };
 
 // Draws a legend of the theme's ranges into (x, y, width, height).
-void DrawLegend(cairo_t* cr, const MCThemeProperties& properties, double x, double y, double width, double height);
+void DrawLegend(cairo_t* cr, const MCThemeProperties& properties, const std::u16string& title,
+    const std::u16string& subtitle, double x, double y, double width, double height);
 
 // Makes the object of a class identifier the host creates itself (a
 // control, a field list, a rectangle, a point, a coordinate system, a datum

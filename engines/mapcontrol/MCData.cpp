@@ -5,6 +5,7 @@
 #include "platform/com/Bstr.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace mapcontrol {
 
@@ -114,7 +115,7 @@ HRESULT MCLegend::call(DISPID member, WORD flags, const std::vector<VARIANT*>& a
             return DISP_E_BADPARAMCOUNT;
         auto* cr = reinterpret_cast<cairo_t*>(static_cast<intptr_t>(VariantNumberWord(arguments[0])));
         if (cr)
-            DrawLegend(cr, *m_properties, VariantNumber(arguments[1]), VariantNumber(arguments[2]),
+            DrawLegend(cr, *m_properties, text(9), text(10), VariantNumber(arguments[1]), VariantNumber(arguments[2]),
                 VariantNumber(arguments[3]), VariantNumber(arguments[4]));
         return S_OK;
     }
@@ -159,6 +160,13 @@ MCThemeProperties::MCThemeProperties() : m_ranges(new MCRangeCategories(5)), m_s
     setDefaultNumber(12, VT_R8, 1.0);
     setDefaultNumber(14, VT_I2, 0);
     setDefaultNumber(15, VT_BOOL, 1);
+}
+
+void MCThemeProperties::setValueRange(double low, double high)
+{
+    m_hasValues = std::isfinite(low) && std::isfinite(high) && low <= high;
+    m_low = m_hasValues ? low : 0;
+    m_high = m_hasValues ? high : 0;
 }
 
 MCThemeProperties::~MCThemeProperties()
@@ -221,6 +229,15 @@ HRESULT MCTheme::call(DISPID member, WORD flags, const std::vector<VARIANT*>& ar
     return MCObject::call(member, flags, arguments, result);
 }
 
+void MCThemes::setValueRange(double low, double high)
+{
+    m_hasValues = true;
+    m_low = low;
+    m_high = high;
+    for (MCTheme* theme : m_items)
+        theme->properties()->setValueRange(low, high);
+}
+
 MCThemes::~MCThemes()
 {
     for (MCTheme* theme : m_items)
@@ -236,6 +253,8 @@ HRESULT MCThemes::call(DISPID member, WORD flags, const std::vector<VARIANT*>& a
             ? dynamic_cast<MCFields*>(arguments[1]->pdispVal)
             : nullptr;
         auto* theme = new MCTheme(static_cast<int16_t>(VariantNumber(arguments[0])), fields);
+        if (m_hasValues)
+            theme->properties()->setValueRange(m_low, m_high);
         m_items.push_back(theme);
         return giveObject(theme, result);
     }
@@ -279,6 +298,16 @@ MCDataset::MCDataset(MCControl& control, const std::u16string& name, const std::
             break;
         m_names.push_back(rowName);
         m_values.push_back(std::move(values));
+    }
+    // The themes' ranges divide the values of the first value field.
+    if (!m_names.empty()) {
+        double low = valueOf(1, 2);
+        double high = low;
+        for (size_t row = 2; row <= m_names.size(); ++row) {
+            low = std::min(low, valueOf(row, 2));
+            high = std::max(high, valueOf(row, 2));
+        }
+        m_themes->setValueRange(low, high);
     }
     // Without layers the engine finds the geography of the names itself.
     if (control.layers()->items().empty())

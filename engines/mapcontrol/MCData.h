@@ -48,7 +48,8 @@ private:
 
 class MCThemeProperties;
 
-// A theme's legend; it draws the theme's ranges.
+// A theme's legend; it draws its title (9) and subtitle (10) over the
+// theme's ranges, each range's swatch beside the values it takes.
 class MCLegend : public MCObject {
 public:
     explicit MCLegend(MCThemeProperties* properties);
@@ -80,6 +81,12 @@ class MCThemeProperties : public MCObject {
 public:
     MCThemeProperties();
     MCRangeCategories* ranges() const { return m_ranges; }
+    // The dataset's values the ranges divide, lowest and highest; none
+    // before a dataset gives them.
+    void setValueRange(double low, double high);
+    bool hasValueRange() const { return m_hasValues; }
+    double lowValue() const { return m_low; }
+    double highValue() const { return m_high; }
 
 protected:
     ~MCThemeProperties() override;
@@ -89,6 +96,9 @@ protected:
 private:
     MCRangeCategories* m_ranges;
     MCStyle* m_symbolStyle;
+    bool m_hasValues = false;
+    double m_low = 0;
+    double m_high = 0;
 };
 
 class MCTheme : public MCObject {
@@ -112,6 +122,8 @@ private:
 class MCThemes : public MCObject {
 public:
     MCTheme* first() const { return m_items.empty() ? nullptr : m_items.front(); }
+    // The range of its dataset's values, which each theme's ranges divide.
+    void setValueRange(double low, double high);
 
 protected:
     ~MCThemes() override;
@@ -119,6 +131,9 @@ protected:
 
 private:
     std::vector<MCTheme*> m_items;
+    bool m_hasValues = false;
+    double m_low = 0;
+    double m_high = 0;
 };
 
 class MCControl;

@@ -121,6 +121,12 @@ double MCObject::number(DISPID member) const
     return found == m_bag.end() ? 0.0 : VariantNumber(&found->second);
 }
 
+std::u16string MCObject::text(DISPID member) const
+{
+    const auto found = m_bag.find(member);
+    return found == m_bag.end() ? std::u16string() : VariantText(&found->second);
+}
+
 void MCObject::setNumber(DISPID member, VARTYPE type, double value)
 {
     setDefaultNumber(member, type, value);

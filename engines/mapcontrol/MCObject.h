@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace mapcontrol {
@@ -30,6 +31,8 @@ public:
     // A setting's value as the engine reads it (the default when never put).
     double number(DISPID member) const;
     void setNumber(DISPID member, VARTYPE type, double value);
+    // A text setting as the engine reads it (empty when never put).
+    std::u16string text(DISPID member) const;
 
 protected:
     virtual ~MCObject();

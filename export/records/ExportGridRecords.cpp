@@ -6,7 +6,6 @@
 #include "analysis/crosstab/RDCrossTabRow.h"
 #include "analysis/crosstab/RDCrossTabStyle.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
-#include "data/records/GroupNameText.h"
 #include "data/values/DSDataValue.h"
 #include "data/values/DataValueTypes.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
@@ -17,6 +16,7 @@
 #include "export/records/ExportObjectRecords.h"
 #include "export/records/ExportRecordContext.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "formatting/grid/PFGridHeadingName.h"
 #include "formatting/grid/PFGridValueSource.h"
 #include "foundation/errors/StatusCodes.h"
 #include "objects/text/RDTextObject.h"
@@ -215,11 +215,15 @@ private:
         }
         const RDGroupOptions* options = row ? m_definition.getRowGroupCondition(grouping - 1)
                                             : m_definition.getColumnGroupCondition(grouping - 1);
+        // As the page's heading names it: in the heading's own format.
+        const RDGridGroup* definitionGroup = row ? static_cast<const RDGridGroup*>(m_definition.row(grouping))
+                                                 : static_cast<const RDGridGroup*>(m_definition.column(grouping));
         CString text;
         if (group.isOthers())
             text = options && !options->getTopNOthersName().IsEmpty() ? options->getTopNOthersName() : CString(u"Others");
         else if (DSDataValue* value = group.getValue(1); value && options
-                 && FormatGroupValueText(text, nullptr, value, nullptr, *options, nullptr) != Status::Ok)
+                 && FormatGridHeadingName(text, value, *options, definitionGroup ? definitionGroup->getHeading() : nullptr)
+                     != Status::Ok)
             text.Empty();
         return text;
     }

@@ -10,12 +10,12 @@
 #include "data/values/DSDataValue.h"
 #include "data/values/DataValueTypes.h"
 #include "fields/definitions/RDFieldDefinition.h"
-#include "fields/objects/RDFieldObjectFormats.h"
 #include "fields/objects/RDFieldObjectInCrossTab.h"
 #include "formatting/grid/PFFormattedGridCell.h"
 #include "formatting/grid/PFFormattedGridGroup.h"
 #include "formatting/grid/PFFormattedGridObjectLabel.h"
 #include "formatting/grid/PFGridCellFormulaSource.h"
+#include "formatting/grid/PFGridHeadingName.h"
 #include "formatting/grid/PFGridValueSource.h"
 #include "formatting/objects/PFFormattedFieldObject.h"
 #include "formatting/pages/PFPageStartInfo.h"
@@ -76,10 +76,8 @@ uint32_t PFFormattedGridObject::addValueLabel(RDReportObject* object, FormulaDat
     if (bytes && valueField && headingField && valueField->getValueType() != headingField->getValueType()) {
         bytes = nullptr;
         const RDGroupOptions* options = groupOptionsOf(*group);
-        RDFieldFormatInterface* own = heading->getDesignFieldFormat();
-        const RDFieldFormat* format = own && !own->usesSystemDefaults() ? own->asFieldFormat() : nullptr;
         if (headingField->getValueType() == DSValueType::String && options
-            && FormatGroupValueText(name, nullptr, value, nullptr, *options, format) == Status::Ok)
+            && FormatGridHeadingName(name, value, *options, heading) == Status::Ok)
             bytes = name.GetString();
     }
     // Formulas of the heading see the value it formats and, when any of

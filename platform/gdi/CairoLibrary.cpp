@@ -53,6 +53,7 @@ void resolveCairoLibrary(SystemLibrary& library, CairoLibrary& functions)
     library.resolve(functions.cairo_set_dash, "cairo_set_dash");
     library.resolve(functions.cairo_set_fill_rule, "cairo_set_fill_rule");
     library.resolve(functions.cairo_set_font_face, "cairo_set_font_face");
+    library.resolve(functions.cairo_set_font_size, "cairo_set_font_size");
     library.resolve(functions.cairo_set_font_matrix, "cairo_set_font_matrix");
     library.resolve(functions.cairo_set_font_options, "cairo_set_font_options");
     library.resolve(functions.cairo_set_line_cap, "cairo_set_line_cap");
@@ -63,6 +64,7 @@ void resolveCairoLibrary(SystemLibrary& library, CairoLibrary& functions)
     library.resolve(functions.cairo_set_source, "cairo_set_source");
     library.resolve(functions.cairo_set_source_rgb, "cairo_set_source_rgb");
     library.resolve(functions.cairo_show_glyphs, "cairo_show_glyphs");
+    library.resolve(functions.cairo_show_text, "cairo_show_text");
     library.resolve(functions.cairo_stroke, "cairo_stroke");
     library.resolve(functions.cairo_stroke_preserve, "cairo_stroke_preserve");
     library.resolve(functions.cairo_surface_destroy, "cairo_surface_destroy");
@@ -73,6 +75,7 @@ void resolveCairoLibrary(SystemLibrary& library, CairoLibrary& functions)
     library.resolve(functions.cairo_surface_show_page, "cairo_surface_show_page");
     library.resolve(functions.cairo_surface_status, "cairo_surface_status");
     library.resolve(functions.cairo_surface_write_to_png, "cairo_surface_write_to_png");
+    library.resolve(functions.cairo_text_extents, "cairo_text_extents");
     library.resolve(functions.cairo_transform, "cairo_transform");
     library.resolve(functions.cairo_translate, "cairo_translate");
 }

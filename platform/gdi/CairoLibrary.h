@@ -55,6 +55,7 @@ struct CairoLibrary {
     decltype(&::cairo_set_dash) cairo_set_dash;
     decltype(&::cairo_set_fill_rule) cairo_set_fill_rule;
     decltype(&::cairo_set_font_face) cairo_set_font_face;
+    decltype(&::cairo_set_font_size) cairo_set_font_size;
     decltype(&::cairo_set_font_matrix) cairo_set_font_matrix;
     decltype(&::cairo_set_font_options) cairo_set_font_options;
     decltype(&::cairo_set_line_cap) cairo_set_line_cap;
@@ -65,6 +66,7 @@ struct CairoLibrary {
     decltype(&::cairo_set_source) cairo_set_source;
     decltype(&::cairo_set_source_rgb) cairo_set_source_rgb;
     decltype(&::cairo_show_glyphs) cairo_show_glyphs;
+    decltype(&::cairo_show_text) cairo_show_text;
     decltype(&::cairo_stroke) cairo_stroke;
     decltype(&::cairo_stroke_preserve) cairo_stroke_preserve;
     decltype(&::cairo_surface_destroy) cairo_surface_destroy;
@@ -75,6 +77,7 @@ struct CairoLibrary {
     decltype(&::cairo_surface_show_page) cairo_surface_show_page;
     decltype(&::cairo_surface_status) cairo_surface_status;
     decltype(&::cairo_surface_write_to_png) cairo_surface_write_to_png;
+    decltype(&::cairo_text_extents) cairo_text_extents;
     decltype(&::cairo_transform) cairo_transform;
     decltype(&::cairo_translate) cairo_translate;
 };

@@ -75,6 +75,11 @@ uint32_t AddSampleBarChart(RDReportDefinition& definition, RDSection* section,
         for (RDChartStyle::Title which :
             {RDChartStyle::TitleText, RDChartStyle::GroupsTitleText, RDChartStyle::DataTitleText})
             style->setTitleByDefault(which, 0);
+        if (titles->valueLabels) {
+            // Values shown, number format 2: two decimals.
+            style->dataPoint = 2;
+            style->dataValueNumberFormat = 2;
+        }
     }
     auto* chartDefinition = new (std::nothrow) RDChartDefinition(&definition, grid.release(), style);
     if (!chartDefinition) {
@@ -671,7 +676,7 @@ uint32_t BuildOrdersCountryCharts(RDReportDocument& document)
     RDSection* groupChart = nullptr;
     if (const uint32_t status = appendSection(definition, *byCountry, true, groupChart))
         return status;
-    static constexpr SampleChartTitles byCustomerTitles{u"Amount by customer", u"Customer", u"Amount"};
+    static constexpr SampleChartTitles byCustomerTitles{u"Amount by customer", u"Customer", u"Amount", true};
     if (const uint32_t status = addGroupSumChart(definition, groupChart, byCustomer, amount, true, &byCustomerTitles))
         return status;
     RDSection* crossTabChart = nullptr;

@@ -42,11 +42,13 @@ constexpr int32_t SamplePictureLeft = 7200;
 constexpr int32_t SampleSubreportLeft = 6240;
 
 // A chart's title and the titles of its axes: the groups along one, the
-// values up the other.
+// values up the other; with `valueLabels` each bar shows its value with
+// two decimals.
 struct SampleChartTitles {
     const char16_t* title;
     const char16_t* groupsTitle;
     const char16_t* dataTitle;
+    bool valueLabels = false;
 };
 
 // A bar chart of what `grid` gives, 4 by 2 inches, at `top` of `section`;

@@ -2,6 +2,8 @@
 // A fixed data sheet for the engine's tests: three series over four groups.
 #include "engines/chartengine/CEGraph.h"
 
+#include <gtest/gtest.h>
+
 namespace charttest {
 
 constexpr double SheetValues[3][4] = {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <string>
 
 using namespace chartengine;
 
@@ -49,6 +51,26 @@ TEST(GraphFile, SavedGraphReloadsToTheSameAttributesDataAndTexts)
     EXPECT_EQ(loaded->leadingWords[1], -5);
     EXPECT_EQ(loaded->majorType(), 4);
     EXPECT_EQ(SaveGraphFile(*loaded), bytes);
+}
+
+// A sheet made smaller keeps labels of rows and groups it no longer has
+// (the bridge names a template's groups before it sizes the sheet for its
+// data); the file leaves them out, so that it reads back.
+TEST(GraphFile, LabelsPastTheSheetAreLeftOutAndTheFileReadsBack)
+{
+    CEGraph graph = richGraph();
+    graph.setGroupLabel(0, u"Sum");
+    graph.setSeriesLabel(2, u"West");
+    ASSERT_TRUE(graph.resize(2, 1));
+    ASSERT_EQ(graph.groupLabels().count(3), 1u);
+    const std::vector<uint8_t> bytes = SaveGraphFile(graph);
+    GraphFileStatus status;
+    auto loaded = LoadGraphFile(bytes.data(), bytes.size(), status);
+    ASSERT_EQ(status, GraphFileStatus::Ok);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->groupLabels(), (std::map<int32_t, std::u16string>{{0, u"Sum"}}));
+    EXPECT_EQ(loaded->seriesLabels(), (std::map<int32_t, std::u16string>{{0, u"North"}}));
+    EXPECT_EQ(loaded->value(1, 0), std::optional<double>(30.0));
 }
 
 TEST(GraphFile, ChangedGraphsCompareDifferent)

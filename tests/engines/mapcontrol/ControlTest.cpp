@@ -1,6 +1,7 @@
 #include "engines/mapcontrol/MCControl.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
+#include "tests/engines/mapcontrol/MapCoordinates.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -120,25 +121,12 @@ TEST_F(EngineControl, ScreenAndMapCoordinatesConvertBothWays)
         float y = row.screenY;
         double mapX = 0;
         double mapY = 0;
-        VARIANT a, b, c, d;
-        VariantInit(&a);
-        a.vt = VT_BYREF | VT_R4;
-        a.pfltVal = &x;
-        b = a;
-        b.pfltVal = &y;
-        VariantInit(&c);
-        c.vt = VT_BYREF | VT_R8;
-        c.pdblVal = &mapX;
-        d = c;
-        d.pdblVal = &mapY;
-        VARIANT toMap = call(control, 34, DISPATCH_METHOD, {a, b, c, d, number(VT_I2, 1)});
-        VariantClear(&toMap);
+        EXPECT_EQ(maptest::ConvertCoordinates(control, x, y, mapX, mapY, 1), S_OK);
         EXPECT_NEAR(mapX, row.mapX, 1e-6);
         EXPECT_NEAR(mapY, row.mapY, 1e-6);
         x = -1;
         y = -1;
-        VARIANT toScreen = call(control, 34, DISPATCH_METHOD, {a, b, c, d, number(VT_I2, 2)});
-        VariantClear(&toScreen);
+        EXPECT_EQ(maptest::ConvertCoordinates(control, x, y, mapX, mapY, 2), S_OK);
         EXPECT_NEAR(x, row.screenX, 1e-3);
         EXPECT_NEAR(y, row.screenY, 1e-3);
     }

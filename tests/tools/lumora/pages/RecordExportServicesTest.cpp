@@ -1251,7 +1251,7 @@ TEST_F(CrossTabGridRecordTest, TheCrossTabsGridRecordHoldsItsHeadingsAndSums)
     const ReadGridRow& heading = rows[0];
     EXPECT_EQ(heading.texts[0], u"") << "the corner";
     EXPECT_EQ(heading.texts.back(), u"Total");
-    EXPECT_EQ(heading.texts[1], u"21-01-01") << "the year's first day as the report shows dates";
+    EXPECT_EQ(heading.texts[1], u"2021") << "the year as the column heading's format shows it";
     const ReadGridRow& total = rows.back();
     EXPECT_EQ(total.texts[0], u"Total");
     EXPECT_EQ(total.kind, 3u);
