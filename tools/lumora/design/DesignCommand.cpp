@@ -93,8 +93,10 @@ std::string designArgumentProblem(const DesignDialog& dialog, const CommandArgum
     if (arguments.has(FileOption.name) && std::strcmp(dialog.name, "insert-subreport") != 0
         && std::strcmp(dialog.name, "set-location") != 0)
         return std::string("the dialog ") + dialog.name + " takes no --file";
-    // Only the parameter definition dialog edits a parameter by name.
-    if (arguments.has(NameOption.name) && std::strcmp(dialog.name, "parameter") != 0)
+    // Only the parameter definition dialog and the custom function
+    // properties are opened on a field by name.
+    if (arguments.has(NameOption.name) && std::strcmp(dialog.name, "parameter") != 0
+        && std::strcmp(dialog.name, "custom-function-properties") != 0)
         return std::string("the dialog ") + dialog.name + " takes no --name";
     // Only the formula workshop opens on a formula.
     if (arguments.has(FormulaOption.name) && std::strcmp(dialog.name, "formula-workshop") != 0)

@@ -15,6 +15,7 @@
 #include "tools/lumora/design/DocumentPropertiesDialog.h"
 #include "tools/lumora/design/FieldValuesDialog.h"
 #include "tools/lumora/design/CssClassDialog.h"
+#include "tools/lumora/design/CustomFunctionPropertiesDialog.h"
 #include "tools/lumora/design/FontColourDialog.h"
 #include "tools/lumora/design/FormulaWorkshopDialog.h"
 #include "tools/lumora/design/GalleryDialog.h"
@@ -484,6 +485,12 @@ const std::vector<DesignDialog>& DesignDialogs()
             "Delete and each save are undoable commands; after it closes it prints the report formulas, the "
             "number of commands it ran and the undo step, and saves the report when it changed",
             true, false, false, false, RunFormulaWorkshopDialog, true},
+        {"custom-function-properties",
+            "the custom function properties dialog on REPORT's custom function --name names (its first by "
+            "category and name without): the name, return type and repository shown only, the summary, category, "
+            "author, help text, the experts switch and each argument's description and default values; on OK it "
+            "prints the properties the function has and the undo step, and saves the report when they changed",
+            true, false, false, false, RunCustomFunctionPropertiesDialog, true},
     };
     return dialogs;
 }
