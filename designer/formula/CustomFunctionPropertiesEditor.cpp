@@ -184,6 +184,8 @@ void CustomFunctionPropertiesEditor::beginDescriptionEdit(int32_t row)
     const CString text = m_grid.getCellText(row, DescriptionColumn);
     m_descriptionEdit.beginEdit(text, text, row, DescriptionColumn);
     ::ShowWindow(m_descriptionEdit.m_hWnd, SW_SHOW);
+    // The whole text selected: typing replaces it.
+    ::SendMessageW(m_descriptionEdit.m_hWnd, EM_SETSEL, 0, -1);
     m_descriptionEdit.SetFocus();
     m_inPlaceEditing = true;
 }

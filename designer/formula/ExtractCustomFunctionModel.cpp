@@ -53,6 +53,9 @@ void ExtractCustomFunctionModel::selectFormula(RDFormulaFieldDefinition* formula
     m_returnTypeText.Empty();
     if (!formula)
         return;
+    // A formula no object uses is compiled only when asked.
+    if (!formula->isCompiled() && formula->compile() != 0)
+        ClearCurrentError();
     m_extractor.reset(new (std::nothrow) FLCustomFunctionExtractor(m_document.getFormulaInterface(), formula));
     if (!m_extractor || !m_extractor->prepare()) {
         // A formula that does not even parse cannot be compiled.

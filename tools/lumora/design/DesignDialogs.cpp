@@ -16,6 +16,7 @@
 #include "tools/lumora/design/FieldValuesDialog.h"
 #include "tools/lumora/design/CssClassDialog.h"
 #include "tools/lumora/design/CustomFunctionPropertiesDialog.h"
+#include "tools/lumora/design/ExtractCustomFunctionDesignDialog.h"
 #include "tools/lumora/design/FontColourDialog.h"
 #include "tools/lumora/design/FormulaWorkshopDialog.h"
 #include "tools/lumora/design/GalleryDialog.h"
@@ -491,6 +492,14 @@ const std::vector<DesignDialog>& DesignDialogs()
             "author, help text, the experts switch and each argument's description and default values; on OK it "
             "prints the properties the function has and the undo step, and saves the report when they changed",
             true, false, false, false, RunCustomFunctionPropertiesDialog, true},
+        {"extract-custom-function",
+            "Extract Custom Function from Formula on REPORT (on the formula --formula names, the tree's first "
+            "without; --name gives the new function's name): the report's formulas in a tree, the function's "
+            "name, return type, summary and arguments (each field of the formula, its type, the argument's name "
+            "and description), the formula's text and whether the formula is to call the function, or why it "
+            "cannot be extracted; OK checks the names and adds the function as one undoable step; it prints the "
+            "function's and the formula's texts and the undo step, and saves the report",
+            true, false, false, false, RunExtractCustomFunctionDialog, true},
     };
     return dialogs;
 }
