@@ -74,9 +74,9 @@ TEST_F(CustomFunctionsCommandTest, KeepFormulaAddsTheFunctionAlone)
     const ProgramRun line = RunLumora("formula check --report " + report() + " 'Line (1, 2, 0)'");
     EXPECT_EQ(line.status, 0) << line.output;
     // Amount's text still multiplies the fields itself: extracting it again finds them.
-    const ProgramRun again = RunLumora("custom-functions extract " + report() + " Amount --name Second");
+    const ProgramRun again = RunLumora("custom-functions extract " + report() + " Amount --name LineAgain");
     ASSERT_EQ(again.status, 0) << again.output;
-    EXPECT_NE(again.output.find("formula: Second ({order_lines.unit_price}"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("formula: LineAgain ({order_lines.unit_price}"), std::string::npos) << again.output;
 }
 
 TEST_F(CustomFunctionsCommandTest, RefusalsExitOneAndWriteNothing)
