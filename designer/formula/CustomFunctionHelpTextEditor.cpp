@@ -5,6 +5,7 @@
 #include "platform/controls/StandardControls.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/user/MessageBox.h"
 #include "platform/user/SystemColors.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
