@@ -191,13 +191,7 @@ TEST_F(CustomFunctionPropertiesEditorTest, CancelAsksOnlyAboutAChange)
         AnsweringSink sink(each.answer);
         CustomFunctionPropertiesModel model(*tax, nullptr, true, nullptr, true);
         ShownPropertiesEditor dialog(model, nullptr);
-        InputDriver driver;
-        std::istringstream script(each.steps);
-        std::string error;
-        ASSERT_TRUE(driver.readScript(script, error)) << error;
-        EventSource* previous = SetEventSource(&driver);
-        const INT_PTR result = dialog.DoModal();
-        SetEventSource(previous);
+        const INT_PTR result = run(dialog, each.steps);
         EXPECT_EQ(result, each.result);
         ASSERT_EQ(sink.asked.size(), each.questions);
         if (each.questions) {
@@ -249,13 +243,7 @@ TEST_F(CustomFunctionPropertiesEditorTest, TheHelpTextDialogEditsTheHelpText)
 TEST_F(CustomFunctionPropertiesEditorTest, ShownOnlyTheHelpTextCannotChange)
 {
     CustomFunctionHelpTextEditor editor(u"Kept", u"Tax", false, nullptr);
-    InputDriver driver;
-    std::istringstream script("click 17772\ntype More\nclick 2\n");
-    std::string error;
-    ASSERT_TRUE(driver.readScript(script, error)) << error;
-    EventSource* previous = SetEventSource(&driver);
-    EXPECT_EQ(editor.DoModal(), IDCANCEL);
-    SetEventSource(previous);
+    EXPECT_EQ(RunFormatDialog(editor, "click 17772\ntype More\nclick 2\n"), IDCANCEL);
     EXPECT_EQ(editor.getHelpText(), CString(u"Kept"));
 }
 
