@@ -41,10 +41,22 @@ ExtractCustomFunctionModel::ExtractCustomFunctionModel(RDFieldManager& manager, 
     m_working.setProperties(properties);
 }
 
-ExtractCustomFunctionModel::~ExtractCustomFunctionModel() = default;
+ExtractCustomFunctionModel::~ExtractCustomFunctionModel()
+{
+    m_extractor.reset();
+    releaseFormula();
+}
+
+void ExtractCustomFunctionModel::releaseFormula()
+{
+    if (m_formula && m_holdsUse)
+        m_formula->releaseUse();
+    m_holdsUse = false;
+}
 
 void ExtractCustomFunctionModel::selectFormula(RDFormulaFieldDefinition* formula)
 {
+    releaseFormula();
     m_formula = formula;
     m_extractor.reset();
     m_problems.clear();
@@ -53,7 +65,10 @@ void ExtractCustomFunctionModel::selectFormula(RDFormulaFieldDefinition* formula
     m_returnTypeText.Empty();
     if (!formula)
         return;
-    // A formula no object uses is compiled only when asked.
+    // The formula is held in use while it is analysed: only a formula in
+    // use is compiled with the fields it refers to.
+    formula->addUse();
+    m_holdsUse = true;
     if (!formula->isCompiled() && formula->compile() != 0)
         ClearCurrentError();
     m_extractor.reset(new (std::nothrow) FLCustomFunctionExtractor(m_document.getFormulaInterface(), formula));

@@ -100,9 +100,13 @@ public:
     [[nodiscard]] uint32_t apply();
 
 private:
+    // Gives back the use the selected formula was held in.
+    void releaseFormula();
+
     RDFieldManager& m_manager;
     RDReportDocument& m_document;
     RDFormulaFieldDefinition* m_formula = nullptr;
+    bool m_holdsUse = false;
     std::unique_ptr<FLCustomFunctionExtractor> m_extractor;
     std::vector<uint32_t> m_problems;
     std::vector<ArgumentRow> m_rows;
