@@ -47,6 +47,7 @@
 #include "tools/lumora/design/FindTextDialog.h"
 #include "tools/lumora/design/PrintDateDialog.h"
 #include "tools/lumora/design/ReportOptionsDialog.h"
+#include "tools/lumora/design/WordOptionsDesignDialog.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -500,6 +501,10 @@ const std::vector<DesignDialog>& DesignDialogs()
             "cannot be extracted; OK checks the names and adds the function as one undoable step; it prints the "
             "function's and the formula's texts and the undo step, and saves the report",
             true, false, false, false, RunExtractCustomFunctionDialog, true},
+        {"word-options",
+            "the formula editors' completion popup on the words of the formula editor's trees that begin with "
+            "\"Ro\", in a list as wide as the longest; on OK (Enter or a double-click) it prints the word taken",
+            false, false, false, false, RunWordOptionsDesignDialog},
     };
     return dialogs;
 }
