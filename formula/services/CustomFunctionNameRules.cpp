@@ -16,9 +16,10 @@ constexpr uint32_t CustomFunctionReserved = 18103;
 
 bool customFunctionNamed(const RDFieldManagerInterface* manager, const CString& name)
 {
-    const int32_t count = manager ? manager->getNFields(RDFieldDefinitionInterface::CustomFunctionKind) : 0;
+    constexpr int32_t kind = RDFieldDefinitionInterface::CustomFunctionKind;
+    const int32_t count = manager ? manager->getNFields(kind) : 0;
     for (int32_t i = 0; i < count; ++i) {
-        const RDFieldDefinitionInterface* function = manager->getField(RDFieldDefinitionInterface::CustomFunctionKind, i);
+        const RDFieldDefinitionInterface* function = manager->getField(kind, i);
         if (function && function->getName().CompareNoCase(name) == 0)
             return true;
     }

@@ -153,7 +153,8 @@ TEST_F(ExtractCustomFunctionModelTest, AFormulaThatCannotBeExtractedSaysWhy)
     int made = 0;
     for (const Case& each : cases) {
         SCOPED_TRACE(CString(each.text).ToUtf8());
-        RDFormulaFieldDefinition* source = formula(CString(u"F") + CString::FromUtf8(std::to_string(made++)), each.text);
+        const CString name = CString(u"F") + CString::FromUtf8(std::to_string(made++));
+        RDFormulaFieldDefinition* source = formula(name, each.text);
         ExtractCustomFunctionModel model(*report.fields, *report.document, u"Line", CString());
         model.selectFormula(source);
         EXPECT_FALSE(model.canExtract());
