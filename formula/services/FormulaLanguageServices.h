@@ -62,6 +62,10 @@ public:
         const std::vector<RDFieldDefinitionInterface*>& formulas) override;
     // The formula repository's refresh of the report's custom functions.
     [[nodiscard]] uint32_t refreshCustomFunctions(RDFieldManagerInterface& manager, bool& changed) override;
+    // Not empty (18101), no custom function of the report's already (18100,
+    // case aside), a formula name (18102) and no reserved word (18103).
+    [[nodiscard]] uint32_t validateCustomFunctionName(const CString& name,
+        const RDFieldManagerInterface* manager) override;
 };
 
 // The value of field value type `valueType` at `bytes` (in that type's

@@ -1,7 +1,11 @@
 // The built-in answers to the renames the formula language does through
-// the parse tree, and to the refresh of repository custom functions:
-// without the formula language nothing can be renamed or refreshed.
+// the parse tree, to the refresh of repository custom functions and to the
+// check of a custom function's name: without the formula language nothing
+// can be renamed, refreshed or checked.
 #include "report/formulas/FormulaServices.h"
+
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 
 bool FormulaServices::renameCustomFunctionCalls(RDFieldDefinitionInterface&, const CString&,
     const std::vector<RDFieldDefinitionInterface*>&)
@@ -25,4 +29,9 @@ uint32_t FormulaServices::refreshCustomFunctions(RDFieldManagerInterface&, bool&
 {
     changed = false;
     return 0;
+}
+
+uint32_t FormulaServices::validateCustomFunctionName(const CString&, const RDFieldManagerInterface*)
+{
+    return ReportError(Status::NotImplemented);
 }

@@ -237,6 +237,11 @@ public:
     // repository up to date; `changed` tells whether any changed. 0 or the
     // refresh's status; by default there is no repository: 0, unchanged.
     [[nodiscard]] virtual uint32_t refreshCustomFunctions(RDFieldManagerInterface& manager, bool& changed);
+    // Whether `name` may name a new custom function of `manager`'s report
+    // (none: a report without fields): 0, or the refusal reported with its
+    // message; by default the rules are unknown: 14593 "Not implemented.".
+    [[nodiscard]] virtual uint32_t validateCustomFunctionName(const CString& name,
+        const RDFieldManagerInterface* manager);
     // The engines of `owner`, the user function manager started with
     // `argument`; none with the failure in `status`.
     virtual std::unique_ptr<FormulaEngines> createEngines(FLFormulaInterface& owner, uint32_t argument,

@@ -435,3 +435,8 @@ uint32_t RDReportFormulaInterface::getGroupNumber(FormulaObjectQueries* level, u
         return FLFormulaInterface::getGroupNumber(level, number);
     return level->getGroupNumber(number);
 }
+
+uint32_t RDReportFormulaInterface::validateCustomFunctionName(const CString& name)
+{
+    return GetFormulaServices().validateCustomFunctionName(name, m_fieldManager);
+}

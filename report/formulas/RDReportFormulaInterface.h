@@ -136,6 +136,8 @@ public:
     // 14598 without a calendar or for a day outside its window.
     [[nodiscard]] uint32_t isBusinessDay(int32_t date, uint16_t& isBusiness) override;
     [[nodiscard]] uint32_t getGroupNumber(FormulaObjectQueries* level, uint16_t& number) override;
+    // The formula services' rules for a new custom function of this report.
+    [[nodiscard]] uint32_t validateCustomFunctionName(const CString& name) override;
 
 private:
     void takeFormulaState();

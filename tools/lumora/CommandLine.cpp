@@ -57,6 +57,7 @@
 #include "tools/lumora/design/LabelsCommand.h"
 #include "tools/lumora/design/OptionsCommand.h"
 #include "tools/lumora/formulas/FormulaCommands.h"
+#include "tools/lumora/formulas/CustomFunctionsCommand.h"
 #include "tools/lumora/formulas/FunctionsCommand.h"
 #include "tools/lumora/host/CommandLineMessageSink.h"
 #include "tools/lumora/host/CommandLogon.h"
@@ -116,7 +117,7 @@ std::vector<const HostCommand*> HostCommands()
             &ReportExportCommands(), &RowsCommands(), &CrossTabCommands(), &OlapGridCommands(), &DrillCommands(),
             &PageCommands(), &HitCommands(), &PrintCommands(), &FontsCommands(), &HtmlPageCommands(),
             &DesignCommands(), &SelectCommands(), &LabelsCommands(), &LogonCommands(), &FunctionsCommands(),
-            &BrowseCommands(), &OptionsCommands()}) {
+            &BrowseCommands(), &OptionsCommands(), &CustomFunctionsCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }

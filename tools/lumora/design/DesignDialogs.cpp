@@ -17,6 +17,8 @@
 #include "tools/lumora/design/FieldValuesDialog.h"
 #include "tools/lumora/design/CssClassDialog.h"
 #include "tools/lumora/design/DataSourceDefaultsDialog.h"
+#include "tools/lumora/design/CustomFunctionPropertiesDialog.h"
+#include "tools/lumora/design/ExtractCustomFunctionDesignDialog.h"
 #include "tools/lumora/design/FontColourDialog.h"
 #include "tools/lumora/design/FormulaWorkshopDialog.h"
 #include "tools/lumora/design/GalleryDialog.h"
@@ -50,6 +52,7 @@
 #include "tools/lumora/design/OptionsSheetDialog.h"
 #include "tools/lumora/design/PrintDateDialog.h"
 #include "tools/lumora/design/ReportOptionsDialog.h"
+#include "tools/lumora/design/WordOptionsDesignDialog.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -522,6 +525,24 @@ const std::vector<DesignDialog>& DesignDialogs()
             "of Comment, Keyword, Text and Text Selection with the system-colour switch, a sample and Reset All; "
             "on OK it prints the values it leaves in the formula workshop's options",
             false, false, false, false, RunEditorOptionsDesignDialog},
+        {"custom-function-properties",
+            "the custom function properties dialog on REPORT's custom function --name names (its first by "
+            "category and name without): the name, return type and repository shown only, the summary, category, "
+            "author, help text, the experts switch and each argument's description and default values; on OK it "
+            "prints the properties the function has and the undo step, and saves the report when they changed",
+            true, false, false, false, RunCustomFunctionPropertiesDialog, true},
+        {"extract-custom-function",
+            "Extract Custom Function from Formula on REPORT (on the formula --formula names, the tree's first "
+            "without; --name gives the new function's name): the report's formulas in a tree, the function's "
+            "name, return type, summary and arguments (each field of the formula, its type, the argument's name "
+            "and description), the formula's text and whether the formula is to call the function, or why it "
+            "cannot be extracted; OK checks the names and adds the function as one undoable step; it prints the "
+            "function's and the formula's texts and the undo step, and saves the report",
+            true, false, false, false, RunExtractCustomFunctionDialog, true},
+        {"word-options",
+            "the formula editors' completion popup on the words of the formula editor's trees that begin with "
+            "\"Ro\", in a list as wide as the longest; on OK (Enter or a double-click) it prints the word taken",
+            false, false, false, false, RunWordOptionsDesignDialog},
     };
     return dialogs;
 }

@@ -1,0 +1,124 @@
+// `lumora custom-functions` on a copy of the orders-by-country sample: the
+// formula Amount extracted as a custom function of its three fields, Amount
+// rewritten as its call, the groups totalling as before and the function's
+// text compiling; --keep-formula leaves Amount's text; names the rules
+// refuse, a formula the report lacks and the repository operations without
+// a repository exit 1 with nothing written.
+#include "platform/mfc/core/CString.h"
+#include "tests/foundation/module/TestModule.h"
+#include "tests/platform/storage/ExternalTools.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/ProgramOutput.h"
+#include "tools/reportsamples/DatabaseSamples.h"
+#include "tools/reportsamples/SampleReports.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using storagetest::Quoted;
+
+class CustomFunctionsCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallSampleDatabaseLayer();
+        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
+        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
+        ASSERT_NE(sample, nullptr);
+        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
+    }
+    std::string report() const { return Quoted(m_report.string()); }
+
+    TestModule m_module;
+    TemporaryFolder m_folder;
+    const fs::path m_report = m_folder.path() / "orders-by-country.rpt";
+};
+
+TEST_F(CustomFunctionsCommandTest, AmountBecomesACallOfItsFunctionAndTheGroupsTotalAlike)
+{
+    const ProgramRun before = RunLumoraOutputOnly("groups " + report() + " --depth 1");
+    ASSERT_EQ(before.status, 0) << before.output;
+    ASSERT_NE(before.output.find("Sum of @Amount="), std::string::npos) << before.output;
+
+    const ProgramRun run = RunLumora("custom-functions extract " + report() + " Amount");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "function: Function  (currencyVar v1, numberVar v2, numberVar v3)\n"
+                          "function: v2 * v1 * (1 - v3)\n"
+                          "formula: AmountFunction ({order_lines.unit_price}, {order_lines.quantity}, "
+                          "{order_lines.discount})\n"
+                          "saved " + m_report.string() + "\n");
+
+    const ProgramRun after = RunLumoraOutputOnly("groups " + report() + " --depth 1");
+    ASSERT_EQ(after.status, 0) << after.output;
+    EXPECT_EQ(after.output, before.output);
+    const ProgramRun checked = RunLumora("formula check --report " + report()
+        + " 'AmountFunction (2, 3, 0.5)'");
+    EXPECT_EQ(checked.status, 0) << checked.output;
+    EXPECT_NE(checked.output.find("result: currency"), std::string::npos) << checked.output;
+}
+
+TEST_F(CustomFunctionsCommandTest, KeepFormulaAddsTheFunctionAlone)
+{
+    const ProgramRun run = RunLumora("custom-functions extract " + report() + " {@Amount} --name Line --keep-formula");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("formula:"), std::string::npos) << run.output;
+    const ProgramRun amount = RunLumora("formula check --report " + report() + " '{@Amount}'");
+    EXPECT_EQ(amount.status, 0) << amount.output;
+    const ProgramRun line = RunLumora("formula check --report " + report() + " 'Line (1, 2, 0)'");
+    EXPECT_EQ(line.status, 0) << line.output;
+    // Amount's text still multiplies the fields itself: extracting it again finds them.
+    const ProgramRun again = RunLumora("custom-functions extract " + report() + " Amount --name LineAgain");
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_NE(again.output.find("formula: LineAgain ({order_lines.unit_price}"), std::string::npos) << again.output;
+}
+
+TEST_F(CustomFunctionsCommandTest, RefusalsExitOneAndWriteNothing)
+{
+    ASSERT_EQ(RunLumora("custom-functions extract " + report() + " Amount --name Taken --keep-formula").status, 0);
+    // A copy whose formula Kept keeps a shared variable.
+    const fs::path steps = m_folder.path() / "shared.txt";
+    writeFile(steps, "formula new Kept shared numberVar kept := 1; kept\n");
+    const fs::path shared = m_folder.path() / "shared.rpt";
+    const ProgramRun made = RunLumora("history " + report() + " --script " + Quoted(steps.string()) + " --save "
+        + Quoted(shared.string()));
+    ASSERT_EQ(made.status, 0) << made.output;
+    const std::optional<std::string> sharedSaved = contentsOf(shared);
+    const std::optional<std::string> saved = contentsOf(m_report);
+    ASSERT_TRUE(saved);
+    struct Case {
+        std::string arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"extract " + report() + " Amount --name Taken", "The custom function already exists. (18100)"},
+        {"extract " + report() + " Amount --name taken", "The custom function already exists. (18100)"},
+        {"extract " + report() + " Amount --name 2x",
+            "A custom function name can only use letters, numbers, and the underscore, and cannot begin with a "
+            "number. (18102)"},
+        {"extract " + report() + " Amount --name If",
+            "'If' is an existing formula language keyword or function name. Please try another name. (18103)"},
+        {"extract " + report() + " Nothing", "the report has no formula Nothing"},
+        {"extract " + Quoted(shared.string()) + " Kept",
+            "A custom function can not be extracted from this formula.  The formula uses shared variables.  "
+            "Shared variables can not be used in custom functions. (25884)"},
+        {"add " + report() + " Shared", "(14593)"},
+        {"list", "(14593)"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.arguments);
+        const ProgramRun run = RunLumora("custom-functions " + each.arguments);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(each.message), std::string::npos) << run.output;
+        EXPECT_EQ(contentsOf(m_report), saved);
+        EXPECT_EQ(contentsOf(shared), sharedSaved);
+    }
+}
+
+} // namespace
