@@ -319,6 +319,19 @@ RVReportTreeItemInfo* RVReportExplorerTree::findItemOfObject(const void* object,
     return nullptr;
 }
 
+void RVReportExplorerTree::deleteTreeItem(HTREEITEM item)
+{
+    if (!item)
+        return;
+    while (HTREEITEM child = m_tree.getChildItem(item))
+        deleteTreeItem(child);
+    if (RVReportTreeItemInfo* info = getItemInfo(item)) {
+        if (const int32_t index = m_infos.find(info); index >= 0)
+            m_infos.deleteAt(index);
+    }
+    m_tree.deleteItem(item);
+}
+
 void RVReportExplorerTree::clearBelowRoot()
 {
     if (!m_root)

@@ -76,6 +76,8 @@ public:
     [[nodiscard]] uint32_t buildTree(HTREEITEM root);
     // Every item under the root and every record but the root's gone.
     void clearBelowRoot();
+    // The item, everything below it and their records gone.
+    void deleteTreeItem(HTREEITEM item);
     // The record of the object; none, with the index -1.
     RVReportTreeItemInfo* findItemOfObject(const void* object, int32_t& index) const;
     // State image 1 for a text, field or OLE object of the repository, else 3.

@@ -1,11 +1,7 @@
 #include "designer/formula/VReportFormatFieldsTree.h"
 
 #include "designer/formula/FieldFormatKinds.h"
-#include "fields/formulas/RDFormulaFieldDefinition.h"
-#include "fields/objects/RDFieldObject.h"
 #include "formula/names/FormatFormulaAttributes.h"
-#include "objects/formats/fieldformats/RDFieldFormat.h"
-#include "objects/formats/shared/RDFormatOptionsBase.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/objects/RDReportObject.h"
 #include "report/sections/RDArea.h"
@@ -19,44 +15,6 @@ namespace {
 // The condition-formula ids of areas and sections.
 constexpr int32_t firstSectionFormula = 59;
 constexpr int32_t lastSectionFormula = 68;
-
-// The formula of a field-format attribute, read from the sub-format of its
-// category (currency's own for a currency field).
-RDFieldDefinitionInterface* fieldFormatFormula(const RDReportObject& object, int32_t category, int32_t id,
-    int32_t kind)
-{
-    const auto* fieldObject = dynamic_cast<const RDFieldObject*>(&object);
-    RDFieldFormatInterface* shown = fieldObject ? fieldObject->getFieldFormat() : nullptr;
-    const RDFieldFormat* format = shown ? shown->asFieldFormat() : nullptr;
-    if (!format)
-        return nullptr;
-    using Slot = RDFieldFormatInstance::Slot;
-    Slot slot = Slot::CommonSlot;
-    switch (category) {
-    case RDReportObject::StringFieldCategory:
-        slot = Slot::StringSlot;
-        break;
-    case RDReportObject::NumericFieldCategory:
-        slot = kind == CurrencyFormatKind ? Slot::CurrencySlot : Slot::NumericSlot;
-        break;
-    case RDReportObject::BooleanFieldCategory:
-        slot = Slot::BooleanSlot;
-        break;
-    case RDReportObject::DateFieldCategory:
-        slot = Slot::DateSlot;
-        break;
-    case RDReportObject::TimeFieldCategory:
-        slot = Slot::TimeSlot;
-        break;
-    case RDReportObject::DateTimeFieldCategory:
-        slot = Slot::DateTimeSlot;
-        break;
-    default:
-        break;
-    }
-    const RDFormatOptionsBase* subFormat = format->getSubFormat(slot);
-    return subFormat ? subFormat->getConditionFormula(id) : nullptr;
-}
 
 } // namespace
 
@@ -188,9 +146,9 @@ int32_t VReportFormatFieldsTree::addObjectItem(HTREEITEM item, const CString& na
         case RDReportObject::ObjectFormatCategory:
             break;
         default:
-            if (fieldFormatKindHasCategory(fieldKind, category))
-                (void)addFormulaLeaf(fieldFormatFormula(*object, category, id, fieldKind), item, nullptr, nullptr);
-            continue;
+            if (!fieldFormatKindHasCategory(fieldKind, category))
+                continue;
+            break;
         }
         (void)addFormulaLeaf(object->getConditionFormula(id), item, nullptr, nullptr);
     }
