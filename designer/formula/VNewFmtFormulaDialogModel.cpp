@@ -156,15 +156,19 @@ uint32_t VNewFmtFormulaDialogModel::getTargetClasses(const RVReportTreeItemInfo*
     }
 }
 
+bool VNewFmtFormulaDialogModel::isClosedToFormulas(const RDReportObject& object)
+{
+    const RDReportObjectFormatInterface* format = object.getObjectFormat();
+    return format && format->isRepositoryLocked();
+}
+
 std::vector<uint32_t> VNewFmtFormulaDialogModel::getAttributes(const RVReportTreeItemInfo* target)
 {
     std::vector<uint32_t> list;
     const uint32_t classes = getTargetClasses(target);
     if (classes & ReportObjectClass) {
         const auto& object = *static_cast<const RDReportObject*>(target->getObject());
-        const RDReportObjectFormatInterface* format = object.getObjectFormat();
-        // An object locked to its repository copy takes no new formulas.
-        if (format && format->isRepositoryLocked())
+        if (isClosedToFormulas(object))
             return list;
         appendObjectAttributes(list, object, classes);
     } else if (classes & AreaClass) {

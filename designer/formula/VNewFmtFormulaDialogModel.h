@@ -8,6 +8,7 @@
 #include <vector>
 
 class CSStringArray;
+class RDReportObject;
 class RVReportTreeItemInfo;
 
 class VNewFmtFormulaDialogModel {
@@ -32,6 +33,9 @@ public:
     VNewFmtFormulaDialogModel(const RVReportTreeItemInfo* target, const CSStringArray& existingTitles);
 
     static uint32_t getTargetClasses(const RVReportTreeItemInfo* target);
+    // An object whose format is locked to its repository copy takes no
+    // new formatting formulas.
+    static bool isClosedToFormulas(const RDReportObject& object);
     // The attributes the target can carry a formula for, in order; none
     // for an object closed to formatting formulas.
     static std::vector<uint32_t> getAttributes(const RVReportTreeItemInfo* target);
