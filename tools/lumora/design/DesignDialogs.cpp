@@ -31,6 +31,7 @@
 #include "tools/lumora/design/PrintDialog.h"
 #include "tools/lumora/design/PrintSetupDialog.h"
 #include "tools/lumora/design/PageMarginsDialog.h"
+#include "tools/lumora/design/NewFormattingFormulaDialog.h"
 #include "tools/lumora/design/ParameterDialog.h"
 #include "tools/lumora/design/PictureDialog.h"
 #include "tools/lumora/design/PlainEditorDialog.h"
@@ -484,6 +485,12 @@ const std::vector<DesignDialog>& DesignDialogs()
             "Delete and each save are undoable commands; after it closes it prints the report formulas, the "
             "number of commands it ran and the undo step, and saves the report when it changed",
             true, false, false, false, RunFormulaWorkshopDialog, true},
+        {"new-formatting-formula",
+            "the New Formatting Formula dialog on the report object --object names in REPORT (without it, on the "
+            "report header's first section): the format attributes that can take a formatting formula and have "
+            "none yet, in the order of their kinds; on OK it prints the chosen attribute, its value kind and "
+            "whether the expert was asked for; nothing is saved",
+            true, true, false, false, RunNewFormattingFormulaDialog},
     };
     return dialogs;
 }
