@@ -4,6 +4,7 @@
 #include "commands/framework/RDMultipleCommandCommand.h"
 #include "designer/formula/VFormatFormulasItemSource.h"
 #include "designer/formula/VNewFmtFormulaDialog.h"
+#include "designer/formula/WorkshopCommand.h"
 #include "designer/formula/WorkshopContextMenu.h"
 #include "fields/formulas/ConditionFormulas.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
@@ -11,6 +12,7 @@
 #include "formula/names/FormatFormulaAttributes.h"
 #include "foundation/containers/CSStringArray.h"
 #include "platform/mfc/windows/CCmdUI.h"
+#include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
@@ -156,17 +158,7 @@ bool VFormatFormulaTreeController::buildContextMenu(CMenu& menu)
 
 bool VFormatFormulaTreeController::runCommand(CSCommand* command)
 {
-    if (!command) {
-        if (m_owner)
-            m_owner->showError(14594);
-        return false;
-    }
-    if (const uint32_t status = m_document->executeCommand(command)) {
-        if (m_owner)
-            m_owner->showError(status);
-        return false;
-    }
-    return true;
+    return RunWorkshopCommand(m_document, m_owner, command);
 }
 
 void VFormatFormulaTreeController::rebuildGroups(std::initializer_list<int32_t> groups)

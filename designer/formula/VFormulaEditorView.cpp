@@ -1,6 +1,8 @@
 #include "designer/formula/VFormulaEditorView.h"
 
 #include "commands/formulas/RDChangeFormulaTextCommand.h"
+#include "designer/formula/VSQLExpressionEditor.h"
+#include "fields/formulas/RDSQLExpressionFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/user/MessageBox.h"
@@ -103,6 +105,8 @@ CString VFormulaEditorView::getText()
 CString VFormulaEditorView::getTitleText() const
 {
     CString title;
+    if (m_field && m_field->getFieldKind() == RDFieldDefinitionInterface::SQLExpressionKind)
+        return VSQLExpressionEditor::getTitle();
     if (m_field) {
         if (const uint32_t id = formulaEditorTitleId(m_field->getUseKind()))
             (void)title.LoadString(id);
@@ -117,6 +121,12 @@ bool VFormulaEditorView::saveEditor()
     CWnd* window = m_edit.getWnd();
     const HWND owner = window ? ::GetParent(window->m_hWnd) : nullptr;
     const CString text = getText();
+    if (auto* expression = dynamic_cast<RDSQLExpressionFieldDefinition*>(m_field->asFieldDefinition())) {
+        if (!VSQLExpressionEditor(m_document, *expression).save(text, owner))
+            return false;
+        m_edit.setModified(FALSE);
+        return true;
+    }
     const uint32_t syntax = m_field->getSyntax();
     if (!formulaTextCompiles(*m_field, text, syntax)
         && askFormulaEditorQuestion(owner, ErrorQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)

@@ -5,7 +5,9 @@
 #include "commands/framework/RDMultipleCommandCommand.h"
 #include "commands/objects/RDDeleteFieldIfPossibleCommand.h"
 #include "designer/formula/VGeneralEditorController.h"
+#include "designer/formula/WorkshopCommand.h"
 #include "foundation/strings/MessageFormatter.h"
+#include "platform/mfc/windows/CCmdUI.h"
 #include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
@@ -40,6 +42,42 @@ VFormulaSQLTreeControllerBase::VFormulaSQLTreeControllerBase(VGeneralEditorContr
 {
 }
 
+bool VFormulaSQLTreeControllerBase::updateCommandUI(uint32_t commandId, CCmdUI& commandUI,
+    const std::vector<HTREEITEM>& selected)
+{
+    switch (commandId) {
+    case VGeneralEditorController::NewCommand:
+        commandUI.Enable(TRUE);
+        return true;
+    case VGeneralEditorController::RenameCommand:
+        commandUI.Enable(selected.size() == 1 && hasObject(selected.front()));
+        return true;
+    case VGeneralEditorController::DeleteCommand:
+        commandUI.Enable(canDeleteSelection(selected));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool VFormulaSQLTreeControllerBase::onCommand(uint32_t commandId, const std::vector<HTREEITEM>& selected)
+{
+    switch (commandId) {
+    case VGeneralEditorController::NewCommand:
+        (void)createField();
+        return true;
+    case VGeneralEditorController::RenameCommand:
+        if (selected.size() == 1 && hasObject(selected.front()))
+            m_frame.editLabel(selected.front());
+        return true;
+    case VGeneralEditorController::DeleteCommand:
+        (void)deleteFields(selected);
+        return true;
+    default:
+        return false;
+    }
+}
+
 RDFieldDefinitionInterface* VFormulaSQLTreeControllerBase::fieldOf(HTREEITEM item) const
 {
     if (!item || !m_frame.getTree().getParentItem(item))
@@ -55,15 +93,7 @@ int VFormulaSQLTreeControllerBase::showMessage(const CString& text, UINT style)
 
 bool VFormulaSQLTreeControllerBase::runCommand(CSCommand* command)
 {
-    if (!command) {
-        m_frame.showError(14594);
-        return false;
-    }
-    if (const uint32_t status = m_frame.getDocument()->executeCommand(command)) {
-        m_frame.showError(status);
-        return false;
-    }
-    return true;
+    return RunWorkshopCommand(m_frame.getDocument(), &m_frame, command);
 }
 
 CSCommand* VFormulaSQLTreeControllerBase::makeFieldDeleteCommand(RDFieldDefinitionInterface* field)

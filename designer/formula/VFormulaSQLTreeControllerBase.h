@@ -25,6 +25,22 @@ public:
     // No question was asked: no selected field was in use.
     static constexpr int NotAsked = -1;
 
+    // New always; Rename for one node with a field; Delete as the group
+    // allows it for the selection.
+    bool updateCommandUI(uint32_t commandId, CCmdUI& commandUI, const std::vector<HTREEITEM>& selected) override;
+    bool onCommand(uint32_t commandId, const std::vector<HTREEITEM>& selected) override;
+    void queryValue(int32_t& value) const override { value = -1; }
+    void queryValueFor(int32_t& value, HTREEITEM) const override { value = -1; }
+    bool isSpecialNode(HTREEITEM) const override { return false; }
+    bool canCreate(const std::vector<HTREEITEM>&) const override { return true; }
+    bool canRename() const override { return true; }
+
+    // The group's New and Delete.
+    virtual bool createField() = 0;
+    virtual bool deleteFields(const std::vector<HTREEITEM>& selected) = 0;
+    // Whether Delete applies to the selection.
+    virtual bool canDeleteSelection(const std::vector<HTREEITEM>& selected) const = 0;
+
     // The delete of the node's field when it is not in use (or was taken off
     // the canvas); none, after telling the user, when it stays.
     bool makeDeleteCommand(HTREEITEM node, CSCommand*& command) override;

@@ -7,7 +7,6 @@
 #include "designer/formula/WorkshopContextMenu.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/strings/TextComparison.h"
-#include "platform/mfc/windows/CCmdUI.h"
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -32,44 +31,12 @@ bool VFormulaTreeController::hasObject(HTREEITEM item) const
     return formulaOf(item) != nullptr;
 }
 
-bool VFormulaTreeController::updateCommandUI(uint32_t commandId, CCmdUI& commandUI,
-    const std::vector<HTREEITEM>& selected)
+bool VFormulaTreeController::canDeleteSelection(const std::vector<HTREEITEM>& selected) const
 {
-    switch (commandId) {
-    case VGeneralEditorController::NewCommand:
-        commandUI.Enable(TRUE);
-        return true;
-    case VGeneralEditorController::RenameCommand:
-        commandUI.Enable(selected.size() == 1 && hasObject(selected.front()));
-        return true;
-    case VGeneralEditorController::DeleteCommand: {
-        bool all = !selected.empty();
-        for (HTREEITEM item : selected)
-            all = all && hasObject(item);
-        commandUI.Enable(all);
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-bool VFormulaTreeController::onCommand(uint32_t commandId, const std::vector<HTREEITEM>& selected)
-{
-    switch (commandId) {
-    case VGeneralEditorController::NewCommand:
-        (void)newFormula();
-        return true;
-    case VGeneralEditorController::RenameCommand:
-        if (selected.size() == 1 && hasObject(selected.front()))
-            m_frame.editLabel(selected.front());
-        return true;
-    case VGeneralEditorController::DeleteCommand:
-        (void)deleteFormulas(selected);
-        return true;
-    default:
-        return false;
-    }
+    bool all = !selected.empty();
+    for (HTREEITEM item : selected)
+        all = all && hasObject(item);
+    return all;
 }
 
 bool VFormulaTreeController::buildContextMenu(CMenu& menu)

@@ -15,16 +15,11 @@ public:
     // The frame must outlive the controller.
     explicit VFormulaTreeController(VGeneralEditorController& frame);
 
-    // New always; Rename for one formula node; Delete when every selected
-    // node is a formula.
-    bool updateCommandUI(uint32_t commandId, CCmdUI& commandUI, const std::vector<HTREEITEM>& selected) override;
-    bool onCommand(uint32_t commandId, const std::vector<HTREEITEM>& selected) override;
-    void queryValue(int32_t& value) const override { value = -1; }
-    void queryValueFor(int32_t& value, HTREEITEM) const override { value = -1; }
     bool buildContextMenu(CMenu& menu) override;
-    bool isSpecialNode(HTREEITEM) const override { return false; }
-    bool canCreate(const std::vector<HTREEITEM>&) const override { return true; }
-    bool canRename() const override { return true; }
+    bool createField() override { return newFormula(); }
+    bool deleteFields(const std::vector<HTREEITEM>& selected) override { return deleteFormulas(selected); }
+    // Delete when every selected node is a formula.
+    bool canDeleteSelection(const std::vector<HTREEITEM>& selected) const override;
     // A formula node's label may be edited; the new name renames it.
     void beginLabelEdit(HTREEITEM item, int32_t& result) override;
     void endLabelEdit(HTREEITEM item, const CString& text, int32_t& result) override;

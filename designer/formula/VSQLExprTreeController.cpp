@@ -11,7 +11,6 @@
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/controls/ControlMessages.h"
-#include "platform/mfc/windows/CCmdUI.h"
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -30,42 +29,6 @@ RDFieldDefinitionInterface* VSQLExprTreeController::expressionOf(HTREEITEM item)
 {
     RDFieldDefinitionInterface* field = fieldOf(item);
     return field && field->getFieldKind() == RDFieldDefinitionInterface::SQLExpressionKind ? field : nullptr;
-}
-
-bool VSQLExprTreeController::updateCommandUI(uint32_t commandId, CCmdUI& commandUI,
-    const std::vector<HTREEITEM>& selected)
-{
-    switch (commandId) {
-    case VGeneralEditorController::NewCommand:
-        commandUI.Enable(TRUE);
-        return true;
-    case VGeneralEditorController::RenameCommand:
-        commandUI.Enable(selected.size() == 1 && hasObject(selected.front()));
-        return true;
-    case VGeneralEditorController::DeleteCommand:
-        commandUI.Enable(!selected.empty() && hasObject(selected.front()));
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool VSQLExprTreeController::onCommand(uint32_t commandId, const std::vector<HTREEITEM>& selected)
-{
-    switch (commandId) {
-    case VGeneralEditorController::NewCommand:
-        (void)newExpression();
-        return true;
-    case VGeneralEditorController::RenameCommand:
-        if (!selected.empty() && hasObject(selected.front()))
-            m_frame.editLabel(selected.front());
-        return true;
-    case VGeneralEditorController::DeleteCommand:
-        (void)deleteExpressions(selected);
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool VSQLExprTreeController::buildContextMenu(CMenu& menu)

@@ -9,14 +9,14 @@ class VSQLExprTreeController : public VFormulaSQLTreeControllerBase {
 public:
     explicit VSQLExprTreeController(VGeneralEditorController& frame) : VFormulaSQLTreeControllerBase(frame) {}
 
-    bool updateCommandUI(uint32_t commandId, CCmdUI& commandUI, const std::vector<HTREEITEM>& selected) override;
-    bool onCommand(uint32_t commandId, const std::vector<HTREEITEM>& selected) override;
-    void queryValue(int32_t& value) const override { value = -1; }
-    void queryValueFor(int32_t& value, HTREEITEM) const override { value = -1; }
     bool buildContextMenu(CMenu& menu) override;
-    bool isSpecialNode(HTREEITEM) const override { return false; }
-    bool canCreate(const std::vector<HTREEITEM>&) const override { return true; }
-    bool canRename() const override { return true; }
+    bool createField() override { return newExpression(); }
+    bool deleteFields(const std::vector<HTREEITEM>& selected) override { return deleteExpressions(selected); }
+    // Delete as the first selected node allows it.
+    bool canDeleteSelection(const std::vector<HTREEITEM>& selected) const override
+    {
+        return !selected.empty() && hasObject(selected.front());
+    }
     // Up to 255 characters, for an SQL expression's node only.
     void beginLabelEdit(HTREEITEM item, int32_t& result) override;
     void endLabelEdit(HTREEITEM item, const CString& text, int32_t& result) override;
