@@ -480,10 +480,11 @@ const std::vector<DesignDialog>& DesignDialogs()
             "printed (sections and object names); nothing is saved",
             true, false, false, false, RunFindTextDesignDialog},
         {"formula-workshop",
-            "the formula workshop on REPORT (on the report formula --formula names): the tree of its formula "
-            "fields, selection formulas and current formula, and the editor of the selected one; New, Rename and "
-            "Delete and each save are undoable commands; after it closes it prints the report formulas, the "
-            "number of commands it ran and the undo step, and saves the report when it changed",
+            "the formula workshop on REPORT (on the report formula --formula names, or the SQL expression --sql "
+            "names): the tree of its formula fields, SQL expression fields, selection formulas, formatting formulas "
+            "and current formula, and the editor of the selected one; New, Rename and Delete and each save are "
+            "undoable commands; after it closes it prints the report formulas and SQL expressions, the number of "
+            "commands it ran and the undo step, and saves the report when it changed",
             true, false, false, false, RunFormulaWorkshopDialog, true},
         {"new-formatting-formula",
             "the New Formatting Formula dialog on the report object --object names in REPORT (without it, on the "
