@@ -5,7 +5,7 @@
 
 IMPLEMENT_DYNAMIC(RVReportTreeItemInfo, CSSortableObject)
 IMPLEMENT_DYNAMIC(RVReportTreeItemInfoList, CSObjectArray)
-IMPLEMENT_DYNAMIC(RVReportTreeItemInfoSortedListBase, CSObjectArray)
+IMPLEMENT_DYNAMIC(RVReportTreeItemInfoSortedListBase, CSSortedSubArray)
 IMPLEMENT_DYNAMIC(RVReportTreeItemInfoSortedList, RVReportTreeItemInfoSortedListBase)
 
 namespace {
@@ -56,66 +56,4 @@ BOOL RVReportTreeItemInfo::isEqual(const CSObject* other) const
 {
     const auto* info = dynamic_cast<const RVReportTreeItemInfo*>(other);
     return info && compareItemInfoNames(m_name, info->m_name) == 0;
-}
-
-bool RVReportTreeItemInfoSortedList::insert(RVReportTreeItemInfo* info)
-{
-    int32_t low = 0;
-    int32_t high = getSize();
-    while (low < high) {
-        const int32_t middle = low + (high - low) / 2;
-        if (info->isLessThan(getInfo(middle)))
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    return insertAt(info, low);
-}
-
-RVReportTreeItemInfo* RVReportTreeItemInfoSortedList::findEqual(const RVReportTreeItemInfo& info,
-    int32_t& index) const
-{
-    int32_t low = 0;
-    int32_t high = getSize();
-    while (low < high) {
-        const int32_t middle = low + (high - low) / 2;
-        RVReportTreeItemInfo* candidate = getInfo(middle);
-        if (candidate->isEqual(&info)) {
-            index = middle;
-            return candidate;
-        }
-        if (info.isLessThan(candidate))
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    index = low;
-    return nullptr;
-}
-
-RVReportTreeItemInfo* RVReportTreeItemInfoSortedList::findByKey(uint32_t key, int32_t& index) const
-{
-    int32_t low = 0;
-    int32_t high = getSize();
-    while (low < high) {
-        const int32_t middle = low + (high - low) / 2;
-        const auto candidate = static_cast<uint32_t>(getInfo(middle)->getSortKey());
-        if (candidate == key) {
-            index = middle;
-            return getInfo(middle);
-        }
-        if (key < candidate)
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    index = low;
-    return nullptr;
-}
-
-bool RVReportTreeItemInfoSortedList::insertAt(RVReportTreeItemInfo* info, int32_t index)
-{
-    if (index < 0)
-        return insert(info);
-    return CSObjectArray::insertAt(info, index);
 }

@@ -4,6 +4,7 @@
 // ordered by text, compared by the locale without regard to case. A
 // formatting formula's record holds the formula for as long as it lives.
 #include "foundation/containers/CSObArray.h"
+#include "foundation/containers/CSSortedObArray.h"
 #include "foundation/object/CSObject.h"
 #include "platform/controls/TreeView.h"
 #include "platform/mfc/core/CString.h"
@@ -58,26 +59,18 @@ public:
     RVReportTreeItemInfo* getInfo(int32_t index) const { return static_cast<RVReportTreeItemInfo*>(getAt(index)); }
 };
 
-class RVReportTreeItemInfoSortedListBase : public CSObjectArray {
+// The bisection of the foundation's sorted arrays: insert after equals,
+// find-equal, find-by-key (unsigned) and insert-at (sorted when negative).
+class RVReportTreeItemInfoSortedListBase : public CSSortedSubArray {
     DECLARE_DYNAMIC(RVReportTreeItemInfoSortedListBase)
 };
 
-// Records kept in their order by bisection; the list owns them.
+// Records kept in their order; the list owns them.
 class RVReportTreeItemInfoSortedList : public RVReportTreeItemInfoSortedListBase {
     DECLARE_DYNAMIC(RVReportTreeItemInfoSortedList)
 public:
     ~RVReportTreeItemInfoSortedList() override { deleteAll(); }
     RVReportTreeItemInfo* getInfo(int32_t index) const { return static_cast<RVReportTreeItemInfo*>(getAt(index)); }
-
-    // Placed after its equals; false when the list cannot grow.
-    bool insert(RVReportTreeItemInfo* info);
-    // The record equal to `info` and its index; none and the index at which
-    // it would go.
-    RVReportTreeItemInfo* findEqual(const RVReportTreeItemInfo& info, int32_t& index) const;
-    // The record whose sort key is `key` (compared unsigned); none.
-    RVReportTreeItemInfo* findByKey(uint32_t key, int32_t& index) const;
-    // At `index`, or sorted for a negative index.
-    bool insertAt(RVReportTreeItemInfo* info, int32_t index);
     // Gives the records up without deleting them.
     void release() { (void)setSize(0); }
 };

@@ -65,7 +65,7 @@ bool VReportFormatFieldsTree::addFormulaLeaf(RDFieldDefinitionInterface* formula
         auto* info = new (std::nothrow) RVReportTreeItemInfo(caption, formula, RVReportTreeItemInfo::FormulaKind);
         if (!info)
             return false;
-        if (!sorted->insert(info)) {
+        if (!sorted->insertSorted(info)) {
             delete info;
             return false;
         }

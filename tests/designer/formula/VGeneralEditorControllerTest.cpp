@@ -10,6 +10,7 @@
 
 #include "designer/formula/RunFormulaWorkshop.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDSQLExpressionFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/errors/FormulaErrorIds.h"
@@ -624,6 +625,38 @@ TEST_F(VGeneralEditorControllerTest, InDebuggerModeTheCallStackOfTheFailureComes
     EXPECT_EQ(first.Left(7), CString(u"Error :"));
     EXPECT_GT(first.GetLength(), 7) << "the failure's message follows";
     EXPECT_EQ(frames, (std::vector<CString>{u"Total"}));
+}
+
+TEST_F(VGeneralEditorControllerTest, AMixedDeleteOfAFormulaAndAnSQLExpressionIsOneStep)
+{
+    RDSQLExpressionFieldDefinition* expression = nullptr;
+    ASSERT_EQ(fields->createSQLExpressionField(u"Upper", expression), 0u);
+    (void)expression->setText(u"UPPER(\"name\")");
+    FormulaWorkshopRequest request = requestFor(nullptr);
+    WorkshopFrameTestFrame frame(request, document);
+    // A report without a server that computes expressions hides the group.
+    frame.getItemSource().getSQLExpressionSource().setAvailable(true);
+    frame.atClose = [&](WorkshopFrameTestFrame& open) {
+        CSTreeCtrl& tree = open.getTree();
+        HTREEITEM sql = open.getItemSource().findRootItem(tree, WorkshopNodeKind::SQLExpressionFields);
+        ASSERT_NE(sql, nullptr);
+        tree.expandItem(open.getItemSource().findRootItem(tree, WorkshopNodeKind::FormulaFields), TRUE);
+        tree.expandItem(sql, TRUE);
+        ASSERT_NE(tree.getChildItem(sql), nullptr);
+        tree.selectItem(formulaItem(open, u"Total"), TRUE);
+        tree.SetItemSelected(tree.getChildItem(sql));
+        open.deleteSelectedItems();
+    };
+    run(frame, "key Escape\n");
+    ASSERT_EQ(frame.looks, 1);
+    EXPECT_EQ(fields->findFormulaField(u"Total"), nullptr);
+    EXPECT_EQ(fields->findSQLExpressionField(u"Upper"), nullptr);
+    EXPECT_EQ(undoCount(), 1);
+    EXPECT_EQ(undoName(), CString(u"Delete"));
+    ASSERT_EQ(document->undoCommand(), 0u);
+    EXPECT_NE(fields->findFormulaField(u"Total"), nullptr);
+    ASSERT_NE(fields->findSQLExpressionField(u"Upper"), nullptr);
+    EXPECT_EQ(fields->findSQLExpressionField(u"Upper")->getText(), CString(u"UPPER(\"name\")"));
 }
 
 } // namespace
