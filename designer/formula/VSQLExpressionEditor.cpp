@@ -2,11 +2,28 @@
 
 #include "commands/formulas/RDChangeFieldTextCommands.h"
 #include "fields/formulas/RDSQLExpressionFieldDefinition.h"
+#include "fields/formulas/SQLExpressionErrorInfo.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
 
 #include <new>
+
+void showSQLExpressionErrors(const CSErrorInfoRef& chain, HWND window, const RDFieldDefinitionInterface* key)
+{
+    for (CSErrorInfo* record = chain.get(); record && key; record = record->getCause()) {
+        const SQLExpressionErrorInfo* info = AsSQLExpressionErrorInfo(record);
+        if (!info || info->getKey() != key)
+            continue;
+        if (info->getCode() == 14594) {
+            (void)ShowError(14594, window);
+            continue;
+        }
+        const CString message = info->getMessage();
+        (void)MessageBoxW(window, message.GetString(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+    }
+    (void)SetCurrentError(chain);
+}
 
 VSQLExpressionEditor::VSQLExpressionEditor(RDReportDocument* document, RDSQLExpressionFieldDefinition& field)
     : m_document(document), m_field(field)

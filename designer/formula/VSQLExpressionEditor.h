@@ -9,8 +9,15 @@
 
 #include <cstdint>
 
+class CSErrorInfoRef;
+class RDFieldDefinitionInterface;
 class RDReportDocument;
 class RDSQLExpressionFieldDefinition;
+
+// Shows over `window`, one box each, the message of every SQL expression
+// record of the chain whose field is `key` (none matches nothing), then
+// makes the chain the thread's current error again.
+void showSQLExpressionErrors(const CSErrorInfoRef& chain, HWND window, const RDFieldDefinitionInterface* key);
 
 class VSQLExpressionEditor {
 public:

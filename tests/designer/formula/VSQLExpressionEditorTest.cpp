@@ -5,6 +5,8 @@
 #include "designer/formula/VSQLExpressionEditor.h"
 
 #include "fields/formulas/RDSQLExpressionFieldDefinition.h"
+#include "fields/formulas/SQLExpressionErrorInfo.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/containers/CSStringArray.h"
 #include "platform/user/MessageBox.h"
 #include "tests/report/ReportTestSupport.h"
@@ -80,6 +82,33 @@ TEST_F(SQLExpressionEditorTest, AnUnchangedTextRunsNothingAndACheckKeepsTheSaved
     (void)editor.check(u"1 +");
     EXPECT_EQ(expression->getText(), CString(u"UPPER(\"name\")"));
     EXPECT_EQ(VSQLExpressionEditor::getTitle(), CString(u"SQL Expression Editor"));
+}
+
+TEST_F(SQLExpressionEditorTest, TheErrorsOfTheGivenExpressionAreShownAndTheChainKept)
+{
+    RDSQLExpressionFieldDefinition* other = nullptr;
+    ASSERT_EQ(report.fields->createSQLExpressionField(u"Lower", other), 0u);
+    (void)reportSQLExpressionError(31492, expression, 4, 2, 0, CString(u"first"));
+    const CSErrorInfoRef first = GetCurrentError();
+    auto* inner = new SQLExpressionErrorInfo(31492, other, -1, -1, first.get(), CString(u"other"));
+    const CSErrorInfoRef middle(inner);
+    auto* outer = new SQLExpressionErrorInfo(31492, expression, 0, 1, middle.get(), CString(u"second"));
+    const CSErrorInfoRef chain(outer);
+    const struct {
+        const RDFieldDefinitionInterface* key;
+        size_t shown;
+    } cases[] = {{expression, 2}, {other, 1}, {nullptr, 0}};
+    for (const auto& c : cases) {
+        sink.texts.clear();
+        ClearCurrentError();
+        showSQLExpressionErrors(chain, nullptr, c.key);
+        EXPECT_EQ(sink.texts.size(), c.shown);
+        EXPECT_EQ(GetCurrentError().get(), chain.get()) << "the chain is current again";
+    }
+    EXPECT_EQ(AsSQLExpressionErrorInfo(findSQLExpressionError(chain).get()), outer);
+    EXPECT_EQ(AsSQLExpressionErrorInfo(first.get())->getStart(), 2);
+    EXPECT_EQ(AsSQLExpressionErrorInfo(first.get())->getEnd(), 4);
+    EXPECT_FALSE(inner->hasPosition());
 }
 
 } // namespace
