@@ -9,10 +9,10 @@
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/containers/CSStringArray.h"
 #include "foundation/errors/ErrorReporting.h"
-#include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/designer/experts/SubreportTestSupport.h"
+#include "tests/designer/formula/SQLEditorTestSink.h"
 #include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>
@@ -22,23 +22,11 @@
 
 namespace {
 
-class SampleSQLEditorSink : public IHostMessageSink {
-public:
-    int showMessageBox(const MessageBoxRequest& request) override
-    {
-        texts.push_back(request.text);
-        return (request.style & MB_YESNO) == MB_YESNO ? answer : IDOK;
-    }
-    int answer = IDNO;
-    std::vector<std::u16string> texts;
-};
-
 class SQLExpressionEditorSampleTest : public subreporttest::SubreportTest {
 protected:
     void SetUp() override
     {
         SubreportTest::SetUp();
-        m_previous = SetHostMessageSink(&sink);
         opened = main.get();
         auto* manager = dynamic_cast<RDFieldManager*>(opened->getReportDefinition()->getFieldManager());
         ASSERT_NE(manager, nullptr);
@@ -48,7 +36,6 @@ protected:
     }
     void TearDown() override
     {
-        SetHostMessageSink(m_previous);
         ClearCurrentError();
         SubreportTest::TearDown();
     }
@@ -62,10 +49,7 @@ protected:
     TestModule module;
     RDReportDocument* opened = nullptr;
     RDSQLExpressionFieldDefinition* expression = nullptr;
-    SampleSQLEditorSink sink;
-
-private:
-    IHostMessageSink* m_previous = nullptr;
+    sqleditortest::SQLEditorSink sink;
 };
 
 TEST_F(SQLExpressionEditorSampleTest, ARefusedTextFailsWithARecordNamingTheExpression)

@@ -8,7 +8,7 @@
 #include "fields/formulas/SQLExpressionErrorInfo.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/containers/CSStringArray.h"
-#include "platform/user/MessageBox.h"
+#include "tests/designer/formula/SQLEditorTestSink.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,31 +18,13 @@
 
 namespace {
 
-// Answers the question as asked and keeps every box's text.
-class SQLEditorSink : public IHostMessageSink {
-public:
-    int showMessageBox(const MessageBoxRequest& request) override
-    {
-        texts.push_back(request.text);
-        return (request.style & MB_YESNO) == MB_YESNO ? answer : IDOK;
-    }
-    int answer = IDNO;
-    std::vector<std::u16string> texts;
-};
-
 class SQLExpressionEditorTest : public reporttest::ReportTest {
 protected:
     void SetUp() override
     {
         ReportTest::SetUp();
-        m_previous = SetHostMessageSink(&sink);
         ASSERT_EQ(report.fields->createSQLExpressionField(u"Upper", expression), 0u);
         (void)expression->setText(u"UPPER(\"name\")");
-    }
-    void TearDown() override
-    {
-        SetHostMessageSink(m_previous);
-        ReportTest::TearDown();
     }
     int undoCount()
     {
@@ -52,10 +34,7 @@ protected:
 
     reporttest::TestReport report;
     RDSQLExpressionFieldDefinition* expression = nullptr;
-    SQLEditorSink sink;
-
-private:
-    IHostMessageSink* m_previous = nullptr;
+    sqleditortest::SQLEditorSink sink;
 };
 
 TEST_F(SQLExpressionEditorTest, AChangedTextIsOneUndoableEditSQLExpressionStep)
