@@ -44,6 +44,8 @@ public:
     // false when the editor keeps it.
     virtual bool isEditorShowing(const RDFieldDefinitionInterface* formula) const = 0;
     virtual bool askEditorToClose() = 0;
+    // The same without the save question: unsaved changes are dropped.
+    virtual bool discardEditor() { return askEditorToClose(); }
 };
 
 // What the workshop's request offers to make formulas.

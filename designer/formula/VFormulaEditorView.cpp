@@ -2,6 +2,7 @@
 
 #include "designer/formula/VFormulaEditor.h"
 #include "designer/formula/VGeneralEditorController.h"
+#include "designer/formula/VSQLExpressionEditorWindow.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/utilities/WaitCursorScope.h"
 #include "platform/user/WindowGeometry.h"
@@ -36,7 +37,8 @@ bool keepsItsSyntax(uint32_t useKind)
 }
 
 VFormulaEditorView::EditorMaker g_customFunctionMaker = nullptr;
-VFormulaEditorView::EditorMaker g_sqlExpressionMaker = nullptr;
+// SQL expressions open in their own editor unless a host installs another.
+VFormulaEditorView::EditorMaker g_sqlExpressionMaker = VSQLExpressionEditorWindow::make;
 
 } // namespace
 

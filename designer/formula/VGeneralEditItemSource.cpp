@@ -73,13 +73,28 @@ bool generalEditCaptionsEqual(const CString& caption, const CString& other)
 
 VGeneralEditItemSource::VGeneralEditItemSource(RDReportDocument* document, const FormulaWorkshopRequest& request)
     : m_document(document), m_selection(std::make_unique<GeneralEditSelectionSource>(document)),
-      m_formulas(document), m_request(request)
+      m_formulas(document), m_request(request),
+      m_sql(document ? document->getReportDefinition() : nullptr, request.debuggerState != nullptr),
+      m_formatting(document ? document->getReportDefinition() : nullptr, request)
 {
+    setDebuggerMode(request.debuggerState != nullptr);
     for (size_t kind = 0; kind < m_captions.size(); ++kind)
         (void)m_captions[kind].LoadString(RootCaptionIds[kind]);
 }
 
 VGeneralEditItemSource::~VGeneralEditItemSource() = default;
+
+void VGeneralEditItemSource::setDebuggerMode(bool on)
+{
+    if (!on) {
+        m_callStack.reset();
+        return;
+    }
+    // The failure shown is the thread's current error when the mode is set.
+    if (!m_callStack)
+        m_callStack = std::make_unique<VCallStackItemSource>(m_document ? m_document->getReportDefinition() : nullptr);
+    m_sql.setAvailable(false);
+}
 
 VGeneralItemSource* VGeneralEditItemSource::subSource(WorkshopNodeKind kind)
 {
@@ -90,6 +105,12 @@ VGeneralItemSource* VGeneralEditItemSource::subSource(WorkshopNodeKind kind)
         return m_selection.get();
     case Kind::CurrentFormula:
         return m_current.get();
+    case Kind::SQLExpressionFields:
+        return &m_sql;
+    case Kind::FormattingFormulas:
+        return &m_formatting;
+    case Kind::ErrorCallStack:
+        return m_callStack.get();
     default:
         return nullptr;
     }
@@ -97,7 +118,8 @@ VGeneralItemSource* VGeneralEditItemSource::subSource(WorkshopNodeKind kind)
 
 uint32_t VGeneralEditItemSource::insertRootItems(CSTreeCtrl& tree)
 {
-    for (Kind kind : {Kind::FormulaFields, Kind::SelectionFormulas, Kind::CurrentFormula}) {
+    for (Kind kind : {Kind::ErrorCallStack, Kind::FormulaFields, Kind::SQLExpressionFields, Kind::SelectionFormulas,
+             Kind::FormattingFormulas, Kind::CurrentFormula}) {
         VGeneralItemSource* source = subSource(kind);
         if (!source)
             continue;
@@ -204,8 +226,12 @@ bool VGeneralEditItemSource::itemHasObject(const CSTreeCtrl& tree, HTREEITEM ite
     case Kind::SelectionFormulas:
     case Kind::CurrentFormula:
         return tree.getParentItem(item) != nullptr;
+    case Kind::FormattingFormulas: {
+        const RVReportTreeItemInfo* info = m_formatting.getNodeInfo(item);
+        return info && info->getFormula();
+    }
     default:
-        // The formatting and alerting groups tell by their own node records.
+        // The alerting group tells by its own node records.
         return false;
     }
 }
@@ -307,7 +333,7 @@ std::vector<WorkshopNodeKind> VGeneralEditItemSource::refreshMarkedKinds(CSTreeC
 
 void VGeneralEditItemSource::refreshAll(CSTreeCtrl& tree)
 {
-    for (Kind kind : {Kind::FormulaFields, Kind::CurrentFormula}) {
+    for (Kind kind : {Kind::FormulaFields, Kind::SQLExpressionFields, Kind::FormattingFormulas, Kind::CurrentFormula}) {
         if (VGeneralItemSource* source = subSource(kind))
             source->refresh(tree);
     }
@@ -333,11 +359,15 @@ bool VGeneralEditItemSource::placeObject(RDFieldDefinitionInterface* field, CSTr
     if (!field)
         return false;
     switch (getNodeKindForObject(field)) {
-    case Kind::CurrentFormula:
     case Kind::FormattingFormulas:
+        if (m_request.currentFormula != 1 && m_formatting.findAndSelect(field, tree))
+            return true;
+        showCurrentFormula(field, tree);
+        return true;
+    case Kind::CurrentFormula:
     case Kind::AlertingFormulas:
-        // Without the formatting and alerting groups in the tree such a
-        // formula is found under "Current Formula" only.
+        // Without the alerting group in the tree such a formula is found
+        // under "Current Formula" only.
         showCurrentFormula(field, tree);
         return true;
     default:

@@ -2,11 +2,15 @@
 // The content of the formula workshop's tree: fixed roots, one per group
 // of formulas, each filled by the sub-source of its group. The group of a
 // node, its WorkshopNodeKind, follows from the caption of its root. The
-// groups shown are the formula fields, the selection formulas and the
-// current formula; the other kinds are known by their captions so that the
-// controllers and the frame can tell them.
+// groups shown are the formula fields, the SQL expression fields, the
+// selection formulas, the formatting formulas, the current formula and, in
+// debugger mode, the error call stack; the other kinds are known by their
+// captions so that the controllers and the frame can tell them.
+#include "designer/formula/VCallStackItemSource.h"
 #include "designer/formula/VCurrentFormulaItemSource.h"
+#include "designer/formula/VFormatFormulasItemSource.h"
 #include "designer/formula/VFormulasItemSource.h"
+#include "designer/formula/VSQLExpressionItemSource.h"
 #include "platform/mfc/core/CString.h"
 
 #include <array>
@@ -42,6 +46,9 @@ public:
     // The document and the request must outlive the source.
     VGeneralEditItemSource(RDReportDocument* document, const FormulaWorkshopRequest& request);
     ~VGeneralEditItemSource() override;
+
+    // In debugger mode the call stack comes first and no SQL expressions show.
+    void setDebuggerMode(bool on);
 
     // The roots: formula fields, selection formulas, then the current
     // formula when one is shown; the first failing group's status.
@@ -93,6 +100,10 @@ public:
         const std::vector<RDFieldDefinitionInterface*>& other);
 
     const VCurrentFormulaItemSource* getCurrentFormulaSource() const { return m_current.get(); }
+    VFormatFormulasItemSource& getFormattingSource() { return m_formatting; }
+    VSQLExpressionItemSource& getSQLExpressionSource() { return m_sql; }
+    // None outside debugger mode.
+    VCallStackItemSource* getCallStackSource() const { return m_callStack.get(); }
 
 private:
     // The refresh mark of a kind (kinds 0 and 1 share one); -1 for none.
@@ -106,5 +117,8 @@ private:
     std::array<uint16_t, 8> m_marks{};
     std::unique_ptr<VCurrentFormulaItemSource> m_current;
     const FormulaWorkshopRequest& m_request;
+    VSQLExpressionItemSource m_sql;
+    VFormatFormulasItemSource m_formatting;
+    std::unique_ptr<VCallStackItemSource> m_callStack;
     std::array<CString, 9> m_captions;
 };

@@ -99,7 +99,10 @@ BOOL VGeneralEditorController::WorkshopTree::onEndLabelEdit(HTREEITEM item, CStr
 VGeneralEditorController::VGeneralEditorController(FormulaWorkshopRequest& request, RDReportDocument* document)
     : CSECDialogFrame(request.parent ? CWnd::FromHandle(request.parent) : nullptr), m_document(document),
       m_editorView(document), m_itemSource(document, request), m_tree(m_itemSource, *this),
-      m_formulaController(*this), m_selectionController(this, this), m_currentController(this, this)
+      m_formulaController(*this), m_selectionController(this, this), m_currentController(this, this),
+      m_sqlController(*this),
+      m_formattingController(this, this, document, m_itemSource.getFormattingSource(), m_tree, this),
+      m_callStackController(this, this, document)
 {
     generalEditorOpenWorkshop = this;
 }
@@ -123,6 +126,7 @@ void VGeneralEditorController::setup(uint32_t mode, RDFieldDefinitionInterface* 
     m_debuggerState = debuggerState;
     m_debuggerMode = debuggerState ? 1 : 0;
     m_editorChoice = editorChoice;
+    m_itemSource.setDebuggerMode(m_debuggerMode != 0);
 }
 
 BOOL VGeneralEditorController::onCreateClient()
@@ -283,6 +287,12 @@ VTreeController* VGeneralEditorController::getController(HTREEITEM item)
         return &m_selectionController;
     case WorkshopNodeKind::CurrentFormula:
         return &m_currentController;
+    case WorkshopNodeKind::SQLExpressionFields:
+        return &m_sqlController;
+    case WorkshopNodeKind::FormattingFormulas:
+        return &m_formattingController;
+    case WorkshopNodeKind::ErrorCallStack:
+        return &m_callStackController;
     default:
         return nullptr;
     }
@@ -787,6 +797,15 @@ bool VGeneralEditorController::isEditorShowing(const RDFieldDefinitionInterface*
 bool VGeneralEditorController::askEditorToClose()
 {
     if (!m_editorView.queryCloseEditor(false))
+        return false;
+    m_shownPath.clear();
+    setTitleText(CString());
+    return true;
+}
+
+bool VGeneralEditorController::discardEditor()
+{
+    if (!m_editorView.queryCloseEditor(true))
         return false;
     m_shownPath.clear();
     setTitleText(CString());

@@ -5,11 +5,14 @@
 // to the report is an undoable command through the document's history,
 // and closing commits nothing the user did not save.
 #include "designer/experts/VTreeController.h"
+#include "designer/formula/VCallStackTreeController.h"
 #include "designer/formula/VCurrentFormulaTreeController.h"
+#include "designer/formula/VFormatFormulaTreeController.h"
 #include "designer/formula/VFormulaEditorView.h"
 #include "designer/formula/VFormulaTreeController.h"
 #include "designer/formula/VGeneralEditItemSource.h"
 #include "designer/formula/VItemTree.h"
+#include "designer/formula/VSQLExprTreeController.h"
 #include "designer/formula/VSelectionTreeController.h"
 #include "widgets/frames/CSECDialogFrame.h"
 #include "widgets/frames/CSECTreeControlBar.h"
@@ -120,6 +123,7 @@ public:
     bool isPropertyDisplayOn() const override { return m_propertyDisplay != 0; }
     bool isEditorShowing(const RDFieldDefinitionInterface* formula) const override;
     bool askEditorToClose() override;
+    bool discardEditor() override;
     // ---- VTreeControllerTree ----
     bool getItemRecord(HTREEITEM node, CObject*& object, int32_t& kind) const override;
     HTREEITEM getParentNode(HTREEITEM node) const override;
@@ -180,6 +184,9 @@ private:
     VFormulaTreeController m_formulaController;
     VSelectionTreeController m_selectionController;
     VCurrentFormulaTreeController m_currentController;
+    VSQLExprTreeController m_sqlController;
+    VFormatFormulaTreeController m_formattingController;
+    VCallStackTreeController m_callStackController;
     WorkshopItemPath m_shownPath;
     WorkshopItemPath m_selectPath;
     uint16_t m_hideEmptyFormatting = 0;

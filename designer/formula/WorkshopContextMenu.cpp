@@ -8,10 +8,15 @@
 
 void AppendWorkshopContextMenu(CMenu& menu, bool withBrowseData, bool propertyDisplayChecked)
 {
+    AppendWorkshopContextMenuPopup(menu, 0, withBrowseData, propertyDisplayChecked);
+}
+
+void AppendWorkshopContextMenuPopup(CMenu& menu, int popupIndex, bool withBrowseData, bool propertyDisplayChecked)
+{
     CMenu loaded;
     if (!loaded.LoadMenu(WorkshopContextMenuId))
         return;
-    const HMENU popup = loaded.GetSubMenu(0);
+    const HMENU popup = loaded.GetSubMenu(popupIndex);
     const int count = popup ? ::GetMenuItemCount(popup) : 0;
     for (int position = 0; position < count; ++position) {
         const UINT id = ::GetMenuItemID(popup, position);

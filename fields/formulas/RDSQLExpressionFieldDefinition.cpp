@@ -10,6 +10,7 @@
 #include "report/records/RecordFormat.h"
 #include "report/document/ReportStatus.h"
 #include "fields/formulas/SQLExpressionDatabase.h"
+#include "fields/formulas/SQLExpressionErrorInfo.h"
 #include "fields/formulas/SQLExpressionScanner.h"
 
 IMPLEMENT_DYNAMIC(RDSQLExpressionFieldDefinition, RDFieldDefinition)
@@ -167,7 +168,9 @@ uint32_t RDSQLExpressionFieldDefinition::compileWithDatabase()
     if (uint32_t status = database->compileSQLExpression(m_text, fields, valueType, length, errorText)) {
         if (status == ReportStatus::LogonFailed)
             return status;
-        return ReportError(ReportStatus::SQLExpressionError, status, errorText);
+        // The record names the expression, so that its editor and the call
+        // stack can tell which one the database refused.
+        return reportSQLExpressionError(ReportStatus::SQLExpressionError, this, 0, 0, status, errorText);
     }
     setValueTypeAndNotify(valueType);
     setLengthAndNotify(length);

@@ -261,6 +261,31 @@ RDConditionFormulaHolder* RDFieldObject::getFontColourConditionFormulas() const
     return getFontColour();
 }
 
+RDConditionFormulaHolder* RDFieldObject::getFieldFormatConditionFormulas(int32_t) const
+{
+    return getFieldFormat() ? const_cast<FieldFormatFormulas*>(&m_fieldFormatFormulas) : nullptr;
+}
+
+RDFieldDefinitionInterface* RDFieldObject::FieldFormatFormulas::getConditionFormula(int32_t id) const
+{
+    const RDFieldFormatInterface* format = m_object.getFieldFormat();
+    const RDFieldDefinitionInterface* field = m_object.getFieldDefinition();
+    const bool currency = field && field->getValueType() == RDFieldDefinition::CurrencyType;
+    return format ? format->getSubFormatConditionFormula(getConditionFormulaCategory(id), currency, id) : nullptr;
+}
+
+void RDFieldObject::FieldFormatFormulas::setConditionFormula(RDFieldDefinitionInterface* formula, int32_t id)
+{
+    // The object's own format (its instance one while formatting), as the
+    // font and colour formulas are set.
+    RDFieldFormatInterface* format = m_object.getFieldFormat();
+    if (!format)
+        return;
+    const RDFieldDefinitionInterface* field = m_object.getFieldDefinition();
+    const bool currency = field && field->getValueType() == RDFieldDefinition::CurrencyType;
+    format->setSubFormatConditionFormula(getConditionFormulaCategory(id), currency, formula, id);
+}
+
 void RDFieldObject::setSection(RDSection* section)
 {
     if (section == getSection())

@@ -17,6 +17,7 @@
 // formats subsystem implements; the kind is installed with
 // installFieldObjectKinds (RDFieldObjectKinds.h).
 #include "fields/objects/HighlightingItemList.h"
+#include "report/objects/RDConditionFormulaHolder.h"
 #include "report/objects/RDReportObject.h"
 
 #include <cstdint>
@@ -92,6 +93,8 @@ public:
     [[nodiscard]] uint32_t changeTextFont(LogicalFont* font) override;
     [[nodiscard]] uint32_t changeTextColour(uint32_t colour) override { return setTextColour(colour); }
     RDConditionFormulaHolder* getFontColourConditionFormulas() const override;
+    // The field format's sub-formats, by the category of the formula's id.
+    RDConditionFormulaHolder* getFieldFormatConditionFormulas(int32_t category) const override;
 
     // ---- highlighting ----
     HighlightingItemList& getHighlightingItemList() { return m_items; }
@@ -221,6 +224,17 @@ private:
     template <typename Format>
     uint32_t setInstanceOrDesign(const Format& format, Format*& design, Format*& instance);
 
+    // The condition formulas of the field format, by the category of the id.
+    class FieldFormatFormulas : public RDConditionFormulaHolder {
+    public:
+        explicit FieldFormatFormulas(RDFieldObject& object) : m_object(object) {}
+        RDFieldDefinitionInterface* getConditionFormula(int32_t id) const override;
+        void setConditionFormula(RDFieldDefinitionInterface* formula, int32_t id) override;
+
+    private:
+        RDFieldObject& m_object;
+    };
+
     RDFieldDefinition* m_field = nullptr;
     RDFieldFontColourInterface* m_fontColour = nullptr;
     RDFieldFormatInterface* m_fieldFormat = nullptr;
@@ -230,4 +244,5 @@ private:
     mutable CString m_toolTipCache;
     // The items record 159 announces, read with the placement.
     uint16_t m_itemsToRead = 0;
+    FieldFormatFormulas m_fieldFormatFormulas{*this};
 };

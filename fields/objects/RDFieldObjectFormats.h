@@ -73,6 +73,13 @@ public:
     virtual void visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
         bool includeFormatFormulas) = 0;
 
+    // The condition formula `id` of the sub-format of its category (6
+    // common, 7 string, 8 numeric, or with `currency` the currency
+    // sub-format, 9 boolean, 10 date, 11 time, 12 date-time); none here.
+    virtual RDFieldDefinitionInterface* getSubFormatConditionFormula(int32_t, bool, int32_t) const { return nullptr; }
+    // Holds `formula` (none removes it) there; nothing here.
+    virtual void setSubFormatConditionFormula(int32_t, bool, RDFieldDefinitionInterface*, int32_t) {}
+
     virtual bool usesSystemDefaults() const = 0;
     // Sets a fixed currency symbol floating in the numeric and currency
     // sub-formats.

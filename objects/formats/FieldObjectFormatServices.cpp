@@ -4,6 +4,7 @@
 // read them and reach the border and the designer's default formats.
 #include "objects/formats/FieldObjectFormatServices.h"
 
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/objects/HighlightingItemList.h"
 #include "fields/objects/RDFieldObjectFormats.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -219,6 +220,54 @@ uint32_t RDFieldFormat::loadClipboardForm(CSArchive& archive, RDFieldManager* fi
 bool RDFieldFormat::usesSystemDefaults() const
 {
     return isComplete() && getCommonFormat().getUseSystemDefaults() != 0;
+}
+
+namespace {
+
+// The slot of a condition-formula category of report objects; -1 for none.
+int32_t fieldFormatSlotOfCategory(int32_t category, bool currency)
+{
+    switch (category) {
+    case RDReportObject::CommonFieldCategory:
+        return RDFieldFormat::CommonSlot;
+    case RDReportObject::StringFieldCategory:
+        return RDFieldFormat::StringSlot;
+    case RDReportObject::NumericFieldCategory:
+        return currency ? RDFieldFormat::CurrencySlot : RDFieldFormat::NumericSlot;
+    case RDReportObject::BooleanFieldCategory:
+        return RDFieldFormat::BooleanSlot;
+    case RDReportObject::DateFieldCategory:
+        return RDFieldFormat::DateSlot;
+    case RDReportObject::TimeFieldCategory:
+        return RDFieldFormat::TimeSlot;
+    case RDReportObject::DateTimeFieldCategory:
+        return RDFieldFormat::DateTimeSlot;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+RDFieldDefinitionInterface* RDFieldFormat::getSubFormatConditionFormula(int32_t category, bool currency,
+    int32_t id) const
+{
+    const int32_t slot = fieldFormatSlotOfCategory(category, currency);
+    const RDFormatOptionsBase* format = slot >= 0 ? getSubFormat(slot) : nullptr;
+    return format ? format->getConditionFormula(id) : nullptr;
+}
+
+void RDFieldFormat::setSubFormatConditionFormula(int32_t category, bool currency, RDFieldDefinitionInterface* formula,
+    int32_t id)
+{
+    const int32_t slot = fieldFormatSlotOfCategory(category, currency);
+    RDFormatOptionsBase* format = slot >= 0 ? getSubFormat(slot) : nullptr;
+    if (!format)
+        return;
+    auto* conditionFormula = formula ? dynamic_cast<RDFormulaFieldDefinition*>(formula->asFieldDefinition()) : nullptr;
+    if (formula && !conditionFormula)
+        return;
+    format->setConditionFormula(conditionFormula, id);
 }
 
 void RDFieldFormat::makeCurrencySymbolsFloating()

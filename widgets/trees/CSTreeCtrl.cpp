@@ -340,6 +340,15 @@ void CSTreeCtrl::setItemDottedUnderline(HTREEITEM item, BOOL on)
     Invalidate();
 }
 
+void CSTreeCtrl::setItemItalic(HTREEITEM item, BOOL on)
+{
+    CTreeColorFont look;
+    m_colorFontMap.Lookup(item, look);
+    look.italic = on ? 1 : 0;
+    m_colorFontMap.SetAt(item, look);
+    Invalidate();
+}
+
 BOOL CSTreeCtrl::getItemLook(HTREEITEM item, CTreeColorFont& look) const
 {
     return m_colorFontMap.Lookup(item, look) ? TRUE : FALSE;
@@ -723,6 +732,7 @@ void CSTreeCtrl::overPaintItem(HDC dc, HTREEITEM item, const CTreeColorFont& loo
     if (state & TVIS_BOLD)
         facts.lfWeight = 700;
     facts.lfUnderline = look.underline;
+    facts.lfItalic = look.italic;
     HFONT font = CreateFontIndirectW(&facts);
     HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
     if (enabled) {

@@ -28,6 +28,7 @@ public:
         COLORREF color = CLR_NONE;
         BYTE underline = 0;
         BYTE dottedUnderline = 0;
+        BYTE italic = 0;
     };
 
     CSTreeCtrl();
@@ -106,6 +107,7 @@ public:
     void setItemColor(HTREEITEM item, COLORREF color);
     void setItemUnderline(HTREEITEM item, BOOL on);
     void setItemDottedUnderline(HTREEITEM item, BOOL on);
+    void setItemItalic(HTREEITEM item, BOOL on);
     // The look of the item; FALSE when it has none of its own.
     BOOL getItemLook(HTREEITEM item, CTreeColorFont& look) const;
 

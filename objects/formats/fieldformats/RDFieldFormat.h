@@ -165,6 +165,9 @@ public:
     [[nodiscard]] uint32_t storeClipboardForm(CSArchive& archive) override;
     [[nodiscard]] uint32_t loadClipboardForm(CSArchive& archive, RDFieldManager* fields) override;
     bool usesSystemDefaults() const override;
+    RDFieldDefinitionInterface* getSubFormatConditionFormula(int32_t category, bool currency, int32_t id) const override;
+    void setSubFormatConditionFormula(int32_t category, bool currency, RDFieldDefinitionInterface* formula,
+        int32_t id) override;
     void makeCurrencySymbolsFloating() override;
     int32_t getCurrencySymbolType(bool currency) const override;
     void setCurrencySymbolType(bool currency, int32_t type) override;

@@ -97,6 +97,32 @@ const ConditionFormulaIdentity* GetConditionFormulaIdentities(int32_t& count)
     return Identities;
 }
 
+uint32_t GetFormatFormulaValueChoice(int32_t internalId)
+{
+    for (const ConditionFormulaIdentity& identity : Identities) {
+        if (identity.internalId == internalId)
+            return identity.valueKind;
+    }
+    // The attributes without an automation row: the section options are
+    // conditions but for the colour, and two string-field attributes.
+    constexpr uint32_t conditionKind = 22;
+    constexpr uint32_t colourKind = 2;
+    constexpr uint32_t displayStringKind = 23;
+    constexpr uint32_t readingOrderKind = 36;
+    if (internalId >= 59 && internalId <= 67)
+        return conditionKind;
+    switch (internalId) {
+    case 68:
+        return colourKind;
+    case 89:
+        return displayStringKind;
+    case 90:
+        return readingOrderKind;
+    default:
+        return 0;
+    }
+}
+
 const ConditionFormulaIdentity* FindConditionFormulaIdentity(int32_t automationId)
 {
     for (const ConditionFormulaIdentity& identity : Identities) {

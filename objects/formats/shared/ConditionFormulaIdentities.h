@@ -27,6 +27,12 @@ const ConditionFormulaIdentity* GetConditionFormulaIdentities(int32_t& count);
 // The row of an automation id; none for ids without one.
 const ConditionFormulaIdentity* FindConditionFormulaIdentity(int32_t automationId);
 
+// The value kind a new formula of format attribute `internalId` (1 to 90)
+// is made with: the row's for the ids with a row, the sections' boolean
+// and colour kinds for 59 to 68, the display string's and the reading
+// order's for 89 and 90; 0 for any other id.
+uint32_t GetFormatFormulaValueChoice(int32_t internalId);
+
 // The automation id whose option name equals `name` without regard to
 // case; E_INVALIDARG with `id` unchanged for a name without a row.
 HRESULT ConditionFormulaIdFromName(const CString& name, int32_t& id);

@@ -10,7 +10,10 @@
 
 #include "designer/formula/RunFormulaWorkshop.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/formulas/RDSQLExpressionFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
+#include "formula/errors/FLFormulaErrorInfo.h"
+#include "formula/errors/FormulaErrorIds.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "foundation/containers/CSStringArray.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -21,10 +24,12 @@
 #include "report/formulas/FormulaServices.h"
 #include "tests/designer/format/FormatEditorTestSupport.h"
 #include "tests/designer/formula/WorkshopEditorTestSupport.h"
+#include "tests/foundation/module/TestModule.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -395,6 +400,7 @@ TEST_F(VGeneralEditorControllerTest, EachRootsCaptionGivesItsNodeKind)
     const std::vector<std::pair<CString, WorkshopNodeKind>> expected = {
         {u"Formula Fields", WorkshopNodeKind::FormulaFields},
         {u"Selection Formulas", WorkshopNodeKind::SelectionFormulas},
+        {u"Formatting Formulas", WorkshopNodeKind::FormattingFormulas},
     };
     EXPECT_EQ(roots, expected);
     EXPECT_EQ(childKind, WorkshopNodeKind::FormulaFields) << "a node below a root is of the root's kind";
@@ -463,7 +469,8 @@ TEST_F(VGeneralEditorControllerTest, AFormulaWithoutAGroupIsShownUnderCurrentFor
         shown = open.getEditorView().getField();
     };
     run(frame, "key Escape\n");
-    EXPECT_EQ(roots, (std::vector<CString>{u"Formula Fields", u"Selection Formulas", u"Current Formula"}));
+    EXPECT_EQ(roots, (std::vector<CString>{u"Formula Fields", u"Selection Formulas", u"Formatting Formulas",
+                         u"Current Formula"}));
     EXPECT_EQ(shown, other) << "its editor opens at once";
 }
 
@@ -500,6 +507,131 @@ TEST_F(VGeneralEditorControllerTest, AControllersRebuildSelectsTheNodeAtThePathI
     };
     run(frame, "key Escape\n");
     EXPECT_EQ(selected, (std::vector<CString>{u"Share", u"a.b"}));
+}
+
+TEST_F(VGeneralEditorControllerTest, DeletingAFormulaInUseAsksFirstAndTellsWhenItStays)
+{
+    const std::u16string asked =
+        u"The field '@Total' is being used in the report. Deleting the field will remove it from the report canvas."
+        u"\n\nThis action cannot be undone. Are you sure you want to delete this field?";
+    const std::u16string stays = u"The field '@Total' could not be deleted. To delete this field, you must remove all "
+                                 u"references to it in the report.";
+    const struct {
+        int answer;
+        std::vector<std::u16string> texts;
+    } cases[] = {
+        {IDNO, {asked}},
+        {IDYES, {asked, stays}},
+    };
+    // Something the canvas cannot drop keeps it in use.
+    total->addUse();
+    for (const auto& c : cases) {
+        sink.texts.clear();
+        sink.answer = c.answer;
+        {
+            FormulaWorkshopRequest request = requestFor(total);
+            WorkshopFrameTestFrame frame(request, document);
+            frame.setup(VGeneralEditorController::GeneralMode, total, nullptr, 0);
+            run(frame, "click 1014\nkey Home\nkey Down\nkey Delete\nkey Escape\n");
+        }
+        EXPECT_EQ(sink.texts, c.texts) << c.answer;
+        EXPECT_EQ(fields->findFormulaField(u"Total"), total) << c.answer;
+        EXPECT_EQ(undoCount(), 0) << c.answer;
+    }
+    total->releaseUse();
+}
+
+TEST_F(VGeneralEditorControllerTest, ARenameToAnotherLetterCaseGoesAndAnEmptyOrTakenNameIsRefused)
+{
+    const struct {
+        const char* typed;
+        const char16_t* name;
+        std::vector<std::u16string> texts;
+    } cases[] = {
+        {"type total\n", u"total", {}},
+        {"type Share\n", u"Total", {u"Formula name already exists!"}},
+        {"key Delete\n", u"Total", {u"Empty formula name!"}},
+    };
+    for (const auto& c : cases) {
+        sink.texts.clear();
+        sink.answer = IDOK;
+        {
+            FormulaWorkshopRequest request = requestFor(total);
+            WorkshopFrameTestFrame frame(request, document);
+            frame.setup(VGeneralEditorController::GeneralMode, total, nullptr, 0);
+            run(frame, std::string("click 1014\nkey Home\nkey Down\nkey F2\nkey Control+A\n") + c.typed
+                    + "key Enter\nkey Escape\n");
+        }
+        EXPECT_EQ(sink.texts, c.texts) << c.typed;
+        EXPECT_EQ(fields->findFormulaField(c.name), total) << c.typed;
+        EXPECT_EQ(CString(total->getName()), CString(c.name)) << c.typed;
+        if (undoCount() > 0) {
+            ASSERT_EQ(document->undoCommand(), 0u);
+            document->getCommandHistory().clearCommandHistory();
+        }
+    }
+}
+
+TEST_F(VGeneralEditorControllerTest, InDebuggerModeTheCallStackOfTheFailureComesFirst)
+{
+    // The thread's error chain lives in the module's thread state.
+    TestModule module;
+    (void)SetFormulaError(FormulaError::DivisionByZero, total, 0, 3);
+    CSObject& debuggerState = *fields;
+    FormulaWorkshopRequest request = requestFor(total);
+    WorkshopFrameTestFrame frame(request, document);
+    frame.setup(VGeneralEditorController::GeneralMode, total, &debuggerState, 0);
+    std::vector<WorkshopNodeKind> kinds;
+    std::vector<CString> frames;
+    CString first;
+    frame.atClose = [&](WorkshopFrameTestFrame& open) {
+        CSTreeCtrl& tree = open.getTree();
+        for (HTREEITEM root = tree.getRootItem(); root; root = tree.getNextSiblingItem(root))
+            kinds.push_back(open.getItemSource().getNodeKind(tree, root));
+        first = tree.getItemText(tree.getRootItem());
+        tree.expandItem(tree.getRootItem(), TRUE);
+        for (HTREEITEM item = tree.getChildItem(tree.getRootItem()); item; item = tree.getNextSiblingItem(item))
+            frames.push_back(tree.getItemText(item));
+    };
+    run(frame, "key Escape\n");
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(kinds.front(), WorkshopNodeKind::ErrorCallStack);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), WorkshopNodeKind::SQLExpressionFields), 0);
+    EXPECT_EQ(first.Left(7), CString(u"Error :"));
+    EXPECT_GT(first.GetLength(), 7) << "the failure's message follows";
+    EXPECT_EQ(frames, (std::vector<CString>{u"Total"}));
+}
+
+TEST_F(VGeneralEditorControllerTest, AMixedDeleteOfAFormulaAndAnSQLExpressionIsOneStep)
+{
+    RDSQLExpressionFieldDefinition* expression = nullptr;
+    ASSERT_EQ(fields->createSQLExpressionField(u"Upper", expression), 0u);
+    (void)expression->setText(u"UPPER(\"name\")");
+    FormulaWorkshopRequest request = requestFor(nullptr);
+    WorkshopFrameTestFrame frame(request, document);
+    // A report without a server that computes expressions hides the group.
+    frame.getItemSource().getSQLExpressionSource().setAvailable(true);
+    frame.atClose = [&](WorkshopFrameTestFrame& open) {
+        CSTreeCtrl& tree = open.getTree();
+        HTREEITEM sql = open.getItemSource().findRootItem(tree, WorkshopNodeKind::SQLExpressionFields);
+        ASSERT_NE(sql, nullptr);
+        tree.expandItem(open.getItemSource().findRootItem(tree, WorkshopNodeKind::FormulaFields), TRUE);
+        tree.expandItem(sql, TRUE);
+        ASSERT_NE(tree.getChildItem(sql), nullptr);
+        tree.selectItem(formulaItem(open, u"Total"), TRUE);
+        tree.SetItemSelected(tree.getChildItem(sql));
+        open.deleteSelectedItems();
+    };
+    run(frame, "key Escape\n");
+    ASSERT_EQ(frame.looks, 1);
+    EXPECT_EQ(fields->findFormulaField(u"Total"), nullptr);
+    EXPECT_EQ(fields->findSQLExpressionField(u"Upper"), nullptr);
+    EXPECT_EQ(undoCount(), 1);
+    EXPECT_EQ(undoName(), CString(u"Delete"));
+    ASSERT_EQ(document->undoCommand(), 0u);
+    EXPECT_NE(fields->findFormulaField(u"Total"), nullptr);
+    ASSERT_NE(fields->findSQLExpressionField(u"Upper"), nullptr);
+    EXPECT_EQ(fields->findSQLExpressionField(u"Upper")->getText(), CString(u"UPPER(\"name\")"));
 }
 
 } // namespace

@@ -51,6 +51,7 @@ const CommandOption GroupOption{"--group", "N"};
 const CommandOption ListOption{"--list"};
 const CommandOption NameOption{"--name", "NAME"};
 const CommandOption FormulaOption{"--formula", "NAME"};
+const CommandOption SqlOption{"--sql", "NAME"};
 const CommandOption ObjectOption{"--object", "NAME"};
 const CommandOption PageOption{"--page", "NAME"};
 const CommandOption ScriptOption{"--script", "FILE"};
@@ -106,6 +107,10 @@ std::string designArgumentProblem(const DesignDialog& dialog, const CommandArgum
     if (arguments.has(FormulaOption.name) && std::strcmp(dialog.name, "formula-workshop") != 0
         && std::strcmp(dialog.name, "extract-custom-function") != 0)
         return std::string("the dialog ") + dialog.name + " takes no --formula";
+    if (arguments.has(SqlOption.name) && std::strcmp(dialog.name, "formula-workshop") != 0)
+        return std::string("the dialog ") + dialog.name + " takes no --sql";
+    if (arguments.has(SqlOption.name) && arguments.has(FormulaOption.name))
+        return "the formula workshop opens on --formula or --sql, not both";
     // Only the change of one group's options is opened on a group.
     const bool groupDialog = std::strcmp(dialog.name, "change-group") == 0;
     if (arguments.has(GroupOption.name) != groupDialog)
@@ -246,7 +251,7 @@ int checkDesignOptionValues(const CommandArguments& arguments)
 {
     for (const CommandOption* option :
         {&ScriptOption, &RenderOption, &StepsOption, &ObjectOption, &FormatOption, &PageOption, &FieldOption,
-            &GroupOption, &FileOption, &NameOption, &FormulaOption}) {
+            &GroupOption, &FileOption, &NameOption, &FormulaOption, &SqlOption}) {
         if (arguments.has(option->name) && arguments.value(option->name).empty())
             return ReportUsageError(std::string(option->name) + " needs " + option->valueName);
     }
@@ -260,7 +265,8 @@ int checkDesignOptionValues(const CommandArguments& arguments)
 int runFormatDesign(const CommandArguments& arguments)
 {
     for (const CommandOption* option :
-        {&DialogOption, &ObjectOption, &StepsOption, &FieldOption, &GroupOption, &NameOption, &FormulaOption}) {
+        {&DialogOption, &ObjectOption, &StepsOption, &FieldOption, &GroupOption, &NameOption, &FormulaOption,
+            &SqlOption}) {
         if (arguments.has(option->name))
             return ReportUsageError(std::string("--format takes no ") + option->name);
     }
@@ -392,6 +398,8 @@ int runDesign(const CommandArguments& arguments)
         context.name = arguments.value(NameOption.name);
     if (arguments.has(FormulaOption.name))
         context.formula = arguments.value(FormulaOption.name);
+    if (arguments.has(SqlOption.name))
+        context.sql = arguments.value(SqlOption.name);
 
     ReportHost host;
     std::unique_ptr<RDReportDocument> document;
@@ -446,7 +454,8 @@ const std::string& designDescription()
                       "dialog on a field's values. --group N names the group of REPORT (1 the outermost) "
                       "for a dialog on one group. --file SUB.rpt names the report file a dialog takes in. "
                       "--name NAME names the parameter of REPORT a dialog edits. "
-                      "--formula NAME names the report formula the formula workshop opens on. "
+                      "--formula NAME names the report formula the formula workshop opens on, --sql NAME the SQL "
+                      "expression field. "
                       "--list prints the dialogs, a line each: the name, then what it is. "
                       "--wizard KIND, in place of --dialog, runs the report wizard of KIND (4 standard, 6 cross-tab, "
                       "7 mailing labels) headless on --script's steps, on REPORT or on a new report (the standard "
@@ -468,8 +477,8 @@ const std::vector<HostCommand>& DesignCommands()
     static const std::vector<HostCommand> commands = {
         {"design", "[REPORT]",
             {DialogOption, FormatOption, PageOption, ObjectOption, ScriptOption, RenderOption, StepsOption, ListOption,
-                EditTextOption, FieldOption, GroupOption, FileOption, NameOption, FormulaOption, WizardOption,
-                RenderPagesOption},
+                EditTextOption, FieldOption, GroupOption, FileOption, NameOption, FormulaOption, SqlOption,
+                WizardOption, RenderPagesOption},
             designDescription().c_str(), runDesign,
             CommandOutput{.option = "--render", .inputs = {0}, .inputOptions = {"--script", "--steps", "--file"}}},
     };

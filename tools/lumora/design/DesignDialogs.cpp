@@ -35,6 +35,7 @@
 #include "tools/lumora/design/PrintDialog.h"
 #include "tools/lumora/design/PrintSetupDialog.h"
 #include "tools/lumora/design/PageMarginsDialog.h"
+#include "tools/lumora/design/NewFormattingFormulaDialog.h"
 #include "tools/lumora/design/ParameterDialog.h"
 #include "tools/lumora/design/PictureDialog.h"
 #include "tools/lumora/design/PlainEditorDialog.h"
@@ -502,10 +503,11 @@ const std::vector<DesignDialog>& DesignDialogs()
             "printed (sections and object names); nothing is saved",
             true, false, false, false, RunFindTextDesignDialog},
         {"formula-workshop",
-            "the formula workshop on REPORT (on the report formula --formula names): the tree of its formula "
-            "fields, selection formulas and current formula, and the editor of the selected one; New, Rename and "
-            "Delete and each save are undoable commands; after it closes it prints the report formulas, the "
-            "number of commands it ran and the undo step, and saves the report when it changed",
+            "the formula workshop on REPORT (on the report formula --formula names, or the SQL expression --sql "
+            "names): the tree of its formula fields, SQL expression fields, selection formulas, formatting formulas "
+            "and current formula, and the editor of the selected one; New, Rename and Delete and each save are "
+            "undoable commands; after it closes it prints the report formulas and SQL expressions, the number of "
+            "commands it ran and the undo step, and saves the report when it changed",
             true, false, false, false, RunFormulaWorkshopDialog, true},
         {"sql-command",
             "the SQL command dialog of the explorer's Add Command on REPORT over the SQLite file --file names: the "
@@ -543,6 +545,12 @@ const std::vector<DesignDialog>& DesignDialogs()
             "the formula editors' completion popup on the words of the formula editor's trees that begin with "
             "\"Ro\", in a list as wide as the longest; on OK (Enter or a double-click) it prints the word taken",
             false, false, false, false, RunWordOptionsDesignDialog},
+        {"new-formatting-formula",
+            "the New Formatting Formula dialog on the report object --object names in REPORT (without it, on the "
+            "report header's first section): the format attributes that can take a formatting formula and have "
+            "none yet, in the order of their kinds; on OK it prints the chosen attribute, its value kind and "
+            "whether the expert was asked for; nothing is saved",
+            true, true, false, false, RunNewFormattingFormulaDialog},
     };
     return dialogs;
 }

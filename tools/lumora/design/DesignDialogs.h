@@ -33,6 +33,8 @@ struct DesignContext {
     std::string name;
     // The formula --formula names for the formula workshop; empty when not given.
     std::string formula;
+    // The SQL expression field --sql names for the formula workshop; empty when not given.
+    std::string sql;
 };
 
 struct DesignOutcome {

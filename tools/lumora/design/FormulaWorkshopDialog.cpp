@@ -1,6 +1,7 @@
 #include "tools/lumora/design/FormulaWorkshopDialog.h"
 
 #include "designer/formula/RunFormulaWorkshop.h"
+#include "fields/formulas/RDSQLExpressionFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/containers/CSStringArray.h"
 #include "report/definition/RDReportDefinition.h"
@@ -43,6 +44,16 @@ int RunFormulaWorkshopDialog(const DesignContext& context, HeadlessDesignSession
         return 1;
     }
     RDFieldDefinitionInterface* target = nullptr;
+    if (!context.sql.empty()) {
+        CString name = workshopDialogFormulaName(context.sql);
+        if (!name.IsEmpty() && name[0] == u'%')
+            name = name.Mid(1);
+        target = manager->findSQLExpressionField(name);
+        if (!target) {
+            ReportCommandError("the report has no SQL expression %s", TerminalSafe(context.sql).c_str());
+            return 1;
+        }
+    }
     if (!context.formula.empty()) {
         target = manager->findFormulaField(workshopDialogFormulaName(context.formula));
         if (!target) {
@@ -63,6 +74,14 @@ int RunFormulaWorkshopDialog(const DesignContext& context, HeadlessDesignSession
         if (formula)
             outcome.chosen.push_back("formula " + TerminalSafe(formula->getName().ToUtf8()) + ": "
                 + TerminalSafe(formula->getFormulaText().ToUtf8()));
+    }
+    const int32_t expressions = manager->getNFields(RDFieldDefinitionInterface::SQLExpressionKind);
+    for (int32_t index = 0; index < expressions; ++index) {
+        const RDFieldDefinitionInterface* expression =
+            manager->getField(RDFieldDefinitionInterface::SQLExpressionKind, index);
+        if (expression)
+            outcome.chosen.push_back("sql " + TerminalSafe(expression->getName().ToUtf8()) + ": "
+                + TerminalSafe(expression->getFormulaText().ToUtf8()));
     }
     const int32_t commands = workshopDialogUndoCount(document) - before;
     outcome.chosen.push_back("commands: " + std::to_string(commands));

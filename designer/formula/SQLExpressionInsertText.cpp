@@ -1,0 +1,36 @@
+#include "designer/formula/SQLExpressionInsertText.h"
+
+#include "fields/definitions/RDDatabaseFieldDefinition.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
+
+namespace {
+
+CString doubledWithin(const CString& text, const CString& quote)
+{
+    CString doubled = text;
+    (void)doubled.Replace(quote.GetString(), (quote + quote).GetString());
+    return quote + doubled + quote;
+}
+
+} // namespace
+
+CString QuoteSQLIdentifierPart(const CString& part, const CString& quote)
+{
+    return quote.IsEmpty() ? part : doubledWithin(part, quote);
+}
+
+CString GetSQLFieldInsertText(const RDFieldDefinitionInterface& field, const CString& quote)
+{
+    const auto* column = dynamic_cast<const RDDatabaseFieldDefinition*>(field.asFieldDefinition());
+    if (column && !column->getTableName().IsEmpty())
+        return QuoteSQLIdentifierPart(column->getTableName(), quote) + CString(u".")
+            + QuoteSQLIdentifierPart(column->getFieldName(), quote);
+    if (column)
+        return QuoteSQLIdentifierPart(column->getFieldName(), quote);
+    return QuoteSQLIdentifierPart(field.getFormulaName(), quote);
+}
+
+CString GetSQLStringLiteral(const CString& text)
+{
+    return doubledWithin(text, CString(u"'"));
+}

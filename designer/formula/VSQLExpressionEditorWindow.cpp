@@ -1,0 +1,161 @@
+#include "designer/formula/VSQLExpressionEditorWindow.h"
+
+#include "database/interface/DBDataInterface.h"
+#include "designer/formula/SQLExpressionInsertText.h"
+#include "designer/formula/VFieldItemSource.h"
+#include "designer/formula/VGeneralEditorController.h"
+#include "designer/formula/VOpItemSource.h"
+#include "fields/formulas/RDSQLExpressionFieldDefinition.h"
+#include "fields/lists/VFieldListItem.h"
+#include "fields/lists/VFormulaExampleListItem.h"
+#include "fields/manager/RDFieldManager.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "platform/user/MessageBox.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "widgets/editor/VEditLangConfig.h"
+#include "designer/formula/VItemTree.h"
+
+#include <new>
+
+IMPLEMENT_DYNAMIC(VSQLExpressionEditorWindow, VExpressionEditorBase)
+
+namespace {
+
+constexpr uint16_t sqlExpressionHelpId = 16405;
+constexpr uint32_t sqlExpressionMemoryFull = 14594;
+
+// The database fields of the report, without formulas, group names or
+// parameters: an SQL expression is sent to the database.
+constexpr int32_t sqlExpressionFieldKind = 0;
+
+} // namespace
+
+VSQLExpressionEditorWindow::VSQLExpressionEditorWindow(RDSQLExpressionFieldDefinition& field,
+    RDReportDocument* document, RDFieldManager* fieldManager, CWnd* parent, VGeneralEditorController* ownerFrame)
+    : VExpressionEditorBase(sqlExpressionHelpId, fieldManager, parent, SQLExpressionFieldKind, nullptr, ownerFrame),
+      m_field(field), m_model(document, field)
+{
+}
+
+std::unique_ptr<VExpressionEditorBase> VSQLExpressionEditorWindow::make(RDFieldDefinitionInterface* field,
+    RDFieldManager* fieldManager, VFormulaEditorView* view, VGeneralEditorController* frame, bool readOnly)
+{
+    auto* expression = field ? dynamic_cast<RDSQLExpressionFieldDefinition*>(field->asFieldDefinition()) : nullptr;
+    RDReportDefinition* definition = field ? field->getReportDefinition() : nullptr;
+    RDReportDocument* document = frame && frame->getDocument() ? frame->getDocument()
+                                                                : (definition ? definition->getDocument() : nullptr);
+    if (!expression || !document)
+        return nullptr;
+    auto editor = std::unique_ptr<VSQLExpressionEditorWindow>(
+        new (std::nothrow) VSQLExpressionEditorWindow(*expression, document, fieldManager, view, frame));
+    if (editor)
+        editor->setReadOnlyAtCreation(readOnly);
+    return editor;
+}
+
+CString VSQLExpressionEditorWindow::getDefinitionText() const
+{
+    return m_field.getText();
+}
+
+void VSQLExpressionEditorWindow::applyLanguage()
+{
+    (void)m_codeEditor.setLanguage(VEditLanguageSQL, u"", nullptr);
+}
+
+void VSQLExpressionEditorWindow::updateTitle()
+{
+    const CString title = getTitleText();
+    if (m_ownerFrame)
+        m_ownerFrame->setTitleText(title);
+    else if (m_hWnd)
+        SetWindowText(title.GetString());
+    m_codeEditor.setAccessibleName(title);
+}
+
+void VSQLExpressionEditorWindow::checkText()
+{
+    const CString text = getCodeEditorText();
+    if (const uint32_t status = m_model.check(text)) {
+        showSQLExpressionErrors(GetCurrentError(), m_hWnd, &m_field);
+        (void)status;
+        return;
+    }
+    CString message;
+    (void)message.LoadString(VSQLExpressionEditor::NoErrorsMessage);
+    (void)MessageBoxW(m_hWnd, message.GetString(), getTitleText().GetString(), MB_OK | MB_ICONINFORMATION);
+}
+
+void VSQLExpressionEditorWindow::revertTo(const CString& text)
+{
+    if (m_model.revertTo(text))
+        ClearCurrentError();
+}
+
+bool VSQLExpressionEditorWindow::save(bool)
+{
+    if (!isModified())
+        return true;
+    const CString text = getCodeEditorText();
+    if (!m_model.save(text, m_hWnd))
+        return false;
+    m_editorText = text;
+    m_savedText = text;
+    if (m_ownerFrame)
+        m_ownerFrame->refreshFormulaNodes();
+    m_codeEditor.setModified(FALSE);
+    return true;
+}
+
+CString VSQLExpressionEditorWindow::identifierQuote() const
+{
+    const RDReportDefinition* definition = m_field.getReportDefinition();
+    auto* data = definition ? dynamic_cast<DBDataInterface*>(definition->getDataInterface()) : nullptr;
+    CString quote;
+    if (data)
+        data->getQuotePrefix(quote);
+    return quote;
+}
+
+uint32_t VSQLExpressionEditorWindow::createTrees()
+{
+    auto fields = std::unique_ptr<VFieldItemSource>(new (std::nothrow) VFieldItemSource(sqlExpressionFieldKind, 1, 0, 0));
+    auto operators = std::unique_ptr<VOpItemSource>(new (std::nothrow) VOpItemSource(false, true));
+    if (!fields || !operators)
+        return sqlExpressionMemoryFull;
+    fields->setListPrepared(1);
+    fields->setExpandInitialItems(0);
+    if (m_fieldManager) {
+        (void)m_tables.collect(*m_fieldManager);
+        fields->setFieldManager(m_fieldManager, &m_tables);
+    }
+    operators->setKeepItems(true);
+    setSource(FieldBarId, std::move(fields));
+    setSource(OperatorBarId, std::move(operators));
+    return 0;
+}
+
+bool VSQLExpressionEditorWindow::getItemInsertText(UINT barId, HTREEITEM item, CString& text, bool& hasCaretMark)
+{
+    VItemTree* tree = getTree(barId);
+    auto* object = tree && item ? reinterpret_cast<CObject*>(tree->getItemData(item)) : nullptr;
+    if (!object)
+        return false;
+    if (barId == FieldBarId) {
+        auto* fieldItem = dynamic_cast<VFieldListItem*>(object);
+        RDFieldDefinition* field =
+            fieldItem && fieldItem->isFieldLike() ? fieldItem->getFieldDefinition(true) : nullptr;
+        if (!field)
+            return false;
+        text = GetSQLFieldInsertText(*field, identifierQuote());
+        hasCaretMark = false;
+        return true;
+    }
+    auto* example = dynamic_cast<VFormulaExampleListItem*>(object);
+    if (!example || !example->isChoosable() || example->getFormulaText().IsEmpty())
+        return false;
+    text = example->getFormulaText();
+    hasCaretMark = true;
+    return true;
+}
