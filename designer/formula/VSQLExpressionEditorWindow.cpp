@@ -10,7 +10,6 @@
 #include "fields/lists/VFormulaExampleListItem.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
-#include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "widgets/editor/VEditLangConfig.h"
@@ -76,15 +75,11 @@ void VSQLExpressionEditorWindow::updateTitle()
 
 void VSQLExpressionEditorWindow::checkText()
 {
-    const CString text = getCodeEditorText();
-    if (const uint32_t status = m_model.check(text)) {
+    if (m_model.check(getCodeEditorText())) {
         showSQLExpressionErrors(GetCurrentError(), m_hWnd, &m_field);
-        (void)status;
         return;
     }
-    CString message;
-    (void)message.LoadString(VSQLExpressionEditor::NoErrorsMessage);
-    (void)MessageBoxW(m_hWnd, message.GetString(), getTitleText().GetString(), MB_OK | MB_ICONINFORMATION);
+    (void)showMessage(VSQLExpressionEditor::NoErrorsMessage, MB_OK | MB_ICONASTERISK, nullptr);
 }
 
 void VSQLExpressionEditorWindow::revertTo(const CString& text)
