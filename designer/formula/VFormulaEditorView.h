@@ -73,6 +73,7 @@ public:
     bool isReadOnly() const;
     bool isModified();
     uint32_t getEditorKind() const { return m_kind; }
+    RDReportDocument* getDocument() const { return m_document; }
     RDFieldDefinitionInterface* getField() const { return m_field; }
     VExpressionEditorBase* getEditor() const { return m_editor.get(); }
     // The title the shown editor gives the frame ("Formula Editor" ...);

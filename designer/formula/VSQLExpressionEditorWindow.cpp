@@ -3,6 +3,7 @@
 #include "database/interface/DBDataInterface.h"
 #include "designer/formula/SQLExpressionInsertText.h"
 #include "designer/formula/VFieldItemSource.h"
+#include "designer/formula/VFormulaEditorView.h"
 #include "designer/formula/VGeneralEditorController.h"
 #include "designer/formula/VOpItemSource.h"
 #include "fields/formulas/RDSQLExpressionFieldDefinition.h"
@@ -10,6 +11,7 @@
 #include "fields/lists/VFormulaExampleListItem.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "widgets/editor/VEditLangConfig.h"
@@ -41,9 +43,7 @@ std::unique_ptr<VExpressionEditorBase> VSQLExpressionEditorWindow::make(RDFieldD
     RDFieldManager* fieldManager, VFormulaEditorView* view, VGeneralEditorController* frame, bool readOnly)
 {
     auto* expression = field ? dynamic_cast<RDSQLExpressionFieldDefinition*>(field->asFieldDefinition()) : nullptr;
-    RDReportDefinition* definition = field ? field->getReportDefinition() : nullptr;
-    RDReportDocument* document = frame && frame->getDocument() ? frame->getDocument()
-                                                                : (definition ? definition->getDocument() : nullptr);
+    RDReportDocument* document = view ? view->getDocument() : nullptr;
     if (!expression || !document)
         return nullptr;
     auto editor = std::unique_ptr<VSQLExpressionEditorWindow>(
