@@ -800,3 +800,24 @@ BOOL VExpressionEditorBase::PreTranslateMessage(MSG* msg)
     }
     return CSECDialogFrame::PreTranslateMessage(msg);
 }
+
+void VExpressionEditorBase::updateTitle()
+{
+    const CString title = getTitleText();
+    if (title.IsEmpty())
+        return;
+    if (m_ownerFrame)
+        m_ownerFrame->setTitleText(title);
+    else if (m_hWnd)
+        SetWindowText(title.GetString());
+    m_codeEditor.setAccessibleName(title);
+}
+
+void VExpressionEditorBase::markSaved()
+{
+    m_savedText = m_editorText;
+    m_savedSyntax = m_currentSyntax;
+    if (m_ownerFrame)
+        m_ownerFrame->refreshFormulaNodes();
+    m_codeEditor.setModified(FALSE);
+}

@@ -104,7 +104,7 @@ public:
     // A name changed: the trees that show names are filled again.
     virtual void refreshFromDefinition() {}
     // The editor's title handed to the owner frame.
-    virtual void updateTitle() {}
+    virtual void updateTitle();
     // The title the workshop shows for the editor ("Formula Editor" ...); none in the base.
     virtual CString getTitleText() const { return CString(); }
     // The function and operator trees and the language for `syntax`.
@@ -196,6 +196,9 @@ protected:
     VExpressionEditorBase(uint16_t helpId, RDFieldManager* fieldManager, CWnd* parent, int32_t fieldKind,
         CSErrorInfo* errorChain, VGeneralEditorController* ownerFrame);
 
+    // After a save: the editor's text and syntax are the saved ones, the
+    // owner frame's formula nodes are refreshed and the editor is unmodified.
+    void markSaved();
     // The item source of a tree, made by a subclass in `createTrees`; the
     // base makes the tree and its bar, docks them and destroys all three.
     void setSource(UINT barId, std::unique_ptr<VItemSource> source);

@@ -260,18 +260,6 @@ CString VFormulaEditor::getDefinitionText() const
     return m_formula ? m_formula->getFormulaText() : CString();
 }
 
-void VFormulaEditor::updateTitle()
-{
-    const CString title = getTitleText();
-    if (title.IsEmpty())
-        return;
-    if (m_ownerFrame)
-        m_ownerFrame->setTitleText(title);
-    else if (m_hWnd)
-        SetWindowText(title.GetString());
-    m_codeEditor.setAccessibleName(title);
-}
-
 void VFormulaEditor::refreshFromDefinition()
 {
     VItemTree* tree = getTree(FieldBarId);
@@ -399,10 +387,6 @@ bool VFormulaEditor::save(bool)
             return false;
         }
     }
-    m_savedText = m_editorText;
-    m_savedSyntax = m_currentSyntax;
-    if (m_ownerFrame)
-        m_ownerFrame->refreshFormulaNodes();
-    m_codeEditor.setModified(FALSE);
+    markSaved();
     return true;
 }

@@ -36,7 +36,6 @@ public:
     bool save(bool askOnError) override;
     bool isModified() override;
     void refreshFromDefinition() override;
-    void updateTitle() override;
     void setSyntax(uint32_t syntax, bool keepState) override;
     CString getTemplateText(uint32_t syntax) const override;
     void resetToTemplate(uint32_t syntax) override;

@@ -63,16 +63,6 @@ void VSQLExpressionEditorWindow::applyLanguage()
     (void)m_codeEditor.setLanguage(VEditLanguageSQL, u"", nullptr);
 }
 
-void VSQLExpressionEditorWindow::updateTitle()
-{
-    const CString title = getTitleText();
-    if (m_ownerFrame)
-        m_ownerFrame->setTitleText(title);
-    else if (m_hWnd)
-        SetWindowText(title.GetString());
-    m_codeEditor.setAccessibleName(title);
-}
-
 void VSQLExpressionEditorWindow::checkText()
 {
     if (m_model.check(getCodeEditorText())) {
@@ -96,10 +86,7 @@ bool VSQLExpressionEditorWindow::save(bool)
     if (!m_model.save(text, m_hWnd))
         return false;
     m_editorText = text;
-    m_savedText = text;
-    if (m_ownerFrame)
-        m_ownerFrame->refreshFormulaNodes();
-    m_codeEditor.setModified(FALSE);
+    markSaved();
     return true;
 }
 

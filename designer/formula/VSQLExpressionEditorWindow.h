@@ -32,7 +32,6 @@ public:
     uint32_t createTrees() override;
     bool getItemInsertText(UINT barId, HTREEITEM item, CString& text, bool& hasCaretMark) override;
     CString getTitleText() const override { return VSQLExpressionEditor::getTitle(); }
-    void updateTitle() override;
 
 private:
     CString identifierQuote() const;
