@@ -6,6 +6,8 @@
 #include "engines/queryengine/QEDriverCatalog.h"
 #include "platform/controls/TreeView.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -61,4 +63,16 @@ void OpenOfferedDatabaseFile(DbTreeCtrl& explorer)
         explorer.Expand(item, TVE_EXPAND);
         explorer.SelectItem(item);
     }
+}
+
+OfferedDatabaseFileScope::OfferedDatabaseFileScope(const std::string& file)
+{
+    std::error_code failure;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, failure);
+    m_previous = SetOfferedDatabaseFile(file.empty() ? CString() : CString::FromUtf8(failure ? file : absolute.string()));
+}
+
+OfferedDatabaseFileScope::~OfferedDatabaseFileScope()
+{
+    (void)SetOfferedDatabaseFile(m_previous);
 }

@@ -5,6 +5,8 @@
 // connection selected with its tables shown.
 #include "platform/mfc/core/CString.h"
 
+#include <string>
+
 class DbTreeCtrl;
 
 // The driver an offered file is opened with.
@@ -14,3 +16,16 @@ inline constexpr const char16_t* OfferedDatabaseFileDriver = u"lmdb_sqlite";
 CString SetOfferedDatabaseFile(const CString& path);
 // Opens the offered file in `explorer`, if there is one.
 void OpenOfferedDatabaseFile(DbTreeCtrl& explorer);
+
+// Offers the file (a path in UTF-8, made absolute; empty: none) for the
+// life of the object.
+class OfferedDatabaseFileScope {
+public:
+    explicit OfferedDatabaseFileScope(const std::string& file);
+    ~OfferedDatabaseFileScope();
+    OfferedDatabaseFileScope(const OfferedDatabaseFileScope&) = delete;
+    OfferedDatabaseFileScope& operator=(const OfferedDatabaseFileScope&) = delete;
+
+private:
+    CString m_previous;
+};

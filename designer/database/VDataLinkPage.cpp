@@ -99,12 +99,13 @@ uint32_t VDataLinkPage::linkByName()
         for (int32_t second = first + 1; second < tables.getSize(); ++second) {
             if (!VWizardSheet::isTopLevelTable(*report, second))
                 continue;
+            // The table added later is taken to refer to the earlier one.
             for (int32_t index = 0; index < fields.getSize(); ++index) {
-                const DBDatabaseField& from = *fields.getField(index);
-                DBDatabaseField to;
-                if (!isLinkableType(from.getValueType())
-                    || tables.getTable(second)->getField(from.getName(), to) != Status::Ok
-                    || to.getValueType() != from.getValueType() || areLinked(*report, from, to))
+                const DBDatabaseField& to = *fields.getField(index);
+                DBDatabaseField from;
+                if (!isLinkableType(to.getValueType())
+                    || tables.getTable(second)->getField(to.getName(), from) != Status::Ok
+                    || from.getValueType() != to.getValueType() || areLinked(*report, from, to))
                     continue;
                 if (const uint32_t status = report->addLinkBetweenFields(from, to, QELinkEqual, QELinkInner))
                     return status;

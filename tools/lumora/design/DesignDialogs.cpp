@@ -16,6 +16,7 @@
 #include "tools/lumora/design/FieldValuesDialog.h"
 #include "tools/lumora/design/CssClassDialog.h"
 #include "tools/lumora/design/DataSourceDefaultsDialog.h"
+#include "tools/lumora/design/DatabaseExpertDialog.h"
 #include "tools/lumora/design/FontColourDialog.h"
 #include "tools/lumora/design/FormulaWorkshopDialog.h"
 #include "tools/lumora/design/GalleryDialog.h"
@@ -516,6 +517,14 @@ const std::vector<DesignDialog>& DesignDialogs()
             "data directory, the filter and the folder the dialogs start in, a directory changed other than in "
             "letter case replacing the last used one; nothing is written to the registry",
             false, false, false, false, RunDataSourceDefaultsDialog},
+        {"database-expert",
+            "the database expert on REPORT, its explorer offering the database file --file names: the Data page "
+            "(\">\" and \">>\" add the explorer's tables, \"<\" and \"<<\" take them out, the report's tables "
+            "under their connections) and, at two or more tables, the Links page (Link by the fields of the same "
+            "name, Clear Links, Delete Link; tables added are linked so when it is first shown); OK after a change "
+            "of the tables shows the Links page first; on OK it prints the tables and links and saves the report, "
+            "Cancel leaves it as it was",
+            true, false, false, false, RunDatabaseExpertDialog, true},
     };
     return dialogs;
 }
