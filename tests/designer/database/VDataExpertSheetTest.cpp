@@ -1,0 +1,204 @@
+// The database expert used as a person uses it, on the customer-orders
+// sample (customers, and orders unlinked when a test asks for two tables)
+// with the sample database offered to its explorer: the Links page is
+// there from two top-level tables; OK after the tables changed shows it
+// first, the added tables linked by name; Cancel takes added tables out
+// again; the Links page's Clear Links and Link change the report's links.
+#include "designer/database/VDataExpertSheet.h"
+
+#include "database/links/DBDatabaseLink.h"
+#include "database/lists/DBDefinitionLists.h"
+#include "designer/database/ExplorerItemCache.h"
+#include "designer/database/LinkListText.h"
+#include "designer/database/OfferedDatabaseFile.h"
+#include "designer/database/VDataLinkPage.h"
+#include "designer/database/VDataTablesPage.h"
+#include "platform/user/MessageBox.h"
+#include "tests/designer/experts/ReportWizardTestSupport.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace reportwizardtest;
+
+constexpr int OkButton = 1;
+
+class VDataExpertSheetTest : public ReportWizardTest {
+protected:
+    void SetUp() override
+    {
+        ReportWizardTest::SetUp();
+        releaseExplorerItemCache();
+        m_offered = std::make_unique<OfferedDatabaseFileScope>(LUMORA_SAMPLE_DATABASE);
+        GetHeadlessMessageSink().clear();
+    }
+    void TearDown() override
+    {
+        m_offered.reset();
+        releaseExplorerItemCache();
+        ReportWizardTest::TearDown();
+    }
+    // Runs `sheet` (set up on the report) on the steps; the button it closed with.
+    INT_PTR runSheet(VDataExpertSheet& sheet, const std::string& steps, int16_t setupFlag = 0)
+    {
+        EXPECT_EQ(sheet.setup(main.get(), setupFlag, nullptr), 0u);
+        if (setupFlag == 1 && sheet.isLinkPagePresent())
+            (void)sheet.SetActivePage(1);
+        InputDriver driver;
+        std::istringstream script(steps);
+        std::string error;
+        EXPECT_TRUE(driver.readScript(script, error)) << error;
+        EventSource* previous = SetEventSource(&driver);
+        const INT_PTR result = sheet.DoModal();
+        SetEventSource(previous);
+        return result;
+    }
+    int runExpert(const std::string& steps, int32_t setupFlag = 0)
+    {
+        InputDriver driver;
+        std::istringstream script(steps);
+        std::string error;
+        EXPECT_TRUE(driver.readScript(script, error)) << error;
+        EventSource* previous = SetEventSource(&driver);
+        const int result = RunDataExpertSheet(nullptr, *main, 0, setupFlag);
+        SetEventSource(previous);
+        return result;
+    }
+    std::vector<std::string> aliases() const
+    {
+        std::vector<std::string> names;
+        for (int32_t index = 0; index < data().getNumberOfTables(); ++index)
+            names.push_back(data().getTableAlias(index).ToUtf8());
+        return names;
+    }
+    std::vector<std::string> links() const
+    {
+        std::vector<std::string> lines;
+        for (int32_t index = 0; index < data().getLinks().getSize(); ++index) {
+            CString line;
+            EXPECT_TRUE(LinkListText(*data().getLinks().getLink(index), line));
+            lines.push_back(line.ToUtf8());
+        }
+        return lines;
+    }
+    // The explorer opens on the offered file's connection: its tables follow
+    // in name order (customers, employees, order_lines, orders, products).
+    static std::string explorerTable(int place)
+    {
+        std::string steps;
+        for (int step = 0; step < place; ++step)
+            steps += "key Down\n";
+        return steps;
+    }
+
+private:
+    std::unique_ptr<OfferedDatabaseFileScope> m_offered;
+};
+
+TEST_F(VDataExpertSheetTest, TheLinksPageIsThereFromTwoTopLevelTables)
+{
+    struct Case {
+        int32_t tables;
+        int pages;
+    };
+    for (const Case& each : {Case{1, 1}, Case{2, 2}, Case{3, 2}}) {
+        SCOPED_TRACE(each.tables);
+        setTables(each.tables);
+        VDataExpertSheet sheet(0, nullptr);
+        ASSERT_EQ(sheet.setup(main.get(), 0, nullptr), 0u);
+        EXPECT_EQ(sheet.getWizardPageCount(), each.pages);
+        EXPECT_EQ(sheet.isLinkPagePresent(), each.pages == 2);
+        EXPECT_EQ(dynamic_cast<VDataLinkPage*>(sheet.getLinkPage()) != nullptr, each.pages == 2);
+        EXPECT_NE(dynamic_cast<VDataTablesPage*>(sheet.getWizardPage(0)), nullptr);
+    }
+}
+
+TEST_F(VDataExpertSheetTest, TheLinksPageGoesAtOneTableAndComesBackAtTwo)
+{
+    setTables(2);
+    VDataExpertSheet sheet(0, nullptr);
+    ASSERT_EQ(sheet.setup(main.get(), 0, nullptr), 0u);
+    ASSERT_EQ(data().removeTableByAlias(u"orders"), 0u);
+    sheet.onTablesChanged(true);
+    EXPECT_FALSE(sheet.isLinkPagePresent());
+    EXPECT_EQ(sheet.getWizardPageCount(), 1);
+    EXPECT_TRUE(sheet.haveTablesChanged());
+    setTables(2);
+    sheet.onTablesChanged(false);
+    ASSERT_TRUE(sheet.isLinkPagePresent());
+    EXPECT_EQ(sheet.getWizardPageCount(), 2);
+    // Tables were added: the new Links page links them when it is shown.
+    EXPECT_TRUE(dynamic_cast<VDataLinkPage*>(sheet.getLinkPage())->isAutoLinkPending());
+}
+
+TEST_F(VDataExpertSheetTest, OneTableClosesOnTheFirstOk)
+{
+    setTables(1);
+    VDataExpertSheet sheet(0, nullptr);
+    EXPECT_EQ(runSheet(sheet, click(OkButton)), IDOK);
+    EXPECT_FALSE(sheet.isLinkPagePresent());
+    EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
+}
+
+TEST_F(VDataExpertSheetTest, AfterTheTablesChangedTheFirstOkShowsTheLinksPageAndTheSecondCloses)
+{
+    setTables(1);
+    {
+        // One OK after adding orders only brings the Links page to front.
+        VDataExpertSheet sheet(0, nullptr);
+        EXPECT_EQ(runSheet(sheet, explorerTable(4) + click(VDataTablesPage::AddButton) + click(OkButton)), IDCANCEL);
+        EXPECT_TRUE(sheet.haveLinksBeenSeen());
+        EXPECT_FALSE(sheet.haveTablesChanged());
+    }
+    // The sheet changes the report at once; taking added tables out on Cancel is its runner's.
+    EXPECT_EQ(aliases(), (std::vector<std::string>{"customers", "orders"}));
+    setTables(1);
+    releaseExplorerItemCache();
+    EXPECT_EQ(runExpert(explorerTable(4) + click(VDataTablesPage::AddButton) + click(OkButton) + click(OkButton)),
+        IDOK);
+    EXPECT_EQ(aliases(), (std::vector<std::string>{"customers", "orders"}));
+    EXPECT_EQ(links(), (std::vector<std::string>{"orders.customer_id = customers.customer_id"}));
+}
+
+TEST_F(VDataExpertSheetTest, CancelTakesTheAddedTablesOutAgain)
+{
+    setTables(1);
+    releaseExplorerItemCache();
+    EXPECT_EQ(runExpert(explorerTable(2) + click(VDataTablesPage::AddButton) + click(2)), IDCANCEL);
+    EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
+    EXPECT_TRUE(links().empty());
+}
+
+TEST_F(VDataExpertSheetTest, TheLinksPageClearsAndLinksByName)
+{
+    setTables(2);
+    // Opened on the Links page: Link joins customers and orders on customer_id.
+    EXPECT_EQ(runExpert(click(VDataLinkPage::LinkButton) + click(OkButton), 1), IDOK);
+    EXPECT_EQ(links(), (std::vector<std::string>{"orders.customer_id = customers.customer_id"}));
+    // A second Link makes no second link of the same fields.
+    EXPECT_EQ(runExpert(click(VDataLinkPage::LinkButton) + click(OkButton), 1), IDOK);
+    EXPECT_EQ(links().size(), 1u);
+    EXPECT_EQ(runExpert(click(VDataLinkPage::ClearButton) + click(OkButton), 1), IDOK);
+    EXPECT_TRUE(links().empty());
+    // Unlinked, OK warns of the two starting points.
+    ASSERT_EQ(GetHeadlessMessageSink().shown().size(), 1u);
+    EXPECT_EQ(GetHeadlessMessageSink().shown()[0].caption, u"Visual Linking");
+}
+
+TEST_F(VDataExpertSheetTest, RemoveTakesTheSelectedTableOutAndTheLinksPageWithIt)
+{
+    setTables(2);
+    VDataExpertSheet sheet(0, nullptr);
+    // From the explorer past ">>" and "<<" to the right tree, where the last
+    // item is orders (under its own connection), which no field of the report uses.
+    EXPECT_EQ(runSheet(sheet, "tab\ntab\ntab\nkey End\n" + click(VDataTablesPage::RemoveButton)
+                           + click(OkButton)),
+        IDOK);
+    EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
+    EXPECT_FALSE(sheet.isLinkPagePresent());
+}
+
+} // namespace
