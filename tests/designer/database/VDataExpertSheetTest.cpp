@@ -14,15 +14,18 @@
 #include "designer/database/VDataLinkPage.h"
 #include "designer/database/VDataTablesPage.h"
 #include "platform/user/MessageBox.h"
+#include "tests/designer/database/ReportTablesSteps.h"
 #include "tests/designer/experts/ReportWizardTestSupport.h"
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace reportwizardtest;
+using namespace reporttablestest;
 
 constexpr int OkButton = 1;
 
@@ -41,39 +44,18 @@ protected:
         releaseExplorerItemCache();
         ReportWizardTest::TearDown();
     }
-    // Runs `sheet` (set up on the report) on the steps; the button it closed with.
-    INT_PTR runSheet(VDataExpertSheet& sheet, const std::string& steps, int16_t setupFlag = 0)
+    // Runs `sheet`, set up on the report, on the steps; the button it closed with.
+    INT_PTR runSheet(VDataExpertSheet& sheet, const std::string& steps)
     {
-        EXPECT_EQ(sheet.setup(main.get(), setupFlag, nullptr), 0u);
-        if (setupFlag == 1 && sheet.isLinkPagePresent())
-            (void)sheet.SetActivePage(1);
-        InputDriver driver;
-        std::istringstream script(steps);
-        std::string error;
-        EXPECT_TRUE(driver.readScript(script, error)) << error;
-        EventSource* previous = SetEventSource(&driver);
-        const INT_PTR result = sheet.DoModal();
-        SetEventSource(previous);
-        return result;
+        EXPECT_EQ(sheet.setup(main.get(), 0, nullptr), 0u);
+        return driven(steps, [&] { return sheet.DoModal(); });
     }
-    int runExpert(const std::string& steps, int32_t setupFlag = 0)
+    // The expert as the designer runs it, which takes added tables out on Cancel.
+    INT_PTR runExpert(const std::string& steps, int32_t setupFlag = 0)
     {
-        InputDriver driver;
-        std::istringstream script(steps);
-        std::string error;
-        EXPECT_TRUE(driver.readScript(script, error)) << error;
-        EventSource* previous = SetEventSource(&driver);
-        const int result = RunDataExpertSheet(nullptr, *main, 0, setupFlag);
-        SetEventSource(previous);
-        return result;
+        return driven(steps, [&] { return static_cast<INT_PTR>(RunDataExpertSheet(nullptr, *main, 0, setupFlag)); });
     }
-    std::vector<std::string> aliases() const
-    {
-        std::vector<std::string> names;
-        for (int32_t index = 0; index < data().getNumberOfTables(); ++index)
-            names.push_back(data().getTableAlias(index).ToUtf8());
-        return names;
-    }
+    std::vector<std::string> aliases() const { return TableAliases(data()); }
     std::vector<std::string> links() const
     {
         std::vector<std::string> lines;
@@ -84,17 +66,22 @@ protected:
         }
         return lines;
     }
-    // The explorer opens on the offered file's connection: its tables follow
-    // in name order (customers, employees, order_lines, orders, products).
-    static std::string explorerTable(int place)
-    {
-        std::string steps;
-        for (int step = 0; step < place; ++step)
-            steps += "key Down\n";
-        return steps;
-    }
+    static std::string explorerTable(int place) { return ExplorerTableSteps(place); }
 
 private:
+    template <typename Run>
+    static INT_PTR driven(const std::string& steps, Run run)
+    {
+        InputDriver driver;
+        std::istringstream script(steps);
+        std::string error;
+        EXPECT_TRUE(driver.readScript(script, error)) << error;
+        EventSource* previous = SetEventSource(&driver);
+        const INT_PTR result = run();
+        SetEventSource(previous);
+        return result;
+    }
+
     std::unique_ptr<OfferedDatabaseFileScope> m_offered;
 };
 
