@@ -55,10 +55,8 @@ BOOL VDataTablesPage::OnSetActive()
 {
     // Opened to rename the report's tables: the first table is the one in hand.
     if (getSheet().isAliasEditMode()) {
-        if (HTREEITEM root = m_selected.GetRootItem(); root && m_selected.GetChildItem(root)) {
+        if (HTREEITEM root = m_selected.GetRootItem(); root && m_selected.GetChildItem(root))
             m_selected.SelectItem(m_selected.GetChildItem(root));
-            (void)::SetFocus(m_selected.m_hWnd);
-        }
     }
     return VWizardPage::OnSetActive();
 }
@@ -254,8 +252,33 @@ BOOL VDataTablesPage::OnCmdMsg(UINT id, int code)
     }
 }
 
+bool VDataTablesPage::renameTable(HTREEITEM item, const CString& alias)
+{
+    const CString old = aliasOf(item);
+    DBDataInterface* report = data();
+    if (!report || old.IsEmpty() || alias.IsEmpty() || alias == old)
+        return false;
+    if (const uint32_t status = report->renameTable(old, alias)) {
+        (void)ShowError(status, m_hWnd);
+        return false;
+    }
+    refreshSelectedTables();
+    return true;
+}
+
 BOOL VDataTablesPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
+    const auto item = reinterpret_cast<HTREEITEM>(lParam);
+    // Only a table's label is edited; the tree never applies the edit itself.
+    if (static_cast<int>(wParam) == SelectedTree && message == CSTN_BEGINLABELEDIT) {
+        *result = aliasOf(item).IsEmpty() ? 1 : 0;
+        return TRUE;
+    }
+    if (static_cast<int>(wParam) == SelectedTree && message == CSTN_ENDLABELEDIT) {
+        (void)renameTable(item, m_selected.getEditedText());
+        *result = 0;
+        return TRUE;
+    }
     if (message == CSTN_SELCHANGED) {
         updateButtons();
         *result = 0;

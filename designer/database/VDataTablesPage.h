@@ -5,11 +5,13 @@
 // to the next item, ">>" every table under a selected connection; "<"
 // takes the selected table out (the data interface asks when the report
 // uses fields of it), "<<" every table, after a question when the report
-// uses database fields. The right tree is made again from the report's
-// database after every change, and the sheet is told of it.
+// uses database fields. F2 (or a double click) on a table of the right
+// tree renames it: a new alias, not empty, goes to the data interface,
+// which refuses one in use. The right tree is made again from the
+// report's database after every change, and the sheet is told of it.
+#include "designer/database/DbSetLocationTree.h"
 #include "designer/database/DbTreeCtrl.h"
 #include "designer/experts/VWizardPage.h"
-#include "widgets/trees/CSTreeCtrl.h"
 
 #include <cstdint>
 
@@ -51,6 +53,9 @@ public:
 
     DbTreeCtrl& getExplorer() { return m_explorer; }
     CSTreeCtrl& getSelectedTables() { return m_selected; }
+    // The table of the item renamed to `alias`; false (the failure shown)
+    // when the data interface refused it.
+    bool renameTable(HTREEITEM item, const CString& alias);
 
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;
@@ -68,6 +73,7 @@ private:
     // The alias of a table item of the right tree; empty for a connection node.
     CString aliasOf(HTREEITEM item) const;
 
-    CSTreeCtrl m_selected;
+    // The tree keeps the text an edit of a label ended with.
+    DbSetLocationTree m_selected;
     DbTreeCtrl m_explorer;
 };

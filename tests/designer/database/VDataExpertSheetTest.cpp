@@ -188,4 +188,32 @@ TEST_F(VDataExpertSheetTest, RemoveTakesTheSelectedTableOutAndTheLinksPageWithIt
     EXPECT_FALSE(sheet.isLinkPagePresent());
 }
 
+TEST_F(VDataExpertSheetTest, F2OnATableRenamesItAndNothingElse)
+{
+    struct Case {
+        const char* what;
+        std::string steps;
+        std::vector<std::string> tables;
+    };
+    // The expert opened to rename tables has the first table selected: from
+    // the explorer past ">>", "<" and "<<" to the right tree, F2 edits it.
+    const std::string first = "tab\ntab\ntab\ntab\n";
+    const Case cases[] = {
+        {"a new alias", first + "key F2\ntype buyers\nkey Enter\n", {"buyers", "orders"}},
+        {"the alias of the other table", first + "key F2\ntype orders\nkey Enter\n", {"customers", "orders"}},
+        {"an empty alias", first + "key F2\nkey Back\nkey Enter\n", {"customers", "orders"}},
+        {"a connection node", first + "key Home\nkey F2\ntype buyers\nkey Enter\n", {"customers", "orders"}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        setTables(2);
+        if (data().findTableByAlias(u"buyers")) {
+            ASSERT_EQ(data().renameTable(u"buyers", u"customers"), 0u);
+        }
+        VDataExpertSheet sheet(1, nullptr);
+        EXPECT_EQ(runSheet(sheet, each.steps + click(OkButton)), IDOK);
+        EXPECT_EQ(aliases(), each.tables);
+    }
+}
+
 } // namespace
