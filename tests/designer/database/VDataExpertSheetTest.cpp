@@ -14,8 +14,12 @@
 #include "designer/database/VDataLinkPage.h"
 #include "designer/database/VDataTablesPage.h"
 #include "platform/user/MessageBox.h"
+#include "database/interface/DBHostTables.h"
 #include "tests/designer/database/ReportTablesSteps.h"
 #include "tests/designer/experts/ReportWizardTestSupport.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <sqlite3.h>
 
 #include <memory>
 #include <sstream>
@@ -173,6 +177,28 @@ TEST_F(VDataExpertSheetTest, TheLinksPageClearsAndLinksByName)
     // Unlinked, OK warns of the two starting points.
     ASSERT_EQ(GetHeadlessMessageSink().shown().size(), 1u);
     EXPECT_EQ(GetHeadlessMessageSink().shown()[0].caption, u"Visual Linking");
+}
+
+TEST_F(VDataExpertSheetTest, LinkNeverJoinsBlobFields)
+{
+    // Two tables whose only shared names are an id and a picture.
+    TemporaryFolder folder;
+    const std::string path = (folder.path() / "pictures.sqlite").string();
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(database,
+                  "CREATE TABLE shots (id INTEGER, picture BLOB); CREATE TABLE frames (id INTEGER, picture BLOB);",
+                  nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(database);
+    setTables(1);
+    for (const char16_t* table : {u"shots", u"frames"}) {
+        DBHostTableRequest request;
+        MakeFileTableRequest(CString::FromUtf8(path), table, request);
+        ASSERT_EQ(AddHostTable(data(), request), 0u);
+    }
+    EXPECT_EQ(runExpert(click(VDataLinkPage::LinkButton) + click(OkButton), 1), IDOK);
+    EXPECT_EQ(links(), (std::vector<std::string>{"frames.id = shots.id"}));
 }
 
 TEST_F(VDataExpertSheetTest, RemoveTakesTheSelectedTableOutAndTheLinksPageWithIt)
