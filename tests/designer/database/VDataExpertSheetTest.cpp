@@ -107,6 +107,30 @@ TEST_F(VDataExpertSheetTest, TheLinksPageIsThereFromTwoTopLevelTables)
     }
 }
 
+TEST_F(VDataExpertSheetTest, ATablePartOfAnotherIsNotCounted)
+{
+    TemporaryFolder folder;
+    const std::string path = (folder.path() / "regions.sqlite").string();
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(database, "CREATE TABLE region (id INTEGER); CREATE TABLE \"region/zone\" (id INTEGER);",
+                  nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(database);
+    setTables(0);
+    for (const char16_t* table : {u"region", u"region/zone"}) {
+        DBHostTableRequest request;
+        MakeFileTableRequest(CString::FromUtf8(path), table, request);
+        ASSERT_EQ(AddHostTable(data(), request), 0u);
+    }
+    ASSERT_EQ(data().getNumberOfTables(), 2);
+    VDataExpertSheet sheet(0, nullptr);
+    ASSERT_EQ(sheet.setup(main.get(), 0, nullptr), 0u);
+    EXPECT_EQ(sheet.countTopLevelTables(), 1);
+    EXPECT_FALSE(sheet.isLinkPagePresent());
+    EXPECT_EQ(sheet.getWizardPageCount(), 1);
+}
+
 TEST_F(VDataExpertSheetTest, TheLinksPageGoesAtOneTableAndComesBackAtTwo)
 {
     setTables(2);
