@@ -81,7 +81,10 @@ BOOL VDataLinkPage::OnSetActive()
             change(linkByName());
     }
     fillLinks();
-    return VWizardPage::OnSetActive();
+    if (!VWizardPage::OnSetActive())
+        return FALSE;
+    m_heading.apply(m_hWnd, Heading);
+    return TRUE;
 }
 
 uint32_t VDataLinkPage::linkByName()

@@ -8,6 +8,7 @@
 // of the selected link. Shown after tables were added, it links them by
 // name when the database options ask for smart linking and the links do
 // not yet join the tables into one structure.
+#include "designer/database/BoldHeading.h"
 #include "designer/experts/VWizardPage.h"
 
 #include <cstdint>
@@ -52,4 +53,5 @@ private:
     void change(uint32_t status);
 
     bool m_autoLinkPending = false;
+    BoldHeading m_heading;
 };

@@ -58,7 +58,10 @@ BOOL VDataTablesPage::OnSetActive()
         if (HTREEITEM root = m_selected.GetRootItem(); root && m_selected.GetChildItem(root))
             m_selected.SelectItem(m_selected.GetChildItem(root));
     }
-    return VWizardPage::OnSetActive();
+    if (!VWizardPage::OnSetActive())
+        return FALSE;
+    m_heading.apply(m_hWnd, Heading);
+    return TRUE;
 }
 
 void VDataTablesPage::refreshSelectedTables()

@@ -11,6 +11,7 @@
 // report's database after every change, and the sheet is told of it.
 #include "designer/database/DbSetLocationTree.h"
 #include "designer/database/DbTreeCtrl.h"
+#include "designer/database/BoldHeading.h"
 #include "designer/experts/VWizardPage.h"
 
 #include <cstdint>
@@ -75,5 +76,6 @@ private:
 
     // The tree keeps the text an edit of a label ended with.
     DbSetLocationTree m_selected;
+    BoldHeading m_heading;
     DbTreeCtrl m_explorer;
 };
