@@ -21,6 +21,7 @@
 
 #include <sqlite3.h>
 
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -71,6 +72,21 @@ protected:
         return lines;
     }
     static std::string explorerTable(int place) { return ExplorerTableSteps(place); }
+    // A database file in `folder` made by the statements, and its `tables` added to the report.
+    void addTablesOf(const TemporaryFolder& folder, const char* statements,
+        std::initializer_list<const char16_t*> tables)
+    {
+        const std::string path = (folder.path() / "made.sqlite").string();
+        sqlite3* database = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(database, statements, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(database);
+        for (const char16_t* table : tables) {
+            DBHostTableRequest request;
+            MakeFileTableRequest(CString::FromUtf8(path), table, request);
+            ASSERT_EQ(AddHostTable(data(), request), 0u);
+        }
+    }
 
 private:
     template <typename Run>
@@ -110,19 +126,9 @@ TEST_F(VDataExpertSheetTest, TheLinksPageIsThereFromTwoTopLevelTables)
 TEST_F(VDataExpertSheetTest, ATablePartOfAnotherIsNotCounted)
 {
     TemporaryFolder folder;
-    const std::string path = (folder.path() / "regions.sqlite").string();
-    sqlite3* database = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(database, "CREATE TABLE region (id INTEGER); CREATE TABLE \"region/zone\" (id INTEGER);",
-                  nullptr, nullptr, nullptr),
-        SQLITE_OK);
-    sqlite3_close(database);
     setTables(0);
-    for (const char16_t* table : {u"region", u"region/zone"}) {
-        DBHostTableRequest request;
-        MakeFileTableRequest(CString::FromUtf8(path), table, request);
-        ASSERT_EQ(AddHostTable(data(), request), 0u);
-    }
+    addTablesOf(folder, "CREATE TABLE region (id INTEGER); CREATE TABLE \"region/zone\" (id INTEGER);",
+        {u"region", u"region/zone"});
     ASSERT_EQ(data().getNumberOfTables(), 2);
     VDataExpertSheet sheet(0, nullptr);
     ASSERT_EQ(sheet.setup(main.get(), 0, nullptr), 0u);
@@ -207,20 +213,10 @@ TEST_F(VDataExpertSheetTest, LinkNeverJoinsBlobFields)
 {
     // Two tables whose only shared names are an id and a picture.
     TemporaryFolder folder;
-    const std::string path = (folder.path() / "pictures.sqlite").string();
-    sqlite3* database = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(database,
-                  "CREATE TABLE shots (id INTEGER, picture BLOB); CREATE TABLE frames (id INTEGER, picture BLOB);",
-                  nullptr, nullptr, nullptr),
-        SQLITE_OK);
-    sqlite3_close(database);
     setTables(1);
-    for (const char16_t* table : {u"shots", u"frames"}) {
-        DBHostTableRequest request;
-        MakeFileTableRequest(CString::FromUtf8(path), table, request);
-        ASSERT_EQ(AddHostTable(data(), request), 0u);
-    }
+    addTablesOf(folder,
+        "CREATE TABLE shots (id INTEGER, picture BLOB); CREATE TABLE frames (id INTEGER, picture BLOB);",
+        {u"shots", u"frames"});
     EXPECT_EQ(runExpert(click(VDataLinkPage::LinkButton) + click(OkButton), 1), IDOK);
     EXPECT_EQ(links(), (std::vector<std::string>{"frames.id = shots.id"}));
 }
