@@ -69,7 +69,8 @@ OfferedDatabaseFileScope::OfferedDatabaseFileScope(const std::string& file)
 {
     std::error_code failure;
     const std::filesystem::path absolute = std::filesystem::absolute(file, failure);
-    m_previous = SetOfferedDatabaseFile(file.empty() ? CString() : CString::FromUtf8(failure ? file : absolute.string()));
+    m_previous
+        = SetOfferedDatabaseFile(file.empty() ? CString() : CString::FromUtf8(failure ? file : absolute.string()));
 }
 
 OfferedDatabaseFileScope::~OfferedDatabaseFileScope()
