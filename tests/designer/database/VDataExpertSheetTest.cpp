@@ -209,6 +209,21 @@ TEST_F(VDataExpertSheetTest, TheLinksPageClearsAndLinksByName)
     EXPECT_EQ(GetHeadlessMessageSink().shown()[0].caption, u"Visual Linking");
 }
 
+TEST_F(VDataExpertSheetTest, DeleteLinkTakesOutTheLinksBetweenTheSelectedLinksTables)
+{
+    setTables(3);
+    EXPECT_EQ(runExpert(click(VDataLinkPage::LinkButton) + click(OkButton), 1), IDOK);
+    ASSERT_EQ(links(), (std::vector<std::string>{"orders.customer_id = customers.customer_id",
+                           "employees.employee_id = orders.employee_id"}));
+    // Nothing selected: Delete Link is disabled and changes nothing.
+    EXPECT_EQ(runExpert(click(VDataLinkPage::DeleteButton) + click(OkButton), 1), IDOK);
+    EXPECT_EQ(links().size(), 2u);
+    const std::string pick
+        = "pick " + std::to_string(VDataLinkPage::LinkList) + " employees.employee_id = orders.employee_id\n";
+    EXPECT_EQ(runExpert(pick + click(VDataLinkPage::DeleteButton) + click(OkButton), 1), IDOK);
+    EXPECT_EQ(links(), (std::vector<std::string>{"orders.customer_id = customers.customer_id"}));
+}
+
 TEST_F(VDataExpertSheetTest, LinkNeverJoinsBlobFields)
 {
     // Two tables whose only shared names are an id and a picture.
