@@ -1,5 +1,7 @@
 #include "designer/database/VDataExpertSheet.h"
 
+#include "database/interface/DBDataInterface.h"
+#include "database/tables/DBDatabaseTable.h"
 #include "designer/database/VDataLinkPage.h"
 #include "designer/database/VDataTablesPage.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -7,6 +9,7 @@
 #include "platform/mfc/windows/CWnd.h"
 #include "platform/user/MessageBox.h"
 
+#include <algorithm>
 #include <memory>
 
 IMPLEMENT_DYNAMIC(VDataExpertSheet, VWizardSheet)
@@ -39,6 +42,28 @@ void VDataExpertSheet::removeLinkPage()
     m_linkPagePresent = false;
 }
 
+uint32_t VDataExpertSheet::setup(RDReportDocument* document, int16_t flag, ReportWizardInfo* info)
+{
+    m_tablesAtSetup.clear();
+    const uint32_t status = VWizardSheet::setup(document, flag, info);
+    const DBDataInterface* data = getDataInterface();
+    for (int32_t index = 0; data && index < data->getNumberOfTables(); ++index)
+        m_tablesAtSetup.emplace_back(data->getTables().getTable(index)->get());
+    return status;
+}
+
+void VDataExpertSheet::removeAddedTables()
+{
+    DBDataInterface* data = getDataInterface();
+    for (int32_t index = data ? data->getNumberOfTables() - 1 : -1; index >= 0; --index) {
+        DBDatabaseTable* table = data->getTables().getTable(index);
+        const bool kept = std::any_of(m_tablesAtSetup.begin(), m_tablesAtSetup.end(),
+            [&](const ComPtr<IQETable>& each) { return each.get() == table->get(); });
+        if (!kept)
+            (void)data->removeTable(table);
+    }
+}
+
 BOOL VDataExpertSheet::OnInitDialog()
 {
     VWizardSheet::OnInitDialog();
@@ -69,6 +94,6 @@ int RunDataExpertSheet(HWND parent, RDReportDocument& document, int32_t mode, in
         (void)sheet.SetActivePage(1);
     const int answer = static_cast<int>(sheet.DoModal());
     if (answer != IDOK)
-        sheet.rollBackTables();
+        sheet.removeAddedTables();
     return answer;
 }

@@ -5,11 +5,14 @@
 // front first; the next OK closes. A sheet opened to rename tables starts
 // with the first table selected in the Data page's tree.
 #include "designer/experts/VWizardSheet.h"
+#include "platform/com/ComPtr.h"
 
 #include <cstdint>
+#include <vector>
 
 class CWnd;
 class RDReportDocument;
+struct IQETable;
 
 class VDataExpertSheet : public VWizardSheet {
     DECLARE_DYNAMIC(VDataExpertSheet)
@@ -25,11 +28,18 @@ public:
 
     BOOL OnInitDialog() override;
 
+    uint32_t setup(RDReportDocument* document, int16_t flag, ReportWizardInfo* info) override;
+    // After a Cancel: the tables added since setup taken out again, known
+    // by their engine objects, so a table renamed meanwhile stays.
+    void removeAddedTables();
+
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;
 
 private:
     int16_t m_aliasEditMode;
+    // Held, so that no table made later can have the address of one of these.
+    std::vector<ComPtr<IQETable>> m_tablesAtSetup;
 };
 
 // Runs the expert on the document (mode 1 to rename tables; setup flag 1

@@ -56,9 +56,9 @@ protected:
         return driven(steps, [&] { return sheet.DoModal(); });
     }
     // The expert as the designer runs it, which takes added tables out on Cancel.
-    INT_PTR runExpert(const std::string& steps, int32_t setupFlag = 0)
+    INT_PTR runExpert(const std::string& steps, int32_t setupFlag = 0, int32_t mode = 0)
     {
-        return driven(steps, [&] { return static_cast<INT_PTR>(RunDataExpertSheet(nullptr, *main, 0, setupFlag)); });
+        return driven(steps, [&] { return static_cast<INT_PTR>(RunDataExpertSheet(nullptr, *main, mode, setupFlag)); });
     }
     std::vector<std::string> aliases() const { return TableAliases(data()); }
     std::vector<std::string> links() const
@@ -275,6 +275,13 @@ TEST_F(VDataExpertSheetTest, F2OnATableRenamesItAndNothingElse)
         EXPECT_EQ(runSheet(sheet, each.steps + click(OkButton)), IDOK);
         EXPECT_EQ(aliases(), each.tables);
     }
+}
+
+TEST_F(VDataExpertSheetTest, CancelKeepsATableRenamedMeanwhile)
+{
+    setTables(2);
+    EXPECT_EQ(runExpert("tab\ntab\ntab\ntab\nkey F2\ntype buyers\nkey Enter\n" + click(2), 0, 1), IDCANCEL);
+    EXPECT_EQ(aliases(), (std::vector<std::string>{"buyers", "orders"}));
 }
 
 } // namespace
