@@ -5,6 +5,7 @@
 // front first; the next OK closes. A sheet opened to rename tables starts
 // with the first table selected in the Data page's tree.
 #include "designer/experts/VWizardSheet.h"
+#include "engines/queryengine/IQETable.h"
 #include "platform/com/ComPtr.h"
 
 #include <cstdint>
@@ -12,7 +13,6 @@
 
 class CWnd;
 class RDReportDocument;
-struct IQETable;
 
 class VDataExpertSheet : public VWizardSheet {
     DECLARE_DYNAMIC(VDataExpertSheet)
