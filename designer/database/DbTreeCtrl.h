@@ -243,6 +243,8 @@ public:
 
     // Adding to the report (DbTreeCtrlReport.cpp).
     void addItemToReport(DbItem* item, bool force);
+    // Every table under the item (through its folders and qualifiers) added.
+    void addEveryTableUnder(DbItem& item);
     void onRemoveFromReport();
     bool createCommand(DbItem& item, ComPtr<IQETable>& command, ComPtr<IQEConnection>& connection);
     void addCommandToReport(DbItem& item);

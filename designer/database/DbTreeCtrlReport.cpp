@@ -257,3 +257,16 @@ bool DbTreeCtrl::addDatabaseFileToReport(DbItem& item)
     notifyOwner();
     return true;
 }
+
+void DbTreeCtrl::addEveryTableUnder(DbItem& item)
+{
+    for (int32_t index = 0; index < item.getChildCount(); ++index) {
+        DbItem* child = nullptr;
+        if (!item.getChildAt(index, child))
+            continue;
+        if (child->getKind() == DbItem::TableKind)
+            addItemToReport(child, true);
+        else if (child->getKind() == DbItem::CategoryKind || child->getKind() == DbItem::QualifierKind)
+            addEveryTableUnder(*child);
+    }
+}

@@ -4,6 +4,7 @@
 #include "designer/database/DbExplorerDlg.h"
 #include "designer/database/DbSetLocationDialog.h"
 #include "designer/database/DbShowSQLQueryDialog.h"
+#include "designer/database/VDataExpertSheet.h"
 #include "platform/mfc/windows/CWnd.h"
 #include "platform/user/MessageBox.h"
 
@@ -24,6 +25,12 @@ void DesignerDatabaseDialogs::runShowSQLQueryDialog(HWND parent, const CString& 
     // The caller hands the text alone: Reset has no data source to reset.
     DbShowSQLQueryDialog dialog(text, nullptr, CWnd::FromHandle(parent));
     dialog.DoModal();
+}
+
+int DesignerDatabaseDialogs::runDataExpertSheet(HWND parent, RDReportDocument& document, int32_t mode,
+    int32_t setupFlag)
+{
+    return RunDataExpertSheet(parent, document, mode, setupFlag);
 }
 
 void InstallDesignerDatabaseDialogs()

@@ -10,6 +10,8 @@ public:
     // The log-on mode is the explorer's mode 2, with no report.
     uint32_t runDatabaseExplorer(HWND parent, RDReportDocument& document, int32_t mode) override;
     void runShowSQLQueryDialog(HWND parent, const CString& text) override;
+    // The database expert (VDataExpertSheet).
+    int runDataExpertSheet(HWND parent, RDReportDocument& document, int32_t mode, int32_t setupFlag) override;
 };
 
 // Installs them, and the explorer's properties dialog, for the rest of the

@@ -1,10 +1,10 @@
 #include "designer/database/VRptWizLinkPage.h"
 
 #include "automation/designer/ReportWizardInfo.h"
-#include "database/fields/DBDatabaseField.h"
 #include "database/interface/DBDataInterface.h"
 #include "database/links/DBDatabaseLink.h"
 #include "database/lists/DBDefinitionLists.h"
+#include "designer/database/LinkListText.h"
 #include "designer/database/VRptWizTablesPage.h"
 #include "designer/experts/VReportWizardDlg.h"
 #include "designer/experts/VReportWizardFlow.h"
@@ -17,8 +17,6 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 
-#include <algorithm>
-#include <vector>
 
 IMPLEMENT_DYNAMIC(VRptWizLinkPage, VReportWizardPage)
 
@@ -45,13 +43,9 @@ void VRptWizLinkPage::fillLinks()
     DBDataInterface* report = data();
     const DBDatabaseLinkList* links = report ? &report->getLinks() : nullptr;
     for (int32_t index = 0; links && index < links->getSize(); ++index) {
-        DBDatabaseField from;
-        DBDatabaseField to;
-        const DBDatabaseLink* link = links->getLink(index);
-        if (link->getFromField(from) || link->getToField(to))
+        CString line;
+        if (!LinkListText(*links->getLink(index), line))
             continue;
-        const CString line = from.getTableAlias() + u"." + from.getName() + u" = " + to.getTableAlias() + u"."
-            + to.getName();
         ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.GetString()));
     }
 }
@@ -59,23 +53,7 @@ void VRptWizLinkPage::fillLinks()
 int32_t VRptWizLinkPage::countStartingPoints() const
 {
     DBDataInterface* report = data();
-    if (!report)
-        return 0;
-    std::vector<CString> reached;
-    const DBDatabaseLinkList& links = report->getLinks();
-    for (int32_t index = 0; index < links.getSize(); ++index) {
-        DBDatabaseField to;
-        if (links.getLink(index)->getToField(to) == 0)
-            reached.push_back(to.getTableAlias());
-    }
-    int32_t starts = 0;
-    for (int32_t index = 0; index < report->getNumberOfTables(); ++index) {
-        const CString alias = report->getTableAlias(index);
-        const bool isReached = std::any_of(reached.begin(), reached.end(),
-            [&](const CString& each) { return each.CompareNoCase(alias) == 0; });
-        starts += isReached ? 0 : 1;
-    }
-    return starts;
+    return report ? VWizardSheet::countLinkStartingPoints(*report) : 0;
 }
 
 void VRptWizLinkPage::store()

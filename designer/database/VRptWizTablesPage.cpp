@@ -4,8 +4,7 @@
 #include "database/explorer/DbItem.h"
 #include "database/interface/DBDataInterface.h"
 #include "database/tables/DBDatabaseTable.h"
-#include "engines/queryengine/QEDriverCatalog.h"
-#include "designer/database/ExplorerItemCache.h"
+#include "designer/database/OfferedDatabaseFile.h"
 #include "designer/experts/VReportWizardDlg.h"
 #include "designer/experts/VReportWizardFlow.h"
 #include "platform/controls/ListMessages.h"
@@ -18,17 +17,10 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 
-#include <utility>
 
 IMPLEMENT_DYNAMIC(VRptWizTablesPage, VReportWizardPage)
 
 namespace {
-
-CString& tablesPageOfferedFile()
-{
-    static CString path;
-    return path;
-}
 
 DBDataInterface* tablesPageData(const ReportWizardInfo& info)
 {
@@ -51,7 +43,7 @@ VRptWizTablesPage::~VRptWizTablesPage() = default;
 
 CString VRptWizTablesPage::setOfferedDatabaseFile(const CString& path)
 {
-    return std::exchange(tablesPageOfferedFile(), path);
+    return SetOfferedDatabaseFile(path);
 }
 
 DBDataInterface* VRptWizTablesPage::data() const
@@ -73,7 +65,7 @@ BOOL VRptWizTablesPage::OnInitDialog()
         // In the tab order where the frame stands, before the buttons.
         ::SetWindowPos(m_explorer.m_hWnd, frame, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         (void)m_explorer.fillTree();
-        openOfferedFile();
+        OpenOfferedDatabaseFile(m_explorer);
         (void)addControl(ExplorerTree, 0.5, 1.0, 0.0, 0.0);
     }
     (void)addControl(TableList, 0.5, 1.0, 0.5, 0.0);
@@ -81,46 +73,6 @@ BOOL VRptWizTablesPage::OnInitDialog()
         (void)addControl(id, 0.0, 0.0, 0.5, 0.0);
     fillTables();
     return TRUE;
-}
-
-// The driver of the offered file under "Create New Connection", whose node is opened.
-DbItem* VRptWizTablesPage::openOfferedDriver()
-{
-    ExplorerItemCache& cache = GetExplorerItemCache();
-    DbItem* drivers = cache.root ? cache.root->findItem(false, u"Create New Connection", 1) : nullptr;
-    if (!drivers || !m_explorer.expandItem(*drivers, 0, false))
-        return nullptr;
-    if (HTREEITEM item = m_explorer.findTreeItem(*drivers))
-        m_explorer.Expand(item, TVE_EXPAND);
-    for (int32_t index = 0; index < drivers->getChildCount(); ++index) {
-        DbItem* child = nullptr;
-        if (!drivers->getChildAt(index, child) || child->getDatabaseDllName().IsEmpty()
-            || CString(QEDriverCatalog::baseName(child->getDatabaseDllName().GetString()))
-                    .CompareNoCase(CString(OfferedFileDriver)) != 0)
-            continue;
-        return child;
-    }
-    return nullptr;
-}
-
-void VRptWizTablesPage::openOfferedFile()
-{
-    const CString& path = tablesPageOfferedFile();
-    DbItem* driver = path.IsEmpty() ? nullptr : openOfferedDriver();
-    const int32_t before = driver ? driver->getChildCount() : 0;
-    if (!driver || !m_explorer.openDatabaseFile(*driver, path) || driver->getChildCount() <= before)
-        return;
-    // Opening the driver's node makes its children again: the connection is looked up after it.
-    if (HTREEITEM item = m_explorer.findTreeItem(*driver))
-        m_explorer.Expand(item, TVE_EXPAND);
-    DbItem* connection = nullptr;
-    if (!driver->getChildAt(driver->getChildCount() - 1, connection))
-        return;
-    // The connection selected with its tables shown.
-    if (HTREEITEM item = m_explorer.findTreeItem(*connection)) {
-        m_explorer.Expand(item, TVE_EXPAND);
-        m_explorer.SelectItem(item);
-    }
 }
 
 BOOL VRptWizTablesPage::OnSetActive()
@@ -173,19 +125,6 @@ void VRptWizTablesPage::addSelected()
     fillTables();
 }
 
-void VRptWizTablesPage::addAllUnder(DbItem& item)
-{
-    for (int32_t index = 0; index < item.getChildCount(); ++index) {
-        DbItem* child = nullptr;
-        if (!item.getChildAt(index, child))
-            continue;
-        if (child->getKind() == DbItem::TableKind)
-            m_explorer.addItemToReport(child, true);
-        else if (child->getKind() == DbItem::CategoryKind || child->getKind() == DbItem::QualifierKind)
-            addAllUnder(*child);
-    }
-}
-
 bool VRptWizTablesPage::removeReportTable(DBDatabaseTable& table)
 {
     DBDataInterface* report = data();
@@ -228,7 +167,7 @@ BOOL VRptWizTablesPage::OnCmdMsg(UINT id, int code)
 void VRptWizTablesPage::addAllSelected()
 {
     if (DbItem* selected = m_explorer.getDbItem(m_explorer.GetSelectedItem())) {
-        addAllUnder(*selected);
+        m_explorer.addEveryTableUnder(*selected);
         fillTables();
     }
 }

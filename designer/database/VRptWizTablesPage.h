@@ -25,9 +25,6 @@ public:
     static constexpr int AddAllButton = 17128;
     static constexpr int RemoveButton = 17129;
     static constexpr int RemoveAllButton = 17130;
-    // The driver a database file offered by the host is opened with.
-    static constexpr const char16_t* OfferedFileDriver = u"lmdb_sqlite";
-
     explicit VRptWizTablesPage(VReportWizardDlg& sheet);
     ~VRptWizTablesPage() override;
 
@@ -52,12 +49,9 @@ private:
     DBDataInterface* data() const;
     void fillTables();
     void addSelected();
-    void addAllUnder(DbItem& item);
     void addAllSelected();
     void removeSelected();
     void removeAll();
-    DbItem* openOfferedDriver();
-    void openOfferedFile();
 
     DbTreeCtrl m_explorer;
     WizardTransferButtons m_transfer;

@@ -46,8 +46,11 @@ BOOL VWizardPage::OnSetActive()
     if (!CSResizePropPage::OnSetActive())
         return FALSE;
     m_sheet.setHeaderIcon(m_iconId);
-    m_sheet.m_pageHeader.setTexts(nullptr, m_strHeaderTitle, m_strHeaderSubTitle);
-    setButtons(activeButtons());
+    // The header and the Back and Next buttons are a wizard's; a sheet of tabs has neither.
+    if (m_sheet.IsWizard()) {
+        m_sheet.m_pageHeader.setTexts(nullptr, m_strHeaderTitle, m_strHeaderSubTitle);
+        setButtons(activeButtons());
+    }
     return TRUE;
 }
 

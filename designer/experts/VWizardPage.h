@@ -42,6 +42,10 @@ public:
     // Posts the buttons to the sheet.
     void setButtons(DWORD buttons);
 
+    // A Link page makes links of tables added while it was away when it is
+    // shown next; other pages have none to make.
+    virtual void setAutoLinkPending() {}
+
     // The drag the page's trees run; Cancel ends it rather than the wizard.
     bool isDragging() const { return m_dragging; }
     void beginDrag() { m_dragging = true; }

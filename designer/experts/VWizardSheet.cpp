@@ -1,10 +1,18 @@
 #include "designer/experts/VWizardSheet.h"
 
 #include "automation/designer/ReportWizardInfo.h"
+#include "automation/shared/DBManagerOptions.h"
+#include "database/fields/DBDatabaseField.h"
 #include "database/interface/DBDataInterface.h"
+#include "database/links/DBDatabaseLink.h"
+#include "database/lists/DBDefinitionLists.h"
+#include "database/tables/DBDatabaseTable.h"
+#include "foundation/errors/ResourceMessageBox.h"
 #include "designer/experts/VWizardPage.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/user/MessageBox.h"
+#include "platform/user/Painting.h"
 #include "platform/user/SystemMetrics.h"
 #include "platform/user/WindowState.h"
 #include "report/definition/RDDataInterfaceBase.h"
@@ -50,6 +58,9 @@ VWizardSheet::~VWizardSheet() = default;
 BOOL VWizardSheet::OnInitDialog()
 {
     const BOOL result = CSResizePropSheet::OnInitDialog();
+    // A sheet of tabs has no page header and no wizard buttons.
+    if (!IsWizard())
+        return result;
     // The page header shows each page's title and subtitle; the sheet made
     // it already when it put its own font on the pages.
     if (!CSDialogFontSettings::substitutionOn()) {
@@ -76,7 +87,7 @@ uint32_t VWizardSheet::setup(RDReportDocument* document, int16_t flag, ReportWiz
     m_document = document;
     m_setupFlag = flag;
     m_info = info;
-    if (!m_info)
+    if (!m_info && !m_document)
         return ReportError(Status::NotSupported);
     if (!m_document)
         m_document = m_info->document;
@@ -90,10 +101,12 @@ uint32_t VWizardSheet::setup(RDReportDocument* document, int16_t flag, ReportWiz
     if (definition->getDataInterface() && !definition->getFieldManager())
         return ReportError(Status::NotSupported);
     std::array<int32_t, 4> margins{};
-    if (definition->getPageMargins(margins))
+    if (m_info && definition->getPageMargins(margins))
         m_info->margins = margins;
-    m_info->document = m_document;
+    if (m_info)
+        m_info->document = m_document;
     m_tablesAtSetup = countTables();
+    m_topLevelTables = countTopLevelTables();
     m_aliasesAtSetup.clear();
     if (auto* data = dynamic_cast<DBDataInterface*>(definition->getDataInterface())) {
         for (int32_t index = 0; index < data->getNumberOfTables(); ++index)
@@ -151,4 +164,96 @@ void VWizardSheet::appendPage(std::unique_ptr<VWizardPage> page)
     VWizardPage* added = page.get();
     m_pages.push_back(std::move(page));
     addPage(added);
+}
+
+void VWizardSheet::deletePage(int index)
+{
+    if (index < 0 || index >= getWizardPageCount())
+        return;
+    VWizardPage* page = m_pages[static_cast<size_t>(index)].get();
+    if (page->m_hWnd)
+        page->DestroyWindow();
+    RemovePage(page);
+    m_pages.erase(m_pages.begin() + index);
+}
+
+DBDataInterface* VWizardSheet::getDataInterface() const
+{
+    RDReportDefinition* definition = m_document ? m_document->getReportDefinition() : nullptr;
+    return definition ? dynamic_cast<DBDataInterface*>(definition->getDataInterface()) : nullptr;
+}
+
+bool VWizardSheet::isTopLevelTable(const DBDataInterface& data, int32_t index)
+{
+    const DBDatabaseTable* table = data.getTables().getTable(index);
+    DBDatabaseTable parent;
+    return table && (table->findParentTable(parent, false) != Status::Ok || !parent.get());
+}
+
+int32_t VWizardSheet::countTopLevelTables() const
+{
+    const DBDataInterface* data = getDataInterface();
+    int32_t count = 0;
+    for (int32_t index = 0; data && index < data->getNumberOfTables(); ++index)
+        count += isTopLevelTable(*data, index) ? 1 : 0;
+    return count;
+}
+
+VWizardPage* VWizardSheet::getLinkPage() const
+{
+    return m_linkPagePresent ? getWizardPage(1) : nullptr;
+}
+
+void VWizardSheet::onTablesChanged(bool keepLinkPending)
+{
+    m_topLevelTables = countTopLevelTables();
+    if (m_topLevelTables > 1) {
+        if (!m_linkPagePresent)
+            addLinkPage();
+        if (VWizardPage* links = getLinkPage(); links && !keepLinkPending)
+            links->setAutoLinkPending();
+    } else if (m_linkPagePresent) {
+        removeLinkPage();
+        if (CWnd* page = GetActivePage(); page && page->m_hWnd) {
+            (void)::InvalidateRect(page->m_hWnd, nullptr, TRUE);
+            (void)::UpdateWindow(page->m_hWnd);
+        }
+    }
+    m_tablesChanged = true;
+}
+
+void VWizardSheet::linksShown()
+{
+    m_tablesChanged = false;
+    m_linksSeen = true;
+}
+
+int32_t VWizardSheet::countLinkStartingPoints(const DBDataInterface& data)
+{
+    std::vector<CString> reached;
+    const DBDatabaseLinkList& links = data.getLinks();
+    for (int32_t index = 0; index < links.getSize(); ++index) {
+        DBDatabaseField to;
+        if (links.getLink(index)->getToField(to) == 0)
+            reached.push_back(to.getTableAlias());
+    }
+    int32_t starts = 0;
+    for (int32_t index = 0; index < data.getNumberOfTables(); ++index) {
+        const CString alias = data.getTableAlias(index);
+        const bool isReached = std::any_of(reached.begin(), reached.end(),
+            [&](const CString& each) { return each.CompareNoCase(alias) == 0; });
+        starts += isReached ? 0 : 1;
+    }
+    return starts;
+}
+
+void VWizardSheet::applyLinksOnClose()
+{
+    const DBDataInterface* data = getDataInterface();
+    const DBManagerOptions* options = DBManagerOptions::getInstance();
+    if (!m_linkPagePresent || !data || !options || options->allowMultipleLinkPaths)
+        return;
+    if (countLinkStartingPoints(*data) > 1)
+        (void)MessageBoxFromResourcesForWindow(m_hWnd, MultipleStartsCaption, MultipleStartsText,
+            MB_OK | MB_ICONEXCLAMATION);
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class DBDataInterface;
 class RDReportDocument;
 class VWizardPage;
 struct ReportWizardInfo;
@@ -31,6 +32,9 @@ public:
     static constexpr int BackButton = 0x3023;
     static constexpr int NextButton = 0x3024;
     static constexpr int FinishButton = 0x3025;
+    // "Your current link configuration contains multiple starting points..." under "Visual Linking".
+    static constexpr UINT MultipleStartsText = 24344;
+    static constexpr UINT MultipleStartsCaption = 16695;
 
     VWizardSheet(UINT captionId, CWnd* parent, HBITMAP watermark, HBITMAP header);
     ~VWizardSheet() override;
@@ -39,12 +43,41 @@ public:
     virtual void setHeaderIcon(UINT bitmapId);
     // Keeps the three; a document is needed (the new report is made by the
     // caller, or under the parent document). Reads the page margins into
-    // the info, records the number of tables and adds the pages. 0, 14594
-    // when no document can be made, 14596 when the definition has a
-    // database but no field manager.
+    // the info (a sheet run on a report, as the database expert is, has
+    // none), records the number of tables and adds the pages. 0, 14594
+    // when no document can be made, 14596 without a document or info, or
+    // when the definition has a database but no field manager.
     virtual uint32_t setup(RDReportDocument* document, int16_t flag, ReportWizardInfo* info);
     // An optional behaviour of the database pages; none here.
     virtual int16_t queryOptionalBehaviour() const { return 0; }
+    // The database pages are there to rename the report's tables; not here.
+    virtual int16_t isAliasEditMode() const { return 0; }
+    // The Link page comes in at two top-level tables and goes at one; a
+    // sheet with a Link page makes and takes it (the page at index 1).
+    virtual void addLinkPage() {}
+    virtual void removeLinkPage() {}
+    VWizardPage* getLinkPage() const;
+    bool isLinkPagePresent() const { return m_linkPagePresent; }
+    // The pages tell the sheet of every change of the report's table set:
+    // the top-level tables are counted again and the Link page comes or
+    // goes. Tables added (`keepLinkPending` false) leave links for the Link
+    // page to make when it is shown next.
+    void onTablesChanged(bool keepLinkPending);
+    bool haveTablesChanged() const { return m_tablesChanged; }
+    bool haveLinksBeenSeen() const { return m_linksSeen; }
+    // The Link page in front: the table set is seen with its links.
+    void linksShown();
+    // As the sheet closes with the Link page present: more than one
+    // starting point among the links is shown as a warning unless the
+    // database options allow it.
+    void applyLinksOnClose();
+    // The tables of the report's database that no link leads to.
+    static int32_t countLinkStartingPoints(const DBDataInterface& data);
+    // The tables of the report's database that are no part of another; 0 without a database.
+    int32_t countTopLevelTables() const;
+    static bool isTopLevelTable(const DBDataInterface& data, int32_t index);
+    // The report's database; none without a document or database.
+    DBDataInterface* getDataInterface() const;
     // Runs when the wizard is finished, after the page in front stored its values.
     virtual void finishHook() {}
     // After a Cancel: the tables the pages added to the report's database
@@ -82,6 +115,8 @@ public:
 protected:
     // Takes the page and adds it to the sheet.
     void appendPage(std::unique_ptr<VWizardPage> page);
+    // Takes the page at `index` out of the sheet and deletes it, its window first.
+    void deletePage(int index);
 
     RDReportDocument* m_document = nullptr;
     RDReportDocument* m_parentDocument = nullptr;
@@ -91,6 +126,10 @@ protected:
     std::vector<CString> m_aliasesAtSetup;
     bool m_linkPageWanted = true;
     UINT m_headerIcon = 0;
+    int32_t m_topLevelTables = 0;
+    bool m_linkPagePresent = false;
+    bool m_tablesChanged = false;
+    bool m_linksSeen = false;
 
 private:
     std::vector<std::unique_ptr<VWizardPage>> m_pages;

@@ -6,6 +6,7 @@
 #include "designer/database/VRptWizTablesPage.h"
 
 #include "designer/database/ExplorerItemCache.h"
+#include "tests/designer/database/ReportTablesSteps.h"
 #include "tests/designer/experts/ReportWizardTestSupport.h"
 
 #include <string>
@@ -14,6 +15,7 @@
 namespace {
 
 using namespace reportwizardtest;
+using namespace reporttablestest;
 
 class VRptWizTablesPageTest : public ReportWizardTest {
 protected:
@@ -33,22 +35,8 @@ protected:
         m_dataPage.reset();
         ReportWizardTest::TearDown();
     }
-    std::vector<std::string> aliases() const
-    {
-        std::vector<std::string> names;
-        for (int32_t index = 0; index < data().getNumberOfTables(); ++index)
-            names.push_back(data().getTableAlias(index).ToUtf8());
-        return names;
-    }
-    // The offered connection is selected: its tables follow in name order
-    // (customers, employees, order_lines, orders, products).
-    static std::string explorerTable(int place)
-    {
-        std::string steps;
-        for (int step = 0; step < place; ++step)
-            steps += "key Down\n";
-        return steps;
-    }
+    std::vector<std::string> aliases() const { return TableAliases(data()); }
+    static std::string explorerTable(int place) { return ExplorerTableSteps(place); }
 
 private:
     std::unique_ptr<VReportWizardPageRegistry::Scope> m_dataPage;

@@ -19,6 +19,7 @@
 #include "tools/lumora/design/DataSourceDefaultsDialog.h"
 #include "tools/lumora/design/CustomFunctionPropertiesDialog.h"
 #include "tools/lumora/design/ExtractCustomFunctionDesignDialog.h"
+#include "tools/lumora/design/DatabaseExpertDialog.h"
 #include "tools/lumora/design/FontColourDialog.h"
 #include "tools/lumora/design/FormulaWorkshopDialog.h"
 #include "tools/lumora/design/GalleryDialog.h"
@@ -551,6 +552,14 @@ const std::vector<DesignDialog>& DesignDialogs()
             "none yet, in the order of their kinds; on OK it prints the chosen attribute, its value kind and "
             "whether the expert was asked for; nothing is saved",
             true, true, false, false, RunNewFormattingFormulaDialog},
+        {"database-expert",
+            "the database expert on REPORT, its explorer offering the database file --file names: the Data page "
+            "(\">\" and \">>\" add the explorer's tables, \"<\" and \"<<\" take them out, the report's tables "
+            "under their connections) and, at two or more tables, the Links page (Link by the fields of the same "
+            "name, Clear Links, Delete Link; tables added are linked so when it is first shown); OK after a change "
+            "of the tables shows the Links page first; on OK it prints the tables and links and saves the report, "
+            "Cancel leaves it as it was",
+            true, false, false, false, RunDatabaseExpertDialog, true},
     };
     return dialogs;
 }

@@ -1,7 +1,7 @@
 #include "tools/lumora/design/ReportWizardRun.h"
 
 #include "automation/designer/ReportWizardInfo.h"
-#include "designer/database/VRptWizTablesPage.h"
+#include "designer/database/OfferedDatabaseFile.h"
 #include "designer/experts/ReportWizardBuilder.h"
 #include "designer/experts/VReportWizardDlg.h"
 #include "designer/experts/VWizardPage.h"
@@ -91,25 +91,6 @@ private:
     VWizardSheet::PageLeaveObserver m_previous;
 };
 
-// The database file --file names, opened by the Data page's explorer as it
-// is made, for the life of the object.
-class OfferedDatabaseFile {
-public:
-    explicit OfferedDatabaseFile(const std::string& file)
-    {
-        std::error_code failure;
-        const std::filesystem::path absolute = std::filesystem::absolute(file, failure);
-        m_previous = VRptWizTablesPage::setOfferedDatabaseFile(
-            file.empty() ? CString() : CString::FromUtf8(failure ? file : absolute.string()));
-    }
-    ~OfferedDatabaseFile() { (void)VRptWizTablesPage::setOfferedDatabaseFile(m_previous); }
-    OfferedDatabaseFile(const OfferedDatabaseFile&) = delete;
-    OfferedDatabaseFile& operator=(const OfferedDatabaseFile&) = delete;
-
-private:
-    CString m_previous;
-};
-
 int wizardRunOpen(const std::string& file, std::unique_ptr<RDReportDocument>& document)
 {
     document = MakeHostDocument();
@@ -177,7 +158,8 @@ int RunReportWizardDesign(const CommandArguments& arguments)
     }
     const GroupSheetTablesInstalled tables;
     InstallReportWizardPages();
-    const OfferedDatabaseFile offered(arguments.value("--file"));
+    // The database file --file names, opened by the Data page's explorer as it is made.
+    const OfferedDatabaseFileScope offered(arguments.value("--file"));
     const WizardRunPageRenderer renderer(session, folder);
     ReportWizardInfo info;
     info.document = document.get();

@@ -1,0 +1,291 @@
+#include "designer/database/VDataTablesPage.h"
+
+#include "automation/shared/DBManagerOptions.h"
+#include "database/connections/DBDatabaseConnection.h"
+#include "database/engine/DatabaseStatusCodes.h"
+#include "database/explorer/DbItem.h"
+#include "database/interface/DBDataInterface.h"
+#include "database/tables/DBDatabaseTable.h"
+#include "designer/database/OfferedDatabaseFile.h"
+#include "designer/experts/VWizardSheet.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/ResourceMessageBox.h"
+#include "foundation/errors/StatusCodes.h"
+#include "platform/controls/TreeView.h"
+#include "platform/user/MessageBox.h"
+#include "platform/user/WindowState.h"
+#include "platform/user/Windows.h"
+#include "widgets/trees/CSTreeNotifications.h"
+
+#include <algorithm>
+#include <vector>
+
+IMPLEMENT_DYNAMIC(VDataTablesPage, VWizardPage)
+
+VDataTablesPage::VDataTablesPage(VWizardSheet& sheet)
+    : VWizardPage(sheet, TemplateId, CaptionId, 0, TemplateId, 0),
+      m_explorer(sheet.getDataInterface(), DbTreeCtrl::DatabaseExpertMode, this)
+{
+}
+
+VDataTablesPage::~VDataTablesPage() = default;
+
+DBDataInterface* VDataTablesPage::data() const
+{
+    return getSheet().getDataInterface();
+}
+
+BOOL VDataTablesPage::OnInitDialog()
+{
+    VWizardPage::OnInitDialog();
+    m_selected.SubclassDlgItem(static_cast<UINT>(SelectedTree), this);
+    m_explorer.SubclassDlgItem(static_cast<UINT>(ExplorerTree), this);
+    m_explorer.enableMultiSelect();
+    (void)addControl(ExplorerTree, 0.5, 1.0, 0.0, 0.0);
+    (void)addControl(SelectedTree, 0.5, 1.0, 0.5, 0.0);
+    for (int id : {SelectedLabel, AddButton, AddAllButton, RemoveButton, RemoveAllButton})
+        (void)addControl(id, 0.0, 0.0, 0.5, 0.0);
+    (void)m_explorer.fillTree();
+    OpenOfferedDatabaseFile(m_explorer);
+    refreshSelectedTables();
+    return TRUE;
+}
+
+BOOL VDataTablesPage::OnSetActive()
+{
+    // Opened to rename the report's tables: the first table is the one in hand.
+    if (getSheet().isAliasEditMode()) {
+        if (HTREEITEM root = m_selected.GetRootItem(); root && m_selected.GetChildItem(root))
+            m_selected.SelectItem(m_selected.GetChildItem(root));
+    }
+    if (!VWizardPage::OnSetActive())
+        return FALSE;
+    m_heading.apply(m_hWnd, Heading);
+    return TRUE;
+}
+
+void VDataTablesPage::refreshSelectedTables()
+{
+    m_selected.DeleteAllItems();
+    DBDataInterface* report = data();
+    const DBDatabaseTableList* tables = report ? &report->getTables() : nullptr;
+    std::vector<int32_t> order;
+    for (int32_t index = 0; tables && index < tables->getSize(); ++index) {
+        if (VWizardSheet::isTopLevelTable(*report, index))
+            order.push_back(index);
+    }
+    const DBManagerOptions* options = DBManagerOptions::getInstance();
+    if (options && options->sortTableNames) {
+        std::stable_sort(order.begin(), order.end(), [&](int32_t left, int32_t right) {
+            return tables->getTable(left)->getAlias().CompareNoCase(tables->getTable(right)->getAlias()) < 0;
+        });
+    }
+    // One node a connection object: a table goes under the node of the first
+    // table on the same connection, whatever the two connections' texts.
+    std::vector<std::pair<IQEConnection*, HTREEITEM>> nodes;
+    for (int32_t index : order) {
+        const DBDatabaseTable& table = *tables->getTable(index);
+        DBDatabaseConnection connection;
+        if (table.getConnection(connection) != Status::Ok)
+            continue;
+        auto node = std::find_if(nodes.begin(), nodes.end(),
+            [&](const std::pair<IQEConnection*, HTREEITEM>& each) { return each.first == connection.get(); });
+        if (node == nodes.end()) {
+            CString text = connection.getServerText();
+            if (text.IsEmpty())
+                text = table.getConnectionText();
+            HTREEITEM made = m_selected.insertItem(text.GetString(), TVI_ROOT, TVI_LAST, -1, TRUE, 0);
+            if (!made)
+                continue;
+            node = nodes.insert(nodes.end(), {connection.get(), made});
+        }
+        (void)m_selected.insertItem(table.getAlias().GetString(), node->second, TVI_LAST, -1, FALSE, index + 1);
+    }
+    for (const auto& node : nodes)
+        m_selected.Expand(node.second, TVE_EXPAND);
+    updateButtons();
+}
+
+bool VDataTablesPage::selectionHolds(bool containers) const
+{
+    for (HTREEITEM item = m_explorer.getFirstSelectedItem(); item; item = m_explorer.getNextSelectedItem(item)) {
+        const DbItem* selected = m_explorer.getDbItem(item);
+        const int32_t kind = selected ? selected->getKind() : -1;
+        if (containers ? kind == DbItem::SavedConnectionKind
+                       : kind == DbItem::TableKind || kind == DbItem::AddCommandKind)
+            return true;
+    }
+    return false;
+}
+
+void VDataTablesPage::updateButtons()
+{
+    const HTREEITEM chosen = m_selected.m_hWnd ? m_selected.GetSelectedItem() : nullptr;
+    ::EnableWindow(GetDlgItem(AddButton), m_explorer.m_hWnd && selectionHolds(false));
+    ::EnableWindow(GetDlgItem(AddAllButton), m_explorer.m_hWnd && selectionHolds(true));
+    ::EnableWindow(GetDlgItem(RemoveButton), chosen && m_selected.GetParentItem(chosen));
+    ::EnableWindow(GetDlgItem(RemoveAllButton), m_selected.m_hWnd && m_selected.GetRootItem());
+    if (!::GetFocus())
+        (void)::SetFocus(m_hWnd);
+}
+
+void VDataTablesPage::onDatabaseAdded()
+{
+    refreshSelectedTables();
+    getSheet().onTablesChanged(false);
+}
+
+void VDataTablesPage::addSelected(bool containers)
+{
+    std::vector<DbItem*> chosen;
+    for (HTREEITEM item = m_explorer.getFirstSelectedItem(); item; item = m_explorer.getNextSelectedItem(item)) {
+        if (DbItem* selected = m_explorer.getDbItem(item))
+            chosen.push_back(selected);
+    }
+    for (DbItem* item : chosen) {
+        if (containers && item->getKind() == DbItem::SavedConnectionKind)
+            m_explorer.addEveryTableUnder(*item);
+        else if (!containers && (item->getKind() == DbItem::TableKind || item->getKind() == DbItem::AddCommandKind))
+            m_explorer.addItemToReport(item, true);
+    }
+    selectNextExplorerItem();
+    onDatabaseAdded();
+}
+
+// Repeated clicks add consecutive items: the next sibling, else the first
+// child of the parent's next sibling, else nothing.
+void VDataTablesPage::selectNextExplorerItem()
+{
+    const HTREEITEM current = m_explorer.GetSelectedItem();
+    if (!current)
+        return;
+    HTREEITEM next = m_explorer.GetNextSiblingItem(current);
+    if (!next) {
+        const HTREEITEM parent = m_explorer.GetParentItem(current);
+        const HTREEITEM uncle = parent ? m_explorer.GetNextSiblingItem(parent) : nullptr;
+        next = uncle ? m_explorer.GetChildItem(uncle) : nullptr;
+    }
+    if (next)
+        m_explorer.SelectItem(next);
+    else
+        m_explorer.SelectItem(nullptr);
+}
+
+CString VDataTablesPage::aliasOf(HTREEITEM item) const
+{
+    return item && m_selected.GetParentItem(item) ? m_selected.GetItemText(item) : CString();
+}
+
+bool VDataTablesPage::removeTable(const CString& alias, bool ask, bool noRefresh)
+{
+    DBDataInterface* report = data();
+    DBDatabaseTable* table = report ? report->findTableByAlias(alias) : nullptr;
+    if (!table) {
+        if (report)
+            (void)ShowError(ReportError(Status::TableNotFound, 0, alias), m_hWnd);
+        return false;
+    }
+    bool askFirst = ask;
+    const uint32_t status = report->removeTable(table, 1, askFirst);
+    if (status != Status::Ok && status != Status::UserCancelled)
+        (void)ShowError(status, m_hWnd);
+    if (!noRefresh)
+        onDatabaseAdded();
+    return status == Status::Ok;
+}
+
+bool VDataTablesPage::areDatabaseFieldsUsed() const
+{
+    const DBDataInterface* report = data();
+    for (int32_t index = 0; report && index < report->getNumberOfTables(); ++index) {
+        if (report->countFieldsOfTable(*report->getTables().getTable(index)) > 0)
+            return true;
+    }
+    return false;
+}
+
+void VDataTablesPage::removeSelected()
+{
+    const CString alias = aliasOf(m_selected.GetSelectedItem());
+    if (alias.IsEmpty())
+        return;
+    (void)removeTable(alias, true, true);
+    refreshSelectedTables();
+    getSheet().onTablesChanged(true);
+}
+
+void VDataTablesPage::removeAll()
+{
+    if (areDatabaseFieldsUsed()
+        && MessageBoxFromResourcesForWindow(m_hWnd, RemoveAllCaption, RemoveAllText, MB_OKCANCEL | MB_ICONQUESTION)
+            != IDOK)
+        return;
+    std::vector<CString> aliases;
+    for (HTREEITEM node = m_selected.GetRootItem(); node; node = m_selected.GetNextSiblingItem(node)) {
+        for (HTREEITEM item = m_selected.GetChildItem(node); item; item = m_selected.GetNextSiblingItem(item)) {
+            if (const CString alias = aliasOf(item); !alias.IsEmpty())
+                aliases.push_back(alias);
+        }
+    }
+    for (const CString& alias : aliases)
+        (void)removeTable(alias, false, true);
+    refreshSelectedTables();
+    getSheet().onTablesChanged(true);
+}
+
+BOOL VDataTablesPage::OnCmdMsg(UINT id, int code)
+{
+    if (code != BN_CLICKED)
+        return VWizardPage::OnCmdMsg(id, code);
+    switch (id) {
+    case AddButton:
+        addSelected(false);
+        return TRUE;
+    case AddAllButton:
+        addSelected(true);
+        return TRUE;
+    case RemoveButton:
+        removeSelected();
+        return TRUE;
+    case RemoveAllButton:
+        removeAll();
+        return TRUE;
+    default:
+        return VWizardPage::OnCmdMsg(id, code);
+    }
+}
+
+bool VDataTablesPage::renameTable(HTREEITEM item, const CString& alias)
+{
+    const CString old = aliasOf(item);
+    DBDataInterface* report = data();
+    if (!report || old.IsEmpty() || alias.IsEmpty() || alias == old)
+        return false;
+    if (const uint32_t status = report->renameTable(old, alias)) {
+        (void)ShowError(status, m_hWnd);
+        return false;
+    }
+    refreshSelectedTables();
+    return true;
+}
+
+BOOL VDataTablesPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    const auto item = reinterpret_cast<HTREEITEM>(lParam);
+    // Only a table's label is edited; the tree never applies the edit itself.
+    if (static_cast<int>(wParam) == SelectedTree && message == CSTN_BEGINLABELEDIT) {
+        *result = aliasOf(item).IsEmpty() ? 1 : 0;
+        return TRUE;
+    }
+    if (static_cast<int>(wParam) == SelectedTree && message == CSTN_ENDLABELEDIT) {
+        (void)renameTable(item, m_selected.getEditedText());
+        *result = 0;
+        return TRUE;
+    }
+    if (message == CSTN_SELCHANGED) {
+        updateButtons();
+        *result = 0;
+        return TRUE;
+    }
+    return VWizardPage::OnWndMsg(message, wParam, lParam, result);
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The database expert's Data page (template 19300): the database explorer
+// beside the report's tables, grouped under their connections. ">" adds
+// the explorer's selected tables and commands and moves the selection on
+// to the next item, ">>" every table under a selected connection; "<"
+// takes the selected table out (the data interface asks when the report
+// uses fields of it), "<<" every table, after a question when the report
+// uses database fields. F2 (or a double click) on a table of the right
+// tree renames it: a new alias, not empty, goes to the data interface,
+// which refuses one in use. The right tree is made again from the
+// report's database after every change, and the sheet is told of it.
+#include "designer/database/DbSetLocationTree.h"
+#include "designer/database/DbTreeCtrl.h"
+#include "designer/database/BoldHeading.h"
+#include "designer/experts/VWizardPage.h"
+
+#include <cstdint>
+
+class DBDataInterface;
+
+class VDataTablesPage : public VWizardPage, private DbTreeOwner {
+    DECLARE_DYNAMIC(VDataTablesPage)
+public:
+    static constexpr UINT TemplateId = 19300;
+    static constexpr UINT CaptionId = 16792;
+    static constexpr int ExplorerTree = 1000;
+    static constexpr int SelectedTree = 8150;
+    static constexpr int AddButton = 17127;
+    static constexpr int AddAllButton = 17128;
+    static constexpr int RemoveButton = 17129;
+    static constexpr int RemoveAllButton = 17130;
+    static constexpr int SelectedLabel = 1018;
+    static constexpr int Heading = 19301;
+    // "Remove All Tables": "The report is using fields from one or more tables. Continue?"
+    static constexpr UINT RemoveAllCaption = 18124;
+    static constexpr UINT RemoveAllText = 18123;
+
+    explicit VDataTablesPage(VWizardSheet& sheet);
+    ~VDataTablesPage() override;
+
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+
+    // The right tree made again from the report's database.
+    void refreshSelectedTables();
+    void updateButtons();
+    // Takes the table of that alias out; unless `noRefresh`, the tree is
+    // made again and the sheet told. False when it stayed.
+    virtual bool removeTable(const CString& alias, bool ask, bool noRefresh);
+    // Some database field of the report is used.
+    virtual bool areDatabaseFieldsUsed() const;
+    // The explorer added tables or commands.
+    void onDatabaseAdded();
+
+    DbTreeCtrl& getExplorer() { return m_explorer; }
+    CSTreeCtrl& getSelectedTables() { return m_selected; }
+    // The table of the item renamed to `alias`; false (the failure shown)
+    // when the data interface refused it.
+    bool renameTable(HTREEITEM item, const CString& alias);
+
+protected:
+    BOOL OnCmdMsg(UINT id, int code) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+private:
+    void itemsMarked() override { onDatabaseAdded(); }
+    DBDataInterface* data() const;
+    // The explorer's selected items of the kinds ">" adds.
+    bool selectionHolds(bool containers) const;
+    void addSelected(bool containers);
+    void selectNextExplorerItem();
+    void removeSelected();
+    void removeAll();
+    // The alias of a table item of the right tree; empty for a connection node.
+    CString aliasOf(HTREEITEM item) const;
+
+    // The tree keeps the text an edit of a label ended with.
+    DbSetLocationTree m_selected;
+    BoldHeading m_heading;
+    DbTreeCtrl m_explorer;
+};

@@ -1,0 +1,53 @@
+#include "tools/lumora/design/DatabaseExpertDialog.h"
+
+#include "database/interface/DBDataInterface.h"
+#include "database/links/DBDatabaseLink.h"
+#include "database/lists/DBDefinitionLists.h"
+#include "designer/database/ExplorerItemCache.h"
+#include "designer/database/LinkListText.h"
+#include "designer/database/OfferedDatabaseFile.h"
+#include "designer/database/VDataExpertSheet.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "tools/lumora/design/DesignDialogs.h"
+#include "tools/lumora/host/HostCommand.h"
+#include "tools/lumora/host/TerminalText.h"
+
+#include <string>
+
+namespace {
+
+// The explorer starts from the offered file alone and leaves nothing behind.
+class FreshExplorer {
+public:
+    FreshExplorer() { releaseExplorerItemCache(); }
+    ~FreshExplorer() { releaseExplorerItemCache(); }
+    FreshExplorer(const FreshExplorer&) = delete;
+    FreshExplorer& operator=(const FreshExplorer&) = delete;
+};
+
+} // namespace
+
+int RunDatabaseExpertDialog(const DesignContext& context, HeadlessDesignSession&, DesignOutcome& outcome)
+{
+    RDReportDefinition* definition = context.document->getReportDefinition();
+    if (!definition) {
+        ReportCommandError("the report has no definition");
+        return 1;
+    }
+    const FreshExplorer explorer;
+    const OfferedDatabaseFileScope offered(context.file);
+    outcome.result = RunDataExpertSheet(nullptr, *context.document, 0, 0);
+    if (outcome.result != IDOK)
+        return 0;
+    auto* data = dynamic_cast<DBDataInterface*>(definition->getDataInterface());
+    for (int32_t index = 0; data && index < data->getNumberOfTables(); ++index)
+        outcome.chosen.push_back("table: " + TerminalSafe(data->getTableAlias(index).ToUtf8()));
+    for (int32_t index = 0; data && index < data->getLinks().getSize(); ++index) {
+        CString line;
+        if (LinkListText(*data->getLinks().getLink(index), line))
+            outcome.chosen.push_back("link: " + TerminalSafe(line.ToUtf8()));
+    }
+    outcome.changed = true;
+    return 0;
+}
