@@ -229,9 +229,10 @@ TEST_F(ChartStyleRecord, ARecordEndingAfterTheObjectNumberKeepsTheDefaults)
     EXPECT_EQ(warnings().size(), 1u);
 }
 
-// The graph read from the stream has the last word over the record's
-// fields, also over those stored after the graph (the engine option, the bar
-// width, the title flags); without a stream the record's stand.
+// The graph read from the stream, once the style makes it, has the last
+// word over the record's fields, also over those stored after the graph (the
+// engine option, the bar width, the title flags); without a stream the
+// record's stand.
 TEST_F(ChartStyleRecord, AStyleReadsItsStoredGraphBackAfterTheWholeRecord)
 {
     RDChartStyle style(report.definition);
@@ -273,6 +274,14 @@ TEST_F(ChartStyleRecord, AStyleReadsItsStoredGraphBackAfterTheWholeRecord)
         bridge().calls.clear();
         std::unique_ptr<RDChartStyle> read = readBack(bytes);
         ASSERT_TRUE(read);
+        // Until the graph is needed the record's fields stand.
+        EXPECT_TRUE(read->isGraphPending());
+        EXPECT_FALSE(bridge().called("allocateGraph"));
+        EXPECT_FALSE(bridge().called("readStyle"));
+        EXPECT_EQ(read->graphSubtype, 11u);
+        EXPECT_EQ(read->getTitle(RDChartStyle::TitleText), CString(u"Stored"));
+        EXPECT_NE(read->getGraphHandle(), 0u);
+        EXPECT_FALSE(read->isGraphPending());
         EXPECT_EQ(bridge().called("readStyle"), c.streamKept);
         EXPECT_EQ(read->graphType, c.family);
         EXPECT_EQ(read->graphSubtype, c.code);
