@@ -147,6 +147,9 @@ TEST_F(ChartStyleRecord, EveryFieldRoundTripsWithTheGraph)
     EXPECT_EQ(read->engineOptionWord, 0x55);
     EXPECT_EQ(read->reserved72, 0x77);
     EXPECT_EQ(read->transparentBackground, 1);
+    // What the engine gives comes when the graph is made.
+    EXPECT_FALSE(bridge().called("setLegendShown 0"));
+    EXPECT_NE(read->getGraphHandle(), 0u);
     EXPECT_EQ(read->engineStateWord, 0x1234);
     EXPECT_EQ(read->pendingLayout, 3u);
     EXPECT_EQ(read->getSavedSeriesColours(), (std::vector<uint32_t>{0x0000FF, 0x00FF00}));
@@ -224,7 +227,10 @@ TEST_F(ChartStyleRecord, ARecordEndingAfterTheObjectNumberKeepsTheDefaults)
         CString(u"Verdana"));
     EXPECT_EQ(read->graphColour, 1u);
     EXPECT_EQ(read->dataAxisDivisionNumber, 2u);
-    // No graph was stored under 42: the template stands in, with a warning.
+    // No graph was stored under 42: once the graph is made the template
+    // stands in, with a warning.
+    EXPECT_TRUE(warnings().empty());
+    EXPECT_NE(read->getGraphHandle(), 0u);
     EXPECT_TRUE(bridge().called("loadTemplateForType 0/0"));
     EXPECT_EQ(warnings().size(), 1u);
 }
