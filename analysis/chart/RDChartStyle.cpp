@@ -187,6 +187,12 @@ ChartGraphHolder* RDChartStyle::getGraphHolder() const
     return m_graphHolder;
 }
 
+const LOGFONTW& RDChartStyle::getFont(Font which) const
+{
+    (void)getGraphHolder();
+    return m_fonts[which];
+}
+
 ChartGraphHandle RDChartStyle::getGraphHandle() const
 {
     ChartGraphHolder* holder = getGraphHolder();

@@ -145,7 +145,8 @@ public:
     void setDefaultGroupsTitle(RDChartDefinition& definition);
     void setDefaultDataTitle(RDChartDefinition& definition);
     void setDefaultSeriesTitle(RDChartDefinition& definition);
-    const LOGFONTW& getFont(Font which) const { return m_fonts[which]; }
+    // The sizes are the graph's own: a read style makes its graph first.
+    const LOGFONTW& getFont(Font which) const;
     void setFont(Font which, const LOGFONTW& font) { m_fonts[which] = font; }
     // The screen's vertical resolution the default font heights are worked
     // out for (a screen device context's LOGPIXELSY).
