@@ -448,6 +448,8 @@ void RDChartStyle::applyGraphType()
 
 void RDChartStyle::applyGraphTypeKeepingSettings()
 {
+    // The settings kept are the made graph's, font sizes included.
+    (void)getGraphHolder();
     RDChartStyle chosen;
     chosen.copySettings(*this);
     applyGraphType();

@@ -89,7 +89,13 @@ void RDChartStyle::makeKeptGraph()
         readLoadedGraph();
     pushDataPointSetting();
     if (changed) {
+        // The record holds no font sizes: those stay the graph's.
+        LONG heights[FontCount];
+        for (int32_t n = 0; n < FontCount; ++n)
+            heights[n] = m_fonts[n].lfHeight;
         copySettings(chosen);
+        for (int32_t n = 0; n < FontCount; ++n)
+            m_fonts[n].lfHeight = heights[n];
         pushToEngine();
     }
     if (m_layoutKey) {

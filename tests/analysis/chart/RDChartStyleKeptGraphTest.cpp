@@ -13,6 +13,8 @@ namespace {
 
 using charttest::ChartReport;
 
+constexpr LONG GraphTitleHeight = -33;
+
 class ChartStyleKeptGraph : public ChartReport {
 public:
     reporttest::Bytes stored(RDChartStyle& style)
@@ -28,7 +30,7 @@ public:
     }
     size_t count(const std::string& call) { return std::count(bridge().calls.begin(), bridge().calls.end(), call); }
     // A line chart titled "Orders" stored once, the graph keeping a subtype
-    // of its own.
+    // and a title size of its own.
     reporttest::Bytes storedChart()
     {
         RDChartStyle style(report.definition);
@@ -36,7 +38,12 @@ public:
         style.graphSubtype = 11;
         style.setTitle(u"Orders");
         style.setTitleByDefault(RDChartStyle::TitleText, 0);
-        bridge().graphSettings = [](RDChartStyle& read) { read.graphSubtype = 12; };
+        bridge().graphSettings = [](RDChartStyle& read) {
+            read.graphSubtype = 12;
+            LOGFONTW font = read.getFont(RDChartStyle::TitleFont);
+            font.lfHeight = GraphTitleHeight;
+            read.setFont(RDChartStyle::TitleFont, font);
+        };
         return stored(style);
     }
 };
@@ -70,6 +77,7 @@ TEST_F(ChartStyleKeptGraph, ReadingMakesNoGraphUntilOneIsAskedFor)
         EXPECT_EQ(count("loadGraphBytes"), 1u);
         EXPECT_EQ(count("readStyle"), 1u);
         EXPECT_EQ(read->graphSubtype, 12u) << "the stored graph has the last word";
+        EXPECT_EQ(read->getFont(RDChartStyle::TitleFont).lfHeight, GraphTitleHeight);
         (void)read->getGraphHandle();
         EXPECT_EQ(count("allocateGraph"), 1u) << "made once";
     }
@@ -115,6 +123,7 @@ TEST_F(ChartStyleKeptGraph, AnUnchangedStyleStoresBackAsRead)
             EXPECT_EQ(changed->getTitle(RDChartStyle::TitleText), read->getTitle(RDChartStyle::TitleText));
             EXPECT_EQ(changed->legendPosition, read->legendPosition);
             EXPECT_EQ(read->graphSubtype, 11u) << "a style changed before its graph is made keeps its settings over the graph's";
+            EXPECT_EQ(read->getFont(RDChartStyle::TitleFont).lfHeight, GraphTitleHeight) << "but the graph's font sizes";
         }
     }
 }

@@ -212,6 +212,8 @@ TEST_F(ChartStyleRecord, ARecordEndingAfterTheObjectNumberKeepsTheDefaults)
 {
     std::unique_ptr<RDChartStyle> read = readBack(earlyRecord(0, u"Verdana", 0, 1, 2));
     ASSERT_TRUE(read);
+    // Nothing is missed before the graph is made (asking for a font makes it).
+    EXPECT_TRUE(warnings().empty());
     EXPECT_EQ(read->getObjectNumber(), 42u);
     EXPECT_EQ(read->getTitle(RDChartStyle::GroupsTitleText), CString(u"Groups"));
     for (int32_t n = 0; n < RDChartStyle::TitleCount; ++n)
@@ -229,7 +231,6 @@ TEST_F(ChartStyleRecord, ARecordEndingAfterTheObjectNumberKeepsTheDefaults)
     EXPECT_EQ(read->dataAxisDivisionNumber, 2u);
     // No graph was stored under 42: once the graph is made the template
     // stands in, with a warning.
-    EXPECT_TRUE(warnings().empty());
     EXPECT_NE(read->getGraphHandle(), 0u);
     EXPECT_TRUE(bridge().called("loadTemplateForType 0/0"));
     EXPECT_EQ(warnings().size(), 1u);
