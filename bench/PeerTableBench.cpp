@@ -31,8 +31,10 @@
 //   second against the target, beside ReportLab's program.
 // - CSV export: `lumora export REPORT OUT.csv --format csv` against Python's
 //   csv module writing the same rows (csv_python.py); the same line count.
-// - start-up: `lumora info` of the blank sample report against
-//   `sqlite3 :memory: 'select 1'`, every core, as start_bench runs.
+// - start-up: `lumora info` of the blank sample report, and of the chart
+//   sample orders-country-charts.rpt (whose charts load no chart engine
+//   until drawn), against `sqlite3 :memory: 'select 1'`, every core, as
+//   start_bench runs.
 // The programs' peak memory is their own (ChildLauncher.h). The exports and
 // print run on one core (the fixture's), as pdf_export_bench and
 // csv_export_bench run, their peers on the same one.
@@ -95,7 +97,8 @@ enum RowIndex {
     PdfByReportLab,
     PrintByReportLab,
     CsvByPython,
-    Start
+    Start,
+    StartCharts
 };
 
 const Row Rows[] = {
@@ -107,6 +110,7 @@ const Row Rows[] = {
     {"print --output (lumora print)", "ReportLab (pages_reportlab.py)", Goal::PagesPerSecondAtLeast, 300},
     {"CSV export (lumora export)", "Python csv module", Goal::RatioAtMost, 1.0},
     {"info start-up (blank report)", "sqlite3 :memory: 'select 1'", Goal::RatioAtMost, 2.0},
+    {"info start-up (chart report)", "sqlite3 :memory: 'select 1'", Goal::RatioAtMost, 2.0},
 };
 
 // What a program left: its output file's size, its pages or lines, and its
@@ -448,10 +452,10 @@ private:
     bool m_failed = false;
 };
 
-// `lumora info` of the blank report against sqlite3's shortest run.
-Measured startUp(Launcher& launcher, const cpu_set_t& everyCore)
+// `lumora info` of `report` against sqlite3's shortest run, as the row.
+Measured startUp(Launcher& launcher, const cpu_set_t& everyCore, RowIndex row, const char* report)
 {
-    sidebyside::Comparison comparison(Rows[Start].work, "lumora", Rows[Start].peer);
+    sidebyside::Comparison comparison(Rows[row].work, "lumora", Rows[row].peer);
     auto side = [&](std::vector<std::string> words) {
         return [&launcher, &everyCore, words](Stopwatch& watch) {
             const ChildRun run = launcher.run(words, everyCore);
@@ -459,10 +463,10 @@ Measured startUp(Launcher& launcher, const cpu_set_t& everyCore)
             return run.succeeded;
         };
     };
-    comparison.run({Rows[Start].work, StartRounds, 1, true}, side({LUMORA_PROGRAM, "info", LUMORA_SMALL_REPORT}),
+    comparison.run({Rows[row].work, StartRounds, 1, true}, side({LUMORA_PROGRAM, "info", report}),
         side({"sqlite3", ":memory:", "select 1"}));
     const auto& samples = comparison.cases().front();
-    return Measured{Start, 0, samples.ours, samples.peer, 0};
+    return Measured{row, 0, samples.ours, samples.peer, 0};
 }
 
 std::string targetText(const Row& row)
@@ -537,8 +541,10 @@ int main(int argc, char** argv)
         mebibytes(launcher.floorKilobytes(everyCore)).c_str());
 
     std::vector<Measured> measured;
-    if (!firstPassOnly)
-        measured.push_back(startUp(launcher, everyCore));
+    if (!firstPassOnly) {
+        measured.push_back(startUp(launcher, everyCore, Start, LUMORA_SMALL_REPORT));
+        measured.push_back(startUp(launcher, everyCore, StartCharts, LUMORA_CHART_REPORT));
+    }
     bool failed = false;
     std::map<std::string, std::vector<long>> peaks;
     const std::pair<const char*, const char*> peaked[] = {

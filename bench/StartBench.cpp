@@ -1,6 +1,7 @@
 // What starting the program costs: `/bin/true` (a bare process), `lumora
 // --version` (the program and its engine module loaded, nothing read) and
-// `lumora info` of a blank report, run in turn round after round, each round
+// `lumora info` of a blank report and of the chart sample (its charts read,
+// no chart engine loaded), run in turn round after round, each round
 // starting with the next side, so that a change in the machine's load falls
 // on every side alike. At the end each side's median wall time per run, its
 // spread (the 10th to the 90th percentile), the ratio of its median to the
@@ -117,6 +118,7 @@ int main(int argc, char** argv)
         {"/bin/true", {"/bin/true"}, {}},
         {"lumora --version", {program, "--version"}, {}},
         {"lumora info blank.rpt", {program, "info", LUMORA_SMALL_REPORT}, {}},
+        {"lumora info charts.rpt", {program, "info", LUMORA_CHART_REPORT}, {}},
     };
     // One run of each first, so that every file is in the page cache.
     for (Side& side : sides)

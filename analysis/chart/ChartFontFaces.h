@@ -13,6 +13,13 @@ constexpr RDChartStyle::Font FirstFaces[] = {
     RDChartStyle::DataTitleFont, RDChartStyle::LegendFont, RDChartStyle::GroupLabelFont, RDChartStyle::DataLabelFont,
 };
 constexpr RDChartStyle::Font LaterFaces[] = {RDChartStyle::SeriesTitleFont, RDChartStyle::SeriesLabelFont};
+// The fonts whose weight and styles the record carries: field 90 has no entry
+// for the data labels' font.
+constexpr RDChartStyle::Font StyledFonts[] = {
+    RDChartStyle::TitleFont, RDChartStyle::SubTitleFont, RDChartStyle::FootnoteFont, RDChartStyle::GroupTitleFont,
+    RDChartStyle::DataTitleFont, RDChartStyle::SeriesTitleFont, RDChartStyle::LegendFont,
+    RDChartStyle::GroupLabelFont, RDChartStyle::SeriesLabelFont,
+};
 
 inline CString faceOf(const LOGFONTW& font)
 {

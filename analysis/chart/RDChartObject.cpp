@@ -61,6 +61,8 @@ RDChartObject::RDChartObject(RDSection* section, RDChartDefinition* definition)
 
 RDChartObject::~RDChartObject()
 {
+    if (RDChartStyle* style = getStyle())
+        style->deferLayout(nullptr, 0, 0);
     m_sampleGrid.reset();
     if (RDReportDefinition* report = getReportDefinition())
         report->removeChartObject(this);
@@ -185,6 +187,11 @@ uint32_t RDChartObject::finishLoading()
     DSChartInterface* bridge = document ? document->getChartInterface() : nullptr;
     if (style && bridge) {
         const SIZE size = getSize();
+        // A read style lays its graph out when the graph is made.
+        if (style->isGraphPending()) {
+            style->deferLayout(&m_key, size.cx, size.cy);
+            return 0;
+        }
         bridge->layoutChart(&m_key, size.cx, size.cy, style->pendingLayout);
         style->pendingLayout = 0;
     }

@@ -178,9 +178,25 @@ void RDChartStyle::setGraphHolder(ChartGraphHolder* holder)
         old->dropCount();
 }
 
+ChartGraphHolder* RDChartStyle::getGraphHolder() const
+{
+    // Making the graph is the style's own business: asking for it changes
+    // nothing a caller sees but the engine's state.
+    if (m_graphPending)
+        const_cast<RDChartStyle*>(this)->makeKeptGraph();
+    return m_graphHolder;
+}
+
+const LOGFONTW& RDChartStyle::getFont(Font which) const
+{
+    (void)getGraphHolder();
+    return m_fonts[which];
+}
+
 ChartGraphHandle RDChartStyle::getGraphHandle() const
 {
-    return m_graphHolder ? m_graphHolder->graph() : 0;
+    ChartGraphHolder* holder = getGraphHolder();
+    return holder ? holder->graph() : 0;
 }
 
 void RDChartStyle::release()
@@ -333,12 +349,14 @@ void RDChartStyle::copySettings(const RDChartStyle& other)
 
 void RDChartStyle::copyFrom(const RDChartStyle& other)
 {
+    // Made before its settings are taken: making reads the graph into them.
+    ChartGraphHolder* holder = other.getGraphHolder();
     setOwner(other.m_reportDefinition);
     copySettings(other);
     setHighlightingItems(other.m_highlightingItems.get());
     m_savedSeriesColours = other.m_savedSeriesColours;
     takeObjectNumber();
-    setGraphHolder(other.m_graphHolder);
+    setGraphHolder(holder);
     m_legendAliases.clear();
     for (const auto& [key, alias] : other.m_legendAliases) {
         if (auto* copy = new (std::nothrow) RDChartLegendAlias(*alias))
@@ -430,6 +448,8 @@ void RDChartStyle::applyGraphType()
 
 void RDChartStyle::applyGraphTypeKeepingSettings()
 {
+    // The settings kept are the made graph's, font sizes included.
+    (void)getGraphHolder();
     RDChartStyle chosen;
     chosen.copySettings(*this);
     applyGraphType();

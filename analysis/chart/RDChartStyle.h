@@ -7,6 +7,12 @@
 // beside the report definition under the style's object number, which
 // changes at every store, copy and adoption.
 //
+// A style read from a report keeps its stored graph's bytes and makes the
+// graph (loading the chart engine) only when something asks for it: its
+// handle or holder, a copy, the snapshot form, or a store after a change.
+// Stored before that and unchanged, it writes the record and the graph
+// back as they were read, under the number they were read with.
+//
 // Record 289 (version 0x700, four-byte length) holds 100 fields, then an
 // empty curve tail (count -1) and the transparent background flag (short);
 // a record may end early before several of them (older files), the rest
@@ -98,8 +104,19 @@ public:
     // A copy of the held graph in a new holder; nothing without a bridge.
     void cloneGraph();
     void setGraphHolder(ChartGraphHolder* holder);
-    ChartGraphHolder* getGraphHolder() const { return m_graphHolder; }
+    // Both make a read style's graph first.
+    ChartGraphHolder* getGraphHolder() const;
     ChartGraphHandle getGraphHandle() const;
+    // A read style whose graph is not made yet.
+    bool isGraphPending() const { return m_graphPending; }
+    // The chart whose key lays the graph out once it is made (its
+    // pendingLayout flags); none forgets it.
+    void deferLayout(IChartKey* key, int32_t width, int32_t height)
+    {
+        m_layoutKey = key;
+        m_layoutWidth = width;
+        m_layoutHeight = height;
+    }
     uint16_t getReferenceCount() const { return m_referenceCount; }
     void addReference() { ++m_referenceCount; }
     // Destroys the style at 0.
@@ -128,7 +145,8 @@ public:
     void setDefaultGroupsTitle(RDChartDefinition& definition);
     void setDefaultDataTitle(RDChartDefinition& definition);
     void setDefaultSeriesTitle(RDChartDefinition& definition);
-    const LOGFONTW& getFont(Font which) const { return m_fonts[which]; }
+    // The sizes are the graph's own: a read style makes its graph first.
+    const LOGFONTW& getFont(Font which) const;
     void setFont(Font which, const LOGFONTW& font) { m_fonts[which] = font; }
     // The screen's vertical resolution the default font heights are worked
     // out for (a screen device context's LOGPIXELSY).
@@ -283,15 +301,22 @@ private:
     void copySettings(const RDChartStyle& other);
     // The record reader's body after the header of 289 (RDChartStyleRecord.cpp).
     [[nodiscard]] uint32_t readRecordBody(CSRecordArchive& archive, uint32_t length);
-    // The graph after field 53 on reading; `graphRead` says whether it came
-    // from the chart's stream (else from its family's template).
-    [[nodiscard]] uint32_t loadGraphAfterRecord(CSRecordArchive& archive, bool& graphRead);
     // At the record's end: the settings the stream's graph holds replace
     // the record's, so the style shows the graph that draws.
     void readLoadedGraph();
     // The graph read back into the style, all but the titles and their
     // by-default flags.
     void readGraphLook(DSChartInterface& bridge);
+    // The snapshot form, with the graph's bytes or an empty graph.
+    [[nodiscard]] uint32_t writeSnapshot(CSArchive& archive, bool withGraph);
+    // (RDChartStyleKeptGraph.cpp) The stored graph's bytes kept after field
+    // 53, the graph made from them on first need, and the settings' image
+    // that tells whether the style changed since it was read.
+    [[nodiscard]] uint32_t keepGraphStream(CSRecordArchive& archive);
+    void makeKeptGraph();
+    void readFontsKeepingRecord(DSChartInterface& bridge);
+    std::vector<uint8_t> settingsImage();
+    bool isUnchangedSinceRead();
 
     uint32_t m_comReferenceCount = 0;
     RDReportDefinition* m_reportDefinition = nullptr;
@@ -311,4 +336,15 @@ private:
     uint16_t m_barSizePercent = 81;
     uint16_t m_markerSizeValue = 750;
     std::vector<uint32_t> m_savedSeriesColours;
+    bool m_graphPending = false;
+    bool m_keptGraphRead = false;
+    std::vector<uint8_t> m_keptGraph;
+    std::vector<uint8_t> m_settingsAsRead;
+    // How far the record went past the graph: 1 the later faces, character
+    // sets and pitches, 2 also the weights and styles (they override the
+    // graph's fonts).
+    int32_t m_recordFontParts = 0;
+    IChartKey* m_layoutKey = nullptr;
+    int32_t m_layoutWidth = 0;
+    int32_t m_layoutHeight = 0;
 };

@@ -8,30 +8,24 @@
 #include "analysis/chart/ChartHighlightingItemList.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "foundation/logging/DiagnosticLog.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/strings/CSString.h"
-#include "platform/nls/Locale.h"
-#include "platform/user/MessageBox.h"
 #include "report/datasources/DSChartInterface.h"
-#include "report/document/RDReportDocument.h"
 #include "report/records/RecordFormat.h"
 
 #include <algorithm>
 #include <new>
-#include <string>
 
 using ChartFontFaces::faceOf;
 using ChartFontFaces::FirstFaces;
 using ChartFontFaces::LaterFaces;
 using ChartFontFaces::setFace;
+using ChartFontFaces::StyledFonts;
 
 namespace {
 
 // The graph of a style could not be written into the report file.
 constexpr uint32_t GraphNotSavedString = 17555;
-constexpr const char16_t* WarningCaption = u"Lumora Reports";
-constexpr uint16_t JapaneseLanguage = 0x11;
 // A curve-information count that holds no entry.
 constexpr int16_t EmptyCurveTail = -1;
 
@@ -44,13 +38,6 @@ struct PrefixSlot {
 constexpr PrefixSlot PrefixSlots[] = {
     {RDChartStyle::TitleText, 0}, {RDChartStyle::FootnoteText, 2}, {RDChartStyle::GroupsTitleText, 5},
     {RDChartStyle::DataTitleText, 6}, {RDChartStyle::SeriesTitleText, 7},
-};
-
-// Field 90 has no entry for the data labels' font.
-constexpr RDChartStyle::Font StyledFonts[] = {
-    RDChartStyle::TitleFont, RDChartStyle::SubTitleFont, RDChartStyle::FootnoteFont, RDChartStyle::GroupTitleFont,
-    RDChartStyle::DataTitleFont, RDChartStyle::SeriesTitleFont, RDChartStyle::LegendFont,
-    RDChartStyle::GroupLabelFont, RDChartStyle::SeriesLabelFont,
 };
 
 CString percentagePrefix()
@@ -167,6 +154,13 @@ uint32_t RDChartStyle::store(CSRecordArchive& archive)
     DSChartInterface* bridge = getBridge();
     if (!bridge)
         return ReportError(Status::NotSupported);
+    // Unchanged since it was read and its graph never made: the record and
+    // the graph's bytes go back as read, under the number read. Else the
+    // graph is made before any field is written, since making it reads the
+    // graph's settings into the style.
+    const bool asRead = m_graphPending && m_keptGraphRead && isUnchangedSinceRead();
+    if (!asRead)
+        (void)getGraphHandle();
     // The prefix of an automatic percentage title is written cut and
     // flagged; the style keeps the whole text.
     const CString prefix = percentagePrefix();
@@ -181,7 +175,8 @@ uint32_t RDChartStyle::store(CSRecordArchive& archive)
             prefixFlags[slot.slot] = 1;
         }
     }
-    takeObjectNumber();
+    if (!asRead)
+        takeObjectNumber();
     Writer out{archive};
     out.status = archive.beginRecord(RecordTag, RecordVersion, 4);
     out.packed(graphType);
@@ -233,17 +228,22 @@ uint32_t RDChartStyle::store(CSRecordArchive& archive)
     out.dword(m_objectNumber);
     if (out.status)
         return out.status;
-    bridge->setCurrentGraph(getGraphHandle());
-    // The stream is to hold the graph this record describes: styles change
-    // without their graphs, and loading reads the stream's graph back into
-    // the style.
-    bridge->applyStyle(*this);
-    bridge->pushFontsAndTitles(*this);
-    bridge->applyLegendFont(*this);
     uint8_t identity[16] = {};
     archive.getInitVector(identity);
-    if (!bridge->saveGraphStream(m_document, m_objectNumber, identity))
-        return ReportError(GraphNotSavedString);
+    if (asRead) {
+        if (!bridge->saveGraphStreamBytes(m_document, m_objectNumber, identity, m_keptGraph))
+            return ReportError(GraphNotSavedString);
+    } else {
+        bridge->setCurrentGraph(getGraphHandle());
+        // The stream is to hold the graph this record describes: styles
+        // change without their graphs, and loading reads the stream's graph
+        // back into the style.
+        bridge->applyStyle(*this);
+        bridge->pushFontsAndTitles(*this);
+        bridge->applyLegendFont(*this);
+        if (!bridge->saveGraphStream(m_document, m_objectNumber, identity))
+            return ReportError(GraphNotSavedString);
+    }
     for (int32_t n = 0; n < 11; ++n)
         out.shortValue(0);
     for (Font font : LaterFaces)
@@ -307,7 +307,8 @@ uint32_t RDChartStyle::loadStyleRecord(CSRecordArchive& archive, RDChartStyle*& 
     if (!made)
         return ReportError(Status::MemoryFull);
     made->setOwner(RecordFormat::reportDefinition(archive));
-    uint32_t status = made->createGraph();
+    // The graph itself is made when first needed (RDChartStyleKeptGraph.cpp).
+    uint32_t status = made->getBridge() ? 0 : Status::NotSupported;
     uint16_t version = RecordVersion;
     uint32_t length = 0;
     status = status ? status : archive.findRecord(RecordTag, version, StopTag, length);
@@ -391,8 +392,7 @@ uint32_t RDChartStyle::readRecordBody(CSRecordArchive& archive, uint32_t)
     in.dword(m_objectNumber);
     if (in.status)
         return in.status;
-    bool graphRead = false;
-    if (uint32_t status = loadGraphAfterRecord(archive, graphRead))
+    if (uint32_t status = keepGraphStream(archive))
         return status;
 
     const auto finish = [&](bool beforeAutoScale) -> uint32_t {
@@ -400,9 +400,10 @@ uint32_t RDChartStyle::readRecordBody(CSRecordArchive& archive, uint32_t)
             enableAutoScaleDataAxis = enableAutoScaleData2Axis = enableAutoScaleSeriesAxis = 1;
         if (in.status)
             return in.status;
-        if (graphRead)
-            readLoadedGraph();
-        pushDataPointSetting();
+        m_settingsAsRead = settingsImage();
+        // The family of such a style is only known from its graph.
+        if (graphType == KeepEngineGraph)
+            makeKeptGraph();
         return archive.endRecordRead();
     };
     if (endsHere(archive))
@@ -423,6 +424,7 @@ uint32_t RDChartStyle::readRecordBody(CSRecordArchive& archive, uint32_t)
         in.byte(font.lfCharSet);
     for (LOGFONTW& font : m_fonts)
         in.byte(font.lfPitchAndFamily);
+    m_recordFontParts = 1;
     if (in.status || endsHere(archive))
         return finish(true);
     in.shortValue(m_pieSizeWord);
@@ -445,6 +447,7 @@ uint32_t RDChartStyle::readRecordBody(CSRecordArchive& archive, uint32_t)
         in.byte(m_fonts[font].lfUnderline);
         in.byte(m_fonts[font].lfStrikeOut);
     }
+    m_recordFontParts = 2;
     if (in.status || endsHere(archive))
         return finish(true);
     in.shortValue(m_titleByDefault[TitleText]);
@@ -536,47 +539,4 @@ uint32_t RDChartStyle::readRecordBody(CSRecordArchive& archive, uint32_t)
         in.shortValue(transparentBackground);
     transparentBackground = transparentBackground ? 1 : 0;
     return finish(false);
-}
-
-uint32_t RDChartStyle::loadGraphAfterRecord(CSRecordArchive& archive, bool& graphRead)
-{
-    DSChartInterface* bridge = getBridge();
-    if (!bridge)
-        return ReportError(Status::NotSupported);
-    bridge->setCurrentGraph(getGraphHandle());
-    uint8_t identity[16] = {};
-    archive.getInitVector(identity);
-    // Chart streams are always written enciphered, so they are read so.
-    graphRead = bridge->loadGraphStream(m_document, m_objectNumber, 1, 1, identity);
-    if (!graphRead) {
-        // The chart stays readable: it is drawn from its family's template.
-        const CString text = u"A chart's stored graph could not be read; the chart is drawn from its template.";
-        const std::string number = std::to_string(m_objectNumber);
-        WriteDiagnosticEvent(u"ChartGraphReplaced", {{u"objectNumber", CString(std::u16string(number.begin(), number.end()))}});
-        MessageBoxW(nullptr, text.GetString(), WarningCaption, MB_OK | MB_ICONEXCLAMATION);
-        bridge->loadTemplateForType(graphType, graphSubtype, graphColour);
-    }
-    engineStateWord = bridge->getEngineStateWord();
-    if (graphType == KeepEngineGraph)
-        bridge->readGraphType(graphType, graphSubtype);
-    bridge->readFontsIntoStyle(*this);
-    if ((GetUserDefaultLangID() & 0x3FF) == JapaneseLanguage)
-        bridge->pushFontsAndTitles(*this);
-    bridge->setLegendShown(enableShowLegend != 0);
-    if (m_document && m_document->getVersionMajor() < 8)
-        bridge->fixOldGraphAttributes();
-    pendingLayout = 3;
-    return 0;
-}
-
-void RDChartStyle::readLoadedGraph()
-{
-    DSChartInterface* bridge = getBridge();
-    if (!bridge)
-        return;
-    // A style being read belongs to no chart yet, so no chart's key (and
-    // its subtitle) applies to the reading.
-    (void)bridge->setChartKey(nullptr);
-    bridge->setCurrentGraph(getGraphHandle());
-    bridge->readStyle(*this);
 }

@@ -90,6 +90,11 @@ struct SnapshotReader {
 
 uint32_t RDChartStyle::writeToArchive(CSArchive& archive)
 {
+    return writeSnapshot(archive, true);
+}
+
+uint32_t RDChartStyle::writeSnapshot(CSArchive& archive, bool withGraph)
+{
     SnapshotWriter out{archive};
     out.word(graphType);
     out.word(graphSubtype);
@@ -126,7 +131,7 @@ uint32_t RDChartStyle::writeToArchive(CSArchive& archive)
     if (isGraphTypeCode5or6())
         out.word(viewingAngle);
     std::vector<uint8_t> bytes;
-    if (DSChartInterface* bridge = getBridge()) {
+    if (DSChartInterface* bridge = withGraph ? getBridge() : nullptr) {
         bridge->setCurrentGraph(getGraphHandle());
         if (!bridge->saveGraphToMemory(bytes))
             bytes.clear();

@@ -77,7 +77,7 @@ HRESULT DSChartBridge::pushChartData()
 
 int16_t DSChartBridge::pushData()
 {
-    if (!m_valueGrid || !m_engineAvailable || !m_graph || !m_key)
+    if (!m_valueGrid || !engineAvailable() || !m_graph || !m_key)
         return 0;
     IChartStyle* face = nullptr;
     if (FAILED(m_key->getChartStyle(&face)) || !face)

@@ -194,7 +194,7 @@ int16_t DSChartBridge::loadChartDialogs()
 void DSChartBridge::readAttachedStyle()
 {
     IChartStyle* face = nullptr;
-    if (!m_key || !m_engineAvailable || !m_graph || FAILED(m_key->getChartStyle(&face)) || !face)
+    if (!m_key || !engineAvailable() || !m_graph || FAILED(m_key->getChartStyle(&face)) || !face)
         return;
     if (RDChartStyle* style = reportStyleOf(face))
         readChartStyle(*style);
@@ -221,8 +221,8 @@ HRESULT DSChartBridge::showChartDialog(int16_t kind, HWND parent, ChartWord* gra
         SetDialogFont(WordOf(face.c_str()), GetDialogFontSize());
     }
     m_graph = *graph;
-    const ChartWord selection = m_engineAvailable ? Select_DuplicateList(m_selection) : 0;
-    const ChartWord environment = m_engineAvailable ? AllocDrawEnvPtr(0, 0) : 0;
+    const ChartWord selection = engineAvailable() ? Select_DuplicateList(m_selection) : 0;
+    const ChartWord environment = engineAvailable() ? AllocDrawEnvPtr(0, 0) : 0;
     HDC screen = GetDC(nullptr);
     if (environment) {
         (void)DESetPortInfo(environment, WordOf(screen), 1);

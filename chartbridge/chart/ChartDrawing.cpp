@@ -176,7 +176,7 @@ void DSChartBridge::drawTooManyPointsBox(HDC dc, const RECT& rectangle)
 
 HRESULT DSChartBridge::setPort(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
-    if (!m_engineAvailable)
+    if (!engineAvailable())
         return S_OK;
     (void)DESetPortInfo(m_drawEnvironment, 0, 1);
     (void)dc;
@@ -192,7 +192,7 @@ HRESULT DSChartBridge::layoutOnce(HDC dc, int32_t left, int32_t top, int32_t rig
 
 void DSChartBridge::layoutOnce(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, bool recalculateLegend)
 {
-    if (!m_engineAvailable || !m_graph || emptyRect(left, top, right, bottom))
+    if (!engineAvailable() || !m_graph || emptyRect(left, top, right, bottom))
         return;
     SavedAttributes saved(*this, false, true);
     const int32_t state = dc ? SaveDC(dc) : 0;
@@ -209,7 +209,7 @@ void DSChartBridge::layoutOnce(HDC dc, int32_t left, int32_t top, int32_t right,
 
 HRESULT DSChartBridge::layoutWithDefaults(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
-    if (!m_engineAvailable || !m_graph || emptyRect(left, top, right, bottom))
+    if (!engineAvailable() || !m_graph || emptyRect(left, top, right, bottom))
         return S_OK;
     const int16_t position = graphWord(attr::LegendPosition);
     const int16_t legendMode = position == 2 ? 1 : position == 3 ? 2 : 0;
@@ -227,7 +227,7 @@ HRESULT DSChartBridge::layoutWithDefaults(HDC dc, int32_t left, int32_t top, int
 
 HRESULT DSChartBridge::drawChart(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
-    if (!m_engineAvailable || !m_graph || emptyRect(left, top, right, bottom))
+    if (!engineAvailable() || !m_graph || emptyRect(left, top, right, bottom))
         return S_OK;
     SavedAttributes saved(*this, true, true);
     gdi::DeviceContext* context = dc ? gdi::FindDC(dc) : nullptr;
@@ -271,7 +271,7 @@ HRESULT DSChartBridge::drawChart(HDC dc, int32_t left, int32_t top, int32_t righ
 
 int16_t DSChartBridge::drawChartClipped(HDC dc, const RECT& rectangle)
 {
-    if (!m_engineAvailable || !m_graph)
+    if (!engineAvailable() || !m_graph)
         return 0;
     SavedAttributes saved(*this, false, false);
     const ChartWord environment = AllocDrawEnvPtr(0, 0);
@@ -344,7 +344,7 @@ void DSChartBridge::fixDataAxisTitle(const RECT& rectangle, const CString& dataT
 
 void DSChartBridge::layoutChart(IChartKey* key, int32_t width, int32_t height, uint32_t flags)
 {
-    if (!flags || !m_engineAvailable)
+    if (!flags || !engineAvailable())
         return;
     (void)setChartKey(key);
     const RECT rectangle{0, 0, width, height};

@@ -86,7 +86,7 @@ HRESULT DSChartBridge::getElementFormats(int16_t object, int16_t series, int16_t
     if (!formats)
         return E_POINTER;
     *formats = nullptr;
-    if (!m_engineAvailable)
+    if (!engineAvailable())
         return S_OK;
     const std::vector<ChartFillRecord> fills = readFills(ChartElement{object, series, group});
     SAFEARRAY* array = SafeArrayCreateVector(VT_UNKNOWN, 0, static_cast<ULONG>(fills.size()));
@@ -139,7 +139,7 @@ HRESULT DSChartBridge::setElementFormats(int16_t object, int16_t series, int16_t
     // The caller's array is consumed.
     (void)SafeArrayDestroy(*formats);
     *formats = nullptr;
-    if (m_engineAvailable)
+    if (engineAvailable())
         writeFills(ChartElement{object, series, group}, fills);
     return S_OK;
 }

@@ -125,7 +125,7 @@ COLORREF DSChartBridge::defaultPaletteColour(int32_t index)
 
 uint32_t DSChartBridge::loadGraphFromBuffer(const uint8_t* bytes, uint32_t length)
 {
-    if (!m_engineAvailable || !m_graph || !bytes || !length)
+    if (!engineAvailable() || !m_graph || !bytes || !length)
         return ReportError(Status::NotSupported);
     const ChartWord ramFile = AllocRamFile(0);
     if (!ramFile)
@@ -141,7 +141,7 @@ uint32_t DSChartBridge::saveGraphToRamFile(ChartWord& ramFile, const uint8_t*& b
     ramFile = 0;
     bytes = nullptr;
     length = 0;
-    if (!m_engineAvailable || !m_graph)
+    if (!engineAvailable() || !m_graph)
         return ReportError(Status::NotSupported);
     ramFile = AllocRamFile(0);
     if (!ramFile)
@@ -173,7 +173,7 @@ int16_t DSChartBridge::loadTemplate(const char16_t* name)
 
 void DSChartBridge::applyGraphType(int32_t family, int32_t code, int32_t colourMode)
 {
-    if (!m_engineAvailable || !m_graph)
+    if (!engineAvailable() || !m_graph)
         return;
     (void)TrimSeries(m_graph, 1);
     if (!loadTemplate(templateName(family, colourMode)))
@@ -255,9 +255,13 @@ void DSChartBridge::capturePalette(RDChartStyle& style)
 int16_t DSChartBridge::writeChartStream(CSDoc& document, uint32_t number, const uint8_t* initialVector)
 {
     SavedGraph saved(*this);
-    if (!saved.ok())
-        return 0;
-    BorrowedBytes source(saved.bytes(), saved.length());
+    return saved.ok() ? writeGraphBytes(document, number, initialVector, saved.bytes(), saved.length()) : 0;
+}
+
+int16_t DSChartBridge::writeGraphBytes(CSDoc& document, uint32_t number, const uint8_t* initialVector,
+    const uint8_t* bytes, uint32_t length)
+{
+    BorrowedBytes source(bytes, length);
     std::unique_ptr<CSOleStreamFile> stream = document.openNumberedStream(number, StreamCreateMode, ChartStreamPrefix,
         nullptr);
     if (!source.ready() || !stream)
@@ -267,15 +271,15 @@ int16_t DSChartBridge::writeChartStream(CSDoc& document, uint32_t number, const 
     const DocumentKeyBytes key = documentKey(document);
     CSZCompressor compressor(nullptr, 0);
     uint32_t written = 0;
-    if (compressor.compress(&source.file(), 0, saved.length(), stream.get(), written, nullptr, key.data(),
-            initialVector, true)
+    if (compressor.compress(&source.file(), 0, length, stream.get(), written, nullptr, key.data(), initialVector,
+            true)
         != Status::Ok)
         return 0;
     return 1;
 }
 
-int16_t DSChartBridge::readChartStream(CSDoc& document, uint32_t number, bool currentForm, bool enciphered,
-    const uint8_t* initialVector)
+int16_t DSChartBridge::inflateChartStream(CSDoc& document, uint32_t number, bool currentForm, bool enciphered,
+    const uint8_t* initialVector, CSMemFile& inflated)
 {
     if (!currentForm && !LoadImplodeLibrary()) {
         ClearCurrentError();
@@ -288,7 +292,6 @@ int16_t DSChartBridge::readChartStream(CSDoc& document, uint32_t number, bool cu
         ClearCurrentError();
         return 0;
     }
-    CSMemFile inflated(1024);
     bool read = false;
     if (currentForm) {
         const DocumentKeyBytes key = documentKey(document);
@@ -302,14 +305,29 @@ int16_t DSChartBridge::readChartStream(CSDoc& document, uint32_t number, bool cu
         CSCompressor expander(stream.get(), &inflated, nullptr, 0);
         read = expander.decompress(stream.get(), &inflated, false, 0) && inflated.getLength() <= MostGraphBytes;
     }
-    stream.reset();
-    if (!read || loadGraphFromBuffer(inflated.data(), inflated.getLength()) != Status::Ok) {
+    if (!read)
+        ClearCurrentError();
+    return read ? 1 : 0;
+}
+
+int16_t DSChartBridge::loadStreamGraph(const uint8_t* bytes, uint32_t length)
+{
+    if (loadGraphFromBuffer(bytes, length) != Status::Ok) {
         ClearCurrentError();
         return 0;
     }
     setGraphWord(attr::Reset, 0);
     setGraphWord(259, 0);
     return 1;
+}
+
+int16_t DSChartBridge::readChartStream(CSDoc& document, uint32_t number, bool currentForm, bool enciphered,
+    const uint8_t* initialVector)
+{
+    CSMemFile inflated(1024);
+    if (!inflateChartStream(document, number, currentForm, enciphered, initialVector, inflated))
+        return 0;
+    return loadStreamGraph(inflated.data(), inflated.getLength());
 }
 
 uint32_t DSChartBridge::copyGraphToMemory(std::vector<uint8_t>& image)
@@ -376,7 +394,7 @@ uint32_t DSChartBridge::loadOlderChartRecord(uint32_t length, TLVDescriptor& rea
 
 bool DSChartBridge::saveGraphStream(RDReportDocument* document, uint32_t objectNumber, const uint8_t* initialVector)
 {
-    if (!m_engineAvailable)
+    if (!engineAvailable())
         return DSChartInterface::saveGraphStream(document, objectNumber, initialVector);
     return document && writeChartStream(*document, objectNumber, initialVector);
 }
@@ -384,7 +402,7 @@ bool DSChartBridge::saveGraphStream(RDReportDocument* document, uint32_t objectN
 bool DSChartBridge::loadGraphStream(RDReportDocument* document, uint32_t objectNumber, int32_t currentForm,
     uint16_t enciphered, const uint8_t* initialVector)
 {
-    if (!m_engineAvailable)
+    if (!engineAvailable())
         return DSChartInterface::loadGraphStream(document, objectNumber, currentForm, enciphered, initialVector);
     if (!document || !readChartStream(*document, objectNumber, currentForm != 0, enciphered != 0, initialVector))
         return false;
@@ -392,16 +410,48 @@ bool DSChartBridge::loadGraphStream(RDReportDocument* document, uint32_t objectN
     return true;
 }
 
+bool DSChartBridge::readGraphStreamBytes(RDReportDocument* document, uint32_t objectNumber, uint16_t enciphered,
+    const uint8_t* initialVector, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    CSMemFile inflated(1024);
+    if (!document || !inflateChartStream(*document, objectNumber, true, enciphered != 0, initialVector, inflated))
+        return false;
+    try {
+        bytes.assign(inflated.data(), inflated.data() + inflated.getLength());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool DSChartBridge::saveGraphStreamBytes(RDReportDocument* document, uint32_t objectNumber,
+    const uint8_t* initialVector, const std::vector<uint8_t>& bytes)
+{
+    return document && !bytes.empty()
+        && writeGraphBytes(*document, objectNumber, initialVector, bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+bool DSChartBridge::loadGraphBytes(const uint8_t* bytes, uint32_t size)
+{
+    if (!engineAvailable())
+        return DSChartInterface::loadGraphBytes(bytes, size);
+    if (!loadStreamGraph(bytes, size))
+        return false;
+    fixLegendAttribute();
+    return true;
+}
+
 bool DSChartBridge::saveGraphToMemory(std::vector<uint8_t>& bytes)
 {
-    if (!m_engineAvailable)
+    if (!engineAvailable())
         return DSChartInterface::saveGraphToMemory(bytes);
     return copyGraphToMemory(bytes) == Status::Ok;
 }
 
 bool DSChartBridge::loadGraphFromMemory(const uint8_t* bytes, uint32_t size)
 {
-    if (!m_engineAvailable)
+    if (!engineAvailable())
         return DSChartInterface::loadGraphFromMemory(bytes, size);
     if (loadGraphFromMemoryImage(bytes, size) == Status::Ok)
         return true;
@@ -411,7 +461,7 @@ bool DSChartBridge::loadGraphFromMemory(const uint8_t* bytes, uint32_t size)
 
 bool DSChartBridge::loadTemplateForType(uint32_t type, uint32_t subtype, uint32_t colour)
 {
-    if (!m_engineAvailable)
+    if (!engineAvailable())
         return DSChartInterface::loadTemplateForType(type, subtype, colour);
     applyGraphType(static_cast<int32_t>(type), static_cast<int32_t>(subtype), static_cast<int32_t>(colour));
     return true;

@@ -59,12 +59,12 @@ bool DSChartBridge::isPlaceable(int16_t object)
 
 bool DSChartBridge::isMovable(int16_t object)
 {
-    return m_engineAvailable && ChartSucceeded(GetObjectMobility(m_graph, object));
+    return engineAvailable() && ChartSucceeded(GetObjectMobility(m_graph, object));
 }
 
 ChartElement DSChartBridge::hitElement(int32_t x, int32_t y)
 {
-    if (!m_engineAvailable)
+    if (!engineAvailable())
         return NoElement;
     ChartPoint point{x, y};
     dvPoint(m_drawEnvironment, WordOf(&point));
@@ -77,7 +77,7 @@ const SelectionItem* DSChartBridge::handleAt(int32_t x, int32_t y, int16_t& hand
 {
     handle = -1;
     ChartWord item = 0;
-    if (!m_engineAvailable || !ChartSucceeded(Select_HandleHitTest(m_selection, x, y, WordOf(&item), WordOf(&handle))))
+    if (!engineAvailable() || !ChartSucceeded(Select_HandleHitTest(m_selection, x, y, WordOf(&item), WordOf(&handle))))
         return nullptr;
     return reinterpret_cast<const SelectionItem*>(item);
 }
@@ -224,7 +224,7 @@ HRESULT DSChartBridge::selectElement(int16_t* object, int16_t* series, int16_t* 
 
 HRESULT DSChartBridge::addElementToSelection(int16_t* object, int16_t* series, int16_t* group)
 {
-    if (!m_engineAvailable || !object || !series || !group)
+    if (!engineAvailable() || !object || !series || !group)
         return S_OK;
     if (*object == NoIndex && *series == NoIndex && *group == NoIndex)
         return S_OK;
@@ -242,7 +242,7 @@ HRESULT DSChartBridge::addElementToSelection(int16_t* object, int16_t* series, i
 HRESULT DSChartBridge::drawSelection()
 {
     const auto* item = reinterpret_cast<const SelectionItem*>(Select_GetFirstItem(m_selection, 0));
-    if (!m_engineAvailable || !item || item->object == 1)
+    if (!engineAvailable() || !item || item->object == 1)
         return S_OK;
     (void)Select_RebuildList(m_graph, m_selection);
     (void)DrawBegin(m_drawEnvironment);
@@ -407,7 +407,7 @@ HRESULT DSChartBridge::drawDragFeedback(HDC dc, int32_t, int32_t, int16_t* moved
 
 HRESULT DSChartBridge::endDrag()
 {
-    if (!m_engineAvailable)
+    if (!engineAvailable())
         return S_OK;
     (void)DrawBegin(m_drawEnvironment);
     (void)DryRunTheGraph(m_drawEnvironment, m_graph, 1, 1, 1);
@@ -475,7 +475,7 @@ HRESULT DSChartBridge::selectDataRange(int32_t left, int32_t top, int32_t right,
         if (out)
             *out = 0;
     }
-    if (!m_engineAvailable)
+    if (!engineAvailable())
         return S_OK;
     ChartRect area{left, top, right, bottom};
     dvRect(m_drawEnvironment, WordOf(&area));
@@ -538,7 +538,7 @@ HRESULT DSChartBridge::cloneWithoutSelection(ChartWord* clone)
     if (!clone)
         return E_POINTER;
     *clone = 0;
-    if (!m_engineAvailable || Select_GetListInfo(m_selection, 0) != Select_GetListInfo(m_selection, 1))
+    if (!engineAvailable() || Select_GetListInfo(m_selection, 0) != Select_GetListInfo(m_selection, 1))
         return S_OK;
     const ChartWord copy = cloneGraph(m_graph);
     if (!copy)

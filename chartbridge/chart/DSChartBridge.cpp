@@ -34,8 +34,18 @@ DSChartBridge::~DSChartBridge()
 
 uint32_t DSChartBridge::init()
 {
-    initEngine();
+    // The engine module is loaded by the first call that needs it: a report
+    // whose charts are only read, listed or saved unchanged maps none.
     return Status::Ok;
+}
+
+bool DSChartBridge::engineAvailable()
+{
+    if (!m_engineTried) {
+        m_engineTried = 1;
+        initEngine();
+    }
+    return m_engineAvailable != 0;
 }
 
 void DSChartBridge::initEngine()
@@ -56,7 +66,7 @@ void DSChartBridge::initEngine()
 
 ChartWord DSChartBridge::newGraph()
 {
-    if (!m_engineAvailable)
+    if (!engineAvailable())
         return 0;
     const ChartWord graph = AllocGraphPtr();
     if (!graph)
@@ -77,7 +87,7 @@ ChartWord DSChartBridge::newGraph()
 
 ChartWord DSChartBridge::cloneGraph(ChartWord graph)
 {
-    return m_engineAvailable ? Clone_TIFFGraph(graph) : 0;
+    return engineAvailable() ? Clone_TIFFGraph(graph) : 0;
 }
 
 HRESULT DSChartBridge::QueryInterface(REFIID iid, void** object)
@@ -118,7 +128,7 @@ HRESULT DSChartBridge::setGraph(ChartWord graph)
 HRESULT DSChartBridge::isEngineAvailable(int16_t* available, int32_t* reserved)
 {
     if (available)
-        *available = m_engineAvailable;
+        *available = engineAvailable();
     if (reserved)
         *reserved = 0;
     return S_OK;
@@ -150,7 +160,7 @@ void DSChartBridge::setLayoutRect(int32_t left, int32_t top, int32_t right, int3
 
 HRESULT DSChartBridge::clearSelection()
 {
-    if (m_engineAvailable)
+    if (engineAvailable())
         (void)Select_ClearList(m_selection);
     return S_OK;
 }
@@ -172,7 +182,7 @@ HRESULT DSChartBridge::isUnstackedType(int16_t* unstacked)
 {
     int16_t type[2] = {};
     bool result = false;
-    if (m_engineAvailable && getGraphAttribute(attr::GraphType, type)) {
+    if (engineAvailable() && getGraphAttribute(attr::GraphType, type)) {
         const int16_t major = type[0];
         const int16_t minor = type[1];
         result = (major == 2 && (minor == 8 || minor == 9 || minor == 11))
@@ -202,7 +212,7 @@ HRESULT DSChartBridge::getGroupCount(int32_t* count)
     if (!count)
         return S_OK;
     *count = 0;
-    if (!m_engineAvailable || !m_graph)
+    if (!engineAvailable() || !m_graph)
         return S_OK;
     uint8_t info[DataInfoSize] = {};
     GetGraphDataInfo(m_graph, WordOf(info));
@@ -217,23 +227,23 @@ HRESULT DSChartBridge::reserved35(int32_t)
 
 bool DSChartBridge::getGraphAttribute(int16_t code, void* record)
 {
-    return m_engineAvailable && ChartSucceeded(GetGraphAttrSI(m_graph, 0, code, WordOf(record)));
+    return engineAvailable() && ChartSucceeded(GetGraphAttrSI(m_graph, 0, code, WordOf(record)));
 }
 
 bool DSChartBridge::setGraphAttribute(int16_t code, const void* record)
 {
-    return m_engineAvailable && ChartSucceeded(SetGraphAttrSI(m_graph, 0, code, WordOf(record)));
+    return engineAvailable() && ChartSucceeded(SetGraphAttrSI(m_graph, 0, code, WordOf(record)));
 }
 
 bool DSChartBridge::getElementAttribute(const ChartElement& element, int16_t code, void* record)
 {
-    return m_engineAvailable
+    return engineAvailable()
         && ChartSucceeded(GetGraphAttr(m_graph, 1, element.object, element.series, element.group, code, WordOf(record)));
 }
 
 bool DSChartBridge::setElementAttribute(const ChartElement& element, int16_t code, const void* record)
 {
-    return m_engineAvailable
+    return engineAvailable()
         && ChartSucceeded(SetGraphAttr(m_graph, 1, element.object, element.series, element.group, code, WordOf(record)));
 }
 

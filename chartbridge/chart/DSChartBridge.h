@@ -17,6 +17,7 @@
 
 struct ChartFillRecord;
 class CSDoc;
+class CSMemFile;
 class CSPort;
 class CString;
 class TLVDescriptor;
@@ -46,7 +47,7 @@ public:
     explicit DSChartBridge(RDReportDefinition* definition);
     ~DSChartBridge() override;
 
-    // Runs initEngine; the bridge is kept whether or not the engine loaded.
+    // Loads nothing: engineAvailable loads the engine when first asked.
     [[nodiscard]] uint32_t init() override;
     // Loads the engine; without it, reports "Chart Error" to the error chain
     // and to the host, and leaves the bridge without an engine.
@@ -70,6 +71,11 @@ public:
     bool saveGraphStream(RDReportDocument* document, uint32_t objectNumber, const uint8_t* initialVector) override;
     bool loadGraphStream(RDReportDocument* document, uint32_t objectNumber, int32_t currentForm, uint16_t enciphered,
         const uint8_t* initialVector) override;
+    bool readGraphStreamBytes(RDReportDocument* document, uint32_t objectNumber, uint16_t enciphered,
+        const uint8_t* initialVector, std::vector<uint8_t>& bytes) override;
+    bool saveGraphStreamBytes(RDReportDocument* document, uint32_t objectNumber, const uint8_t* initialVector,
+        const std::vector<uint8_t>& bytes) override;
+    bool loadGraphBytes(const uint8_t* bytes, uint32_t size) override;
     bool saveGraphToMemory(std::vector<uint8_t>& bytes) override;
     bool loadGraphFromMemory(const uint8_t* bytes, uint32_t size) override;
     // applyGraphType with the family, code and colour mode.
@@ -200,9 +206,17 @@ public:
     void capturePalette(RDChartStyle& style);
     // The graph as the stream "CHART <number>l": zlib with the cipher on.
     int16_t writeChartStream(CSDoc& document, uint32_t number, const uint8_t* initialVector);
+    // A graph file's bytes as that stream; 1 when written.
+    int16_t writeGraphBytes(CSDoc& document, uint32_t number, const uint8_t* initialVector, const uint8_t* bytes,
+        uint32_t length);
     // 1 when read; older reports (current form false) hold the stream imploded.
     int16_t readChartStream(CSDoc& document, uint32_t number, bool currentForm, bool enciphered,
         const uint8_t* initialVector);
+    // The stream's graph file into `inflated`, without the engine; 1 when read.
+    int16_t inflateChartStream(CSDoc& document, uint32_t number, bool currentForm, bool enciphered,
+        const uint8_t* initialVector, CSMemFile& inflated);
+    // A stream's graph file into the current graph, its reset words cleared; 1 when loaded.
+    int16_t loadStreamGraph(const uint8_t* bytes, uint32_t length);
     uint32_t copyGraphToMemory(std::vector<uint8_t>& image);
     uint32_t loadGraphFromMemoryImage(const uint8_t* image, uint32_t length);
     // The imploded record 4156 of an older report's tagged record file.
@@ -309,7 +323,8 @@ public:
     IChartKey* key() const { return m_key; }
     IDSValueGrid* valueGrid() const { return m_valueGrid; }
     ChartWord graph() const { return m_graph; }
-    bool engineAvailable() const { return m_engineAvailable != 0; }
+    // Loads the engine module on the first call; false when it cannot be.
+    bool engineAvailable();
     int32_t pointLimit() const { return m_pointLimit; }
     int32_t truncatedPoints() const { return m_truncatedPoints; }
     const ChartElement& dragElement() const { return m_dragElement; }
@@ -338,6 +353,7 @@ private:
     IChartKey* m_key = nullptr;
     IDSValueGrid* m_valueGrid = nullptr;
     int16_t m_engineAvailable = 0;
+    int16_t m_engineTried = 0;
     int16_t m_dialogsLoaded = 0;
     ChartWord m_graph = 0;
     ChartWord m_selection = 0;

@@ -55,6 +55,22 @@ public:
     // False when no graph is stored under the number or it cannot be read;
     // this one keeps no graphs, so none is ever missing.
     virtual bool loadGraphStream(RDReportDocument*, uint32_t, int32_t, uint16_t, const uint8_t*) { return true; }
+    // The stored graph of the number as the engine's graph file, read without
+    // the engine (so that a style can keep it until its graph is needed);
+    // false when it cannot be read. This one keeps none: the bytes are empty.
+    virtual bool readGraphStreamBytes(RDReportDocument*, uint32_t, uint16_t, const uint8_t*,
+        std::vector<uint8_t>& bytes)
+    {
+        bytes.clear();
+        return true;
+    }
+    // Stores such bytes under the number as saveGraphStream stores a graph.
+    virtual bool saveGraphStreamBytes(RDReportDocument*, uint32_t, const uint8_t*, const std::vector<uint8_t>&)
+    {
+        return true;
+    }
+    // Such bytes loaded into the current graph; false when they do not load.
+    virtual bool loadGraphBytes(const uint8_t*, uint32_t) { return true; }
     virtual bool saveGraphToMemory(std::vector<uint8_t>& bytes)
     {
         bytes.clear();

@@ -64,6 +64,28 @@ public:
         calls.push_back("loadGraphStream");
         return graphs.count(objectNumber) != 0;
     }
+    bool readGraphStreamBytes(RDReportDocument*, uint32_t objectNumber, uint16_t, const uint8_t*,
+        std::vector<uint8_t>& bytes) override
+    {
+        calls.push_back("readGraphStreamBytes");
+        const auto stored = graphs.find(objectNumber);
+        bytes = stored == graphs.end() ? std::vector<uint8_t>() : stored->second;
+        return stored != graphs.end();
+    }
+    bool saveGraphStreamBytes(RDReportDocument*, uint32_t objectNumber, const uint8_t*,
+        const std::vector<uint8_t>& bytes) override
+    {
+        calls.push_back("saveGraphStreamBytes");
+        if (failSaves)
+            return false;
+        graphs[objectNumber] = bytes;
+        return true;
+    }
+    bool loadGraphBytes(const uint8_t*, uint32_t size) override
+    {
+        calls.push_back("loadGraphBytes");
+        return size != 0;
+    }
     bool saveGraphToMemory(std::vector<uint8_t>& bytes) override
     {
         calls.push_back("saveGraphToMemory");

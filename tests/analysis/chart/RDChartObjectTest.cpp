@@ -80,7 +80,11 @@ TEST_F(ChartObjectRecords, TheWholeChainOfRecordsRoundTrips)
     EXPECT_EQ(read->getStyle()->graphType, 5u);
     EXPECT_EQ(read->getStyle()->graphSubtype, 51u);
     EXPECT_EQ(read->getStyle()->getTitle(RDChartStyle::TitleText), CString(u"Kept"));
-    // The layout ran once for the object's size and cleared the request.
+    // The layout waits for the graph; it runs once, for the object's size,
+    // when the graph is made, and clears the request.
+    EXPECT_FALSE(bridge().called("layoutChart 2880x1440 3"));
+    EXPECT_EQ(read->getStyle()->pendingLayout, 3u);
+    EXPECT_NE(read->getStyle()->getGraphHandle(), 0u);
     EXPECT_TRUE(bridge().called("layoutChart 2880x1440 3"));
     EXPECT_EQ(read->getStyle()->pendingLayout, 0u);
     EXPECT_EQ(read->getStoredNaturalSize().cx, 2000);

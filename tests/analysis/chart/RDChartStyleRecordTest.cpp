@@ -147,6 +147,9 @@ TEST_F(ChartStyleRecord, EveryFieldRoundTripsWithTheGraph)
     EXPECT_EQ(read->engineOptionWord, 0x55);
     EXPECT_EQ(read->reserved72, 0x77);
     EXPECT_EQ(read->transparentBackground, 1);
+    // What the engine gives comes when the graph is made.
+    EXPECT_FALSE(bridge().called("setLegendShown 0"));
+    EXPECT_NE(read->getGraphHandle(), 0u);
     EXPECT_EQ(read->engineStateWord, 0x1234);
     EXPECT_EQ(read->pendingLayout, 3u);
     EXPECT_EQ(read->getSavedSeriesColours(), (std::vector<uint32_t>{0x0000FF, 0x00FF00}));
@@ -209,6 +212,8 @@ TEST_F(ChartStyleRecord, ARecordEndingAfterTheObjectNumberKeepsTheDefaults)
 {
     std::unique_ptr<RDChartStyle> read = readBack(earlyRecord(0, u"Verdana", 0, 1, 2));
     ASSERT_TRUE(read);
+    // Nothing is missed before the graph is made (asking for a font makes it).
+    EXPECT_TRUE(warnings().empty());
     EXPECT_EQ(read->getObjectNumber(), 42u);
     EXPECT_EQ(read->getTitle(RDChartStyle::GroupsTitleText), CString(u"Groups"));
     for (int32_t n = 0; n < RDChartStyle::TitleCount; ++n)
@@ -224,14 +229,17 @@ TEST_F(ChartStyleRecord, ARecordEndingAfterTheObjectNumberKeepsTheDefaults)
         CString(u"Verdana"));
     EXPECT_EQ(read->graphColour, 1u);
     EXPECT_EQ(read->dataAxisDivisionNumber, 2u);
-    // No graph was stored under 42: the template stands in, with a warning.
+    // No graph was stored under 42: once the graph is made the template
+    // stands in, with a warning.
+    EXPECT_NE(read->getGraphHandle(), 0u);
     EXPECT_TRUE(bridge().called("loadTemplateForType 0/0"));
     EXPECT_EQ(warnings().size(), 1u);
 }
 
-// The graph read from the stream has the last word over the record's
-// fields, also over those stored after the graph (the engine option, the bar
-// width, the title flags); without a stream the record's stand.
+// The graph read from the stream, once the style makes it, has the last
+// word over the record's fields, also over those stored after the graph (the
+// engine option, the bar width, the title flags); without a stream the
+// record's stand.
 TEST_F(ChartStyleRecord, AStyleReadsItsStoredGraphBackAfterTheWholeRecord)
 {
     RDChartStyle style(report.definition);
@@ -273,6 +281,14 @@ TEST_F(ChartStyleRecord, AStyleReadsItsStoredGraphBackAfterTheWholeRecord)
         bridge().calls.clear();
         std::unique_ptr<RDChartStyle> read = readBack(bytes);
         ASSERT_TRUE(read);
+        // Until the graph is needed the record's fields stand.
+        EXPECT_TRUE(read->isGraphPending());
+        EXPECT_FALSE(bridge().called("allocateGraph"));
+        EXPECT_FALSE(bridge().called("readStyle"));
+        EXPECT_EQ(read->graphSubtype, 11u);
+        EXPECT_EQ(read->getTitle(RDChartStyle::TitleText), CString(u"Stored"));
+        EXPECT_NE(read->getGraphHandle(), 0u);
+        EXPECT_FALSE(read->isGraphPending());
         EXPECT_EQ(bridge().called("readStyle"), c.streamKept);
         EXPECT_EQ(read->graphType, c.family);
         EXPECT_EQ(read->graphSubtype, c.code);

@@ -180,6 +180,9 @@ TEST_F(SampleChartStylesTest, AStyleReopensWithTheTypeAndEngineOptionItsStreamsG
         ASSERT_NE(reopened->getReportDefinition(), nullptr);
         const std::vector<RDChartStyle*> loaded = chartStylesOf(*reopened->getReportDefinition());
         ASSERT_EQ(loaded.size(), styles.size());
+        // The stream's graph is read into the style when the graph is made.
+        for (RDChartStyle* reread : loaded)
+            EXPECT_NE(reread->getGraphHandle(), 0u);
         // The record said a plain bar chart without the option.
         EXPECT_EQ(style.graphType, 0u);
         EXPECT_EQ(style.graphSubtype, 0u);

@@ -99,11 +99,10 @@ TEST_F(StartLibrariesTest, InfoOfABlankReportLoadsNoLibraryItDoesNotUse)
     expectNoneLoaded(trace);
 }
 
-// A report's chart is read through the chart engine, which opens cairo only
-// when it draws a graph, and its style asks the display's resolution without
-// a display context: describing the report maps the engine and none of the
-// drawing libraries.
-TEST_F(StartLibrariesTest, InfoOfAReportWithAChartLoadsTheChartEngineButNoDrawingLibrary)
+// A report's chart keeps its stored graph until the graph is needed, and its
+// style asks the display's resolution without a display context: describing
+// the report maps neither the chart engine nor any drawing library.
+TEST_F(StartLibrariesTest, InfoOfAReportWithAChartLoadsNeitherTheChartEngineNorADrawingLibrary)
 {
     const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
     ASSERT_NE(sample, nullptr);
@@ -111,7 +110,7 @@ TEST_F(StartLibrariesTest, InfoOfAReportWithAChartLoadsTheChartEngineButNoDrawin
     ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(report.string())), 0u);
     const std::string trace = loaderTrace("info " + storagetest::Quoted(report.string()));
     EXPECT_NE(trace.find("Graph1, in section 1, Bar (type 0, subtype 0)"), std::string::npos) << trace;
-    EXPECT_TRUE(mapsFileStartingWith(trace, "chartengine.so")) << trace;
+    EXPECT_FALSE(mapsFileStartingWith(trace, "chartengine.so")) << trace;
     expectNoneLoaded(trace);
 }
 
