@@ -21,13 +21,13 @@ struct OptionsSheetPageEntry {
     OptionsSheetPage (*make)();
 };
 
-// A page of class Page with its loading and storing members.
-template <class Page, auto Load = &Page::loadFromOptions, auto Store = &Page::storeToOptions>
-OptionsSheetPage MakeOptionsSheetPage()
+// A page of class Page with its members loadFromOptions and storeToOptions
+// (a page whose steps are named otherwise has a maker of its own).
+template <class Page> OptionsSheetPage MakeOptionsSheetPage()
 {
     auto page = std::make_unique<Page>();
     Page* made = page.get();
-    return {std::move(page), [made] { (made->*Load)(); }, [made] { (made->*Store)(); }};
+    return {std::move(page), [made] { made->loadFromOptions(); }, [made] { made->storeToOptions(); }};
 }
 
 const std::vector<OptionsSheetPageEntry>& OptionsSheetPageEntries();
