@@ -108,15 +108,15 @@ TEST_F(VFileOptSQLPageTest, OnlyARealChangeOfTheDirectoryForgetsTheLastFolder)
         const char16_t* directory;
         const char16_t* lastFolder;
     } cases[] = {
-        {"case only", "/Data/Sales", "1", u"/Data/Sales", u"/work/last/"},
+        {"case only", "/Data/Sales", "1", u"/Data/Sales", u"/srv/reports/last/"},
         {"another folder", "/data/stock", "1", u"/data/stock", u"/data/stock"},
-        {"cancelled", "/data/stock", "2", u"/data/sales", u"/work/last/"},
+        {"cancelled", "/data/stock", "2", u"/data/sales", u"/srv/reports/last/"},
     };
     for (const auto& each : cases) {
         options->dataDirectory = u"/data/sales";
         options->databaseSelector = u"*.db";
         options->carriedTexts[0] = u"kept";
-        GetOptionGroups().setLastDataDirectory(u"/work/last/file.db");
+        GetOptionGroups().setLastDataDirectory(u"/srv/reports/last/file.db");
         DefaultsTestPage page;
         const std::string steps = ReplaceEditText(VFileOptSQLPage::DataDirectoryEdit, each.typed)
             + ReplaceEditText(VFileOptSQLPage::FileFilterEdit, "*.sqlite") + "click " + each.button + "\n";
