@@ -1,16 +1,25 @@
 #include "designer/format/VHyperlinkFormatPage.h"
 
+#include "designer/format/FormatFormulaRequest.h"
 #include "designer/format/FormulaButtonBitmap.h"
 #include "designer/format/ReportObjectSample.h"
+#include "designer/formula/VHyperLinkReportPartDlg.h"
+#include "designer/formula/VHyperLinkReportPartDrillDown.h"
+#include "designer/formula/VHyperLinkReportPartDrillDownModel.h"
+#include "designer/formula/VReportOptionsDialogModel.h"
+#include "fields/formulas/ConditionFormulas.h"
+#include "fields/manager/RDFieldManager.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/FileDialogs.h"
+#include "platform/user/InputEvents.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/objects/RDReportObject.h"
+#include "report/definition/RDReportPartLinks.h"
 #include "report/objects/RDReportPartBookmark.h"
 
 #include <array>
@@ -20,16 +29,26 @@ IMPLEMENT_DYNAMIC(VHyperlinkFormatPage, VObjectFormatPage)
 namespace {
 
 constexpr size_t hyperlinkPathLimit = 1024;
+// The report-part types' hyperlink formulas are made in the group of
+// hyperlink formulas, of value kind 6.
+constexpr uint32_t reportPartFormulaValueKind = 6;
+
+bool isReportPartType(uint32_t type)
+{
+    return type == HyperlinkFormatValues::ReportPartDrillDown || type == HyperlinkFormatValues::ReportObject;
+}
 
 } // namespace
+
+VHyperlinkFormatPage::VHyperlinkFormatPage() : VObjectFormatPage(TemplateId) {}
+
+VHyperlinkFormatPage::~VHyperlinkFormatPage() = default;
 
 HyperlinkFormatValues::Target VHyperlinkFormatPage::target() const
 {
     HyperlinkFormatValues::Target target;
     target.fieldObject = m_fieldObject != 0;
     target.reportPartsRefused = m_gridTarget != 0;
-    // The report parts' link dialogs are not part of this system.
-    target.reportPartsAllowed = false;
     target.editable = getReadOnlyState() != 1;
     target.hasReportDefinition = m_fieldManager != nullptr;
     target.drillDownCandidates = m_drillDownNodes ? static_cast<int32_t>(m_drillDownNodes->size()) : 0;
@@ -47,6 +66,7 @@ BOOL VHyperlinkFormatPage::OnInitDialog()
         m_values.open(*format, target());
     const BOOL result = VObjectFormatPage::OnInitDialog();
     m_formulaButton.subclassDlgItem(static_cast<UINT>(FormulaButtonId), this);
+    createReportPartDialogs();
     updateControlsForType();
     return result;
 }
@@ -56,6 +76,83 @@ BOOL VHyperlinkFormatPage::OnSetActive()
     const BOOL result = VObjectFormatPage::OnSetActive();
     updateControlsForType();
     return result;
+}
+
+void VHyperlinkFormatPage::createReportPartDialogs()
+{
+    const RDReportObjectFormat* format = m_sample ? m_sample->getObjectFormat() : nullptr;
+    m_reportPartRecord.kind = format ? format->getHyperlinkKindValue() : HyperlinkFormatValues::NoHyperlink;
+    m_reportPartRecord.bookmark = m_sample ? m_sample->getBookmark() : nullptr;
+    PasteReportPartLink link;
+    m_pasteRecord.reset();
+    if (PasteReportPartLink::read(link))
+        m_pasteRecord = ReportPartPasteRecord::of(link);
+    RDReportDefinition* definition = m_fieldManager ? m_fieldManager->getReportDefinition() : nullptr;
+    RECT area{};
+    RECT lower{};
+    ::GetWindowRect(GetDlgItem(InformationGroupId), &area);
+    ::GetWindowRect(GetDlgItem(HintGroupId), &lower);
+    area.bottom = lower.bottom;
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&area), 2);
+    const auto place = [&](CWnd& child) {
+        ::SetWindowPos(child.m_hWnd, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+            SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    };
+
+    m_reportObjectModel = std::make_unique<VHyperLinkReportPartDlgModel>(m_pasteRecord ? &*m_pasteRecord : nullptr,
+        definition ? VHyperLinkReportPartDlgModel::collectReportFields(*definition) : std::vector<ReportPartField>(),
+        definition != nullptr);
+    m_reportObjectModel->setPasteSwitch(m_pasteRecord.has_value());
+    m_reportObjectModel->setOtherReport(m_pasteRecord && m_pasteRecord->link.reportURI != m_reportFileName);
+    m_reportObjectDialog = std::make_unique<VHyperLinkReportPartDlg>(*m_reportObjectModel, m_reportPartRecord);
+    m_reportObjectDialog->setFormulaEditor([this](CString& text) { return editReportPartText(text); });
+    if (m_reportObjectDialog->create(*this))
+        place(*m_reportObjectDialog);
+    else
+        m_reportObjectDialog.reset();
+
+    static const DrillDownNodes noNodes;
+    m_drillDownModel = std::make_unique<VHyperLinkReportPartDrillDownModel>(m_drillDownNodes ? *m_drillDownNodes
+                                                                                               : noNodes);
+    m_drillDownModel->setPasteAllowed(m_pasteRecord.has_value());
+    m_drillDownDialog = std::make_unique<VHyperLinkReportPartDrillDown>(*m_drillDownModel, m_reportPartRecord);
+    if (m_drillDownDialog->create(*this)) {
+        place(*m_drillDownDialog);
+        m_drillDownDialog->setReadOnly(!m_values.reportPartsUsable());
+    } else {
+        m_drillDownDialog.reset();
+    }
+}
+
+bool VHyperlinkFormatPage::editReportPartText(CString& text)
+{
+    RDFormulaFieldDefinition* formula = nullptr;
+    if (CreateConditionFormulaField(m_fieldManager, text, reportPartFormulaValueKind, HyperlinkAttributeId,
+            m_targetObject, formula) != 0 || !formula)
+        return false;
+    // A text that is no formula is taken as the string it says.
+    if (!text.IsEmpty() && formula->compile() != 0) {
+        CString quoted = u"\"";
+        quoted += text;
+        quoted += u"\"";
+        formula->setFormulaText(quoted, formula->getSyntax());
+        (void)formula->compile();
+    }
+    FormatFormulaRequest request;
+    request.formula = formula;
+    request.fieldManager = m_fieldManager;
+    request.owner = m_reportObjectDialog.get();
+    request.valueKind = FormulaValueKind;
+    request.attributeId = HyperlinkAttributeId;
+    request.field = m_fieldDefinition;
+    request.object = m_targetObject;
+    const bool changed = RunFormulaWorkshop(request) != 0;
+    RDFormulaFieldDefinition* left = changed ? request.formula : formula;
+    text = left ? left->getFormulaText() : CString();
+    if (left && left != formula)
+        left->releaseUse();
+    formula->releaseUse();
+    return changed;
 }
 
 void VHyperlinkFormatPage::updateControlsForType()
@@ -100,6 +197,21 @@ void VHyperlinkFormatPage::updateControlsForType()
     if (m_values.hintId())
         hint.LoadString(m_values.hintId());
     ::SetWindowTextW(GetDlgItem(HintId), hint.GetString());
+    // A report-part type shows its child in place of the page's own controls.
+    const uint32_t type = m_values.type();
+    const bool reportPart = isReportPartType(type) && (type == HyperlinkFormatValues::ReportObject
+        ? m_reportObjectDialog != nullptr : m_drillDownDialog != nullptr);
+    for (const int id : {LabelId, TextEditId, FormulaButtonId, BrowseId, IconId, HintId, InformationGroupId,
+             HintGroupId}) {
+        if (reportPart || id == InformationGroupId || id == HintGroupId || id == HintId)
+            show(id, !reportPart);
+    }
+    if (m_reportObjectDialog)
+        ::ShowWindow(m_reportObjectDialog->m_hWnd, type == HyperlinkFormatValues::ReportObject ? SW_SHOW : SW_HIDE);
+    if (m_drillDownDialog) {
+        ::ShowWindow(m_drillDownDialog->m_hWnd,
+            type == HyperlinkFormatValues::ReportPartDrillDown ? SW_SHOW : SW_HIDE);
+    }
 }
 
 void VHyperlinkFormatPage::readText()
@@ -196,7 +308,12 @@ BOOL VHyperlinkFormatPage::OnApply()
     if (format && m_hWnd) {
         readText();
         m_values.applyTo(*format);
-        const bool linkKept = m_values.type() == HyperlinkFormatValues::NonUniform;
+        const uint32_t type = m_values.type();
+        if (isReportPartType(type)) {
+            applyReportPart(*format);
+            return VObjectFormatPage::OnApply();
+        }
+        const bool linkKept = type == HyperlinkFormatValues::NonUniform;
         if (RDReportPartBookmark* bookmark = m_sample->getBookmark(); bookmark && !linkKept) {
             // A link of the page's own types replaces a report-part link.
             if (!bookmark->getReportURI().IsEmpty() || !bookmark->getReportObjectName().IsEmpty()
@@ -209,4 +326,30 @@ BOOL VHyperlinkFormatPage::OnApply()
         }
     }
     return VObjectFormatPage::OnApply();
+}
+
+void VHyperlinkFormatPage::applyReportPart(RDReportObjectFormat& format)
+{
+    uint32_t kind = m_values.type();
+    if (kind == HyperlinkFormatValues::ReportPartDrillDown && m_drillDownDialog) {
+        (void)m_drillDownDialog->applyToBookmark();
+    } else if (m_reportObjectDialog) {
+        (void)m_reportObjectDialog->applyToBookmark();
+        kind = m_reportObjectDialog->resultKind();
+    }
+    if (m_reportPartRecord.changed)
+        m_sample->setBookmarkChanged(true);
+    format.setHyperlinkKindValue(kind);
+}
+
+BOOL VHyperlinkFormatPage::PreTranslateMessage(MSG* msg)
+{
+    const bool paste = msg->message == WM_KEYDOWN && msg->wParam == 'V' && (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    if (paste && m_pasteRecord) {
+        if (m_values.type() == HyperlinkFormatValues::ReportObject && m_reportObjectDialog)
+            m_reportObjectDialog->pasteContextReportPart();
+        else if (m_values.type() == HyperlinkFormatValues::ReportPartDrillDown && m_drillDownDialog)
+            m_drillDownDialog->pasteList(m_pasteRecord->link.objectName);
+    }
+    return VObjectFormatPage::PreTranslateMessage(msg);
 }

@@ -204,6 +204,19 @@ void printRuns(const RDTextObject& text)
     }
 }
 
+// The report part a hyperlink leads to: the object (for a drill-down the
+// fields it shows), the report when not this one and the data context.
+void printReportPart(const RDReportPartBookmark* bookmark)
+{
+    if (!bookmark || bookmark->getReportObjectName().IsEmpty())
+        return;
+    std::printf(", report part \"%s\"", TerminalSafe(bookmark->getReportObjectName().ToUtf8()).c_str());
+    if (!bookmark->getReportURI().IsEmpty())
+        std::printf(" of \"%s\"", TerminalSafe(bookmark->getReportURI().ToUtf8()).c_str());
+    if (!bookmark->getDataContext().IsEmpty())
+        std::printf(" in context %s", TerminalSafe(bookmark->getDataContext().ToUtf8()).c_str());
+}
+
 void printObjects(const RDSection& section)
 {
     for (int32_t i = 0; i < section.getObjectCount(); ++i) {
@@ -221,6 +234,7 @@ void printObjects(const RDSection& section)
             static_cast<int>(size.cx), static_cast<int>(size.cy));
         if (object->getHyperlinkKind() != RDHyperlinkUndefined)
             std::printf(", hyperlink kind %u", object->getHyperlinkKind());
+        printReportPart(object->getReportPartBookmark());
         std::printf("\n");
         if (const auto* text = dynamic_cast<const RDTextObject*>(object))
             printRuns(*text);
