@@ -2,6 +2,7 @@
 
 #include "platform/user/InputEvents.h"
 #include "platform/user/MouseCapture.h"
+#include "platform/user/Painting.h"
 #include "platform/user/WindowFromPoint.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
@@ -151,7 +152,12 @@ void VHyperLinkReportPartDrillDown::updateButtons()
     const std::vector<AvailableItem> available = selectedAvailable();
     // A selection holding the header counts as no field.
     const std::vector<int32_t> fields = headerSelected() ? std::vector<int32_t>() : selectedFields();
-    const auto enable = [this](int id, bool on) { ::EnableWindow(GetDlgItem(id), on && !m_readOnly ? TRUE : FALSE); };
+    // A push button does not repaint itself when enabled, so it is asked to.
+    const auto enable = [this](int id, bool on) {
+        HWND button = GetDlgItem(id);
+        (void)::EnableWindow(button, on && !m_readOnly ? TRUE : FALSE);
+        ::InvalidateRect(button, nullptr, TRUE);
+    };
     enable(AddButton, m_model.canAdd(available));
     enable(AddAllButton, m_model.canAddAll());
     enable(RemoveButton, m_model.canRemove(fields));
