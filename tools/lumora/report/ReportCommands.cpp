@@ -506,8 +506,9 @@ const std::vector<HostCommand>& ReportCommands()
             CommandOutput{.inputs = {0}}},
         {"info", "FILE", {{"--summary"}},
             "List the compound file, then the report in it: version, kind, subreports, area pairs and sections with "
-            "their objects (kind, name, place and size in twips, hyperlink kind; a text object's runs with their font "
-            "and colour, and its paragraphs that are not left-aligned), the options by name (the three "
+            "their objects (kind, name, place and size in twips, hyperlink kind and the report part it leads to: the "
+            "object, or the fields a drill-down shows, the report when not this one and the data context; a text "
+            "object's runs with their font and colour, and its paragraphs that are not left-aligned), the options by name (the three "
             "without one by their place), each cross-tab with its row and column groupings and summaries, each "
             "OLAP grid with its cube, the levels of its rows and columns, its summaries and its heading, each "
             "OLAP cube (server kind and connection text, never a user name or password), the data sets and data "
