@@ -1,5 +1,7 @@
 #include "designer/formula/VHyperLinkReportPartDrillDown.h"
 
+#include "platform/mfc/core/AfxState.h"
+#include "platform/user/Cursors.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/MouseCapture.h"
 #include "platform/user/Painting.h"
@@ -255,6 +257,15 @@ void VHyperLinkReportPartDrillDown::dragOver(POINT point)
 {
     bool onDisplay = false;
     const int32_t index = displayIndexAt(point, onDisplay);
+    // Within a tree the field moves; from the available tree onto the
+    // display it is added; from the display anywhere else it is removed.
+    const char16_t* cursor = u"MoveCursor";
+    if (m_dragTree == AvailableTree && onDisplay)
+        cursor = u"DragDropCursor";
+    else if (m_dragTree == DisplayTree && !onDisplay)
+        cursor = u"DragRemoveCursor";
+    if (HCURSOR shape = LoadCursorW(AfxGetResourceHandle(), cursor))
+        (void)SetCursor(shape);
     HTREEITEM target = nullptr;
     if (onDisplay && index >= 0) {
         POINT local = point;
