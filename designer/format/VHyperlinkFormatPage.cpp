@@ -3,10 +3,6 @@
 #include "designer/format/FormatFormulaRequest.h"
 #include "designer/format/FormulaButtonBitmap.h"
 #include "designer/format/ReportObjectSample.h"
-#include "designer/formula/VHyperLinkReportPartDlg.h"
-#include "designer/formula/VHyperLinkReportPartDrillDown.h"
-#include "designer/formula/VHyperLinkReportPartDrillDownModel.h"
-#include "designer/formula/VReportOptionsDialogModel.h"
 #include "fields/formulas/ConditionFormulas.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/definitions/RDFieldDefinition.h"
@@ -16,10 +12,10 @@
 #include "platform/user/Dialogs.h"
 #include "platform/user/FileDialogs.h"
 #include "platform/user/InputEvents.h"
+#include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/objects/RDReportObject.h"
-#include "report/definition/RDReportPartLinks.h"
 #include "report/objects/RDReportPartBookmark.h"
 
 #include <array>
@@ -66,7 +62,7 @@ BOOL VHyperlinkFormatPage::OnInitDialog()
         m_values.open(*format, target());
     const BOOL result = VObjectFormatPage::OnInitDialog();
     m_formulaButton.subclassDlgItem(static_cast<UINT>(FormulaButtonId), this);
-    createReportPartDialogs();
+    createReportPartChildren();
     updateControlsForType();
     return result;
 }
@@ -78,49 +74,45 @@ BOOL VHyperlinkFormatPage::OnSetActive()
     return result;
 }
 
-void VHyperlinkFormatPage::createReportPartDialogs()
+void VHyperlinkFormatPage::createReportPartChildren()
 {
     const RDReportObjectFormat* format = m_sample ? m_sample->getObjectFormat() : nullptr;
-    m_reportPartRecord.kind = format ? format->getHyperlinkKindValue() : HyperlinkFormatValues::NoHyperlink;
-    m_reportPartRecord.bookmark = m_sample ? m_sample->getBookmark() : nullptr;
-    PasteReportPartLink link;
-    m_pasteRecord.reset();
-    if (PasteReportPartLink::read(link))
-        m_pasteRecord = ReportPartPasteRecord::of(link);
-    RDReportDefinition* definition = m_fieldManager ? m_fieldManager->getReportDefinition() : nullptr;
+    ReportPartLinkSetup setup;
+    setup.page = this;
+    setup.bookmark = m_sample ? m_sample->getBookmark() : nullptr;
+    setup.kind = format ? format->getHyperlinkKindValue() : HyperlinkFormatValues::NoHyperlink;
+    setup.fieldManager = m_fieldManager;
+    setup.nodes = m_drillDownNodes;
+    setup.reportFileName = m_reportFileName;
+    setup.formulaEditor = [this](CString& text) { return editReportPartText(text); };
+    m_drillDownChild = MakeReportPartLinkChild(HyperlinkFormatValues::ReportPartDrillDown, setup);
+    m_reportObjectChild = MakeReportPartLinkChild(HyperlinkFormatValues::ReportObject, setup);
+
     RECT area{};
     RECT lower{};
     ::GetWindowRect(GetDlgItem(InformationGroupId), &area);
     ::GetWindowRect(GetDlgItem(HintGroupId), &lower);
     area.bottom = lower.bottom;
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&area), 2);
-    const auto place = [&](CWnd& child) {
-        ::SetWindowPos(child.m_hWnd, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
-            SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
-    };
+    for (ReportPartLinkChild* child : {m_drillDownChild.get(), m_reportObjectChild.get()}) {
+        if (child) {
+            ::SetWindowPos(child->window(), nullptr, area.left, area.top, area.right - area.left,
+                area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+        }
+    }
+    if (m_drillDownChild)
+        m_drillDownChild->setReadOnly(!m_values.reportPartsUsable());
+}
 
-    m_reportObjectModel = std::make_unique<VHyperLinkReportPartDlgModel>(m_pasteRecord ? &*m_pasteRecord : nullptr,
-        definition ? VHyperLinkReportPartDlgModel::collectReportFields(*definition) : std::vector<ReportPartField>(),
-        definition != nullptr);
-    m_reportObjectModel->setPasteSwitch(m_pasteRecord.has_value());
-    m_reportObjectModel->setOtherReport(m_pasteRecord && m_pasteRecord->link.reportURI != m_reportFileName);
-    m_reportObjectDialog = std::make_unique<VHyperLinkReportPartDlg>(*m_reportObjectModel, m_reportPartRecord);
-    m_reportObjectDialog->setFormulaEditor([this](CString& text) { return editReportPartText(text); });
-    if (m_reportObjectDialog->create(*this))
-        place(*m_reportObjectDialog);
-    else
-        m_reportObjectDialog.reset();
-
-    static const DrillDownNodes noNodes;
-    m_drillDownModel = std::make_unique<VHyperLinkReportPartDrillDownModel>(m_drillDownNodes ? *m_drillDownNodes
-                                                                                               : noNodes);
-    m_drillDownModel->setPasteAllowed(m_pasteRecord.has_value());
-    m_drillDownDialog = std::make_unique<VHyperLinkReportPartDrillDown>(*m_drillDownModel, m_reportPartRecord);
-    if (m_drillDownDialog->create(*this)) {
-        place(*m_drillDownDialog);
-        m_drillDownDialog->setReadOnly(!m_values.reportPartsUsable());
-    } else {
-        m_drillDownDialog.reset();
+ReportPartLinkChild* VHyperlinkFormatPage::shownReportPartChild() const
+{
+    switch (m_values.type()) {
+    case HyperlinkFormatValues::ReportPartDrillDown:
+        return m_drillDownChild.get();
+    case HyperlinkFormatValues::ReportObject:
+        return m_reportObjectChild.get();
+    default:
+        return nullptr;
     }
 }
 
@@ -141,7 +133,7 @@ bool VHyperlinkFormatPage::editReportPartText(CString& text)
     FormatFormulaRequest request;
     request.formula = formula;
     request.fieldManager = m_fieldManager;
-    request.owner = m_reportObjectDialog.get();
+    request.owner = this;
     request.valueKind = FormulaValueKind;
     request.attributeId = HyperlinkAttributeId;
     request.field = m_fieldDefinition;
@@ -198,19 +190,16 @@ void VHyperlinkFormatPage::updateControlsForType()
         hint.LoadString(m_values.hintId());
     ::SetWindowTextW(GetDlgItem(HintId), hint.GetString());
     // A report-part type shows its child in place of the page's own controls.
-    const uint32_t type = m_values.type();
-    const bool reportPart = isReportPartType(type) && (type == HyperlinkFormatValues::ReportObject
-        ? m_reportObjectDialog != nullptr : m_drillDownDialog != nullptr);
-    for (const int id : {LabelId, TextEditId, FormulaButtonId, BrowseId, IconId, HintId, InformationGroupId,
-             HintGroupId}) {
-        if (reportPart || id == InformationGroupId || id == HintGroupId || id == HintId)
-            show(id, !reportPart);
+    const ReportPartLinkChild* shown = shownReportPartChild();
+    for (const int id : {LabelId, TextEditId, FormulaButtonId, BrowseId, IconId}) {
+        if (shown)
+            show(id, false);
     }
-    if (m_reportObjectDialog)
-        ::ShowWindow(m_reportObjectDialog->m_hWnd, type == HyperlinkFormatValues::ReportObject ? SW_SHOW : SW_HIDE);
-    if (m_drillDownDialog) {
-        ::ShowWindow(m_drillDownDialog->m_hWnd,
-            type == HyperlinkFormatValues::ReportPartDrillDown ? SW_SHOW : SW_HIDE);
+    for (const int id : {HintId, InformationGroupId, HintGroupId})
+        show(id, shown == nullptr);
+    for (const ReportPartLinkChild* child : {m_drillDownChild.get(), m_reportObjectChild.get()}) {
+        if (child)
+            ::ShowWindow(child->window(), child == shown ? SW_SHOW : SW_HIDE);
     }
 }
 
@@ -331,25 +320,20 @@ BOOL VHyperlinkFormatPage::OnApply()
 void VHyperlinkFormatPage::applyReportPart(RDReportObjectFormat& format)
 {
     uint32_t kind = m_values.type();
-    if (kind == HyperlinkFormatValues::ReportPartDrillDown && m_drillDownDialog) {
-        (void)m_drillDownDialog->applyToBookmark();
-    } else if (m_reportObjectDialog) {
-        (void)m_reportObjectDialog->applyToBookmark();
-        kind = m_reportObjectDialog->resultKind();
+    if (ReportPartLinkChild* child = shownReportPartChild()) {
+        if (child->applyToBookmark())
+            m_sample->setBookmarkChanged(true);
+        kind = child->resultKind();
     }
-    if (m_reportPartRecord.changed)
-        m_sample->setBookmarkChanged(true);
     format.setHyperlinkKindValue(kind);
 }
 
 BOOL VHyperlinkFormatPage::PreTranslateMessage(MSG* msg)
 {
     const bool paste = msg->message == WM_KEYDOWN && msg->wParam == 'V' && (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    if (paste && m_pasteRecord) {
-        if (m_values.type() == HyperlinkFormatValues::ReportObject && m_reportObjectDialog)
-            m_reportObjectDialog->pasteContextReportPart();
-        else if (m_values.type() == HyperlinkFormatValues::ReportPartDrillDown && m_drillDownDialog)
-            m_drillDownDialog->pasteList(m_pasteRecord->link.objectName);
+    if (paste) {
+        if (ReportPartLinkChild* child = shownReportPartChild())
+            child->paste();
     }
     return VObjectFormatPage::PreTranslateMessage(msg);
 }

@@ -9,19 +9,14 @@
 // one.
 #include "designer/format/HyperlinkFormatValues.h"
 #include "designer/format/ReportPartDrillDownNode.h"
+#include "designer/format/ReportPartLinkChild.h"
 #include "designer/format/VObjectFormatPage.h"
-#include "designer/formula/ReportPartHyperlinkRecord.h"
-#include "designer/formula/VHyperLinkReportPartDlgModel.h"
 #include "platform/mfc/core/CString.h"
 #include "widgets/buttons/CSImageButton.h"
 
 #include <memory>
-#include <optional>
 #include <vector>
 
-class VHyperLinkReportPartDlg;
-class VHyperLinkReportPartDrillDown;
-class VHyperLinkReportPartDrillDownModel;
 class RDReportObjectFormat;
 
 class VHyperlinkFormatPage : public VObjectFormatPage {
@@ -64,9 +59,10 @@ public:
     bool isFieldObject() const { return m_fieldObject != 0; }
     const DrillDownNodes* getDrillDownNodes() const { return m_drillDownNodes; }
     const HyperlinkFormatValues& values() const { return m_values; }
-    // The report-part children, made when the page opens.
-    VHyperLinkReportPartDlg* getReportObjectDialog() const { return m_reportObjectDialog.get(); }
-    VHyperLinkReportPartDrillDown* getDrillDownDialog() const { return m_drillDownDialog.get(); }
+    // The report-part children, made when the page opens (none without an
+    // installed maker).
+    ReportPartLinkChild* getReportObjectChild() const { return m_reportObjectChild.get(); }
+    ReportPartLinkChild* getDrillDownChild() const { return m_drillDownChild.get(); }
 
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
@@ -89,8 +85,10 @@ private:
     // formulas differ, except for the field-value types, which never show it.
     void updateFormulaButton();
     // The two report-part children made over the area of the page's group
-    // boxes, with the copied link (if any) they may paste.
-    void createReportPartDialogs();
+    // boxes.
+    void createReportPartChildren();
+    // The child of the values' type; none for another type.
+    ReportPartLinkChild* shownReportPartChild() const;
     // The formula workshop on a temporary hyperlink formula of `text`, for
     // the report object child's formula buttons.
     bool editReportPartText(CString& text);
@@ -104,10 +102,6 @@ private:
     const DrillDownNodes* m_drillDownNodes = nullptr;
     HyperlinkFormatValues m_values;
     CSImageButton m_formulaButton;
-    std::optional<ReportPartPasteRecord> m_pasteRecord;
-    ReportPartHyperlinkRecord m_reportPartRecord;
-    std::unique_ptr<VHyperLinkReportPartDlgModel> m_reportObjectModel;
-    std::unique_ptr<VHyperLinkReportPartDlg> m_reportObjectDialog;
-    std::unique_ptr<VHyperLinkReportPartDrillDownModel> m_drillDownModel;
-    std::unique_ptr<VHyperLinkReportPartDrillDown> m_drillDownDialog;
+    std::unique_ptr<ReportPartLinkChild> m_drillDownChild;
+    std::unique_ptr<ReportPartLinkChild> m_reportObjectChild;
 };

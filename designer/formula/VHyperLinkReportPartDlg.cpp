@@ -5,6 +5,7 @@
 #include "platform/controls/StandardControls.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/Menus.h"
+#include "platform/user/MessageBox.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/definition/RDReportPartLinks.h"

@@ -9,6 +9,7 @@
 #include "designer/formula/ChooseFieldDialogInstallation.h"
 #include "designer/formula/DesignerOptionsDialogs.h"
 #include "designer/formula/FormulaWorkshopInstallation.h"
+#include "designer/formula/ReportPartLinkChildren.h"
 #include "designer/formula/ReportWizardPages.h"
 #include "designer/experts/VMapFieldMappingHost.h"
 #include "designer/format/DesignerEditors.h"
@@ -347,6 +348,7 @@ int runDesign(const CommandArguments& arguments)
     InstallDesignerEditors();
     InstallDesignerExperts();
     const auto formulaWorkshop = InstallFormulaWorkshop();
+    const ReportPartLinkChildrenInstallation reportPartLinks;
     InstallReportWizardPages();
     InstallDesignerDatabaseDialogs();
     InstallDesignerOptionsDialogs();

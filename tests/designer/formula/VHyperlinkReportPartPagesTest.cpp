@@ -6,7 +6,7 @@
 #include "designer/format/ReportObjectSample.h"
 #include "designer/format/VHyperlinkFormatPage.h"
 #include "designer/format/VObjectPropertySheet.h"
-#include "designer/formula/VHyperLinkReportPartDlg.h"
+#include "designer/formula/ReportPartLinkChildren.h"
 #include "report/objects/RDReportPartBookmark.h"
 #include "tests/designer/format/FieldSheetTestSupport.h"
 
@@ -71,6 +71,7 @@ protected:
         return result;
     }
 
+    const ReportPartLinkChildrenInstallation children;
     uint32_t kind = 99;
     bool changed = false;
     CString uri;
