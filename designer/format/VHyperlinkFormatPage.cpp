@@ -130,14 +130,7 @@ bool VHyperlinkFormatPage::editReportPartText(CString& text)
         formula->setFormulaText(quoted, formula->getSyntax());
         (void)formula->compile();
     }
-    FormatFormulaRequest request;
-    request.formula = formula;
-    request.fieldManager = m_fieldManager;
-    request.owner = this;
-    request.valueKind = FormulaValueKind;
-    request.attributeId = HyperlinkAttributeId;
-    request.field = m_fieldDefinition;
-    request.object = m_targetObject;
+    FormatFormulaRequest request = formulaRequest(formula, FormulaValueKind, HyperlinkAttributeId);
     const bool changed = RunFormulaWorkshop(request) != 0;
     RDFormulaFieldDefinition* left = changed ? request.formula : formula;
     text = left ? left->getFormulaText() : CString();
