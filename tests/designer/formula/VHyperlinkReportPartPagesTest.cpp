@@ -7,10 +7,12 @@
 #include "designer/format/VHyperlinkFormatPage.h"
 #include "designer/format/VObjectPropertySheet.h"
 #include "designer/formula/ReportPartLinkChildren.h"
+#include "designer/formula/VHyperLinkReportPartDlgModel.h"
 #include "report/objects/RDReportPartBookmark.h"
 #include "tests/designer/format/FieldSheetTestSupport.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -145,6 +147,27 @@ TEST_F(VHyperlinkReportPartPagesTest, ControlVPastesTheCopiedLinkOfAServerReport
     EXPECT_EQ(objectName.ToUtf8(), "Graph1");
     EXPECT_EQ(uri.ToUtf8(), "LXCUID:///AbC");
     EXPECT_EQ(kind, RDHyperlinkReportObjectAbsolute) << "the scheme is compared ignoring case";
+}
+
+TEST_F(VHyperlinkReportPartPagesTest, ALinkOfAnotherReportHasItsContextsFieldsMappedOntoThisReportsOwn)
+{
+    RDFieldObject* field = groupField();
+    numberField(report.detail(), RECT{0, 0, 1440, 240}, u"quantity");
+    const std::vector<ReportPartField> fields =
+        VHyperLinkReportPartDlgModel::collectReportFields(*report.report.definition);
+    ASSERT_FALSE(fields.empty()) << "the detail's database field is one of the report's";
+    const CopiedReportPart copied(u"other.rpt", u"Graph1", u"\"/\"+{Customer.Name}", u"");
+    // Paste Link clicked (the context report part) keeps the focus; Down
+    // opens its menu, Down twice and Enter choose "Design View Report Part",
+    // and the map dialog maps the context's field onto the first report
+    // field; OK, which then has the focus, ends it.
+    const std::string steps =
+        "click 17854\nclick 1093\nkey Down\nkey Down\nkey Down\nkey Enter\nclick 17826\nclick 1\nclick 1\n";
+    ASSERT_EQ(run(field, steps), IDOK);
+    EXPECT_EQ(objectName.ToUtf8(), "Graph1");
+    EXPECT_EQ(uri.ToUtf8(), "other.rpt");
+    EXPECT_EQ(dataContext.ToUtf8(), "\"/\"+CStr({" + fields.front().name.ToUtf8() + "})");
+    EXPECT_EQ(kind, RDHyperlinkReportObject);
 }
 
 TEST_F(VHyperlinkReportPartPagesTest, TheDataContextFormulaButtonTakesTheWorkshopsStringWithoutQuotes)
