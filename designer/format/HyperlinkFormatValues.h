@@ -4,9 +4,9 @@
 // stored link, choosing another type, the labels, hints and enabled
 // controls each type shows, and writing the link back. The page stores
 // links only; it never opens or runs one. The report-part types (7 and 8)
-// need the report parts' link dialogs, which this system does not have:
-// they are offered only when the sheet allows report parts, and a stored
-// report-part link opens as "No Hyperlink".
+// are edited in the page's child windows; they are offered only where the
+// formatted objects can take report parts, else a stored report-part link
+// opens as "No Hyperlink".
 #include "platform/mfc/core/CString.h"
 
 #include <cstdint>

@@ -1,13 +1,18 @@
 #include "designer/format/VHyperlinkFormatPage.h"
 
+#include "designer/format/FormatFormulaRequest.h"
 #include "designer/format/FormulaButtonBitmap.h"
 #include "designer/format/ReportObjectSample.h"
+#include "fields/formulas/ConditionFormulas.h"
+#include "fields/manager/RDFieldManager.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/FileDialogs.h"
+#include "platform/user/InputEvents.h"
+#include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/objects/RDReportObject.h"
@@ -20,16 +25,26 @@ IMPLEMENT_DYNAMIC(VHyperlinkFormatPage, VObjectFormatPage)
 namespace {
 
 constexpr size_t hyperlinkPathLimit = 1024;
+// The report-part types' hyperlink formulas are made in the group of
+// hyperlink formulas, of value kind 6.
+constexpr uint32_t reportPartFormulaValueKind = 6;
+
+bool isReportPartType(uint32_t type)
+{
+    return type == HyperlinkFormatValues::ReportPartDrillDown || type == HyperlinkFormatValues::ReportObject;
+}
 
 } // namespace
+
+VHyperlinkFormatPage::VHyperlinkFormatPage() : VObjectFormatPage(TemplateId) {}
+
+VHyperlinkFormatPage::~VHyperlinkFormatPage() = default;
 
 HyperlinkFormatValues::Target VHyperlinkFormatPage::target() const
 {
     HyperlinkFormatValues::Target target;
     target.fieldObject = m_fieldObject != 0;
     target.reportPartsRefused = m_gridTarget != 0;
-    // The report parts' link dialogs are not part of this system.
-    target.reportPartsAllowed = false;
     target.editable = getReadOnlyState() != 1;
     target.hasReportDefinition = m_fieldManager != nullptr;
     target.drillDownCandidates = m_drillDownNodes ? static_cast<int32_t>(m_drillDownNodes->size()) : 0;
@@ -47,6 +62,7 @@ BOOL VHyperlinkFormatPage::OnInitDialog()
         m_values.open(*format, target());
     const BOOL result = VObjectFormatPage::OnInitDialog();
     m_formulaButton.subclassDlgItem(static_cast<UINT>(FormulaButtonId), this);
+    createReportPartChildren();
     updateControlsForType();
     return result;
 }
@@ -56,6 +72,72 @@ BOOL VHyperlinkFormatPage::OnSetActive()
     const BOOL result = VObjectFormatPage::OnSetActive();
     updateControlsForType();
     return result;
+}
+
+void VHyperlinkFormatPage::createReportPartChildren()
+{
+    const RDReportObjectFormat* format = m_sample ? m_sample->getObjectFormat() : nullptr;
+    ReportPartLinkSetup setup;
+    setup.page = this;
+    setup.bookmark = m_sample ? m_sample->getBookmark() : nullptr;
+    setup.kind = format ? format->getHyperlinkKindValue() : HyperlinkFormatValues::NoHyperlink;
+    setup.fieldManager = m_fieldManager;
+    setup.nodes = m_drillDownNodes;
+    setup.reportFileName = m_reportFileName;
+    setup.formulaEditor = [this](CString& text) { return editReportPartText(text); };
+    m_drillDownChild = MakeReportPartLinkChild(HyperlinkFormatValues::ReportPartDrillDown, setup);
+    m_reportObjectChild = MakeReportPartLinkChild(HyperlinkFormatValues::ReportObject, setup);
+
+    RECT area{};
+    RECT lower{};
+    ::GetWindowRect(GetDlgItem(InformationGroupId), &area);
+    ::GetWindowRect(GetDlgItem(HintGroupId), &lower);
+    area.bottom = lower.bottom;
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&area), 2);
+    for (ReportPartLinkChild* child : {m_drillDownChild.get(), m_reportObjectChild.get()}) {
+        if (child) {
+            ::SetWindowPos(child->window(), nullptr, area.left, area.top, area.right - area.left,
+                area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+        }
+    }
+    if (m_drillDownChild)
+        m_drillDownChild->setReadOnly(!m_values.reportPartsUsable());
+}
+
+ReportPartLinkChild* VHyperlinkFormatPage::shownReportPartChild() const
+{
+    switch (m_values.type()) {
+    case HyperlinkFormatValues::ReportPartDrillDown:
+        return m_drillDownChild.get();
+    case HyperlinkFormatValues::ReportObject:
+        return m_reportObjectChild.get();
+    default:
+        return nullptr;
+    }
+}
+
+bool VHyperlinkFormatPage::editReportPartText(CString& text)
+{
+    RDFormulaFieldDefinition* formula = nullptr;
+    if (CreateConditionFormulaField(m_fieldManager, text, reportPartFormulaValueKind, HyperlinkAttributeId,
+            m_targetObject, formula) != 0 || !formula)
+        return false;
+    // A text that is no formula is taken as the string it says.
+    if (!text.IsEmpty() && formula->compile() != 0) {
+        CString quoted = u"\"";
+        quoted += text;
+        quoted += u"\"";
+        formula->setFormulaText(quoted, formula->getSyntax());
+        (void)formula->compile();
+    }
+    FormatFormulaRequest request = formulaRequest(formula, FormulaValueKind, HyperlinkAttributeId);
+    const bool changed = RunFormulaWorkshop(request) != 0;
+    RDFormulaFieldDefinition* left = changed ? request.formula : formula;
+    text = left ? left->getFormulaText() : CString();
+    if (left && left != formula)
+        left->releaseUse();
+    formula->releaseUse();
+    return changed;
 }
 
 void VHyperlinkFormatPage::updateControlsForType()
@@ -100,6 +182,18 @@ void VHyperlinkFormatPage::updateControlsForType()
     if (m_values.hintId())
         hint.LoadString(m_values.hintId());
     ::SetWindowTextW(GetDlgItem(HintId), hint.GetString());
+    // A report-part type shows its child in place of the page's own controls.
+    const ReportPartLinkChild* shown = shownReportPartChild();
+    for (const int id : {LabelId, TextEditId, FormulaButtonId, BrowseId, IconId}) {
+        if (shown)
+            show(id, false);
+    }
+    for (const int id : {HintId, InformationGroupId, HintGroupId})
+        show(id, shown == nullptr);
+    for (const ReportPartLinkChild* child : {m_drillDownChild.get(), m_reportObjectChild.get()}) {
+        if (child)
+            ::ShowWindow(child->window(), child == shown ? SW_SHOW : SW_HIDE);
+    }
 }
 
 void VHyperlinkFormatPage::readText()
@@ -196,7 +290,12 @@ BOOL VHyperlinkFormatPage::OnApply()
     if (format && m_hWnd) {
         readText();
         m_values.applyTo(*format);
-        const bool linkKept = m_values.type() == HyperlinkFormatValues::NonUniform;
+        const uint32_t type = m_values.type();
+        if (isReportPartType(type)) {
+            applyReportPart(*format);
+            return VObjectFormatPage::OnApply();
+        }
+        const bool linkKept = type == HyperlinkFormatValues::NonUniform;
         if (RDReportPartBookmark* bookmark = m_sample->getBookmark(); bookmark && !linkKept) {
             // A link of the page's own types replaces a report-part link.
             if (!bookmark->getReportURI().IsEmpty() || !bookmark->getReportObjectName().IsEmpty()
@@ -209,4 +308,25 @@ BOOL VHyperlinkFormatPage::OnApply()
         }
     }
     return VObjectFormatPage::OnApply();
+}
+
+void VHyperlinkFormatPage::applyReportPart(RDReportObjectFormat& format)
+{
+    uint32_t kind = m_values.type();
+    if (ReportPartLinkChild* child = shownReportPartChild()) {
+        if (child->applyToBookmark())
+            m_sample->setBookmarkChanged(true);
+        kind = child->resultKind();
+    }
+    format.setHyperlinkKindValue(kind);
+}
+
+BOOL VHyperlinkFormatPage::PreTranslateMessage(MSG* msg)
+{
+    const bool paste = msg->message == WM_KEYDOWN && msg->wParam == 'V' && (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    if (paste) {
+        if (ReportPartLinkChild* child = shownReportPartChild())
+            child->paste();
+    }
+    return VObjectFormatPage::PreTranslateMessage(msg);
 }

@@ -1,18 +1,23 @@
 #pragma once
 // The format editor's Hyperlink page (template 22745): the hyperlink type
 // of the formatted objects, its text or the field whose values make it,
-// the condition formula, Browse for a file link and the type's hint. Its
-// rules and the writing back are HyperlinkFormatValues'; the page changes
-// the sample's object format, which the sheet turns into the command. It
-// stores links and never opens one.
+// the condition formula, Browse for a file link and the type's hint, and
+// for the two report-part types the child window of each in place of its
+// own controls. Its rules and the writing back are HyperlinkFormatValues';
+// the page changes the sample's object format and report-part bookmark,
+// which the sheet turns into the command. It stores links and never opens
+// one.
 #include "designer/format/HyperlinkFormatValues.h"
 #include "designer/format/ReportPartDrillDownNode.h"
+#include "designer/format/ReportPartLinkChild.h"
 #include "designer/format/VObjectFormatPage.h"
 #include "platform/mfc/core/CString.h"
 #include "widgets/buttons/CSImageButton.h"
 
 #include <memory>
 #include <vector>
+
+class RDReportObjectFormat;
 
 class VHyperlinkFormatPage : public VObjectFormatPage {
     DECLARE_DYNAMIC(VHyperlinkFormatPage)
@@ -35,7 +40,8 @@ public:
     static constexpr int32_t HyperlinkAttributeId = 76;
     using DrillDownNodes = std::vector<std::unique_ptr<ReportPartDrillDownNode>>;
 
-    VHyperlinkFormatPage() : VObjectFormatPage(TemplateId) {}
+    VHyperlinkFormatPage();
+    ~VHyperlinkFormatPage() override;
 
     void setReportFileName(const CString& name) { m_reportFileName = name; }
     void setMainReport(bool main) { m_mainReport = main ? 1 : 0; }
@@ -53,10 +59,16 @@ public:
     bool isFieldObject() const { return m_fieldObject != 0; }
     const DrillDownNodes* getDrillDownNodes() const { return m_drillDownNodes; }
     const HyperlinkFormatValues& values() const { return m_values; }
+    // The report-part children, made when the page opens (none without an
+    // installed maker).
+    ReportPartLinkChild* getReportObjectChild() const { return m_reportObjectChild.get(); }
+    ReportPartLinkChild* getDrillDownChild() const { return m_drillDownChild.get(); }
 
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     BOOL OnApply() override;
+    // Ctrl+V in a report-part type goes first to the child shown.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;
@@ -72,6 +84,16 @@ private:
     // The formula button's picture: the mixed one while the selection's
     // formulas differ, except for the field-value types, which never show it.
     void updateFormulaButton();
+    // The two report-part children made over the area of the page's group
+    // boxes.
+    void createReportPartChildren();
+    // The child of the values' type; none for another type.
+    ReportPartLinkChild* shownReportPartChild() const;
+    // The formula workshop on a temporary hyperlink formula of `text`, for
+    // the report object child's formula buttons.
+    bool editReportPartText(CString& text);
+    // The shown child's link written to the bookmark, and the kind it makes.
+    void applyReportPart(RDReportObjectFormat& format);
 
     CString m_reportFileName;
     int16_t m_mainReport = 0;
@@ -80,4 +102,6 @@ private:
     const DrillDownNodes* m_drillDownNodes = nullptr;
     HyperlinkFormatValues m_values;
     CSImageButton m_formulaButton;
+    std::unique_ptr<ReportPartLinkChild> m_drillDownChild;
+    std::unique_ptr<ReportPartLinkChild> m_reportObjectChild;
 };

@@ -52,7 +52,7 @@ bool VObjectFormatPage::setCheckTriState(int controlId, bool threeState)
     return true;
 }
 
-bool VObjectFormatPage::editConditionFormula(RDFormulaFieldDefinition*& formula, int32_t valueKind,
+FormatFormulaRequest VObjectFormatPage::formulaRequest(RDFormulaFieldDefinition* formula, int32_t valueKind,
     int32_t attributeId)
 {
     FormatFormulaRequest request;
@@ -65,6 +65,13 @@ bool VObjectFormatPage::editConditionFormula(RDFormulaFieldDefinition*& formula,
     request.object = m_targetObject;
     const VObjectPropertySheet* sheet = m_hWnd ? owningSheet(this) : nullptr;
     request.multiple = sheet && sheet->isMultiple();
+    return request;
+}
+
+bool VObjectFormatPage::editConditionFormula(RDFormulaFieldDefinition*& formula, int32_t valueKind,
+    int32_t attributeId)
+{
+    FormatFormulaRequest request = formulaRequest(formula, valueKind, attributeId);
     if (RunFormulaWorkshop(request)) {
         formula = request.formula;
         if (formula && formula->getFormulaText().IsEmpty()) {

@@ -4,6 +4,7 @@
 // object and its field, and opens the formula workshop on a condition
 // formula.
 #include "designer/format/ConditionFormulaButton.h"
+#include "designer/format/FormatFormulaRequest.h"
 #include "widgets/sheets/CSPropertyPage.h"
 
 #include <cstdint>
@@ -40,6 +41,9 @@ public:
     // on OK its formula replaces the page's, and one with an empty text is
     // let go (`formula` none). Always true.
     bool editConditionFormula(RDFormulaFieldDefinition*& formula, int32_t valueKind, int32_t attributeId);
+    // The workshop's request for `formula` of the option of `attributeId`,
+    // owned by this page, for its field and object.
+    FormatFormulaRequest formulaRequest(RDFormulaFieldDefinition* formula, int32_t valueKind, int32_t attributeId);
     // The workshop on `button`'s formula of `format` (a sub-format with
     // condition formulas); a formula chosen or let go replaces it and sets
     // the button's bit. True when the formula changed.

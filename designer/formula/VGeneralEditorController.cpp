@@ -1,5 +1,6 @@
 #include "designer/formula/VGeneralEditorController.h"
 
+#include "automation/shared/FormulaEditorOptions.h"
 #include "commands/framework/RDMultipleCommandCommand.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/controls/ToolbarControl.h"
@@ -202,6 +203,14 @@ bool VGeneralEditorController::createToolBars()
 
 void VGeneralEditorController::loadWindowPlacement()
 {
+    const FormulaEditorOptions* options = FormulaEditorOptions::getInstance();
+    const RECT stored = options ? options->editorPosition : RECT{};
+    if (stored.right > stored.left && stored.bottom > stored.top) {
+        // The minimum size is kept by WM_GETMINMAXINFO.
+        ::SetWindowPos(m_hWnd, nullptr, stored.left, stored.top, stored.right - stored.left,
+            stored.bottom - stored.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
     // No placement is stored yet: the default size, centred on the screen.
     const int screenWidth = GetSystemMetrics(SM_CXFULLSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYFULLSCREEN);
@@ -209,6 +218,17 @@ void VGeneralEditorController::loadWindowPlacement()
     const int height = std::min<int>(DefaultSize.cy, screenHeight);
     ::SetWindowPos(m_hWnd, nullptr, (screenWidth - width) / 2, (screenHeight - height) / 2, width, height,
         SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void VGeneralEditorController::saveWindowPlacement()
+{
+    FormulaEditorOptions* options = FormulaEditorOptions::getInstance();
+    RECT rect{};
+    if (!options || !m_hWnd || !::GetWindowRect(m_hWnd, &rect))
+        return;
+    // The window layer has no maximized state: the rectangle is always kept.
+    options->maximized = 0;
+    options->editorPosition = rect;
 }
 
 void VGeneralEditorController::focusTree()
@@ -523,14 +543,18 @@ void VGeneralEditorController::editLabel(HTREEITEM item)
 
 void VGeneralEditorController::saveAndClose()
 {
-    if (m_editorView.saveEditor())
+    if (m_editorView.saveEditor()) {
+        saveWindowPlacement();
         closeWorkshop();
+    }
 }
 
 void VGeneralEditorController::onClose()
 {
-    if (m_editorView.queryCloseEditor(false))
+    if (m_editorView.queryCloseEditor(false)) {
+        saveWindowPlacement();
         closeWorkshop();
+    }
 }
 
 void VGeneralEditorController::onCancel()

@@ -156,7 +156,10 @@ private:
 
     bool createTreeBar();
     bool createToolBars();
+    // The rectangle the "Formula Workshop" options keep, else 800 x 600
+    // centred; kept again whenever the workshop closes.
     void loadWindowPlacement();
+    void saveWindowPlacement();
     void layoutEditor();
     void onTreeSelectionChanged(HTREEITEM item);
     void reselectShownPath();

@@ -104,8 +104,13 @@ void VReportPartMapFieldDialog::onMap()
 {
     const int32_t unmapped = selectedIndex(UnmappedTree);
     const int32_t report = selectedIndex(ReportFieldsTree);
-    if (m_model.map(unmapped, report))
-        refill(unmapped, report, static_cast<int32_t>(m_model.mappedFrom().size()) - 1);
+    if (!m_model.map(unmapped, report))
+        return;
+    refill(unmapped, report, static_cast<int32_t>(m_model.mappedFrom().size()) - 1);
+    // "&Map" disabled with the last field mapped lets the focus go: OK takes
+    // it once every field is mapped, else the fields still to map.
+    if (!::GetFocus())
+        (void)::SetFocus(GetDlgItem(m_model.canConfirm() ? static_cast<int>(IDOK) : UnmappedTree));
 }
 
 void VReportPartMapFieldDialog::onUnmap()

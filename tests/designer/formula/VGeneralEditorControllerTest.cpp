@@ -8,6 +8,8 @@
 // one undo step each; New names and adds a formula; the roots' kinds.
 #include "designer/formula/VGeneralEditorController.h"
 
+#include "automation/shared/FormulaEditorOptions.h"
+
 #include "designer/formula/RunFormulaWorkshop.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/formulas/RDSQLExpressionFieldDefinition.h"
@@ -61,6 +63,8 @@ protected:
     void SetUp() override
     {
         FormatEditorTest::SetUp();
+        // Each test's workshop opens where no earlier one was left.
+        FormulaEditorOptions::getInstance()->editorPosition = RECT{};
         m_previousServices = SetFormulaServices(&m_services);
         m_previousSink = SetHostMessageSink(&sink);
         fields = workshopReport.fields;
@@ -302,6 +306,7 @@ TEST_F(VGeneralEditorControllerTest, TheWindowOpensAtItsDefaultSizeAndKeepsItsMi
         {"size 640,480\nkey Escape\n", {640, 480}},
     };
     for (const auto& c : cases) {
+        FormulaEditorOptions::getInstance()->editorPosition = RECT{};
         FormulaWorkshopRequest request = requestFor(nullptr);
         WorkshopFrameTestFrame frame(request, document);
         RECT rect{};
@@ -309,6 +314,37 @@ TEST_F(VGeneralEditorControllerTest, TheWindowOpensAtItsDefaultSizeAndKeepsItsMi
         run(frame, c.steps);
         EXPECT_EQ(rect.right - rect.left, c.size.cx) << c.steps;
         EXPECT_EQ(rect.bottom - rect.top, c.size.cy) << c.steps;
+    }
+}
+
+TEST_F(VGeneralEditorControllerTest, TheWorkshopReopensWhereItWasClosed)
+{
+    FormulaEditorOptions* options = FormulaEditorOptions::getInstance();
+    // Closed with Escape: the size it had is kept and the next one opens
+    // there.
+    const struct {
+        const char* steps;
+        SIZE size;
+    } cases[] = {{"size 640,480\nkey Escape\n", {640, 480}}};
+    for (const auto& c : cases) {
+        FormulaWorkshopRequest request = requestFor(total);
+        WorkshopFrameTestFrame frame(request, document);
+        frame.setup(VGeneralEditorController::GeneralMode, total, nullptr, 0);
+        run(frame, c.steps);
+        const RECT kept = options->editorPosition;
+        EXPECT_EQ(kept.right - kept.left, c.size.cx) << c.steps;
+        EXPECT_EQ(kept.bottom - kept.top, c.size.cy) << c.steps;
+        EXPECT_EQ(options->maximized, 0);
+
+        FormulaWorkshopRequest again = requestFor(nullptr);
+        WorkshopFrameTestFrame reopened(again, document);
+        RECT opened{};
+        reopened.atClose = [&](WorkshopFrameTestFrame& open) { open.GetWindowRect(&opened); };
+        run(reopened, "key Escape\n");
+        EXPECT_EQ(opened.left, kept.left) << c.steps;
+        EXPECT_EQ(opened.top, kept.top) << c.steps;
+        EXPECT_EQ(opened.right - opened.left, c.size.cx) << c.steps;
+        EXPECT_EQ(opened.bottom - opened.top, c.size.cy) << c.steps;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "designer/formula/ChooseFieldDialogInstallation.h"
 #include "designer/formula/DesignerOptionsDialogs.h"
 #include "designer/formula/FormulaWorkshopInstallation.h"
+#include "designer/formula/ReportPartLinkChildren.h"
 #include "designer/formula/ReportWizardPages.h"
 #include "designer/experts/VMapFieldMappingHost.h"
 #include "designer/format/DesignerEditors.h"
@@ -347,6 +348,7 @@ int runDesign(const CommandArguments& arguments)
     InstallDesignerEditors();
     InstallDesignerExperts();
     const auto formulaWorkshop = InstallFormulaWorkshop();
+    const ReportPartLinkChildrenInstallation reportPartLinks;
     InstallReportWizardPages();
     InstallDesignerDatabaseDialogs();
     InstallDesignerOptionsDialogs();
@@ -446,7 +448,10 @@ const std::string& designDescription()
         }
         return text + ". --object names an object of REPORT for a dialog on an object. --format OBJECT, in place of "
                       "--dialog, opens the Format Editor of that object's kind on it (for a field its Common, Border, "
-                      "Font, value type and Hyperlink pages), with --page NAME on the page of that caption; on OK "
+                      "Font, value type and Hyperlink pages; the Hyperlink page's Report Part Drilldown and Another "
+                      "Report Object show the fields of the next group level to choose from and the report "
+                      "object link with its pasted link and formula buttons), with --page NAME on the page of "
+                      "that caption; on OK "
                       "what changed runs as one undoable command, printed with its name, and REPORT is saved. "
                       "--edit-text OBJECT, in place of --dialog, edits that text object of REPORT in place: "
                       "Ctrl+Enter leaves with save (one \"Edit Text\" command, REPORT saved), Escape or running "

@@ -204,6 +204,19 @@ void printRuns(const RDTextObject& text)
     }
 }
 
+// The report part a hyperlink leads to: the object (for a drill-down the
+// fields it shows), the report when not this one and the data context.
+void printReportPart(const RDReportPartBookmark* bookmark)
+{
+    if (!bookmark || bookmark->getReportObjectName().IsEmpty())
+        return;
+    std::printf(", report part \"%s\"", TerminalSafe(bookmark->getReportObjectName().ToUtf8()).c_str());
+    if (!bookmark->getReportURI().IsEmpty())
+        std::printf(" of \"%s\"", TerminalSafe(bookmark->getReportURI().ToUtf8()).c_str());
+    if (!bookmark->getDataContext().IsEmpty())
+        std::printf(" in context %s", TerminalSafe(bookmark->getDataContext().ToUtf8()).c_str());
+}
+
 void printObjects(const RDSection& section)
 {
     for (int32_t i = 0; i < section.getObjectCount(); ++i) {
@@ -221,6 +234,7 @@ void printObjects(const RDSection& section)
             static_cast<int>(size.cx), static_cast<int>(size.cy));
         if (object->getHyperlinkKind() != RDHyperlinkUndefined)
             std::printf(", hyperlink kind %u", object->getHyperlinkKind());
+        printReportPart(object->getReportPartBookmark());
         std::printf("\n");
         if (const auto* text = dynamic_cast<const RDTextObject*>(object))
             printRuns(*text);
@@ -492,8 +506,9 @@ const std::vector<HostCommand>& ReportCommands()
             CommandOutput{.inputs = {0}}},
         {"info", "FILE", {{"--summary"}},
             "List the compound file, then the report in it: version, kind, subreports, area pairs and sections with "
-            "their objects (kind, name, place and size in twips, hyperlink kind; a text object's runs with their font "
-            "and colour, and its paragraphs that are not left-aligned), the options by name (the three "
+            "their objects (kind, name, place and size in twips, hyperlink kind and the report part it leads to: the "
+            "object, or the fields a drill-down shows, the report when not this one and the data context; a text "
+            "object's runs with their font and colour, and its paragraphs that are not left-aligned), the options by name (the three "
             "without one by their place), each cross-tab with its row and column groupings and summaries, each "
             "OLAP grid with its cube, the levels of its rows and columns, its summaries and its heading, each "
             "OLAP cube (server kind and connection text, never a user name or password), the data sets and data "
