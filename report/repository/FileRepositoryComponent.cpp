@@ -383,8 +383,13 @@ uint32_t FileRepositoryComponent::open(const CString& path, bool createMissing, 
     }
     if (status)
         return status;
-    m_handle = ComPtr<FileRepositoryHandle>::adopt(new FileRepositoryHandle(path, std::move(contents)));
+    serve(path, std::move(contents));
     return 0;
+}
+
+void FileRepositoryComponent::serve(const CString& path, RepositoryFileContents contents)
+{
+    m_handle = ComPtr<FileRepositoryHandle>::adopt(new FileRepositoryHandle(path, std::move(contents)));
 }
 
 HRESULT FileRepositoryComponent::getHandle(IUnknown*, IRepositoryHandle** handle)

@@ -22,6 +22,9 @@ public:
     // with `createMissing`, an empty repository that the first change
     // writes; without it 14531.
     [[nodiscard]] uint32_t open(const CString& path, bool createMissing, const RepositoryFileLimits& limits = {});
+    // Serves `contents`, already read, as the repository of the file at
+    // `path`, which the first change writes.
+    void serve(const CString& path, RepositoryFileContents contents);
 
     // E_NOTIMPL until a file is open.
     HRESULT getHandle(IUnknown* repositoryObject, IRepositoryHandle** handle) override;

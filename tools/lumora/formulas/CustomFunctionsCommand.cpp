@@ -12,6 +12,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/repository/FileRepositoryComponent.h"
 #include "tools/lumora/host/OutputFiles.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 namespace {
@@ -83,9 +85,37 @@ int saveReport(RDReportDocument& document, const std::string& file)
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-int runList(const CommandArguments&)
+// The repository of --repository FILE, installed while it lives; without the
+// option no component is installed and the repository operations answer
+// 14593.
+class CommandRepository {
+public:
+    // False after saying why FILE cannot serve (`note` said after it); a
+    // missing FILE is a new repository only with `createMissing`.
+    bool open(const CommandArguments& arguments, bool createMissing, const char* note = NothingSaved)
+    {
+        if (!arguments.has("--repository"))
+            return true;
+        const std::string& file = arguments.value("--repository");
+        if (const uint32_t status = m_component.open(CString::FromUtf8(file), createMissing)) {
+            ReportHostFailure(file, status, note);
+            return false;
+        }
+        m_installed.emplace(&m_component);
+        return true;
+    }
+
+private:
+    FileRepositoryComponent m_component;
+    std::optional<InstalledRepositoryComponent> m_installed;
+};
+
+int runList(const CommandArguments& arguments)
 {
     const ReportHost host;
+    CommandRepository repository;
+    if (!repository.open(arguments, false, ""))
+        return 1;
     FLRepositoryConnection connection(nullptr);
     CSStringArray keys;
     if (const uint32_t status = connection.listRepositoryKeys(keys)) {
@@ -116,6 +146,9 @@ int runList(const CommandArguments&)
 int runAdd(const CommandArguments& arguments)
 {
     const ReportHost host;
+    CommandRepository repository;
+    if (!repository.open(arguments, false))
+        return 1;
     const std::string& file = arguments.operand(0);
     std::unique_ptr<RDReportDocument> document = openReport(file);
     RDFieldManager* fields = document ? fieldsOf(*document) : nullptr;
@@ -147,6 +180,39 @@ int runAdd(const CommandArguments& arguments)
     if (RDCustomFunctionFieldDefinition* made = fields->findCustomFunctionField(loaded->getName()))
         made->setProperties(loaded->getProperties());
     printTextLines("function: ", loaded->getFormulaText());
+    return saveReport(*document, file);
+}
+
+int runAddToRepository(const CommandArguments& arguments)
+{
+    const ReportHost host;
+    CommandRepository repository;
+    if (!repository.open(arguments, true))
+        return 1;
+    const std::string& file = arguments.operand(0);
+    std::unique_ptr<RDReportDocument> document = openReport(file);
+    RDFieldManager* fields = document ? fieldsOf(*document) : nullptr;
+    if (!fields)
+        return 1;
+    RDCustomFunctionFieldDefinition* function = fields->findCustomFunctionField(CString::FromUtf8(arguments.operand(1)));
+    if (!function) {
+        ReportFailureText("the report has no custom function " + TerminalSafe(arguments.operand(1)),
+            Status::NotSupported, NothingSaved);
+        return 1;
+    }
+    FLRepositoryConnection connection(document->getRepositoryObject());
+    const CString key = connection.getDefaultRepositoryKey();
+    const uint32_t status = key.IsEmpty() ? ReportError(Status::NotImplemented)
+                                          : connection.addCustomFunction(key, *function);
+    if (status) {
+        ReportHostFailure(file, status, NothingSaved);
+        return 1;
+    }
+    // The report now names the repository's copy; the step cannot be undone.
+    document->SetModifiedFlag(TRUE);
+    std::string line = "added to " + TerminalSafe(key.ToUtf8()) + ": ";
+    AppendTerminalSafe(line, function->getName().ToUtf8());
+    std::printf("%s\n", line.c_str());
     return saveReport(*document, file);
 }
 
@@ -203,16 +269,23 @@ int runExtract(const CommandArguments& arguments)
 const std::vector<HostCommand>& CustomFunctionsCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"custom-functions list", "", {},
-            "Print the custom functions of the installed repository, one a line: the repository, the function's "
+        {"custom-functions list", "", {{"--repository", "FILE"}},
+            "Print the custom functions of the repository, one a line: the repository, the function's "
             "category path and name, and its return type (\"not in experts\" when the experts do not offer it). "
-            "Without a repository component every repository operation fails with 14593 and nothing changes.",
+            "The repository is the repository file FILE (README.md, \"The repository file\"); a FILE that is "
+            "missing or damaged fails with its reason. Without --repository no repository component is "
+            "installed: every repository operation fails with 14593 and nothing changes.",
             runList},
-        {"custom-functions add", "REPORT NAME", {},
+        {"custom-functions add", "REPORT NAME", {{"--repository", "FILE"}},
             "Add the repository's custom function NAME to REPORT as one undoable step, with its properties, and "
             "save REPORT in place; it prints the function's text. A function of that name in REPORT already, or "
             "no repository (14593), fails with nothing saved.",
             runAdd, CommandOutput{.operand = 0, .inputs = {0}}},
+        {"custom-functions add-to-repository", "REPORT NAME", {{"--repository", "FILE"}},
+            "Write REPORT's custom function NAME into the repository file FILE (made when missing), replacing a "
+            "function of that name there (letter case aside), and save REPORT in place with NAME connected to "
+            "the repository's copy. A failed write leaves FILE as it was and saves nothing.",
+            runAddToRepository, CommandOutput{.operand = 0, .inputs = {0}}},
         {"custom-functions extract", "REPORT FORMULA", {{"--name", "NAME"}, {"--keep-formula"}},
             "Turn the report formula FORMULA (\"Amount\", \"@Amount\" or \"{@Amount}\") into a new custom function "
             "NAME (FORMULA followed by \"Function\" without --name): every field it uses becomes an argument v1, "
