@@ -216,6 +216,54 @@ int runAddToRepository(const CommandArguments& arguments)
     return saveReport(*document, file);
 }
 
+int runRefresh(const CommandArguments& arguments)
+{
+    const ReportHost host;
+    CommandRepository repository;
+    if (!repository.open(arguments, false))
+        return 1;
+    const std::string& file = arguments.operand(0);
+    std::unique_ptr<RDReportDocument> document = openReport(file);
+    RDFieldManager* fields = document ? fieldsOf(*document) : nullptr;
+    if (!fields)
+        return 1;
+    bool changed = false;
+    if (const uint32_t status = RefreshCustomFunctionsFromRepository(*fields, changed)) {
+        ReportHostFailure(file, status, NothingSaved);
+        return 1;
+    }
+    if (!changed) {
+        std::puts("custom functions unchanged");
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    std::puts("custom functions changed");
+    return saveReport(*document, file);
+}
+
+int runDisconnect(const CommandArguments& arguments)
+{
+    const ReportHost host;
+    const std::string& file = arguments.operand(0);
+    std::unique_ptr<RDReportDocument> document = openReport(file);
+    RDFieldManager* fields = document ? fieldsOf(*document) : nullptr;
+    if (!fields)
+        return 1;
+    const RDCustomFunctionFieldDefinition* function
+        = fields->findCustomFunctionField(CString::FromUtf8(arguments.operand(1)));
+    if (!function || !function->getProperties().fromRepository) {
+        ReportFailureText("the report has no custom function " + TerminalSafe(arguments.operand(1))
+                + " connected to a repository",
+            Status::NotSupported, NothingSaved);
+        return 1;
+    }
+    auto* command = new (std::nothrow) RDDisconnectCustomFunctionCommand(document.get(), function);
+    if (const uint32_t status = command ? document->executeCommand(command) : ReportError(Status::MemoryFull)) {
+        ReportHostFailure(file, status, NothingSaved);
+        return 1;
+    }
+    return saveReport(*document, file);
+}
+
 int runExtract(const CommandArguments& arguments)
 {
     const ReportHost host;
@@ -286,6 +334,15 @@ const std::vector<HostCommand>& CustomFunctionsCommands()
             "function of that name there (letter case aside), and save REPORT in place with NAME connected to "
             "the repository's copy. A failed write leaves FILE as it was and saves nothing.",
             runAddToRepository, CommandOutput{.operand = 0, .inputs = {0}}},
+        {"custom-functions refresh", "REPORT", {{"--repository", "FILE"}},
+            "Bring every custom function of REPORT that is connected to the repository up to date from it; it "
+            "prints \"custom functions changed\" and saves REPORT in place, or \"custom functions unchanged\". A "
+            "connected function the repository cannot give fails with nothing saved.",
+            runRefresh, CommandOutput{.operand = 0, .inputs = {0}}},
+        {"custom-functions disconnect", "REPORT NAME", {},
+            "Disconnect REPORT's custom function NAME from the repository as one undoable step, so that a "
+            "refresh leaves it as it is, and save REPORT in place.",
+            runDisconnect, CommandOutput{.operand = 0, .inputs = {0}}},
         {"custom-functions extract", "REPORT FORMULA", {{"--name", "NAME"}, {"--keep-formula"}},
             "Turn the report formula FORMULA (\"Amount\", \"@Amount\" or \"{@Amount}\") into a new custom function "
             "NAME (FORMULA followed by \"Function\" without --name): every field it uses becomes an argument v1, "

@@ -199,4 +199,43 @@ TEST_F(CustomFunctionsCommandTest, AMissingOrDamagedRepositoryFileIsRefused)
     }
 }
 
+TEST_F(CustomFunctionsCommandTest, ARefreshFollowsTheRepositoryUntilTheFunctionIsDisconnected)
+{
+    const fs::path file = m_folder.path() / "shared.repository";
+    const std::string repository = " --repository " + Quoted(file.string());
+    ASSERT_EQ(RunLumora("custom-functions extract " + report() + " Amount --name LineAmount").status, 0);
+    ASSERT_EQ(RunLumora("custom-functions add-to-repository " + report() + " LineAmount" + repository).status, 0);
+    const ProgramRun same = RunLumora("custom-functions refresh " + report() + repository);
+    ASSERT_EQ(same.status, 0) << same.output;
+    EXPECT_EQ(same.output, "custom functions unchanged\n");
+
+    // Someone changes the shared function: the line amount without its discount.
+    const auto changeShared = [&](const std::string& from, const std::string& to) {
+        std::optional<std::string> text = contentsOf(file);
+        ASSERT_TRUE(text);
+        const size_t at = text->find(from);
+        ASSERT_NE(at, std::string::npos) << *text;
+        text->replace(at, from.size(), to);
+        writeFile(file, *text);
+    };
+    changeShared("v2 * v1 * (1 - v3)", "v2 * v1");
+    const ProgramRun changed = RunLumora("custom-functions refresh " + report() + repository);
+    ASSERT_EQ(changed.status, 0) << changed.output;
+    EXPECT_EQ(changed.output, "custom functions changed\nsaved " + m_report.string() + "\n");
+    const ProgramRun evaluated = RunLumora("formula eval --report " + report() + " 'LineAmount (2, 3, 0.5)'");
+    EXPECT_EQ(evaluated.output, "currency: 6\n");
+
+    const ProgramRun disconnected = RunLumora("custom-functions disconnect " + report() + " LineAmount");
+    ASSERT_EQ(disconnected.status, 0) << disconnected.output;
+    changeShared("v2 * v1", "v2 * v1 * 10");
+    const ProgramRun kept = RunLumora("custom-functions refresh " + report() + repository);
+    ASSERT_EQ(kept.status, 0) << kept.output;
+    EXPECT_EQ(kept.output, "custom functions unchanged\n");
+    EXPECT_EQ(RunLumora("formula eval --report " + report() + " 'LineAmount (2, 3, 0.5)'").output, "currency: 6\n");
+    const ProgramRun again = RunLumora("custom-functions disconnect " + report() + " LineAmount");
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.output.find("no custom function LineAmount connected to a repository"), std::string::npos)
+        << again.output;
+}
+
 } // namespace
