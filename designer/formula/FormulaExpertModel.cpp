@@ -14,6 +14,7 @@
 #include "report/document/RDReportDocument.h"
 #include "report/formulas/FLCustomFunctionInfo.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -86,6 +87,12 @@ void FormulaExpertModel::collectFields()
     options.allowConstantFormulas = 1;
     options.includeParameters = 1;
     options.includeGroupNames = 1;
+    // The fields of the report's tables first: the item list holds only
+    // those of a database tree, which the expert is not given.
+    for (int32_t i = 0; i < m_manager.getNDatabaseFields(); ++i) {
+        if (RDFieldDefinition* field = m_manager.getDatabaseField(i))
+            m_fields.push_back(field);
+    }
     CSObArray items;
     RDFieldItemLists lists(m_manager, nullptr);
     if (lists.fillReportFieldItemList(items, options) != 0) {
@@ -95,7 +102,8 @@ void FormulaExpertModel::collectFields()
     for (int32_t i = 0; i < items.getSize(); ++i) {
         auto* item = dynamic_cast<VFieldListItem*>(items.getAt(i));
         RDFieldDefinition* field = item && item->isFieldLike() ? item->getFieldDefinition(false) : nullptr;
-        if (field && field != static_cast<RDFieldDefinitionInterface*>(&m_formula))
+        if (field && field != static_cast<RDFieldDefinitionInterface*>(&m_formula)
+            && std::find(m_fields.begin(), m_fields.end(), field) == m_fields.end())
             m_fields.push_back(field);
     }
     items.deleteAll();
@@ -249,13 +257,17 @@ std::vector<FormulaExpertModel::Choice> FormulaExpertModel::getChoices(size_t in
         }
     }
     for (RDFieldDefinition* field : m_fields) {
-        if (accepts(row, *field))
-            choices.push_back({ChoiceKind::Field, field->getDisplayName(), -1, field});
+        if (!accepts(row, *field))
+            continue;
+        // Shown as its binding will show it.
+        CString text;
+        FormulaExpertFieldBinding(field).getDisplayText(text);
+        choices.push_back({ChoiceKind::Field, text, -1, field});
     }
     if (row.optionalValue) {
         CString text;
         row.optionalValue->getDisplayText(text);
-        choices.push_back({ChoiceKind::OptionalValue, expertString(OptionalValueText) + u" " + text, -1, nullptr});
+        choices.push_back({ChoiceKind::OptionalValue, expertString(OptionalValueText) + text, -1, nullptr});
     }
     if (row.type == FLType::Boolean) {
         for (const char16_t* word : {u"True", u"False"}) {
