@@ -8,6 +8,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowGeometry.h"

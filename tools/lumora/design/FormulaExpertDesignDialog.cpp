@@ -7,25 +7,11 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/design/DesignDialogs.h"
+#include "tools/lumora/formulas/FormulaNameOperand.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/TerminalText.h"
 
 #include <string>
-
-namespace {
-
-// "Amount", "@Amount" and "{@Amount}" name the same formula.
-CString expertDesignFormulaName(const std::string& text)
-{
-    CString name = CString::FromUtf8(text);
-    if (name.GetLength() >= 2 && name[0] == u'{' && name[name.GetLength() - 1] == u'}')
-        name = name.Mid(1, name.GetLength() - 2);
-    if (!name.IsEmpty() && name[0] == u'@')
-        name = name.Mid(1);
-    return name;
-}
-
-} // namespace
 
 int RunFormulaExpertDesignDialog(const DesignContext& context, HeadlessDesignSession&, DesignOutcome& outcome)
 {
@@ -41,7 +27,7 @@ int RunFormulaExpertDesignDialog(const DesignContext& context, HeadlessDesignSes
         return 1;
     }
     auto* formula = dynamic_cast<RDFormulaFieldDefinition*>(
-        manager->findFormulaField(expertDesignFormulaName(context.formula)));
+        manager->findFormulaField(FormulaNameOperand(context.formula)));
     if (!formula) {
         ReportCommandError("the report has no formula %s", TerminalSafe(context.formula).c_str());
         return 1;

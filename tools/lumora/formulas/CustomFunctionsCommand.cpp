@@ -16,6 +16,7 @@
 #include "tools/lumora/host/OutputFiles.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
+#include "tools/lumora/formulas/FormulaNameOperand.h"
 
 #include <cstdio>
 #include <memory>
@@ -24,17 +25,6 @@
 #include <string>
 
 namespace {
-
-// "Amount", "@Amount" and "{@Amount}" name the same formula.
-CString customFunctionsFormulaName(const std::string& text)
-{
-    CString name = CString::FromUtf8(text);
-    if (name.GetLength() >= 2 && name[0] == u'{' && name[name.GetLength() - 1] == u'}')
-        name = name.Mid(1, name.GetLength() - 2);
-    if (!name.IsEmpty() && name[0] == u'@')
-        name = name.Mid(1);
-    return name;
-}
 
 void printTextLines(const char* label, const CString& text)
 {
@@ -272,7 +262,7 @@ int runExtract(const CommandArguments& arguments)
     RDFieldManager* fields = document ? fieldsOf(*document) : nullptr;
     if (!fields)
         return 1;
-    const CString formulaName = customFunctionsFormulaName(arguments.operand(1));
+    const CString formulaName = FormulaNameOperand(arguments.operand(1));
     auto* formula = dynamic_cast<RDFormulaFieldDefinition*>(fields->findFormulaField(formulaName));
     if (!formula) {
         ReportFailureText("the report has no formula " + TerminalSafe(arguments.operand(1)), Status::NotSupported,
