@@ -41,16 +41,6 @@ HTREEITEM findFunctionItem(CSTreeCtrl& tree, HTREEITEM parent, const RDCustomFun
     return nullptr;
 }
 
-// The report function an item stands for; none for a folder or root, and
-// for a repository function, which the expert does not offer yet.
-RDCustomFunctionFieldDefinition* functionOfItem(CSTreeCtrl& tree, HTREEITEM item)
-{
-    const LPARAM data = item ? tree.getItemData(item) : 0;
-    if (data == 0 || data == VCustomFunctionItemSource::RepositoryFunctionData)
-        return nullptr;
-    return reinterpret_cast<RDCustomFunctionFieldDefinition*>(data);
-}
-
 } // namespace
 
 FormulaExpertDialog::FormulaExpertDialog(FormulaExpertModel& model, RDReportDocument& document, CWnd* parent)
@@ -100,9 +90,24 @@ BOOL FormulaExpertDialog::OnInitDialog()
     return TRUE;
 }
 
-void FormulaExpertDialog::showFunction(RDCustomFunctionFieldDefinition* function)
+void FormulaExpertDialog::selectItem(HTREEITEM item)
 {
-    m_model.selectFunction(function);
+    // A repository function is read (the source keeps what it read); one
+    // that cannot be read leaves the current function.
+    const bool fromRepository = m_tree.getItemData(item) == VCustomFunctionItemSource::RepositoryFunctionData;
+    auto* function = dynamic_cast<RDCustomFunctionFieldDefinition*>(m_source.getItemObject(m_tree, item));
+    if (!function)
+        return;
+    CString folder;
+    CString category;
+    if (fromRepository)
+        m_source.locateRepositoryFunction(item, folder, category);
+    showFunction(function, folder);
+}
+
+void FormulaExpertDialog::showFunction(RDCustomFunctionFieldDefinition* function, const CString& repositoryKey)
+{
+    m_model.selectFunction(function, repositoryKey);
     ::SetWindowTextW(GetDlgItem(SummaryEdit), m_model.getSummary().GetString());
     ::SetWindowTextW(GetDlgItem(ReturnTypeEdit), m_model.getReturnTypeText().GetString());
     ::EnableWindow(GetDlgItem(MoreInfoButton), function ? TRUE : FALSE);
@@ -207,6 +212,12 @@ void FormulaExpertDialog::OnOK()
         (void)takeTypedText();
         return;
     }
+    if (m_model.isModified() && m_model.isFromRepository()) {
+        const CString question = expertDialogString(FormulaExpertModel::AddToReportQuestion);
+        const CString title(ControlText(m_hWnd));
+        if (MessageBoxW(m_hWnd, question.GetString(), title.GetString(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+    }
     uint32_t message = 0;
     const uint32_t status = m_model.apply(message);
     if (message) {
@@ -254,11 +265,8 @@ BOOL FormulaExpertDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, L
         *result = 0;
         return TRUE;
     case CSTN_SELCHANGED:
-        if (HTREEITEM item = reinterpret_cast<HTREEITEM>(lParam)) {
-            // A folder or a repository function leaves the current function.
-            if (RDCustomFunctionFieldDefinition* function = functionOfItem(m_tree, item))
-                showFunction(function);
-        }
+        if (HTREEITEM item = reinterpret_cast<HTREEITEM>(lParam); item && m_tree.getItemData(item) != 0)
+            selectItem(item);
         *result = 0;
         return TRUE;
     case WM_CTLCOLOREDIT:

@@ -5,7 +5,8 @@
 // it: a default value, a report field the argument takes, the optional
 // value, a boolean word, or a constant typed into it (Enter takes it).
 // Reset Values binds every argument afresh; More Info shows the function's
-// properties. Shown alone, OK writes the call into the formula.
+// properties. Shown alone, OK writes the call into the formula; a function
+// of the repository is added to the report first, once the user agrees.
 #include "designer/formula/FormulaExpertModel.h"
 #include "designer/formula/VCustomFunctionItemSource.h"
 #include "designer/formula/VItemTree.h"
@@ -45,7 +46,8 @@ protected:
     BOOL OnCmdMsg(UINT id, int code) override;
 
 private:
-    void showFunction(RDCustomFunctionFieldDefinition* function);
+    void selectItem(HTREEITEM item);
+    void showFunction(RDCustomFunctionFieldDefinition* function, const CString& repositoryKey = CString());
     void fillGrid();
     void beginChoosing(int32_t row);
     void endChoosing();

@@ -1,6 +1,7 @@
 #include "designer/formula/FormulaExpertModel.h"
 
 #include "commands/formulas/RDChangeFormulaTextCommand.h"
+#include "database/lists/RDNotUndoableCommand.h"
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/lists/FieldCollectOptions.h"
@@ -8,6 +9,7 @@
 #include "fields/lists/VFieldListItem.h"
 #include "fields/manager/RDFieldManager.h"
 #include "formula/expert/FLFormulaExpertInfo.h"
+#include "formula/repository/FLRepositoryConnection.h"
 #include "foundation/containers/CSObArray.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -24,12 +26,6 @@ CString expertString(uint32_t id)
     CString text;
     (void)text.LoadString(id);
     return text;
-}
-
-std::u16string keyOf(const RDCustomFunctionFieldDefinition& function)
-{
-    const CString name = function.getName();
-    return std::u16string(name.GetString(), static_cast<size_t>(name.GetLength()));
 }
 
 std::unique_ptr<FormulaExpertBinding> cloneOf(const FormulaExpertBinding* binding)
@@ -63,6 +59,13 @@ FormulaExpertModel::~FormulaExpertModel()
     if (m_function)
         m_function->releaseUse();
     m_formula.releaseUse();
+}
+
+std::u16string FormulaExpertModel::currentKey() const
+{
+    const CString key = m_repositoryKey.IsEmpty() ? m_function->getName()
+                                                  : m_repositoryKey + u"|" + m_function->getName();
+    return std::u16string(key.GetString(), static_cast<size_t>(key.GetLength()));
 }
 
 bool FormulaExpertModel::CanExpressFormula(RDFormulaFieldDefinition* formula)
@@ -143,15 +146,15 @@ void FormulaExpertModel::rememberBindings()
 {
     if (!m_function || !m_bindingsChanged)
         return;
-    std::vector<std::unique_ptr<FormulaExpertBinding>>& remembered = m_remembered[keyOf(*m_function)];
+    std::vector<std::unique_ptr<FormulaExpertBinding>>& remembered = m_remembered[currentKey()];
     remembered.clear();
     for (const Row& row : m_rows)
         remembered.push_back(cloneOf(row.binding.get()));
 }
 
-void FormulaExpertModel::selectFunction(RDCustomFunctionFieldDefinition* function)
+void FormulaExpertModel::selectFunction(RDCustomFunctionFieldDefinition* function, const CString& repositoryKey)
 {
-    if (function == m_function)
+    if (function == m_function && repositoryKey == m_repositoryKey)
         return;
     rememberBindings();
     // The first function shown is no change; any later choice is.
@@ -164,6 +167,7 @@ void FormulaExpertModel::selectFunction(RDCustomFunctionFieldDefinition* functio
     if (m_function)
         m_function->releaseUse();
     m_function = function;
+    m_repositoryKey = function ? repositoryKey : CString();
     m_rows.clear();
     m_bindingsChanged = false;
     if (!m_function)
@@ -182,7 +186,7 @@ void FormulaExpertModel::selectFunction(RDCustomFunctionFieldDefinition* functio
         if (const FLParseTreeNode* optional = info->getArgumentDefault(i))
             row.optionalValue = MakeFormulaExpertValueFromNode(optional);
     }
-    const auto found = m_remembered.find(keyOf(*m_function));
+    const auto found = m_remembered.find(currentKey());
     if (found != m_remembered.end()) {
         for (size_t row = 0; row < m_rows.size() && row < found->second.size(); ++row)
             m_rows[row].binding = cloneOf(found->second[row].get());
@@ -386,6 +390,10 @@ uint32_t FormulaExpertModel::apply(uint32_t& message)
     const CString text = buildFormulaText(message);
     if (message)
         return 0;
+    if (isFromRepository()) {
+        if (const uint32_t status = addRepositoryFunction())
+            return status;
+    }
     const uint32_t syntax = m_formula.getSyntax();
     if (syntax == m_appliedSyntax && text == m_appliedText) {
         m_modified = false;
@@ -400,4 +408,24 @@ uint32_t FormulaExpertModel::apply(uint32_t& message)
     m_appliedText = text;
     m_appliedSyntax = syntax;
     return 0;
+}
+
+uint32_t FormulaExpertModel::addRepositoryFunction()
+{
+    FLRepositoryConnection connection(m_document.getRepositoryObject());
+    RDCustomFunctionFieldDefinition* added = nullptr;
+    if (const uint32_t status = connection.loadCustomFunction(m_manager, m_repositoryKey, m_function->getName(), added,
+            false))
+        return status;
+    // The report's function from now on, with the bindings given.
+    std::vector<std::unique_ptr<FormulaExpertBinding>> bindings;
+    for (const Row& row : m_rows)
+        bindings.push_back(cloneOf(row.binding.get()));
+    selectFunction(added);
+    for (size_t row = 0; row < m_rows.size() && row < bindings.size(); ++row)
+        m_rows[row].binding = std::move(bindings[row]);
+    m_bindingsChanged = true;
+    m_document.SetModifiedFlag(TRUE);
+    auto* ended = new (std::nothrow) RDNotUndoableCommand(&m_document);
+    return ended ? m_document.executeCommand(ended) : ReportError(Status::MemoryFull);
 }

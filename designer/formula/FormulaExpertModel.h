@@ -34,6 +34,7 @@ public:
     static constexpr uint32_t OptionalValueText = 25852;
     static constexpr uint32_t EnterConstantText = 25853;
     static constexpr uint32_t RequiredValuesMessage = 25856;
+    static constexpr uint32_t AddToReportQuestion = 25857;
     static constexpr uint32_t SelectFunctionMessage = 25858;
     static constexpr uint32_t OptionalOrderMessage = 18160;
     static constexpr uint32_t NumberMessage = 17164;
@@ -76,8 +77,15 @@ public:
     // the one it replaces are remembered under its key when they changed;
     // those remembered under the new key come back, and every row still
     // unbound takes the argument's optional value or its first default.
-    void selectFunction(RDCustomFunctionFieldDefinition* function);
+    // A function of the repository of `repositoryKey` (read, not in the
+    // report; it must outlive its selection) is remembered under the key
+    // and "|" before its name, so that it keeps bindings of its own beside
+    // a report function of the same name.
+    void selectFunction(RDCustomFunctionFieldDefinition* function, const CString& repositoryKey = CString());
     RDCustomFunctionFieldDefinition* getFunction() const { return m_function; }
+    // Whether applying first adds the function to the report (which cannot
+    // be undone: the caller asks 25857 first).
+    bool isFromRepository() const { return !m_repositoryKey.IsEmpty(); }
     const std::vector<Row>& getRows() const { return m_rows; }
     CString getSummary() const;
     CString getReturnTypeText() const;
@@ -100,7 +108,9 @@ public:
     // argument, 18160 a value after an optional one).
     CString buildFormulaText(uint32_t& message) const;
     // Writes the built text into the formula through one command when
-    // anything changed and the text differs from the last one applied.
+    // anything changed and the text differs from the last one applied. A
+    // repository function is first loaded into the report (the history
+    // ends there) and becomes the current one with the same bindings.
     // 0, or the command's status; `message` as buildFormulaText's (nothing
     // is run then).
     [[nodiscard]] uint32_t apply(uint32_t& message);
@@ -117,11 +127,14 @@ private:
     std::unique_ptr<FormulaExpertValue> defaultValue(const Row& row, int32_t index) const;
     bool accepts(const Row& row, const RDFieldDefinition& field) const;
     void openFromFormula();
+    std::u16string currentKey() const;
+    [[nodiscard]] uint32_t addRepositoryFunction();
 
     RDFieldManager& m_manager;
     RDReportDocument& m_document;
     RDFormulaFieldDefinition& m_formula;
     RDCustomFunctionFieldDefinition* m_function = nullptr;
+    CString m_repositoryKey;
     std::vector<Row> m_rows;
     std::vector<RDFieldDefinition*> m_fields;
     std::map<std::u16string, std::vector<std::unique_ptr<FormulaExpertBinding>>> m_remembered;

@@ -1,21 +1,26 @@
 // The formula expert's model on a small report under the formula language:
 // the binding rules of the call's text (required arguments, values after
 // an optional one, no function), literal texts in both syntaxes, the
-// choices a Value cell offers, bindings remembered per function, typed
-// constants refused, and applying as one command that is not run again
-// when nothing changed after reopening.
+// choices a Value cell offers, bindings remembered per function (a
+// repository function apart from the report's of the same name), typed
+// constants refused, applying as one command that is not run again when
+// nothing changed after reopening, and a repository function added to the
+// report when applied.
 #include "designer/formula/FormulaExpertModel.h"
 
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "formula/repository/FLRepositoryConnection.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "report/formulas/FormulaServices.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/report/RepositoryDouble.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -220,6 +225,49 @@ TEST_F(FormulaExpertModelTest, ApplyingRunsOneCommandAndReopeningWithoutAChangeR
     sum->setFormulaText(u"Scaled (5) + 1", 0);
     EXPECT_FALSE(FormulaExpertModel::CanExpressFormula(sum));
     EXPECT_TRUE(FormulaExpertModel::CanExpressFormula(report.addFormula(u"Empty")));
+}
+
+TEST_F(FormulaExpertModelTest, ARepositoryFunctionKeepsItsOwnBindingsAndIsAddedToTheReportWhenApplied)
+{
+    repositorytest::InstalledRepository installed;
+    repositorytest::StoredFunction stored;
+    stored.title = u"Scaled";
+    stored.text = u"Function (numberVar x) x / 2";
+    installed.handle()->store(stored);
+    auto argument = repositorytest::adopt(new repositorytest::MemoryPropertySet);
+    argument->texts[u"ArgumentName"] = u"x";
+    argument->texts[u"ArgumentType"] = u"number";
+    installed.handle()->objectTitled(u"Scaled")->properties->records[u"ArgumentList"].push_back(argument);
+    FLRepositoryConnection connection(nullptr);
+    RDCustomFunctionFieldDefinition* read = nullptr;
+    ASSERT_EQ(connection.loadCustomFunction(*report.fields, u"key:Central", u"Scaled", read, true), 0u);
+    const std::unique_ptr<RDCustomFunctionFieldDefinition> shared(read);
+
+    FormulaExpertModel model(*report.fields, *report.document, *target);
+    model.selectFunction(scaled);
+    ASSERT_EQ(model.enterText(0, u"1"), 0u);
+    model.selectFunction(shared.get(), u"key:Central");
+    EXPECT_TRUE(model.isFromRepository());
+    ASSERT_EQ(model.getRows().size(), 1u);
+    EXPECT_EQ(model.getValueText(0), CString(u"Select Field or Enter Value"));
+    ASSERT_EQ(model.enterText(0, u"8"), 0u);
+    model.selectFunction(scaled);
+    EXPECT_EQ(model.getValueText(0), CString(u"1"));
+    model.selectFunction(shared.get(), u"key:Central");
+    EXPECT_EQ(model.getValueText(0), CString(u"8"));
+
+    uint32_t message = 0;
+    ASSERT_EQ(model.apply(message), 0u);
+    EXPECT_EQ(message, 0u);
+    // The report's Scaled is now the repository's, and the formula calls it.
+    EXPECT_FALSE(model.isFromRepository());
+    EXPECT_EQ(model.getFunction(), scaled);
+    EXPECT_EQ(scaled->getFormulaText(), CString(u"Function (numberVar x) x / 2"));
+    EXPECT_EQ(scaled->getProperties().fromRepository, 1);
+    EXPECT_EQ(target->getFormulaText(), CString(u"Scaled (8)\r\n"));
+    // The history starts after the addition: only the formula's edit is there.
+    EXPECT_EQ(undoSteps(), 1);
+    EXPECT_TRUE(report.document->IsModified());
 }
 
 } // namespace
