@@ -51,6 +51,10 @@ FormulaExpertDialog::FormulaExpertDialog(FormulaExpertModel& model, RDReportDocu
 
 FormulaExpertDialog::~FormulaExpertDialog()
 {
+    // A repository function shown last was read by the tree's source, which
+    // goes with the dialog; the model outlives both.
+    if (m_model.isFromRepository())
+        m_model.selectFunction(nullptr);
     if (m_readOnlyBrush)
         DeleteObject(m_readOnlyBrush);
 }

@@ -2,7 +2,9 @@
 // whose formula already calls a custom function: a constant typed into the
 // Value drop-down and OK write the call as one undoable step; a text that
 // is no number is refused with its message and Cancel leaves the formula
-// alone; Reset Values and OK with a required argument unbound are refused.
+// alone; Reset Values and OK with a required argument unbound are refused;
+// a repository function chosen with the keys is added to the report once
+// the user agrees, and not at all when the user declines.
 #include "designer/formula/FormulaExpertDialog.h"
 
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
@@ -17,6 +19,7 @@
 #include "tests/designer/format/FormatDialogFixture.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/report/ReportTestSupport.h"
+#include "tests/report/RepositoryDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -29,21 +32,22 @@ using namespace reporttest;
 
 namespace {
 
-// Answers every message box with OK and keeps what was asked.
+// Answers every message box with one answer and keeps what was asked.
 class NotedMessages : public IHostMessageSink {
 public:
-    NotedMessages() : m_previous(SetHostMessageSink(this)) {}
+    explicit NotedMessages(int answer = IDOK) : m_answer(answer), m_previous(SetHostMessageSink(this)) {}
     ~NotedMessages() override { SetHostMessageSink(m_previous); }
     NotedMessages(const NotedMessages&) = delete;
     NotedMessages& operator=(const NotedMessages&) = delete;
     int showMessageBox(const MessageBoxRequest& request) override
     {
         asked.push_back(request.text);
-        return IDOK;
+        return m_answer;
     }
     std::vector<std::u16string> asked;
 
 private:
+    int m_answer;
     IHostMessageSink* m_previous;
 };
 
@@ -161,6 +165,53 @@ TEST_F(FormulaExpertDialogTest, ResetValuesLeavesARequiredArgumentThatOkRefuses)
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(messages.asked, (std::vector<std::u16string>{u"Please specify values for all required arguments."}));
     EXPECT_EQ(target->getFormulaText(), CString(u"Scaled (5)"));
+}
+
+// The tree walked with the keys down to the repository's Halved.
+void chooseRepositoryFunction(InputDriver& driver)
+{
+    driver.click(FormulaExpertDialog::FunctionTree);
+    driver.key(VK_HOME);
+    for (int key : {VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RIGHT, VK_DOWN})
+        driver.key(key);
+}
+
+TEST_F(FormulaExpertDialogTest, ARepositoryFunctionIsAddedToTheReportOnlyWhenTheUserAgrees)
+{
+    repositorytest::InstalledRepository installed;
+    repositorytest::StoredFunction stored;
+    stored.title = u"Halved";
+    stored.text = u"Function (numberVar x) x / 2";
+    installed.handle()->store(stored);
+    auto argument = repositorytest::adopt(new repositorytest::MemoryPropertySet);
+    argument->texts[u"ArgumentName"] = u"x";
+    argument->texts[u"ArgumentType"] = u"number";
+    installed.handle()->objectTitled(u"Halved")->properties->records[u"ArgumentList"].push_back(argument);
+    const auto steps = [](InputDriver& driver, ShownExpert& shown) {
+        chooseRepositoryFunction(driver);
+        driver.clickAt(shown.valuePoint(0));
+        driver.pick(FormulaExpertDialog::ValueChooser, u"Enter Constant Value");
+        driver.type(u"8");
+        driver.key(VK_RETURN);
+        driver.click(IDOK);
+        driver.click(IDCANCEL);
+    };
+    const std::u16string question = u"This action will add the selected custom function to the report, which will "
+                                    u"not be undoable.\n\nAre you sure you want to continue?";
+    {
+        NotedMessages declined(IDNO);
+        EXPECT_EQ(run(steps), IDCANCEL);
+        EXPECT_EQ(declined.asked, (std::vector<std::u16string>{question}));
+        EXPECT_EQ(report.fields->findCustomFunctionField(u"Halved"), nullptr);
+        EXPECT_EQ(target->getFormulaText(), CString(u"Scaled (5)"));
+    }
+    NotedMessages agreed(IDYES);
+    EXPECT_EQ(run(steps), IDOK);
+    EXPECT_EQ(agreed.asked, (std::vector<std::u16string>{question}));
+    const RDCustomFunctionFieldDefinition* added = report.fields->findCustomFunctionField(u"Halved");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->getFormulaText(), CString(u"Function (numberVar x) x / 2"));
+    EXPECT_EQ(target->getFormulaText(), CString(u"Halved (8)\r\n"));
 }
 
 } // namespace
