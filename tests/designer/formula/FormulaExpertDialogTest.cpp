@@ -8,18 +8,12 @@
 #include "designer/formula/FormulaExpertDialog.h"
 
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
-#include "fields/formulas/RDFormulaFieldDefinition.h"
-#include "foundation/errors/ErrorReporting.h"
-#include "formula/services/FormulaLanguageServices.h"
 #include "platform/user/InputDriver.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/Windows.h"
-#include "report/formulas/FormulaServices.h"
 #include "tests/designer/format/FormatDialogFixture.h"
-#include "tests/foundation/module/TestModule.h"
-#include "tests/report/ReportTestSupport.h"
-#include "tests/report/RepositoryDouble.h"
+#include "tests/designer/formula/FormulaExpertTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +22,6 @@
 #include <vector>
 
 using namespace formatdialogtest;
-using namespace reporttest;
 
 namespace {
 
@@ -75,29 +68,17 @@ public:
     std::function<void(ShownExpert&)> onShown;
 };
 
-class FormulaExpertDialogTest : public ::testing::Test {
+class FormulaExpertDialogTest : public formulaexperttest::ExpertReportTest {
 protected:
     void SetUp() override
     {
-        m_previous = SetFormulaServices(&m_services);
-        report.definition->setChangingStructure(false);
-        ASSERT_EQ(report.document->createDefaultFormulaInterface(), 0u);
-        report.addDatabaseField(u"Orders", u"Price", RDFieldDefinition::NumberType);
-        RDCustomFunctionFieldDefinition* scaled = nullptr;
-        ASSERT_EQ(report.fields->createCustomFunctionField(u"Scaled", scaled), 0u);
-        scaled->setFormulaText(u"Function (numberVar x, optional numberVar by := 3) x * by", 0);
-        target = report.addFormula(u"Target", u"Scaled (5)");
+        ExpertReportTest::SetUp();
+        target->setFormulaText(u"Scaled (5)", 0);
     }
     void TearDown() override
     {
         CWnd::DeleteTempMap();
-        SetFormulaServices(m_previous);
-        ClearCurrentError();
-    }
-    int32_t undoSteps()
-    {
-        CSStringArray names;
-        return report.document->getUndoNames(names);
+        ExpertReportTest::TearDown();
     }
     // Runs the expert on Target with the steps `more` gives once it is shown.
     INT_PTR run(const std::function<void(InputDriver&, ShownExpert&)>& more)
@@ -112,12 +93,7 @@ protected:
         return result;
     }
 
-    TestModule module;
     FormatDialogResources resources;
-    FormulaLanguageServices m_services;
-    FormulaServices* m_previous = nullptr;
-    TestReport report;
-    RDFormulaFieldDefinition* target = nullptr;
 };
 
 TEST_F(FormulaExpertDialogTest, AConstantTypedIntoTheValueDropDownGoesIntoTheCall)
@@ -179,14 +155,7 @@ void chooseRepositoryFunction(InputDriver& driver)
 TEST_F(FormulaExpertDialogTest, ARepositoryFunctionIsAddedToTheReportOnlyWhenTheUserAgrees)
 {
     repositorytest::InstalledRepository installed;
-    repositorytest::StoredFunction stored;
-    stored.title = u"Halved";
-    stored.text = u"Function (numberVar x) x / 2";
-    installed.handle()->store(stored);
-    auto argument = repositorytest::adopt(new repositorytest::MemoryPropertySet);
-    argument->texts[u"ArgumentName"] = u"x";
-    argument->texts[u"ArgumentType"] = u"number";
-    installed.handle()->objectTitled(u"Halved")->properties->records[u"ArgumentList"].push_back(argument);
+    formulaexperttest::storeOneArgumentFunction(*installed.handle(), u"Halved", u"Function (numberVar x) x / 2");
     const auto steps = [](InputDriver& driver, ShownExpert& shown) {
         chooseRepositoryFunction(driver);
         driver.clickAt(shown.valuePoint(0));

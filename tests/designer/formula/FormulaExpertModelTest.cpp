@@ -8,15 +8,8 @@
 // report when applied.
 #include "designer/formula/FormulaExpertModel.h"
 
-#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
-#include "fields/formulas/RDFormulaFieldDefinition.h"
-#include "foundation/errors/ErrorReporting.h"
 #include "formula/repository/FLRepositoryConnection.h"
-#include "formula/services/FormulaLanguageServices.h"
-#include "report/formulas/FormulaServices.h"
-#include "tests/foundation/module/TestModule.h"
-#include "tests/report/RepositoryDouble.h"
-#include "tests/report/ReportTestSupport.h"
+#include "tests/designer/formula/FormulaExpertTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,38 +17,18 @@
 #include <string>
 #include <vector>
 
-using namespace reporttest;
-
 namespace {
 
 using ChoiceKind = FormulaExpertModel::ChoiceKind;
 
-class FormulaExpertModelTest : public ::testing::Test {
+class FormulaExpertModelTest : public formulaexperttest::ExpertReportTest {
 protected:
     void SetUp() override
     {
-        m_previous = SetFormulaServices(&m_services);
-        report.definition->setChangingStructure(false);
-        ASSERT_EQ(report.document->createDefaultFormulaInterface(), 0u);
-        report.addDatabaseField(u"Orders", u"Price", RDFieldDefinition::NumberType);
-        report.addDatabaseField(u"Orders", u"Customer", RDFieldDefinition::StringType);
-        scaled = function(u"Scaled", u"Function (numberVar x, optional numberVar by := 3) x * by");
+        ExpertReportTest::SetUp();
         both = function(u"Both", u"Function (optional numberVar a := 1, optional numberVar b := 2) a + b");
         pair = function(u"Pair", u"Function (numberVar n, stringVar s) s & ToText (n)");
         flag = function(u"Flag", u"Function (booleanVar on) on");
-        target = report.addFormula(u"Target");
-    }
-    void TearDown() override
-    {
-        SetFormulaServices(m_previous);
-        ClearCurrentError();
-    }
-    RDCustomFunctionFieldDefinition* function(const char16_t* name, const char16_t* text)
-    {
-        RDCustomFunctionFieldDefinition* made = nullptr;
-        EXPECT_EQ(report.fields->createCustomFunctionField(name, made), 0u);
-        made->setFormulaText(text, 0);
-        return made;
     }
     static size_t choiceOf(const FormulaExpertModel& model, size_t row, ChoiceKind kind, const char16_t* text = nullptr)
     {
@@ -75,21 +48,10 @@ protected:
     {
         return model.buildFormulaText(message).ToUtf8();
     }
-    int32_t undoSteps()
-    {
-        CSStringArray names;
-        return report.document->getUndoNames(names);
-    }
 
-    TestModule module;
-    FormulaLanguageServices m_services;
-    FormulaServices* m_previous = nullptr;
-    TestReport report;
-    RDCustomFunctionFieldDefinition* scaled = nullptr;
     RDCustomFunctionFieldDefinition* both = nullptr;
     RDCustomFunctionFieldDefinition* pair = nullptr;
     RDCustomFunctionFieldDefinition* flag = nullptr;
-    RDFormulaFieldDefinition* target = nullptr;
 };
 
 TEST_F(FormulaExpertModelTest, TheCallIsBuiltOnlyFromBindingsACallCouldHave)
@@ -230,14 +192,7 @@ TEST_F(FormulaExpertModelTest, ApplyingRunsOneCommandAndReopeningWithoutAChangeR
 TEST_F(FormulaExpertModelTest, ARepositoryFunctionKeepsItsOwnBindingsAndIsAddedToTheReportWhenApplied)
 {
     repositorytest::InstalledRepository installed;
-    repositorytest::StoredFunction stored;
-    stored.title = u"Scaled";
-    stored.text = u"Function (numberVar x) x / 2";
-    installed.handle()->store(stored);
-    auto argument = repositorytest::adopt(new repositorytest::MemoryPropertySet);
-    argument->texts[u"ArgumentName"] = u"x";
-    argument->texts[u"ArgumentType"] = u"number";
-    installed.handle()->objectTitled(u"Scaled")->properties->records[u"ArgumentList"].push_back(argument);
+    formulaexperttest::storeOneArgumentFunction(*installed.handle(), u"Scaled", u"Function (numberVar x) x / 2");
     FLRepositoryConnection connection(nullptr);
     RDCustomFunctionFieldDefinition* read = nullptr;
     ASSERT_EQ(connection.loadCustomFunction(*report.fields, u"key:Central", u"Scaled", read, true), 0u);
