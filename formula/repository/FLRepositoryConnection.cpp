@@ -63,8 +63,10 @@ CSMapStringToOb* FLRepositoryConnection::getRepositories()
 {
     if (m_repositories)
         return m_repositories.get();
-    m_repositories.reset(new (std::nothrow) CSMapStringToOb);
-    if (!m_repositories)
+    // The table is kept only once filled, so that a refused handle is asked
+    // for again on the next call instead of leaving an empty table behind.
+    std::unique_ptr<CSMapStringToOb> repositories(new (std::nothrow) CSMapStringToOb);
+    if (!repositories)
         return nullptr;
     ComPtr<IRepositoryHandle> handle;
     if (const HRESULT result = RequestRepositoryHandle(handle.out(), m_repositoryObject); FAILED(result)) {
@@ -80,10 +82,11 @@ CSMapStringToOb* FLRepositoryConnection::getRepositories()
     auto* info = new (std::nothrow) FLRepositoryInfo(name, CString(), handle.get());
     if (!info)
         return nullptr;
-    if (!m_repositories->setAt(key, info)) {
+    if (!repositories->setAt(key, info)) {
         delete info;
         return nullptr;
     }
+    m_repositories = std::move(repositories);
     return m_repositories.get();
 }
 

@@ -46,8 +46,8 @@ public:
     // an empty address or when any step fails.
     CString resolveRepositoryKey(const CString& address);
     // Repository keys to FLRepositoryInfo, built on first use. None when it
-    // cannot be allocated; when the repository cannot be reached it stays
-    // empty.
+    // cannot be allocated or the repository cannot be reached; the next call
+    // then tries again.
     CSMapStringToOb* getRepositories();
     // The repository of `key` (exact) with its custom-function folder
     // resolved; none when either is missing (the folder is tried again on

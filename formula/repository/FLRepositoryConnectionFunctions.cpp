@@ -26,6 +26,8 @@ constexpr uint32_t RepositoryReservedName = 18103;
 // Functions that call each other are followed no deeper than this, so
 // that a repository cannot make the walk exhaust the stack.
 constexpr int32_t MaxDependeeDepth = 256;
+// More arguments than any function is written with: a damaged entry.
+constexpr int32_t MaxRepositoryArguments = 256;
 
 uint32_t repositoryRefused(HRESULT result)
 {
@@ -83,6 +85,9 @@ uint32_t readRepositoryArguments(IRepositoryPropertySet& properties, RepositoryF
     int32_t count = 0;
     if (const HRESULT result = properties.getRecordCount(u"ArgumentList", count); FAILED(result))
         return repositoryRefused(result);
+    if (count < 0 || count > MaxRepositoryArguments)
+        return ReportError(RepositoryStatus::FunctionRefused, 0, u"more arguments than a custom function takes");
+    CSStringArray names;
     for (int32_t i = 0; i < count; ++i) {
         ComPtr<IRepositoryPropertySet> record;
         if (const HRESULT result = properties.getRecord(u"ArgumentList", i, record.out()); FAILED(result))
@@ -102,7 +107,13 @@ uint32_t readRepositoryArguments(IRepositoryPropertySet& properties, RepositoryF
             result = record->getTextList(u"ArgumentDefaultValues", defaults);
         if (FAILED(result))
             return repositoryRefused(result);
-        if (!read.info->addArgument(name, static_cast<int32_t>(ParseCustomFunctionTypeName(type)))
+        // The function's text declares its arguments by these names and types.
+        if (!IsValidFormulaName(name) || IsReservedWord(name) || holdsNameNoCase(names, name))
+            return ReportError(RepositoryStatus::FunctionRefused, 0, u"argument name: " + name);
+        const FLValueType argumentType = ParseCustomFunctionTypeName(type);
+        if (argumentType == FLType::None)
+            return ReportError(RepositoryStatus::FunctionRefused, 0, u"argument type: " + type);
+        if (!names.add(name) || !read.info->addArgument(name, static_cast<int32_t>(argumentType))
             || !read.properties.arguments.append(description, defaults))
             return ReportError(Status::MemoryFull);
     }

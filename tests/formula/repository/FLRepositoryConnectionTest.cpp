@@ -189,17 +189,19 @@ TEST_F(RepositoryTest, AFunctionLeavesTheIndexOnlyAfterTheRepositoryDeletedIt)
     EXPECT_EQ(connection().deleteCustomFunction(u"key:Elsewhere", u"keep"), Status::NotImplemented);
 }
 
-TEST_F(RepositoryTest, ARefusedNameLeavesTheRepositoryTableEmpty)
+TEST_F(RepositoryTest, ARefusedNameIsAskedForAgainOnTheNextCall)
 {
     repository().refuse(Operation::name, MakeHResult(0x80047012u));
     FLRepositoryConnection refused(nullptr);
-    CSMapStringToOb* table = refused.getRepositories();
-    EXPECT_EQ(table, nullptr);
-    // The table made stays, empty: later calls find no repository in it.
+    const int asked = repository().calls(Operation::name);
+    EXPECT_EQ(refused.getRepositories(), nullptr);
+    EXPECT_EQ(refused.getRepositories(), nullptr);
+    EXPECT_EQ(repository().calls(Operation::name), asked + 2);
+    // Once the repository answers, the same connection finds it.
     repository().refuse(Operation::name, S_OK);
     ASSERT_NE(refused.getRepositories(), nullptr);
-    EXPECT_EQ(refused.getRepositories()->getCount(), 0);
-    EXPECT_TRUE(refused.getDefaultRepositoryKey().IsEmpty());
+    EXPECT_EQ(refused.getRepositories()->getCount(), 1);
+    EXPECT_EQ(refused.getDefaultRepositoryKey(), CString(u"key:Central"));
 }
 
 } // namespace

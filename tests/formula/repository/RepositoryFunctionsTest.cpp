@@ -202,6 +202,69 @@ TEST_F(RepositoryFunctionsTest, TitlesThatAreNoFunctionNamesAreRejected)
     EXPECT_EQ(customFunctionCount(), 0);
 }
 
+TEST_F(RepositoryFunctionsTest, ArgumentsNoFunctionTextCouldDeclareAreRefused)
+{
+    using Argument = std::pair<std::u16string, std::u16string>;
+    struct Case {
+        const char16_t* title;
+        std::vector<Argument> arguments;
+        std::u16string detail;
+    };
+    std::vector<Argument> tooMany(257, Argument{u"", u"number"});
+    for (size_t i = 0; i < tooMany.size(); ++i)
+        tooMany[i].first = u"a" + textOf(CString::FromUtf8(std::to_string(i)));
+    const Case cases[] = {
+        {u"Unnamed", {{u"x", u"number"}, {u"", u"number"}}, u"argument name: "},
+        {u"Digit", {{u"2x", u"number"}}, u"argument name: 2x"},
+        {u"Keyword", {{u"If", u"string"}}, u"argument name: If"},
+        {u"Twice", {{u"x", u"number"}, {u"X", u"string"}}, u"argument name: X"},
+        {u"Colour", {{u"x", u"colour"}}, u"argument type: colour"},
+        {u"Many", tooMany, u"more arguments than a custom function takes"},
+    };
+    for (const Case& row : cases) {
+        StoredFunction stored;
+        stored.title = row.title;
+        stored.text = u"Function () 1";
+        repository().store(stored);
+        MemoryObject* object = repository().objectTitled(row.title);
+        ASSERT_NE(object, nullptr);
+        for (const auto& [name, type] : row.arguments) {
+            auto record = adopt(new MemoryPropertySet);
+            record->texts[u"ArgumentName"] = name;
+            record->texts[u"ArgumentType"] = type;
+            object->properties->records[u"ArgumentList"].push_back(record);
+        }
+    }
+    for (const Case& row : cases) {
+        SCOPED_TRACE(textOf(row.title).size());
+        FLRepositoryConnection fresh(nullptr);
+        RDCustomFunctionFieldDefinition* loaded = nullptr;
+        ClearCurrentError();
+        EXPECT_EQ(fresh.loadCustomFunction(*m_report.fields, Key, row.title, loaded, false),
+            RepositoryStatus::FunctionRefused);
+        EXPECT_EQ(loaded, nullptr);
+        const CSErrorInfoRef error = GetCurrentError();
+        ASSERT_TRUE(error);
+        EXPECT_EQ(textOf(error->getDetail()), row.detail);
+    }
+    EXPECT_EQ(customFunctionCount(), 0);
+    // 256 arguments of distinct names are a function's.
+    StoredFunction wide;
+    wide.title = u"Wide";
+    wide.text = u"Function () 1";
+    repository().store(wide);
+    for (size_t i = 0; i < 256; ++i) {
+        auto record = adopt(new MemoryPropertySet);
+        record->texts[u"ArgumentName"] = tooMany[i].first;
+        record->texts[u"ArgumentType"] = u"number";
+        repository().objectTitled(u"Wide")->properties->records[u"ArgumentList"].push_back(record);
+    }
+    FLRepositoryConnection fresh(nullptr);
+    RDCustomFunctionFieldDefinition* made = nullptr;
+    ASSERT_EQ(fresh.loadCustomFunction(*m_report.fields, Key, u"Wide", made, true), 0u);
+    delete made;
+}
+
 TEST_F(RepositoryFunctionsTest, LoadingAFunctionTheReportLacksEntersIt)
 {
     StoredFunction stored;

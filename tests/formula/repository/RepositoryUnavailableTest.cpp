@@ -6,6 +6,7 @@
 #include "formula/repository/RepositoryCustomFunctionInfo.h"
 #include "formula/repository/RepositoryStatuses.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "report/repository/RepositoryServices.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/report/ReportTestSupport.h"
@@ -53,14 +54,13 @@ protected:
 TEST_F(RepositoryUnavailableTest, NoRepositoryIsFound)
 {
     ASSERT_FALSE(RepositoryServicesAvailable());
-    CSMapStringToOb* table = m_connection.getRepositories();
-    EXPECT_EQ(table, nullptr);
-    ASSERT_NE(m_connection.getRepositories(), nullptr);
-    EXPECT_EQ(m_connection.getRepositories()->getCount(), 0);
+    EXPECT_EQ(m_connection.getRepositories(), nullptr);
+    // Every call asks again and is refused again.
+    EXPECT_EQ(m_connection.getRepositories(), nullptr);
     EXPECT_EQ(m_connection.findRepository(Key), nullptr);
     EXPECT_TRUE(m_connection.getDefaultRepositoryKey().IsEmpty());
     CSStringArray keys;
-    EXPECT_EQ(m_connection.listRepositoryKeys(keys), 0u);
+    EXPECT_EQ(m_connection.listRepositoryKeys(keys), Status::NotImplemented);
     EXPECT_EQ(keys.getSize(), 0);
     EXPECT_TRUE(m_connection.resolveRepositoryKey(u"Central").IsEmpty());
     EXPECT_TRUE(GetRepositoryKey(nullptr, u"Central").IsEmpty());

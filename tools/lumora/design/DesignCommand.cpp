@@ -104,9 +104,9 @@ std::string designArgumentProblem(const DesignDialog& dialog, const CommandArgum
         && std::strcmp(dialog.name, "custom-function-properties") != 0
         && std::strcmp(dialog.name, "extract-custom-function") != 0 && std::strcmp(dialog.name, "supply-value") != 0)
         return std::string("the dialog ") + dialog.name + " takes no --name";
-    // Only the formula workshop and the extraction open on a formula.
+    // Only the formula workshop, the extraction and the expert open on a formula.
     if (arguments.has(FormulaOption.name) && std::strcmp(dialog.name, "formula-workshop") != 0
-        && std::strcmp(dialog.name, "extract-custom-function") != 0)
+        && std::strcmp(dialog.name, "extract-custom-function") != 0 && std::strcmp(dialog.name, "formula-expert") != 0)
         return std::string("the dialog ") + dialog.name + " takes no --formula";
     if (arguments.has(SqlOption.name) && std::strcmp(dialog.name, "formula-workshop") != 0)
         return std::string("the dialog ") + dialog.name + " takes no --sql";

@@ -19,6 +19,7 @@
 #include "tools/lumora/design/DataSourceDefaultsDialog.h"
 #include "tools/lumora/design/CustomFunctionPropertiesDialog.h"
 #include "tools/lumora/design/ExtractCustomFunctionDesignDialog.h"
+#include "tools/lumora/design/FormulaExpertDesignDialog.h"
 #include "tools/lumora/design/DatabaseExpertDialog.h"
 #include "tools/lumora/design/FontColourDialog.h"
 #include "tools/lumora/design/FormulaWorkshopDialog.h"
@@ -542,6 +543,15 @@ const std::vector<DesignDialog>& DesignDialogs()
             "cannot be extracted; OK checks the names and adds the function as one undoable step; it prints the "
             "function's and the formula's texts and the undo step, and saves the report",
             true, false, false, false, RunExtractCustomFunctionDialog, true},
+        {"formula-expert",
+            "the formula expert on REPORT's formula --formula names: the custom functions in a tree, the chosen "
+            "one's summary, return type and arguments, each bound to a value chosen in a drop-down over its Value "
+            "cell (a default value, a report field of a type the argument takes, the optional value, True or "
+            "False, or a constant typed in and taken with Enter), Reset Values and More Info; OK writes the call "
+            "into the formula as one undoable step (a required argument left unbound, or a value after an "
+            "optional one, is refused with its message); it prints the formula's text and the undo step, and "
+            "saves the report",
+            true, false, false, false, RunFormulaExpertDesignDialog, true},
         {"word-options",
             "the formula editors' completion popup on the words of the formula editor's trees that begin with "
             "\"Ro\", in a list as wide as the longest; on OK (Enter or a double-click) it prints the word taken",

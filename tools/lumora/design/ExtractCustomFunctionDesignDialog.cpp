@@ -7,6 +7,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/design/DesignDialogs.h"
+#include "tools/lumora/formulas/FormulaNameOperand.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/TerminalText.h"
 
@@ -18,17 +19,6 @@ int32_t extractDialogUndoCount(RDReportDocument& document)
 {
     CSStringArray names;
     return document.getUndoNames(names);
-}
-
-// "Amount", "@Amount" and "{@Amount}" name the same formula.
-CString extractDialogFormulaName(const std::string& text)
-{
-    CString name = CString::FromUtf8(text);
-    if (name.GetLength() >= 2 && name[0] == u'{' && name[name.GetLength() - 1] == u'}')
-        name = name.Mid(1, name.GetLength() - 2);
-    if (!name.IsEmpty() && name[0] == u'@')
-        name = name.Mid(1);
-    return name;
 }
 
 // Each line of a text after `label`.
@@ -57,7 +47,7 @@ int RunExtractCustomFunctionDialog(const DesignContext& context, HeadlessDesignS
     RDFormulaFieldDefinition* formula = nullptr;
     if (!context.formula.empty()) {
         formula = dynamic_cast<RDFormulaFieldDefinition*>(
-            manager->findFormulaField(extractDialogFormulaName(context.formula)));
+            manager->findFormulaField(FormulaNameOperand(context.formula)));
         if (!formula) {
             ReportCommandError("the report has no formula %s", TerminalSafe(context.formula).c_str());
             return 1;

@@ -12,27 +12,19 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/repository/FileRepositoryComponent.h"
 #include "tools/lumora/host/OutputFiles.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
+#include "tools/lumora/formulas/FormulaNameOperand.h"
 
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 namespace {
-
-// "Amount", "@Amount" and "{@Amount}" name the same formula.
-CString customFunctionsFormulaName(const std::string& text)
-{
-    CString name = CString::FromUtf8(text);
-    if (name.GetLength() >= 2 && name[0] == u'{' && name[name.GetLength() - 1] == u'}')
-        name = name.Mid(1, name.GetLength() - 2);
-    if (!name.IsEmpty() && name[0] == u'@')
-        name = name.Mid(1);
-    return name;
-}
 
 void printTextLines(const char* label, const CString& text)
 {
@@ -83,9 +75,37 @@ int saveReport(RDReportDocument& document, const std::string& file)
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-int runList(const CommandArguments&)
+// The repository of --repository FILE, installed while it lives; without the
+// option no component is installed and the repository operations answer
+// 14593.
+class CommandRepository {
+public:
+    // False after saying why FILE cannot serve (`note` said after it); a
+    // missing FILE is a new repository only with `createMissing`.
+    bool open(const CommandArguments& arguments, bool createMissing, const char* note = NothingSaved)
+    {
+        if (!arguments.has("--repository"))
+            return true;
+        const std::string& file = arguments.value("--repository");
+        if (const uint32_t status = m_component.open(CString::FromUtf8(file), createMissing)) {
+            ReportHostFailure(file, status, note);
+            return false;
+        }
+        m_installed.emplace(&m_component);
+        return true;
+    }
+
+private:
+    FileRepositoryComponent m_component;
+    std::optional<InstalledRepositoryComponent> m_installed;
+};
+
+int runList(const CommandArguments& arguments)
 {
     const ReportHost host;
+    CommandRepository repository;
+    if (!repository.open(arguments, false, ""))
+        return 1;
     FLRepositoryConnection connection(nullptr);
     CSStringArray keys;
     if (const uint32_t status = connection.listRepositoryKeys(keys)) {
@@ -116,6 +136,9 @@ int runList(const CommandArguments&)
 int runAdd(const CommandArguments& arguments)
 {
     const ReportHost host;
+    CommandRepository repository;
+    if (!repository.open(arguments, false))
+        return 1;
     const std::string& file = arguments.operand(0);
     std::unique_ptr<RDReportDocument> document = openReport(file);
     RDFieldManager* fields = document ? fieldsOf(*document) : nullptr;
@@ -150,6 +173,87 @@ int runAdd(const CommandArguments& arguments)
     return saveReport(*document, file);
 }
 
+int runAddToRepository(const CommandArguments& arguments)
+{
+    const ReportHost host;
+    CommandRepository repository;
+    if (!repository.open(arguments, true))
+        return 1;
+    const std::string& file = arguments.operand(0);
+    std::unique_ptr<RDReportDocument> document = openReport(file);
+    RDFieldManager* fields = document ? fieldsOf(*document) : nullptr;
+    if (!fields)
+        return 1;
+    RDCustomFunctionFieldDefinition* function = fields->findCustomFunctionField(CString::FromUtf8(arguments.operand(1)));
+    if (!function) {
+        ReportFailureText("the report has no custom function " + TerminalSafe(arguments.operand(1)),
+            Status::NotSupported, NothingSaved);
+        return 1;
+    }
+    FLRepositoryConnection connection(document->getRepositoryObject());
+    const CString key = connection.getDefaultRepositoryKey();
+    const uint32_t status = key.IsEmpty() ? ReportError(Status::NotImplemented)
+                                          : connection.addCustomFunction(key, *function);
+    if (status) {
+        ReportHostFailure(file, status, NothingSaved);
+        return 1;
+    }
+    // The report now names the repository's copy; the step cannot be undone.
+    document->SetModifiedFlag(TRUE);
+    std::string line = "added to " + TerminalSafe(key.ToUtf8()) + ": ";
+    AppendTerminalSafe(line, function->getName().ToUtf8());
+    std::printf("%s\n", line.c_str());
+    return saveReport(*document, file);
+}
+
+int runRefresh(const CommandArguments& arguments)
+{
+    const ReportHost host;
+    CommandRepository repository;
+    if (!repository.open(arguments, false))
+        return 1;
+    const std::string& file = arguments.operand(0);
+    std::unique_ptr<RDReportDocument> document = openReport(file);
+    RDFieldManager* fields = document ? fieldsOf(*document) : nullptr;
+    if (!fields)
+        return 1;
+    bool changed = false;
+    if (const uint32_t status = RefreshCustomFunctionsFromRepository(*fields, changed)) {
+        ReportHostFailure(file, status, NothingSaved);
+        return 1;
+    }
+    if (!changed) {
+        std::puts("custom functions unchanged");
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    std::puts("custom functions changed");
+    return saveReport(*document, file);
+}
+
+int runDisconnect(const CommandArguments& arguments)
+{
+    const ReportHost host;
+    const std::string& file = arguments.operand(0);
+    std::unique_ptr<RDReportDocument> document = openReport(file);
+    RDFieldManager* fields = document ? fieldsOf(*document) : nullptr;
+    if (!fields)
+        return 1;
+    const RDCustomFunctionFieldDefinition* function
+        = fields->findCustomFunctionField(CString::FromUtf8(arguments.operand(1)));
+    if (!function || !function->getProperties().fromRepository) {
+        ReportFailureText("the report has no custom function " + TerminalSafe(arguments.operand(1))
+                + " connected to a repository",
+            Status::NotSupported, NothingSaved);
+        return 1;
+    }
+    auto* command = new (std::nothrow) RDDisconnectCustomFunctionCommand(document.get(), function);
+    if (const uint32_t status = command ? document->executeCommand(command) : ReportError(Status::MemoryFull)) {
+        ReportHostFailure(file, status, NothingSaved);
+        return 1;
+    }
+    return saveReport(*document, file);
+}
+
 int runExtract(const CommandArguments& arguments)
 {
     const ReportHost host;
@@ -158,7 +262,7 @@ int runExtract(const CommandArguments& arguments)
     RDFieldManager* fields = document ? fieldsOf(*document) : nullptr;
     if (!fields)
         return 1;
-    const CString formulaName = customFunctionsFormulaName(arguments.operand(1));
+    const CString formulaName = FormulaNameOperand(arguments.operand(1));
     auto* formula = dynamic_cast<RDFormulaFieldDefinition*>(fields->findFormulaField(formulaName));
     if (!formula) {
         ReportFailureText("the report has no formula " + TerminalSafe(arguments.operand(1)), Status::NotSupported,
@@ -203,16 +307,32 @@ int runExtract(const CommandArguments& arguments)
 const std::vector<HostCommand>& CustomFunctionsCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"custom-functions list", "", {},
-            "Print the custom functions of the installed repository, one a line: the repository, the function's "
+        {"custom-functions list", "", {{"--repository", "FILE"}},
+            "Print the custom functions of the repository, one a line: the repository, the function's "
             "category path and name, and its return type (\"not in experts\" when the experts do not offer it). "
-            "Without a repository component every repository operation fails with 14593 and nothing changes.",
+            "The repository is the repository file FILE (README.md, \"The repository file\"); a FILE that is "
+            "missing or damaged fails with its reason. Without --repository no repository component is "
+            "installed: every repository operation fails with 14593 and nothing changes.",
             runList},
-        {"custom-functions add", "REPORT NAME", {},
+        {"custom-functions add", "REPORT NAME", {{"--repository", "FILE"}},
             "Add the repository's custom function NAME to REPORT as one undoable step, with its properties, and "
             "save REPORT in place; it prints the function's text. A function of that name in REPORT already, or "
             "no repository (14593), fails with nothing saved.",
             runAdd, CommandOutput{.operand = 0, .inputs = {0}}},
+        {"custom-functions add-to-repository", "REPORT NAME", {{"--repository", "FILE"}},
+            "Write REPORT's custom function NAME into the repository file FILE (made when missing), replacing a "
+            "function of that name there (letter case aside), and save REPORT in place with NAME connected to "
+            "the repository's copy. A failed write leaves FILE as it was and saves nothing.",
+            runAddToRepository, CommandOutput{.operand = 0, .inputs = {0}}},
+        {"custom-functions refresh", "REPORT", {{"--repository", "FILE"}},
+            "Bring every custom function of REPORT that is connected to the repository up to date from it; it "
+            "prints \"custom functions changed\" and saves REPORT in place, or \"custom functions unchanged\". A "
+            "connected function the repository cannot give fails with nothing saved.",
+            runRefresh, CommandOutput{.operand = 0, .inputs = {0}}},
+        {"custom-functions disconnect", "REPORT NAME", {},
+            "Disconnect REPORT's custom function NAME from the repository as one undoable step, so that a "
+            "refresh leaves it as it is, and save REPORT in place.",
+            runDisconnect, CommandOutput{.operand = 0, .inputs = {0}}},
         {"custom-functions extract", "REPORT FORMULA", {{"--name", "NAME"}, {"--keep-formula"}},
             "Turn the report formula FORMULA (\"Amount\", \"@Amount\" or \"{@Amount}\") into a new custom function "
             "NAME (FORMULA followed by \"Function\" without --name): every field it uses becomes an argument v1, "

@@ -1,0 +1,72 @@
+#pragma once
+// The formula expert's window over its model: the custom functions in a
+// tree; the chosen one's summary, return type and arguments, each with the
+// value it is bound to. A Value cell is edited through a drop-down put over
+// it: a default value, a report field the argument takes, the optional
+// value, a boolean word, or a constant typed into it (Enter takes it).
+// Reset Values binds every argument afresh; More Info shows the function's
+// properties. Shown alone, OK writes the call into the formula; a function
+// of the repository is added to the report first, once the user agrees.
+#include "designer/formula/FormulaExpertModel.h"
+#include "designer/formula/VCustomFunctionItemSource.h"
+#include "designer/formula/VItemTree.h"
+#include "widgets/editgrid/TovrinGridCtrl.h"
+#include "widgets/resize/CSResizeDialog.h"
+
+#include <vector>
+
+class FormulaExpertDialog : public CSResizeDialog {
+    DECLARE_DYNAMIC(FormulaExpertDialog)
+public:
+    static constexpr UINT TemplateId = 16911;
+    static constexpr int FunctionTree = 17777;
+    static constexpr int SummaryEdit = 17775;
+    static constexpr int ReturnTypeEdit = 17776;
+    static constexpr int ResetValuesButton = 17816;
+    static constexpr int MoreInfoButton = 17589;
+    static constexpr int ArgumentGrid = 17774;
+    static constexpr int ValueChooser = 17778;
+    static constexpr int ValueColumn = 3;
+    static constexpr uint32_t ColumnHeaders[4] = {FormulaExpertModel::NameHeader, FormulaExpertModel::TypeHeader,
+        FormulaExpertModel::DescriptionHeader, FormulaExpertModel::ValueHeader};
+
+    // The model and `document` must outlive the dialog.
+    FormulaExpertDialog(FormulaExpertModel& model, RDReportDocument& document, CWnd* parent);
+    ~FormulaExpertDialog() override;
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    VItemTree& getTree() { return m_tree; }
+    TovrinGridCtrl& getGrid() { return m_grid; }
+    bool isChoosing() const { return m_choosingRow >= 0; }
+
+protected:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    BOOL OnCmdMsg(UINT id, int code) override;
+
+private:
+    void selectItem(HTREEITEM item);
+    void showFunction(RDCustomFunctionFieldDefinition* function, const CString& repositoryKey = CString());
+    void fillGrid();
+    void beginChoosing(int32_t row);
+    void endChoosing();
+    void chosen();
+    // The typed text taken as the row's constant; false (the chooser kept
+    // open) when it is no value of the argument's type.
+    bool takeTypedText();
+    void showMessage(uint32_t id, UINT icon);
+    void enterMoreInfo();
+
+    FormulaExpertModel& m_model;
+    VCustomFunctionItemSource m_source;
+    VItemTree m_tree;
+    TovrinGridCtrl m_grid;
+    std::vector<FormulaExpertModel::Choice> m_choices;
+    int32_t m_choosingRow = -1;
+    HBRUSH m_readOnlyBrush = nullptr;
+};
+
+// The formula expert on `formula` of `document`'s report, shown alone;
+// IDOK once the call's text went into the formula.
+INT_PTR RunFormulaExpert(RDReportDocument& document, RDFormulaFieldDefinition& formula, CWnd* parent);
