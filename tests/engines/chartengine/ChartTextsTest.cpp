@@ -190,11 +190,11 @@ TEST(AxisTitlesDrawn, TextRunsLeftOfAndUnderThePlot)
     EXPECT_GT(under.width, 3 * under.height);
     EXPECT_GT(left.count, 30);
     EXPECT_GT(left.height, 3 * left.width);
-    // Without the titles, left of the plot stays blank.
+    // Without the titles, only the value axis's numbers reach that box.
     CEGraph plain;
     charttest::fillSheet(plain);
     charttest::setType(plain, 2, 8);
-    EXPECT_EQ(inkOf(plain, *leftBox).count, 0);
+    EXPECT_GT(left.count, inkOf(plain, *leftBox).count + 30);
 }
 
 // The legend names each series beside its swatch; without names only the
