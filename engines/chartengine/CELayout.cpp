@@ -554,9 +554,11 @@ GraphLayout LayoutGraph(const CEGraph& graph, const ChartRect& bounds)
     applyPlacement(graph, layout, objects::Legend);
     // The plot area lies under the title and legend (they are hit first),
     // and the data elements stand in it wherever it was placed.
+    // On whole device pixels: the axes draw crisp, and the plot rectangle
+    // the graph keeps is the one laid out.
     DetailNode plot;
     plot.object = objects::PlotArea;
-    setBox(plot, left, top, right, bottom);
+    setBox(plot, std::round(left), std::round(top), std::round(right), std::round(bottom));
     const DetailNode& placedPlot = *layout.nodes.insert(layout.nodes.begin() + 1, plot);
     applyPlacement(graph, layout, objects::PlotArea);
     layout.plotLeft = placedPlot.left;
