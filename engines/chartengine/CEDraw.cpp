@@ -1,6 +1,7 @@
 #include "engines/chartengine/CEDraw.h"
 
 #include "engines/chartengine/CECairo.h"
+#include "engines/chartengine/CEText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,24 +51,36 @@ std::string utf8(const std::u16string& text)
 
 // A text centred in its box (from its left edge when not `centred`),
 // across it or, vertical, reading upwards; the font is 0.6 of the box's
-// thickness.
-void drawText(const CECairo& cc, cairo_t* cr, const DetailNode& box, const std::u16string& text, bool centred = true)
+// thickness. The host's shaped text draws it where installed.
+void drawText(const CECairo& cc, cairo_t* cr, const DetailNode& box, const std::u16string& text,
+    const std::u16string& face, bool centred = true)
 {
     if (text.empty())
         return;
     const double thickness = box.vertical ? box.right - box.left : box.bottom - box.top;
+    const double fontSize = std::max(6.0, thickness * 0.6);
+    const double along = box.vertical ? box.bottom - box.top : box.right - box.left;
     cc.cairo_save(cr);
     cc.cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
     cc.cairo_clip(cr);
     cc.cairo_set_source_rgb(cr, 0, 0, 0);
-    cc.cairo_set_font_size(cr, std::max(6.0, thickness * 0.6));
-    const std::string line = utf8(text);
-    cairo_text_extents_t extents;
-    cc.cairo_text_extents(cr, line.c_str(), &extents);
     cc.cairo_translate(cr, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
     if (box.vertical)
         cc.cairo_rotate(cr, -Pi / 2);
-    const double along = box.vertical ? box.bottom - box.top : box.right - box.left;
+    const ChartTextFunctions* shaped = InstalledChartTextFunctions();
+    const auto units = static_cast<uint32_t>(text.size());
+    if (shaped && shaped->width && shaped->draw) {
+        const double width = shaped->width(face.c_str(), fontSize, text.data(), units);
+        if (shaped->draw(cr, face.c_str(), fontSize, text.data(), units, centred ? -width / 2 : -along / 2 + 1,
+                thickness * 0.25)) {
+            cc.cairo_restore(cr);
+            return;
+        }
+    }
+    cc.cairo_set_font_size(cr, fontSize);
+    const std::string line = utf8(text);
+    cairo_text_extents_t extents;
+    cc.cairo_text_extents(cr, line.c_str(), &extents);
     cc.cairo_move_to(cr, centred ? -extents.width / 2 : -along / 2, thickness * 0.25);
     cc.cairo_show_text(cr, line.c_str());
     cc.cairo_restore(cr);
@@ -95,7 +108,7 @@ void drawLegend(const CECairo& cc, cairo_t* cr, const CEGraph& graph, const Grap
         name.right = entry.nameRight;
         name.bottom = entry.nameBottom;
         if (name.right > name.left)
-            drawText(cc, cr, name, entry.name, false);
+            drawText(cc, cr, name, entry.name, entry.face, false);
     }
 }
 
@@ -156,7 +169,7 @@ void DrawGraph(cairo_t* cr, const CEGraph& graph, const GraphLayout& layout)
             }
             break;
         case objects::Title:
-            drawText(cc, cr, node, graph.title(TitleKind::Title));
+            drawText(cc, cr, node, graph.title(TitleKind::Title), TextFace(graph, objects::Title));
             break;
         case objects::GroupsTitle:
         case objects::Y1Title:
@@ -164,7 +177,7 @@ void DrawGraph(cairo_t* cr, const CEGraph& graph, const GraphLayout& layout)
         case objects::GroupLabel:
         case objects::Y1Label:
         case objects::Y2Label:
-            drawText(cc, cr, node, node.text);
+            drawText(cc, cr, node, node.text, node.face);
             break;
         case objects::Legend:
             drawLegend(cc, cr, graph, layout, node);
@@ -214,7 +227,7 @@ void DrawGraph(cairo_t* cr, const CEGraph& graph, const GraphLayout& layout)
     // Data labels over everything else.
     for (const DetailNode& node : layout.nodes) {
         if (node.object == objects::DataText)
-            drawText(cc, cr, node, node.text);
+            drawText(cc, cr, node, node.text, node.face);
     }
     cc.cairo_restore(cr);
 }

@@ -253,6 +253,7 @@ int16_t pieLabelFlags(const CEGraph& graph)
 void layoutDataLabels(const CEGraph& graph, GraphLayout& layout, int32_t groups, double fontSize)
 {
     const std::vector<uint8_t> format = labelFormat(graph, false);
+    const std::u16string face = TextFace(graph, objects::DataText);
     const double groupWidth = (layout.plotRight - layout.plotLeft) / std::max(groups, 1);
     const double thickness = fontSize * TextBoxPerFont;
     const size_t elements = layout.nodes.size();
@@ -265,7 +266,7 @@ void layoutDataLabels(const CEGraph& graph, GraphLayout& layout, int32_t groups,
         std::u16string text = value ? labelText(graph, element.group, *value, flags, format.data()) : u"";
         if (text.empty())
             continue;
-        const double length = TextLength(text, fontSize);
+        const double length = TextLength(text, fontSize, face);
         // Labels side by side keep a little room between them: a bar's
         // label has the bar's width, a point's its group's.
         const double room = element.object == objects::Riser ? element.right - element.left : groupWidth;
@@ -278,7 +279,7 @@ void layoutDataLabels(const CEGraph& graph, GraphLayout& layout, int32_t groups,
             top = element.object == objects::Riser ? edge + LabelGap : layout.plotTop;
         if (below && top + along > layout.plotBottom)
             top = element.bottom - LabelGap - along;
-        PlaceText(layout, objects::DataText, element.series, element.group, std::move(text), fontSize, vertical,
+        PlaceText(graph, layout, objects::DataText, element.series, element.group, std::move(text), fontSize, vertical,
             TextAnchor::Top, element.probeX, top);
     }
 }
@@ -304,7 +305,7 @@ void layoutPieLabels(const CEGraph& graph, GraphLayout& layout, double fontSize)
             = labelText(graph, slice.group, (flags & 32) && total > 0 ? value / total : value, flags, format.data());
         if (text.empty())
             continue;
-        PlaceText(layout, objects::DataText, 0, slice.group, std::move(text), fontSize, false, TextAnchor::Centre,
+        PlaceText(graph, layout, objects::DataText, 0, slice.group, std::move(text), fontSize, false, TextAnchor::Centre,
             slice.probeX, slice.probeY);
     }
 }
@@ -316,28 +317,29 @@ void layoutAxisLabels(const CEGraph& graph, GraphLayout& layout, int32_t groups,
     const std::vector<std::u16string>& numbers, const std::vector<std::u16string>& secondNumbers)
 {
     const double band = (layout.plotRight - layout.plotLeft) / groups;
+    const std::u16string face = TextFace(graph, objects::GroupLabel);
     double widest = 0;
     for (const auto& [group, name] : graph.groupLabels())
         if (group >= 0 && group < groups)
-            widest = std::max(widest, TextLength(name, fontSize));
+            widest = std::max(widest, TextLength(name, fontSize, face));
     if (widest > 0 && band > 0) {
         const int32_t every = std::max(1, static_cast<int32_t>(std::ceil((widest + AxisLabelGap) / band)));
         for (int32_t group = 0; group < groups; group += every) {
             const auto found = graph.groupLabels().find(group);
             if (found == graph.groupLabels().end())
                 continue;
-            std::u16string name = FittedText(found->second, fontSize, every * band - AxisLabelGap);
+            std::u16string name = FittedText(found->second, fontSize, every * band - AxisLabelGap, face);
             if (!name.empty())
-                PlaceText(layout, objects::GroupLabel, NoIndex, static_cast<int16_t>(group), std::move(name), fontSize,
+                PlaceText(graph, layout, objects::GroupLabel, NoIndex, static_cast<int16_t>(group), std::move(name), fontSize,
                     false, TextAnchor::Top, layout.plotLeft + (group + 0.5) * band, layout.plotBottom + AxisTickLength);
         }
     }
     for (size_t tick = 0; tick < layout.ticks.size() && tick < numbers.size(); ++tick) {
         const double y = layout.valueY(layout.ticks[tick]);
-        PlaceText(layout, objects::Y1Label, NoIndex, static_cast<int16_t>(tick), numbers[tick], fontSize, false,
+        PlaceText(graph, layout, objects::Y1Label, NoIndex, static_cast<int16_t>(tick), numbers[tick], fontSize, false,
             TextAnchor::Right, layout.plotLeft - AxisTickLength, y);
         if (tick < secondNumbers.size())
-            PlaceText(layout, objects::Y2Label, NoIndex, static_cast<int16_t>(tick), secondNumbers[tick], fontSize,
+            PlaceText(graph, layout, objects::Y2Label, NoIndex, static_cast<int16_t>(tick), secondNumbers[tick], fontSize,
                 false, TextAnchor::Left, layout.plotRight + AxisTickLength, y);
     }
 }
@@ -462,15 +464,18 @@ GraphLayout LayoutGraph(const CEGraph& graph, const ChartRect& bounds)
         // (or under) the plot.
         const std::vector<std::u16string> names = LegendNames(graph);
         const auto legendHeight = [&](double boxWidth, double room) {
-            const LegendGrid grid = FitLegend(names, boxWidth, room, legendFont);
+            const LegendGrid grid = FitLegend(names, boxWidth, room, legendFont, TextFace(graph, objects::Legend));
             return std::max(1, grid.rows) * grid.step() + 2 * LegendMargin;
         };
         const double sideBottom = bounds.bottom - height * 0.02;
+        // A side legend widens for its names, up to three tenths of the chart.
+        const double side = std::clamp(
+            LegendWidthFor(names, legendFont, TextFace(graph, objects::Legend)), width * 0.16, width * 0.3);
         switch (graph.graphWord(attr::LegendPosition)) {
         case 2:
-            addBox(layout, objects::Legend, bounds.left + width * 0.02, top, bounds.left + width * 0.18,
-                top + legendHeight(width * 0.16, sideBottom - top));
-            left = bounds.left + width * 0.22;
+            addBox(layout, objects::Legend, bounds.left + width * 0.02, top, bounds.left + width * 0.02 + side,
+                top + legendHeight(side, sideBottom - top));
+            left = bounds.left + width * 0.06 + side;
             break;
         case 3: {
             const double legendTop = sideBottom - legendHeight(width * 0.6, height * 0.3);
@@ -479,9 +484,9 @@ GraphLayout LayoutGraph(const CEGraph& graph, const ChartRect& bounds)
             break;
         }
         default:
-            addBox(layout, objects::Legend, bounds.right - width * 0.18, top, bounds.right - width * 0.02,
-                top + legendHeight(width * 0.16, sideBottom - top));
-            right = bounds.right - width * 0.22;
+            addBox(layout, objects::Legend, bounds.right - width * 0.02 - side, top, bounds.right - width * 0.02,
+                top + legendHeight(side, sideBottom - top));
+            right = bounds.right - width * 0.06 - side;
             break;
         }
     }
@@ -527,11 +532,11 @@ GraphLayout LayoutGraph(const CEGraph& graph, const ChartRect& bounds)
             for (double tick : scale.ticks) {
                 numbers.push_back(AxisNumber(
                     tick, scale.step, format && format->size() >= NumberFormatSize ? format->data() : nullptr));
-                widest = std::max(widest, TextLength(numbers.back(), labelFont));
+                widest = std::max(widest, TextLength(numbers.back(), labelFont, TextFace(graph, objects::Y1Label)));
                 if (secondAxis) {
                     secondNumbers.push_back(AxisNumber(
                         tick, scale.step, format2 && format2->size() >= NumberFormatSize ? format2->data() : nullptr));
-                    widest2 = std::max(widest2, TextLength(secondNumbers.back(), labelFont));
+                    widest2 = std::max(widest2, TextLength(secondNumbers.back(), labelFont, TextFace(graph, objects::Y2Label)));
                 }
             }
             left += widest + AxisTickLength;
@@ -541,13 +546,13 @@ GraphLayout LayoutGraph(const CEGraph& graph, const ChartRect& bounds)
         left = std::max(left, bounds.left + width * 0.08);
         const double middle = (top + bottom) / 2;
         if (!leftTitle.empty())
-            PlaceText(layout, objects::Y1Title, NoIndex, NoIndex, FittedText(leftTitle, axisFont, bottom - top),
+            PlaceText(graph, layout, objects::Y1Title, NoIndex, NoIndex, FittedText(leftTitle, axisFont, bottom - top, TextFace(graph, objects::Y1Title)),
                 axisFont, true, TextAnchor::Left, titleLeft, middle);
         if (!rightTitle.empty())
-            PlaceText(layout, objects::Y2Title, NoIndex, NoIndex, FittedText(rightTitle, axisFont, bottom - top),
+            PlaceText(graph, layout, objects::Y2Title, NoIndex, NoIndex, FittedText(rightTitle, axisFont, bottom - top, TextFace(graph, objects::Y2Title)),
                 axisFont, true, TextAnchor::Left, titleRight, middle);
         if (!groupsTitle.empty())
-            PlaceText(layout, objects::GroupsTitle, NoIndex, NoIndex, FittedText(groupsTitle, axisFont, right - left),
+            PlaceText(graph, layout, objects::GroupsTitle, NoIndex, NoIndex, FittedText(groupsTitle, axisFont, right - left, TextFace(graph, objects::GroupsTitle)),
                 axisFont, false, TextAnchor::Top, (left + right) / 2, groupsTitleTop);
     }
     applyPlacement(graph, layout, objects::Title);

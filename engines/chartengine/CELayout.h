@@ -27,6 +27,8 @@ struct DetailNode {
     // A text element's text (axis titles and data labels), drawn across its
     // box, or up it when vertical; its font is 0.6 of the box's thickness.
     std::u16string text;
+    // The face its font record names (empty: the default face).
+    std::u16string face;
     bool vertical = false;
     bool contains(double x, double y) const;
 };
@@ -38,6 +40,7 @@ struct LegendEntry {
     double fontSize = 0;
     double swatchLeft = 0, swatchTop = 0, swatchSize = 0;
     std::u16string name;
+    std::u16string face;
     double nameLeft = 0, nameTop = 0, nameRight = 0, nameBottom = 0;
 };
 

@@ -28,7 +28,8 @@ double LegendGrid::step() const
     return fontSize * TextBoxPerFont;
 }
 
-LegendGrid FitLegend(const std::vector<std::u16string>& names, double width, double height, double fontSize)
+LegendGrid FitLegend(const std::vector<std::u16string>& names, double width, double height, double fontSize,
+    const std::u16string& face)
 {
     LegendGrid grid;
     const auto count = static_cast<int32_t>(names.size());
@@ -42,8 +43,8 @@ LegendGrid FitLegend(const std::vector<std::u16string>& names, double width, dou
         // least the first few characters of it.
         double longest = 0;
         for (const std::u16string& name : names) {
-            const double whole = TextLength(name, size);
-            const double least = TextLength(name.substr(0, ShortestName), size);
+            const double whole = TextLength(name, size, face);
+            const double least = TextLength(name.substr(0, ShortestName), size, face);
             longest = std::max(longest, std::min(whole, std::max(least, inner - step * SwatchShare - NameGap)));
         }
         const double column = step * SwatchShare + NameGap + longest;
@@ -64,6 +65,14 @@ LegendGrid FitLegend(const std::vector<std::u16string>& names, double width, dou
             return grid;
         }
     }
+}
+
+double LegendWidthFor(const std::vector<std::u16string>& names, double fontSize, const std::u16string& face)
+{
+    double longest = 0;
+    for (const std::u16string& name : names)
+        longest = std::max(longest, TextLength(name, fontSize, face));
+    return fontSize * TextBoxPerFont * SwatchShare + NameGap + longest + 2 * LegendMargin;
 }
 
 std::vector<std::u16string> LegendNames(const CEGraph& graph)
@@ -91,7 +100,8 @@ std::vector<std::u16string> LegendNames(const CEGraph& graph)
 void LayoutLegendEntries(const CEGraph& graph, GraphLayout& layout, const DetailNode& box, double fontSize)
 {
     const std::vector<std::u16string> names = LegendNames(graph);
-    const LegendGrid grid = FitLegend(names, box.right - box.left, box.bottom - box.top, fontSize);
+    const std::u16string face = TextFace(graph, objects::Legend);
+    const LegendGrid grid = FitLegend(names, box.right - box.left, box.bottom - box.top, fontSize, face);
     if (grid.rows <= 0)
         return;
     const double step = grid.step();
@@ -110,10 +120,11 @@ void LayoutLegendEntries(const CEGraph& graph, GraphLayout& layout, const Detail
         const double nameLeft = entry.index < 0 ? entry.swatchLeft : entry.swatchLeft + step * SwatchShare + NameGap;
         const double room = entry.swatchLeft + columnWidth - nameLeft;
         entry.name = entry.index < 0 ? std::u16string(u"\u2026")
-                                     : FittedText(names[static_cast<size_t>(cell)], grid.fontSize, room);
+                                     : FittedText(names[static_cast<size_t>(cell)], grid.fontSize, room, face);
         entry.nameLeft = nameLeft;
         entry.nameTop = box.top + LegendMargin + row * step;
-        entry.nameRight = nameLeft + std::min(room, TextLength(entry.name, grid.fontSize));
+        entry.nameRight = nameLeft + std::min(room, TextLength(entry.name, grid.fontSize, face));
+        entry.face = face;
         entry.nameBottom = entry.nameTop + step;
         layout.legendEntries.push_back(std::move(entry));
     }

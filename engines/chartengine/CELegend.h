@@ -24,8 +24,13 @@ struct LegendGrid {
 };
 
 // The grid for `names` (one per entry, empty for an entry without a name)
-// in a box `width` wide and at most `height` tall, starting from `fontSize`.
-LegendGrid FitLegend(const std::vector<std::u16string>& names, double width, double height, double fontSize);
+// in a box `width` wide and at most `height` tall, starting from `fontSize`,
+// the names measured in `face`.
+LegendGrid FitLegend(const std::vector<std::u16string>& names, double width, double height, double fontSize,
+    const std::u16string& face);
+
+// The width a one-column legend takes to show every name whole.
+double LegendWidthFor(const std::vector<std::u16string>& names, double fontSize, const std::u16string& face);
 
 // The names the legend of `graph` shows, in entry order: a pie's (or a
 // graph coloured by group's) groups, else its series.

@@ -3,7 +3,6 @@
 #include "engines/chartengine/CEDraw.h"
 #include "engines/chartengine/CENumberFormat.h"
 #include "tests/engines/chartengine/ChartFixtures.h"
-#include "platform/gdi/LeakCheckerSettings.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <cairo.h>
