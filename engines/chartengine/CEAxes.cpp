@@ -40,10 +40,18 @@ AxisScale ScaleAxis(double minimum, double maximum, bool fixed, int32_t division
     const double span = maximum - minimum;
     if (!std::isfinite(span) || span <= 0)
         return scale;
-    scale.step = roundStep(span / std::clamp(divisions, 1, MaximumTicks));
-    if (!fixed) {
-        scale.minimum = std::floor(minimum / scale.step + 1e-9) * scale.step;
-        scale.maximum = std::ceil(maximum / scale.step - 1e-9) * scale.step;
+    const int32_t most = std::clamp(divisions, 1, MaximumTicks);
+    scale.step = roundStep(span / most);
+    // Widened to whole steps the range may need one step more than asked
+    // for; the next round step then serves.
+    for (int32_t attempt = 0; attempt < 3; ++attempt) {
+        if (!fixed) {
+            scale.minimum = std::floor(minimum / scale.step + 1e-9) * scale.step;
+            scale.maximum = std::ceil(maximum / scale.step - 1e-9) * scale.step;
+        }
+        if ((scale.maximum - scale.minimum) / scale.step <= most + 1e-9)
+            break;
+        scale.step = roundStep(scale.step * 1.5);
     }
     const double first = std::ceil(scale.minimum / scale.step - 1e-9);
     for (int32_t i = 0; i <= MaximumTicks; ++i) {

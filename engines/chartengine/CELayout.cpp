@@ -510,7 +510,9 @@ GraphLayout LayoutGraph(const CEGraph& graph, const ChartRect& bounds)
         if (!groupsTitle.empty())
             bottom -= axisBand + 2;
         const double groupsTitleTop = bottom + 2;
-        if (!graph.groupLabels().empty() && groups > 0)
+        const bool named = std::any_of(graph.groupLabels().begin(), graph.groupLabels().end(),
+            [&](const auto& label) { return label.first >= 0 && label.first < groups && !label.second.empty(); });
+        if (named)
             bottom -= labelBand + AxisTickLength;
         const double titleLeft = left;
         if (!leftTitle.empty())
