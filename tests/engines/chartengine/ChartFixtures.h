@@ -40,17 +40,19 @@ struct Ink {
     int height = 0;
 };
 
-// Whether the pixel at (x, y) of an RGB24 image is ink.
-inline bool isInk(const unsigned char* data, int stride, int x, int y)
+// Whether the pixel at (x, y) of an RGB24 image is ink: each component
+// under `dark` (small text is drawn smoothed, in greys).
+inline bool isInk(const unsigned char* data, int stride, int x, int y, uint32_t dark)
 {
     uint32_t argb;
     std::memcpy(&argb, data + y * stride + x * 4, 4);
-    return (argb & 0xFF) < 0x40 && ((argb >> 8) & 0xFF) < 0x40 && ((argb >> 16) & 0xFF) < 0x40;
+    return (argb & 0xFF) < dark && ((argb >> 8) & 0xFF) < dark && ((argb >> 16) & 0xFF) < dark;
 }
 
 // Calls `each(x, y, ink)` for every pixel of the PNG inside the box (cut to the image).
 template <typename Each>
-void forPixels(const std::string& path, double boxLeft, double boxTop, double boxRight, double boxBottom, Each each)
+void forPixels(const std::string& path, double boxLeft, double boxTop, double boxRight, double boxBottom, Each each,
+    uint32_t dark = 0x40)
 {
     cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
     EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
@@ -62,11 +64,12 @@ void forPixels(const std::string& path, double boxLeft, double boxTop, double bo
     const int bottom = std::min(height, static_cast<int>(boxBottom));
     for (int y = std::max(0, static_cast<int>(std::ceil(boxTop))); data && y < bottom; ++y)
         for (int x = std::max(0, static_cast<int>(std::ceil(boxLeft))); x < right; ++x)
-            each(x, y, isInk(data, stride, x, y));
+            each(x, y, isInk(data, stride, x, y, dark));
     cairo_surface_destroy(image);
 }
 
-inline Ink inkIn(const std::string& path, double boxLeft, double boxTop, double boxRight, double boxBottom)
+inline Ink inkIn(const std::string& path, double boxLeft, double boxTop, double boxRight, double boxBottom,
+    uint32_t dark = 0x40)
 {
     Ink ink;
     int left = INT32_MAX, right = -1, top = INT32_MAX, bottom = -1;
@@ -78,7 +81,7 @@ inline Ink inkIn(const std::string& path, double boxLeft, double boxTop, double 
         right = std::max(right, x);
         top = std::min(top, y);
         bottom = std::max(bottom, y);
-    });
+    }, dark);
     ink.width = right - left + 1;
     ink.height = bottom - top + 1;
     return ink;
