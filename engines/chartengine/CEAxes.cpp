@@ -74,7 +74,16 @@ std::u16string AxisNumber(double value, double step, const uint8_t* format)
     uint8_t general[NumberFormatSize];
     InitNumberFormat(general);
     WriteWord(general, NumberFormatDecimals, static_cast<int16_t>(decimalsOf(step)));
-    return FormatChartNumber(value, general);
+    // Without a format of its own the axis groups thousands, as a reader
+    // of amounts expects.
+    std::u16string text = FormatChartNumber(value, general);
+    const size_t digits = text.find_first_of(u"123456789");
+    const size_t point = text.find(u'.');
+    const size_t end = point == std::u16string::npos ? text.size() : point;
+    if (digits != std::u16string::npos && digits < end)
+        for (size_t at = end; at > digits + 3; at -= 3)
+            text.insert(at - 3, 1, u',');
+    return text;
 }
 
 } // namespace chartengine

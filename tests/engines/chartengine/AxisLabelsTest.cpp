@@ -100,7 +100,10 @@ TEST_P(AxisNumbers, FollowTheFormatOrTheStep)
 INSTANTIATE_TEST_SUITE_P(Charts, AxisNumbers,
     ::testing::Values(NumberCase{"generalWhole", 0, 3, 40, 10, u"40"},
         NumberCase{"generalTenths", 0, 0, 0.6000000000000001, 0.2, u"0.6"},
-        NumberCase{"generalQuarters", 1, 0, 0.75, 0.25, u"0.75"}, NumberCase{"decimals", 2, 2, 500, 500, u"500.00"},
+        NumberCase{"generalQuarters", 1, 0, 0.75, 0.25, u"0.75"},
+        NumberCase{"generalThousands", 0, 0, 1250000, 250000, u"1,250,000"},
+        NumberCase{"generalNegative", 0, 0, -4000, 2000, u"-4,000"},
+        NumberCase{"generalShort", 0, 0, 999.5, 0.5, u"999.5"}, NumberCase{"decimals", 2, 2, 500, 500, u"500.00"},
         NumberCase{"currency", 6, 0, 2500, 500, u"$2500"}, NumberCase{"percent", 4, 0, 0.5, 0.1, u"50%"}),
     [](const auto& info) { return std::string(info.param.name); });
 
