@@ -3,6 +3,7 @@
 // in "…".
 #include "engines/chartengine/CEDraw.h"
 #include "engines/chartengine/CELegend.h"
+#include "engines/chartengine/CEText.h"
 #include "tests/engines/chartengine/ChartFixtures.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -130,7 +131,8 @@ TEST(LegendFit, ShrinksBeforeLeavingOut)
     std::vector<std::u16string> twelve;
     for (int32_t i = 0; i < 12; ++i)
         twelve.push_back(u"Item " + std::u16string(1, static_cast<char16_t>(u'A' + i)));
-    const LegendGrid tight = FitLegend(twelve, 60, 12 * 10.0 * TextBoxPerFont * 0.6 + 2 * LegendMargin, 8.4, u"");
+    // Room for twelve rows in a 7-pixel font.
+    const LegendGrid tight = FitLegend(twelve, 60, 12 * 7.0 * TextBoxPerFont + 2 * LegendMargin, 8.4, u"");
     EXPECT_EQ(tight.shown, 12);
     EXPECT_LT(tight.fontSize, 8.4);
     const LegendGrid cut = FitLegend(twelve, 60, 40, 8.4, u"");
