@@ -119,6 +119,25 @@ TEST(ManyEntriesDrawn, EachNameInksBesideItsSwatch)
     }
 }
 
+// A bar chart coloured by group lists its groups, each swatch in its
+// group's colour, not one entry a series.
+TEST(LegendByGroup, ListsTheGroups)
+{
+    CEGraph graph;
+    charttest::fillSheet(graph);
+    graph.setGraphWord(attr::ColourBy, 2);
+    const char16_t* names[] = {u"Alpha", u"Beta", u"Gamma", u"Delta"};
+    for (int32_t group = 0; group < 4; ++group)
+        graph.setGroupLabel(group, names[group]);
+    graph.setSeriesLabel(0, u"North");
+    const GraphLayout layout = LayoutGraph(graph, ChartRect{0, 0, 640, 480});
+    ASSERT_EQ(layout.legendEntries.size(), 4u);
+    for (int32_t group = 0; group < 4; ++group) {
+        EXPECT_EQ(layout.legendEntries[static_cast<size_t>(group)].index, group);
+        EXPECT_EQ(layout.legendEntries[static_cast<size_t>(group)].name, names[group]);
+    }
+}
+
 // The fitting alone: few entries keep the starting font in one column; the
 // font shrinks before entries are left out.
 TEST(LegendFit, ShrinksBeforeLeavingOut)
