@@ -29,7 +29,8 @@ void usedExtent(const CEGraph& graph, int32_t& series, int32_t& groups)
     }
 }
 
-void valueRange(const CEGraph& graph, int32_t series, int32_t groups, double& minimum, double& maximum)
+// The data's range, or the fixed range when the graph holds one (true).
+bool valueRange(const CEGraph& graph, int32_t series, int32_t groups, double& minimum, double& maximum)
 {
     minimum = 0.0;
     maximum = 0.0;
@@ -42,6 +43,7 @@ void valueRange(const CEGraph& graph, int32_t series, int32_t groups, double& mi
         }
     }
     // A fixed range (attribute 93, first word set) replaces the data's.
+    bool fixed = false;
     const auto range = graph.getAttribute({attr::DataAxisRange, GraphLevelObject, NoIndex, NoIndex});
     if (range && ReadWord(range->data(), 0) != 0) {
         const double fixedMaximum = ReadDouble(range->data(), 8);
@@ -49,6 +51,7 @@ void valueRange(const CEGraph& graph, int32_t series, int32_t groups, double& mi
         if (std::isfinite(fixedMaximum) && std::isfinite(fixedMinimum) && fixedMaximum > fixedMinimum) {
             minimum = fixedMinimum;
             maximum = fixedMaximum;
+            fixed = true;
         }
     }
     if (!std::isfinite(maximum - minimum)) {
@@ -58,6 +61,7 @@ void valueRange(const CEGraph& graph, int32_t series, int32_t groups, double& mi
     }
     if (maximum <= minimum)
         maximum = minimum + 1.0;
+    return fixed;
 }
 
 double valueY(const GraphLayout& layout, double value)
@@ -305,8 +309,8 @@ void layoutPieLabels(const CEGraph& graph, GraphLayout& layout, double fontSize)
             = labelText(graph, slice.group, (flags & 32) && total > 0 ? value / total : value, flags, format.data());
         if (text.empty())
             continue;
-        PlaceText(graph, layout, objects::DataText, 0, slice.group, std::move(text), fontSize, false, TextAnchor::Centre,
-            slice.probeX, slice.probeY);
+        PlaceText(graph, layout, objects::DataText, 0, slice.group, std::move(text), fontSize, false,
+            TextAnchor::Centre, slice.probeX, slice.probeY);
     }
 }
 
@@ -330,8 +334,9 @@ void layoutAxisLabels(const CEGraph& graph, GraphLayout& layout, int32_t groups,
                 continue;
             std::u16string name = FittedText(found->second, fontSize, every * band - AxisLabelGap, face);
             if (!name.empty())
-                PlaceText(graph, layout, objects::GroupLabel, NoIndex, static_cast<int16_t>(group), std::move(name), fontSize,
-                    false, TextAnchor::Top, layout.plotLeft + (group + 0.5) * band, layout.plotBottom + AxisTickLength);
+                PlaceText(graph, layout, objects::GroupLabel, NoIndex, static_cast<int16_t>(group), std::move(name),
+                    fontSize, false, TextAnchor::Top, layout.plotLeft + (group + 0.5) * band,
+                    layout.plotBottom + AxisTickLength);
         }
     }
     for (size_t tick = 0; tick < layout.ticks.size() && tick < numbers.size(); ++tick) {
@@ -339,8 +344,8 @@ void layoutAxisLabels(const CEGraph& graph, GraphLayout& layout, int32_t groups,
         PlaceText(graph, layout, objects::Y1Label, NoIndex, static_cast<int16_t>(tick), numbers[tick], fontSize, false,
             TextAnchor::Right, layout.plotLeft - AxisTickLength, y);
         if (tick < secondNumbers.size())
-            PlaceText(graph, layout, objects::Y2Label, NoIndex, static_cast<int16_t>(tick), secondNumbers[tick], fontSize,
-                false, TextAnchor::Left, layout.plotRight + AxisTickLength, y);
+            PlaceText(graph, layout, objects::Y2Label, NoIndex, static_cast<int16_t>(tick), secondNumbers[tick],
+                fontSize, false, TextAnchor::Left, layout.plotRight + AxisTickLength, y);
     }
 }
 
@@ -479,7 +484,8 @@ GraphLayout LayoutGraph(const CEGraph& graph, const ChartRect& bounds)
             break;
         case 3: {
             const double legendTop = sideBottom - legendHeight(width * 0.6, height * 0.3);
-            addBox(layout, objects::Legend, bounds.left + width * 0.2, legendTop, bounds.right - width * 0.2, sideBottom);
+            addBox(
+                layout, objects::Legend, bounds.left + width * 0.2, legendTop, bounds.right - width * 0.2, sideBottom);
             bottom = legendTop - height * 0.04;
             break;
         }
@@ -491,10 +497,13 @@ GraphLayout LayoutGraph(const CEGraph& graph, const ChartRect& bounds)
         }
     }
 
+    // A pie keeps its margin; an axis chart's left side holds its numbers.
+    if (pie)
+        left = std::max(left, bounds.left + width * 0.08);
     int32_t series, groups;
     usedExtent(graph, series, groups);
-    if (series > 0 && groups > 0)
-        valueRange(graph, series, groups, layout.axisMinimum, layout.axisMaximum);
+    const bool fixedRange
+        = series > 0 && groups > 0 && valueRange(graph, series, groups, layout.axisMinimum, layout.axisMaximum);
     // Axis charts title their axes: the groups under the plot, the data axis
     // up its left side, the second axis (a 3-D chart's series) up its right;
     // the category names stand under the plot and the value axis's numbers
@@ -521,10 +530,8 @@ GraphLayout LayoutGraph(const CEGraph& graph, const ChartRect& bounds)
             right -= axisBand + gap;
         const double titleRight = right + gap;
         if (series > 0 && groups > 0) {
-            const auto fixed = graph.getAttribute({attr::DataAxisRange, GraphLevelObject, NoIndex, NoIndex});
             const auto divisions = static_cast<int32_t>((bottom - top) / (2.5 * labelBand));
-            scale = ScaleAxis(layout.axisMinimum, layout.axisMaximum, fixed && ReadWord(fixed->data(), 0) != 0,
-                std::clamp(divisions, 1, 5));
+            scale = ScaleAxis(layout.axisMinimum, layout.axisMaximum, fixedRange, std::clamp(divisions, 1, 5));
             layout.axisMinimum = scale.minimum;
             layout.axisMaximum = scale.maximum;
             layout.ticks = scale.ticks;
@@ -538,7 +545,8 @@ GraphLayout LayoutGraph(const CEGraph& graph, const ChartRect& bounds)
                 if (secondAxis) {
                     secondNumbers.push_back(AxisNumber(
                         tick, scale.step, format2 && format2->size() >= NumberFormatSize ? format2->data() : nullptr));
-                    widest2 = std::max(widest2, TextLength(secondNumbers.back(), labelFont, TextFace(graph, objects::Y2Label)));
+                    widest2 = std::max(
+                        widest2, TextLength(secondNumbers.back(), labelFont, TextFace(graph, objects::Y2Label)));
                 }
             }
             left += widest + AxisTickLength;
@@ -547,15 +555,16 @@ GraphLayout LayoutGraph(const CEGraph& graph, const ChartRect& bounds)
         }
         left = std::max(left, bounds.left + width * 0.08);
         const double middle = (top + bottom) / 2;
-        if (!leftTitle.empty())
-            PlaceText(graph, layout, objects::Y1Title, NoIndex, NoIndex, FittedText(leftTitle, axisFont, bottom - top, TextFace(graph, objects::Y1Title)),
-                axisFont, true, TextAnchor::Left, titleLeft, middle);
-        if (!rightTitle.empty())
-            PlaceText(graph, layout, objects::Y2Title, NoIndex, NoIndex, FittedText(rightTitle, axisFont, bottom - top, TextFace(graph, objects::Y2Title)),
-                axisFont, true, TextAnchor::Left, titleRight, middle);
-        if (!groupsTitle.empty())
-            PlaceText(graph, layout, objects::GroupsTitle, NoIndex, NoIndex, FittedText(groupsTitle, axisFont, right - left, TextFace(graph, objects::GroupsTitle)),
-                axisFont, false, TextAnchor::Top, (left + right) / 2, groupsTitleTop);
+        const auto title = [&](int16_t object, const std::u16string& text, double room, bool vertical,
+                               TextAnchor anchor, double x, double y) {
+            if (!text.empty())
+                PlaceText(graph, layout, object, NoIndex, NoIndex,
+                    FittedText(text, axisFont, room, TextFace(graph, object)), axisFont, vertical, anchor, x, y);
+        };
+        title(objects::Y1Title, leftTitle, bottom - top, true, TextAnchor::Left, titleLeft, middle);
+        title(objects::Y2Title, rightTitle, bottom - top, true, TextAnchor::Left, titleRight, middle);
+        title(objects::GroupsTitle, groupsTitle, right - left, false, TextAnchor::Top, (left + right) / 2,
+            groupsTitleTop);
     }
     applyPlacement(graph, layout, objects::Title);
     applyPlacement(graph, layout, objects::Legend);

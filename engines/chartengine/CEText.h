@@ -52,7 +52,7 @@ std::u16string FittedText(
 // Adds a text node measured at `fontSize` in the face of `object`, across
 // or (vertical) reading upwards, whose `anchor` side's middle stands at
 // (x, y).
-DetailNode& PlaceText(const CEGraph& graph, GraphLayout& layout, int16_t object, int16_t series, int16_t group, std::u16string text,
-    double fontSize, bool vertical, TextAnchor anchor, double x, double y);
+DetailNode& PlaceText(const CEGraph& graph, GraphLayout& layout, int16_t object, int16_t series, int16_t group,
+    std::u16string text, double fontSize, bool vertical, TextAnchor anchor, double x, double y);
 
 } // namespace chartengine

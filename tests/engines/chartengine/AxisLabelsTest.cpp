@@ -131,7 +131,8 @@ TEST_P(CategoryNames, StandUnderTheirBandsAndNeverOverlap)
     for (int32_t group = 0; group < c.groups; ++group) {
         ASSERT_TRUE(graph.setValue(0, group, 10.0 + group));
         ASSERT_TRUE(graph.setValue(1, group, 5.0 + group));
-        graph.setGroupLabel(group, std::u16string(c.stem) + std::u16string(1, static_cast<char16_t>(u'A' + group % 26)));
+        const auto letter = static_cast<char16_t>(u'A' + group % 26);
+        graph.setGroupLabel(group, std::u16string(c.stem) + std::u16string(1, letter));
     }
     const GraphLayout plain = [&] {
         CEGraph unnamed = graph;
