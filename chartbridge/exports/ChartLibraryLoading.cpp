@@ -2,10 +2,12 @@
 
 #include "chartbridge/exports/ChartEntries.h"
 #include "chartbridge/exports/ChartExports.h"
+#include "engines/chartengine/CEText.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/module/ShutdownSteps.h"
 #include "foundation/utilities/ProductSettings.h"
+#include "platform/gdi/ShapedText.h"
 #include "platform/kernel/Module.h"
 #include "platform/registry/Registry.h"
 
@@ -36,6 +38,17 @@ void stopEngine(const PGDLL* loader)
         return;
     StopChartEngine();
     SetChartEngineLibraryHandle(nullptr);
+}
+
+// The engine draws its texts with the host's shaped text (our engine's own
+// export: an engine without it draws its simple text). The functions are the
+// host's for the process's life, so the engine may keep them.
+void lendShapedText(const PGDLL& loader)
+{
+    static const chartengine::ChartTextFunctions functions{&gdi::ShapedTextWidth, &gdi::DrawShapedText};
+    using Lend = void (*)(ChartWord);
+    if (void* lend = loader.getProcAddress("SetTextFunctions"))
+        reinterpret_cast<Lend>(lend)(reinterpret_cast<ChartWord>(&functions));
 }
 
 void forgetDialogs(const VidudDLL* loader)
@@ -178,6 +191,7 @@ uint16_t LoadChartEngineLibrary()
         if (engineLoader->load() == Status::Ok && engineLoader->isLoaded()) {
             SetChartEngineLibraryHandle(engineLoader->getHandle());
             StartChartEngine();
+            lendShapedText(*engineLoader);
             return 1;
         }
         // The loader has reported why; none stays, so the next request tries again.

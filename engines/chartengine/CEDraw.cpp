@@ -1,7 +1,9 @@
 #include "engines/chartengine/CEDraw.h"
 
 #include "engines/chartengine/CECairo.h"
+#include "engines/chartengine/CEText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -11,9 +13,6 @@ namespace chartengine {
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-// Legend entries closer than this show their swatches alone: a name in
-// the smallest font would run into the next one.
-constexpr double MinimumLegendStep = 6.0;
 
 void setColour(const CECairo& cc, cairo_t* cr, uint32_t colour)
 {
@@ -21,68 +20,122 @@ void setColour(const CECairo& cc, cairo_t* cr, uint32_t colour)
         cr, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0);
 }
 
+// cairo's text takes UTF-8; a lone surrogate is written as U+FFFD.
 std::string utf8(const std::u16string& text)
 {
     std::string out;
-    for (char16_t unit : text) {
-        // Titles are drawn with cairo's simple text; anything outside ASCII
-        // shows as a question mark there.
-        out.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t code = text[i];
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+            code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
+        else if (code >= 0xD800 && code <= 0xDFFF)
+            code = 0xFFFD;
+        if (code < 0x80) {
+            out.push_back(static_cast<char>(code));
+        } else if (code < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else if (code < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        }
     }
     return out;
 }
 
 // A text centred in its box (from its left edge when not `centred`),
 // across it or, vertical, reading upwards; the font is 0.6 of the box's
-// thickness.
-void drawText(const CECairo& cc, cairo_t* cr, const DetailNode& box, const std::u16string& text, bool centred = true)
+// thickness. The host's shaped text draws it where installed.
+void drawText(const CECairo& cc, cairo_t* cr, const DetailNode& box, const std::u16string& text,
+    const std::u16string& face, bool centred = true)
 {
     if (text.empty())
         return;
     const double thickness = box.vertical ? box.right - box.left : box.bottom - box.top;
+    const double fontSize = std::max(6.0, thickness * 0.6);
+    const double along = box.vertical ? box.bottom - box.top : box.right - box.left;
     cc.cairo_save(cr);
     cc.cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
     cc.cairo_clip(cr);
     cc.cairo_set_source_rgb(cr, 0, 0, 0);
-    cc.cairo_set_font_size(cr, std::max(6.0, thickness * 0.6));
-    const std::string line = utf8(text);
-    cairo_text_extents_t extents;
-    cc.cairo_text_extents(cr, line.c_str(), &extents);
     cc.cairo_translate(cr, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
     if (box.vertical)
         cc.cairo_rotate(cr, -Pi / 2);
-    const double along = box.vertical ? box.bottom - box.top : box.right - box.left;
+    const ChartTextFunctions* shaped = InstalledChartTextFunctions();
+    const auto units = static_cast<uint32_t>(text.size());
+    if (shaped && shaped->width && shaped->draw) {
+        const double width = shaped->width(face.c_str(), fontSize, text.data(), units);
+        if (shaped->draw(cr, face.c_str(), fontSize, text.data(), units, centred ? -width / 2 : -along / 2 + 1,
+                thickness * 0.25)) {
+            cc.cairo_restore(cr);
+            return;
+        }
+    }
+    cc.cairo_set_font_size(cr, fontSize);
+    const std::string line = utf8(text);
+    cairo_text_extents_t extents;
+    cc.cairo_text_extents(cr, line.c_str(), &extents);
     cc.cairo_move_to(cr, centred ? -extents.width / 2 : -along / 2, thickness * 0.25);
     cc.cairo_show_text(cr, line.c_str());
     cc.cairo_restore(cr);
 }
 
-void drawLegend(const CECairo& cc, cairo_t* cr, const CEGraph& graph, const DetailNode& box, bool byGroup,
-    int32_t count)
+void drawLegend(const CECairo& cc, cairo_t* cr, const CEGraph& graph, const GraphLayout& layout,
+    const DetailNode& box)
 {
     cc.cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
     cc.cairo_set_line_width(cr, 1.0);
     cc.cairo_rectangle(cr, box.left + 0.5, box.top + 0.5, box.right - box.left - 1, box.bottom - box.top - 1);
     cc.cairo_stroke(cr);
-    const double step = std::min(14.0, (box.bottom - box.top - 4) / std::max(count, 1));
-    const std::map<int32_t, std::u16string>& labels = byGroup ? graph.groupLabels() : graph.seriesLabels();
-    for (int32_t i = 0; i < count && step >= 2; ++i) {
-        setColour(cc, cr,
-            byGroup ? graph.elementColour(objects::Riser, 0, i) : graph.elementColour(objects::Riser, i, 0));
-        cc.cairo_rectangle(cr, box.left + 3, box.top + 3 + i * step, step * 0.7, step * 0.7);
-        cc.cairo_fill(cr);
-        // Each entry's name beside its swatch, where entries are tall
-        // enough to read it.
-        const auto label = labels.find(i);
-        if (label == labels.end() || step < MinimumLegendStep)
-            continue;
-        DetailNode entry;
-        entry.left = box.left + 3 + step;
-        entry.right = box.right - 2;
-        entry.top = box.top + 3 + i * step - step * 0.15;
-        entry.bottom = entry.top + step;
-        if (entry.right > entry.left)
-            drawText(cc, cr, entry, label->second, false);
+    const bool byGroup = graph.majorType() == 4 || graph.graphWord(attr::ColourBy) == 2;
+    for (const LegendEntry& entry : layout.legendEntries) {
+        if (entry.index >= 0) {
+            setColour(cc, cr,
+                byGroup ? graph.elementColour(objects::Riser, 0, entry.index)
+                        : graph.elementColour(objects::Riser, entry.index, 0));
+            cc.cairo_rectangle(cr, entry.swatchLeft, entry.swatchTop, entry.swatchSize, entry.swatchSize);
+            cc.cairo_fill(cr);
+        }
+        DetailNode name;
+        name.left = entry.nameLeft;
+        name.top = entry.nameTop;
+        name.right = entry.nameRight;
+        name.bottom = entry.nameBottom;
+        if (name.right > name.left)
+            drawText(cc, cr, name, entry.name, entry.face, false);
+    }
+}
+
+// Tick marks left of the plot (and right of it for a second axis) at the
+// value axis's ticks, and the gridlines across it when the axis asks.
+void drawTicks(const CECairo& cc, cairo_t* cr, const CEGraph& graph, const GraphLayout& layout)
+{
+    const auto axis = graph.getAttribute({attr::DataAxis, GraphLevelObject, NoIndex, NoIndex});
+    const bool grid = axis && axis->size() >= 8 && ReadWord(axis->data(), 6) != 0;
+    const bool second = layout.find(objects::Y2Label, NoIndex, 0) != nullptr;
+    cc.cairo_set_line_width(cr, 1.0);
+    for (double tick : layout.ticks) {
+        const double y = std::round(layout.valueY(tick)) + 0.5;
+        if (grid) {
+            cc.cairo_set_source_rgb(cr, 0.8, 0.8, 0.8);
+            cc.cairo_move_to(cr, layout.plotLeft, y);
+            cc.cairo_line_to(cr, layout.plotRight, y);
+            cc.cairo_stroke(cr);
+        }
+        cc.cairo_set_source_rgb(cr, 0, 0, 0);
+        cc.cairo_move_to(cr, layout.plotLeft - AxisTickLength, y);
+        cc.cairo_line_to(cr, layout.plotLeft, y);
+        if (second) {
+            cc.cairo_move_to(cr, layout.plotRight, y);
+            cc.cairo_line_to(cr, layout.plotRight + AxisTickLength, y);
+        }
+        cc.cairo_stroke(cr);
     }
 }
 
@@ -96,11 +149,9 @@ void DrawGraph(cairo_t* cr, const CEGraph& graph, const GraphLayout& layout)
     const CECairo& cc = *cairo;
     cc.cairo_save(cr);
     const bool pie = graph.majorType() == 4;
-    int32_t lastSeries = -1, lastGroup = -1;
-    for (const DetailNode& node : layout.nodes) {
+    int32_t lastSeries = -1;
+    for (const DetailNode& node : layout.nodes)
         lastSeries = std::max<int32_t>(lastSeries, node.series);
-        lastGroup = std::max<int32_t>(lastGroup, node.group);
-    }
     for (const DetailNode& node : layout.nodes) {
         switch (node.object) {
         case objects::Frame:
@@ -108,6 +159,7 @@ void DrawGraph(cairo_t* cr, const CEGraph& graph, const GraphLayout& layout)
             cc.cairo_rectangle(cr, node.left, node.top, node.right - node.left, node.bottom - node.top);
             cc.cairo_fill(cr);
             if (!pie) {
+                drawTicks(cc, cr, graph, layout);
                 cc.cairo_set_source_rgb(cr, 0, 0, 0);
                 cc.cairo_set_line_width(cr, 1.0);
                 cc.cairo_move_to(cr, layout.plotLeft - 0.5, layout.plotTop);
@@ -117,16 +169,18 @@ void DrawGraph(cairo_t* cr, const CEGraph& graph, const GraphLayout& layout)
             }
             break;
         case objects::Title:
-            drawText(cc, cr, node, graph.title(TitleKind::Title));
+            drawText(cc, cr, node, graph.title(TitleKind::Title), TextFace(graph, objects::Title));
             break;
         case objects::GroupsTitle:
         case objects::Y1Title:
         case objects::Y2Title:
-            drawText(cc, cr, node, node.text);
+        case objects::GroupLabel:
+        case objects::Y1Label:
+        case objects::Y2Label:
+            drawText(cc, cr, node, node.text, node.face);
             break;
         case objects::Legend:
-            drawLegend(cc, cr, graph, node, pie || graph.graphWord(attr::ColourBy) == 2,
-                pie ? lastGroup + 1 : lastSeries + 1);
+            drawLegend(cc, cr, graph, layout, node);
             break;
         case objects::Riser:
             setColour(cc, cr, graph.elementColour(node.object, node.series, node.group));
@@ -173,7 +227,7 @@ void DrawGraph(cairo_t* cr, const CEGraph& graph, const GraphLayout& layout)
     // Data labels over everything else.
     for (const DetailNode& node : layout.nodes) {
         if (node.object == objects::DataText)
-            drawText(cc, cr, node, node.text);
+            drawText(cc, cr, node, node.text, node.face);
     }
     cc.cairo_restore(cr);
 }

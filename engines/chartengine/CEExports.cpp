@@ -6,6 +6,7 @@
 #include "engines/chartengine/CEDraw.h"
 #include "engines/chartengine/CEGraphFile.h"
 #include "engines/chartengine/CENumberFormat.h"
+#include "engines/chartengine/CEText.h"
 
 #include <algorithm>
 #include <array>
@@ -296,6 +297,13 @@ bool isTextObject(int16_t object)
 CHART_EXPORT ChartWord InitTDGLIB() { return Done; }
 CHART_EXPORT ChartWord FiniTDGLIB() { return Done; }
 CHART_EXPORT void TDGSetChartContext(ChartWord) {}
+// Our engine's own: the host lends the engine its shaped text (a
+// ChartTextFunctions, CEText.h, that stays valid while the engine runs);
+// null takes it back.
+CHART_EXPORT void SetTextFunctions(ChartWord functions)
+{
+    SetChartTextFunctions(reinterpret_cast<const ChartTextFunctions*>(functions));
+}
 
 CHART_EXPORT void InitAdvFormat(ChartWord record)
 {

@@ -1,6 +1,9 @@
 #include "engines/chartengine/CELayout.h"
 
+#include "engines/chartengine/CEAxes.h"
+#include "engines/chartengine/CELegend.h"
 #include "engines/chartengine/CENumberFormat.h"
+#include "engines/chartengine/CEText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +29,8 @@ void usedExtent(const CEGraph& graph, int32_t& series, int32_t& groups)
     }
 }
 
-void valueRange(const CEGraph& graph, int32_t series, int32_t groups, double& minimum, double& maximum)
+// The data's range, or the fixed range when the graph holds one (true).
+bool valueRange(const CEGraph& graph, int32_t series, int32_t groups, double& minimum, double& maximum)
 {
     minimum = 0.0;
     maximum = 0.0;
@@ -39,6 +43,7 @@ void valueRange(const CEGraph& graph, int32_t series, int32_t groups, double& mi
         }
     }
     // A fixed range (attribute 93, first word set) replaces the data's.
+    bool fixed = false;
     const auto range = graph.getAttribute({attr::DataAxisRange, GraphLevelObject, NoIndex, NoIndex});
     if (range && ReadWord(range->data(), 0) != 0) {
         const double fixedMaximum = ReadDouble(range->data(), 8);
@@ -46,6 +51,7 @@ void valueRange(const CEGraph& graph, int32_t series, int32_t groups, double& mi
         if (std::isfinite(fixedMaximum) && std::isfinite(fixedMinimum) && fixedMaximum > fixedMinimum) {
             minimum = fixedMinimum;
             maximum = fixedMaximum;
+            fixed = true;
         }
     }
     if (!std::isfinite(maximum - minimum)) {
@@ -55,13 +61,12 @@ void valueRange(const CEGraph& graph, int32_t series, int32_t groups, double& mi
     }
     if (maximum <= minimum)
         maximum = minimum + 1.0;
+    return fixed;
 }
 
 double valueY(const GraphLayout& layout, double value)
 {
-    const double clamped = std::clamp(value, layout.axisMinimum, layout.axisMaximum);
-    const double share = (clamped - layout.axisMinimum) / (layout.axisMaximum - layout.axisMinimum);
-    return layout.plotBottom - share * (layout.plotBottom - layout.plotTop);
+    return layout.valueY(value);
 }
 
 // A box's bounds, probed at its middle.
@@ -194,21 +199,9 @@ int16_t placementUnit(double device, double origin, double extent)
     return static_cast<int16_t>(std::clamp(unit, -32768.0, 32767.0));
 }
 
-// A text's box is this many times its font size thick.
-constexpr double TextBoxPerFont = 1.0 / 0.6;
 // Room between a data element and its label.
 constexpr double LabelGap = 2.0;
 
-void addText(GraphLayout& layout, int16_t object, std::u16string text, bool vertical, double left, double top,
-    double right, double bottom)
-{
-    DetailNode node;
-    node.object = object;
-    node.text = std::move(text);
-    node.vertical = vertical;
-    setBox(node, left, top, right, bottom);
-    layout.nodes.push_back(node);
-}
 
 // The text a data label shows for flags 1 (the value), 2 (the group's
 // label) or both; empty when the flags show neither.
@@ -264,6 +257,7 @@ int16_t pieLabelFlags(const CEGraph& graph)
 void layoutDataLabels(const CEGraph& graph, GraphLayout& layout, int32_t groups, double fontSize)
 {
     const std::vector<uint8_t> format = labelFormat(graph, false);
+    const std::u16string face = TextFace(graph, objects::DataText);
     const double groupWidth = (layout.plotRight - layout.plotLeft) / std::max(groups, 1);
     const double thickness = fontSize * TextBoxPerFont;
     const size_t elements = layout.nodes.size();
@@ -276,13 +270,12 @@ void layoutDataLabels(const CEGraph& graph, GraphLayout& layout, int32_t groups,
         std::u16string text = value ? labelText(graph, element.group, *value, flags, format.data()) : u"";
         if (text.empty())
             continue;
-        const double length = EstimatedTextWidth(text.size(), fontSize) + 2;
+        const double length = TextLength(text, fontSize, face);
         // Labels side by side keep a little room between them: a bar's
         // label has the bar's width, a point's its group's.
         const double room = element.object == objects::Riser ? element.right - element.left : groupWidth;
         const bool vertical = length > room * 0.85;
         const double along = vertical ? length : thickness;
-        const double across = vertical ? thickness : length;
         const bool below = element.object == objects::Riser && *value < 0;
         const double edge = element.object == objects::Marker ? element.top : below ? element.bottom : element.top;
         double top = below ? edge + LabelGap : edge - LabelGap - along;
@@ -290,15 +283,8 @@ void layoutDataLabels(const CEGraph& graph, GraphLayout& layout, int32_t groups,
             top = element.object == objects::Riser ? edge + LabelGap : layout.plotTop;
         if (below && top + along > layout.plotBottom)
             top = element.bottom - LabelGap - along;
-        const double centre = element.probeX;
-        DetailNode node;
-        node.object = objects::DataText;
-        node.series = element.series;
-        node.group = element.group;
-        node.text = std::move(text);
-        node.vertical = vertical;
-        setBox(node, centre - across / 2, top, centre + across / 2, top + along);
-        layout.nodes.push_back(node);
+        PlaceText(graph, layout, objects::DataText, element.series, element.group, std::move(text), fontSize, vertical,
+            TextAnchor::Top, element.probeX, top);
     }
 }
 
@@ -323,15 +309,43 @@ void layoutPieLabels(const CEGraph& graph, GraphLayout& layout, double fontSize)
             = labelText(graph, slice.group, (flags & 32) && total > 0 ? value / total : value, flags, format.data());
         if (text.empty())
             continue;
-        const double half = (EstimatedTextWidth(text.size(), fontSize) + 2) / 2;
-        const double thickness = fontSize * TextBoxPerFont;
-        DetailNode node;
-        node.object = objects::DataText;
-        node.series = 0;
-        node.group = slice.group;
-        node.text = std::move(text);
-        setBox(node, slice.probeX - half, slice.probeY - thickness / 2, slice.probeX + half, slice.probeY + thickness / 2);
-        layout.nodes.push_back(node);
+        PlaceText(graph, layout, objects::DataText, 0, slice.group, std::move(text), fontSize, false,
+            TextAnchor::Centre, slice.probeX, slice.probeY);
+    }
+}
+
+// The category names under their bands, every k-th one when they would run
+// into each other (each cut to the room of k bands), and the numbers at the
+// ticks left of the plot (and right of it for a second axis).
+void layoutAxisLabels(const CEGraph& graph, GraphLayout& layout, int32_t groups, double fontSize,
+    const std::vector<std::u16string>& numbers, const std::vector<std::u16string>& secondNumbers)
+{
+    const double band = (layout.plotRight - layout.plotLeft) / groups;
+    const std::u16string face = TextFace(graph, objects::GroupLabel);
+    double widest = 0;
+    for (const auto& [group, name] : graph.groupLabels())
+        if (group >= 0 && group < groups)
+            widest = std::max(widest, TextLength(name, fontSize, face));
+    if (widest > 0 && band > 0) {
+        const int32_t every = std::max(1, static_cast<int32_t>(std::ceil((widest + AxisLabelGap) / band)));
+        for (int32_t group = 0; group < groups; group += every) {
+            const auto found = graph.groupLabels().find(group);
+            if (found == graph.groupLabels().end())
+                continue;
+            std::u16string name = FittedText(found->second, fontSize, every * band - AxisLabelGap, face);
+            if (!name.empty())
+                PlaceText(graph, layout, objects::GroupLabel, NoIndex, static_cast<int16_t>(group), std::move(name),
+                    fontSize, false, TextAnchor::Top, layout.plotLeft + (group + 0.5) * band,
+                    layout.plotBottom + AxisTickLength);
+        }
+    }
+    for (size_t tick = 0; tick < layout.ticks.size() && tick < numbers.size(); ++tick) {
+        const double y = layout.valueY(layout.ticks[tick]);
+        PlaceText(graph, layout, objects::Y1Label, NoIndex, static_cast<int16_t>(tick), numbers[tick], fontSize, false,
+            TextAnchor::Right, layout.plotLeft - AxisTickLength, y);
+        if (tick < secondNumbers.size())
+            PlaceText(graph, layout, objects::Y2Label, NoIndex, static_cast<int16_t>(tick), secondNumbers[tick],
+                fontSize, false, TextAnchor::Left, layout.plotRight + AxisTickLength, y);
     }
 }
 
@@ -417,6 +431,13 @@ const DetailNode* GraphLayout::find(int16_t object, int16_t series, int16_t grou
     return nullptr;
 }
 
+double GraphLayout::valueY(double value) const
+{
+    const double clamped = std::clamp(value, axisMinimum, axisMaximum);
+    const double share = (clamped - axisMinimum) / (axisMaximum - axisMinimum);
+    return plotBottom - share * (plotBottom - plotTop);
+}
+
 GraphLayout LayoutGraph(const CEGraph& graph, const ChartRect& bounds)
 {
     GraphLayout layout;
@@ -426,6 +447,11 @@ GraphLayout LayoutGraph(const CEGraph& graph, const ChartRect& bounds)
     if (width <= 0 || height <= 0)
         return layout;
     addBox(layout, objects::Frame, bounds.left, bounds.top, bounds.right, bounds.bottom);
+    const bool pie = graph.majorType() == 4;
+    const double axisFont = std::max(6.0, height * 0.04);
+    const double axisBand = axisFont * TextBoxPerFont;
+    const double labelFont = axisFont * 0.85;
+    const double labelBand = labelFont * TextBoxPerFont;
 
     // Title band on top, legend on the chosen side, the plot in what remains.
     double top = bounds.top + height * 0.05;
@@ -434,70 +460,136 @@ GraphLayout LayoutGraph(const CEGraph& graph, const ChartRect& bounds)
             bounds.top + height * 0.1);
         top = bounds.top + height * 0.12;
     }
-    double left = bounds.left + width * 0.08;
+    double left = bounds.left + width * 0.02;
     double right = bounds.right - width * 0.05;
-    double bottom = bounds.bottom - height * 0.08;
+    double bottom = bounds.bottom - (pie ? height * 0.08 : height * 0.03);
+    const double legendFont = std::min(LegendEntryHeight / TextBoxPerFont, std::max(LegendFontFloor, height * 0.035));
     if (graph.graphWord(attr::ShowLegend) != 0) {
+        // The legend is as tall as its entries need, up to the room beside
+        // (or under) the plot.
+        const std::vector<std::u16string> names = LegendNames(graph);
+        const auto legendHeight = [&](double boxWidth, double room) {
+            const LegendGrid grid = FitLegend(names, boxWidth, room, legendFont, TextFace(graph, objects::Legend));
+            return std::max(1, grid.rows) * grid.step() + 2 * LegendMargin;
+        };
+        const double sideBottom = bounds.bottom - height * 0.02;
+        // A side legend widens for its names, up to three tenths of the chart.
+        const double side = std::clamp(
+            LegendWidthFor(names, legendFont, TextFace(graph, objects::Legend)), width * 0.16, width * 0.3);
         switch (graph.graphWord(attr::LegendPosition)) {
         case 2:
-            addBox(layout, objects::Legend, bounds.left + width * 0.02, top, bounds.left + width * 0.18, top + height * 0.3);
-            left = bounds.left + width * 0.22;
+            addBox(layout, objects::Legend, bounds.left + width * 0.02, top, bounds.left + width * 0.02 + side,
+                top + legendHeight(side, sideBottom - top));
+            left = bounds.left + width * 0.06 + side;
             break;
-        case 3:
-            addBox(layout, objects::Legend, bounds.left + width * 0.2, bounds.bottom - height * 0.1, bounds.right - width * 0.2,
-                bounds.bottom - height * 0.02);
-            bottom = bounds.bottom - height * 0.14;
+        case 3: {
+            const double legendTop = sideBottom - legendHeight(width * 0.6, height * 0.3);
+            addBox(
+                layout, objects::Legend, bounds.left + width * 0.2, legendTop, bounds.right - width * 0.2, sideBottom);
+            bottom = legendTop - height * 0.04;
             break;
+        }
         default:
-            addBox(layout, objects::Legend, bounds.right - width * 0.18, top, bounds.right - width * 0.02, top + height * 0.3);
-            right = bounds.right - width * 0.22;
+            addBox(layout, objects::Legend, bounds.right - width * 0.02 - side, top, bounds.right - width * 0.02,
+                top + legendHeight(side, sideBottom - top));
+            right = bounds.right - width * 0.06 - side;
             break;
         }
     }
+
+    // A pie keeps its margin; an axis chart's left side holds its numbers.
+    if (pie)
+        left = std::max(left, bounds.left + width * 0.08);
+    int32_t series, groups;
+    usedExtent(graph, series, groups);
+    const bool fixedRange
+        = series > 0 && groups > 0 && valueRange(graph, series, groups, layout.axisMinimum, layout.axisMaximum);
     // Axis charts title their axes: the groups under the plot, the data axis
-    // up its left side, the second axis (a 3-D chart's series) up its right.
-    const bool pie = graph.majorType() == 4;
-    const double axisFont = std::max(6.0, height * 0.04);
-    const double axisBand = axisFont * TextBoxPerFont;
+    // up its left side, the second axis (a 3-D chart's series) up its right;
+    // the category names stand under the plot and the value axis's numbers
+    // beside it.
     const std::u16string& groupsTitle = graph.title(TitleKind::Groups);
     const std::u16string& leftTitle = graph.title(TitleKind::Y1Axis);
     const std::u16string& rightTitle = graph.title(graph.majorType() == 0 ? TitleKind::Series : TitleKind::Y2Axis);
+    const bool secondAxis = graph.majorType() != 0 && !rightTitle.empty();
+    AxisScale scale;
+    std::vector<std::u16string> numbers, secondNumbers;
     if (!pie) {
         const double gap = width * 0.02;
-        const double titlesTop = top;
-        const double titleLeft = left - width * 0.06;
+        if (!groupsTitle.empty())
+            bottom -= axisBand + 2;
+        const double groupsTitleTop = bottom + 2;
+        const bool named = std::any_of(graph.groupLabels().begin(), graph.groupLabels().end(),
+            [&](const auto& label) { return label.first >= 0 && label.first < groups && !label.second.empty(); });
+        if (named)
+            bottom -= labelBand + AxisTickLength;
+        const double titleLeft = left;
         if (!leftTitle.empty())
-            left = std::max(left, titleLeft + axisBand + gap);
+            left += axisBand + gap;
         if (!rightTitle.empty())
             right -= axisBand + gap;
-        if (!groupsTitle.empty())
-            bottom -= axisBand;
-        if (!leftTitle.empty())
-            addText(layout, objects::Y1Title, leftTitle, true, titleLeft, titlesTop, titleLeft + axisBand, bottom);
-        if (!rightTitle.empty())
-            addText(layout, objects::Y2Title, rightTitle, true, right + gap, titlesTop, right + gap + axisBand, bottom);
-        if (!groupsTitle.empty())
-            addText(layout, objects::GroupsTitle, groupsTitle, false, left, bottom + 2, right, bottom + 2 + axisBand);
+        const double titleRight = right + gap;
+        if (series > 0 && groups > 0) {
+            const auto divisions = static_cast<int32_t>((bottom - top) / (2.5 * labelBand));
+            scale = ScaleAxis(layout.axisMinimum, layout.axisMaximum, fixedRange, std::clamp(divisions, 1, 5));
+            layout.axisMinimum = scale.minimum;
+            layout.axisMaximum = scale.maximum;
+            layout.ticks = scale.ticks;
+            const auto format = graph.getAttribute({attr::DataAxisFormat, GraphLevelObject, NoIndex, NoIndex});
+            const auto format2 = graph.getAttribute({attr::Data2AxisFormat, GraphLevelObject, NoIndex, NoIndex});
+            double widest = 0, widest2 = 0;
+            for (double tick : scale.ticks) {
+                numbers.push_back(AxisNumber(
+                    tick, scale.step, format && format->size() >= NumberFormatSize ? format->data() : nullptr));
+                widest = std::max(widest, TextLength(numbers.back(), labelFont, TextFace(graph, objects::Y1Label)));
+                if (secondAxis) {
+                    secondNumbers.push_back(AxisNumber(
+                        tick, scale.step, format2 && format2->size() >= NumberFormatSize ? format2->data() : nullptr));
+                    widest2 = std::max(
+                        widest2, TextLength(secondNumbers.back(), labelFont, TextFace(graph, objects::Y2Label)));
+                }
+            }
+            left += widest + AxisTickLength;
+            if (secondAxis)
+                right -= widest2 + AxisTickLength;
+        }
+        left = std::max(left, bounds.left + width * 0.08);
+        const double middle = (top + bottom) / 2;
+        const auto title = [&](int16_t object, const std::u16string& text, double room, bool vertical,
+                               TextAnchor anchor, double x, double y) {
+            if (!text.empty())
+                PlaceText(graph, layout, object, NoIndex, NoIndex,
+                    FittedText(text, axisFont, room, TextFace(graph, object)), axisFont, vertical, anchor, x, y);
+        };
+        title(objects::Y1Title, leftTitle, bottom - top, true, TextAnchor::Left, titleLeft, middle);
+        title(objects::Y2Title, rightTitle, bottom - top, true, TextAnchor::Left, titleRight, middle);
+        title(objects::GroupsTitle, groupsTitle, right - left, false, TextAnchor::Top, (left + right) / 2,
+            groupsTitleTop);
     }
     applyPlacement(graph, layout, objects::Title);
     applyPlacement(graph, layout, objects::Legend);
     // The plot area lies under the title and legend (they are hit first),
     // and the data elements stand in it wherever it was placed.
+    // On whole device pixels: the axes draw crisp, and the plot rectangle
+    // the graph keeps is the one laid out.
     DetailNode plot;
     plot.object = objects::PlotArea;
-    setBox(plot, left, top, right, bottom);
+    setBox(plot, std::round(left), std::round(top), std::round(right), std::round(bottom));
     const DetailNode& placedPlot = *layout.nodes.insert(layout.nodes.begin() + 1, plot);
     applyPlacement(graph, layout, objects::PlotArea);
     layout.plotLeft = placedPlot.left;
     layout.plotTop = placedPlot.top;
     layout.plotRight = placedPlot.right;
     layout.plotBottom = placedPlot.bottom;
+    if (const DetailNode* legend = layout.find(objects::Legend, NoIndex, NoIndex)) {
+        const DetailNode box = *legend;
+        LayoutLegendEntries(graph, layout, box, legendFont);
+    }
 
-    int32_t series, groups;
-    usedExtent(graph, series, groups);
     if (series == 0 || groups == 0)
         return layout;
-    valueRange(graph, series, groups, layout.axisMinimum, layout.axisMaximum);
+    if (!pie)
+        layoutAxisLabels(graph, layout, groups, labelFont, numbers, secondNumbers);
     switch (graph.majorType()) {
     case 3:
         layoutLines(graph, layout, series, groups);
@@ -510,9 +602,9 @@ GraphLayout LayoutGraph(const CEGraph& graph, const ChartRect& bounds)
         break;
     }
     if (pie)
-        layoutPieLabels(graph, layout, axisFont * 0.85);
+        layoutPieLabels(graph, layout, labelFont);
     else
-        layoutDataLabels(graph, layout, groups, axisFont * 0.85);
+        layoutDataLabels(graph, layout, groups, labelFont);
     return layout;
 }
 

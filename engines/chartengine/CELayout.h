@@ -27,8 +27,21 @@ struct DetailNode {
     // A text element's text (axis titles and data labels), drawn across its
     // box, or up it when vertical; its font is 0.6 of the box's thickness.
     std::u16string text;
+    // The face its font record names (empty: the default face).
+    std::u16string face;
     bool vertical = false;
     bool contains(double x, double y) const;
+};
+
+// One entry of the legend: its swatch and the name beside it (cut to its
+// column); index -1 is the "…" that stands for the entries left out.
+struct LegendEntry {
+    int32_t index = -1;
+    double fontSize = 0;
+    double swatchLeft = 0, swatchTop = 0, swatchSize = 0;
+    std::u16string name;
+    std::u16string face;
+    double nameLeft = 0, nameTop = 0, nameRight = 0, nameBottom = 0;
 };
 
 struct GraphLayout {
@@ -36,6 +49,12 @@ struct GraphLayout {
     double plotLeft = 0, plotTop = 0, plotRight = 0, plotBottom = 0;
     // The value range of the data axis (bars and lines).
     double axisMinimum = 0, axisMaximum = 1;
+    // The value axis's ticks (none for a pie), where its numbers and
+    // gridlines stand.
+    std::vector<double> ticks;
+    std::vector<LegendEntry> legendEntries;
+    // The height in the plot of a value of the data axis.
+    double valueY(double value) const;
     std::vector<DetailNode> nodes;
     // The last node covering the point (later nodes are drawn on top), or null.
     const DetailNode* hitTest(double x, double y) const;
@@ -61,6 +80,11 @@ bool PlacedRect(const CEGraph& graph, int16_t object, const ChartRect& bounds, d
 // Places `object` at the device rectangle given in `bounds`' units.
 void SetPlacement(CEGraph& graph, int16_t object, const ChartRect& bounds, double left, double top, double right,
     double bottom);
+
+// The length of a tick mark outside the plot, and the least room between
+// two category names, in device units.
+constexpr double AxisTickLength = 4.0;
+constexpr double AxisLabelGap = 4.0;
 
 // Marker half-size in device units.
 constexpr double MarkerHalf = 4.0;

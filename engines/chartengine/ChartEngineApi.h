@@ -39,8 +39,11 @@ constexpr int16_t Legend = 9;
 constexpr int16_t Riser = 257;     // a bar or a pie slice: series, group
 constexpr int16_t SeriesLine = 258; // the line of one series
 constexpr int16_t Marker = 259;    // a line chart's data point: series, group
+constexpr int16_t GroupLabel = 272;  // a category name under the plot: group
 constexpr int16_t GroupsTitle = 293; // the group axis's title, under the plot
+constexpr int16_t Y1Label = 296;     // a number of the data axis, left of the plot: group is the tick
 constexpr int16_t Y1Title = 299;     // the data axis's title, left of the plot, reading upwards
+constexpr int16_t Y2Label = 302;     // a number of the second axis, right of the plot: group is the tick
 constexpr int16_t Y2Title = 305;     // the second axis's title (a 3-D chart's series title), right of the plot
 } // namespace objects
 

@@ -6,6 +6,7 @@
 #include "platform/gdi/FontCatalog.h"
 #include "platform/gdi/FontFaces.h"
 #include "platform/gdi/Fonts.h"
+#include "platform/gdi/ShapedText.h"
 #include "platform/gdi/TextLayout.h"
 
 #include <cairo-ft.h>
@@ -158,28 +159,7 @@ BOOL outputText(DeviceContext& dc, const RealizedFont& font, int32_t x, int32_t 
     }
     COLORREF color = ResolveColor(dc, state.textColor);
     setColor(cr, color);
-    cairo_font_options_t* fontOptions = Cairo().cairo_font_options_create();
-    Cairo().cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
-    Cairo().cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
-    Cairo().cairo_font_options_set_antialias(fontOptions, font.quality == NONANTIALIASED_QUALITY ? CAIRO_ANTIALIAS_NONE
-                                                                                          : CAIRO_ANTIALIAS_GRAY);
-    Cairo().cairo_set_font_options(cr, fontOptions);
-    Cairo().cairo_font_options_destroy(fontOptions);
-    double pen = start;
-    size_t i = 0;
-    while (i < layout.glyphs.size()) {
-        SizedFace* face = layout.glyphs[i].face;
-        std::vector<cairo_glyph_t> run;
-        for (; i < layout.glyphs.size() && layout.glyphs[i].face == face; ++i) {
-            run.push_back({layout.glyphs[i].glyph, pen, baseline - layout.glyphs[i].dy});
-            pen += layout.glyphs[i].advance;
-        }
-        Cairo().cairo_set_font_face(cr, face->file->cairoFace(face->syntheticBold, face->syntheticItalic));
-        cairo_matrix_t matrix;
-        Cairo().cairo_matrix_init_scale(&matrix, face->emX, face->emY);
-        Cairo().cairo_set_font_matrix(cr, &matrix);
-        Cairo().cairo_show_glyphs(cr, run.data(), static_cast<int>(run.size()));
-    }
+    ShowGlyphRuns(cr, layout, start, baseline, font.quality != NONANTIALIASED_QUALITY);
     const FontFile& file = *font.primary->file;
     double scale = font.primary->emY / file.unitsPerEm;
     auto line = [&](double position, double thickness) {

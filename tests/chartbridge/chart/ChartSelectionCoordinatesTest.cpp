@@ -1,5 +1,6 @@
 // The engine's virtual coordinates, selection handles, list bounds and the
 // inverted handle drawing, over a laid-out bar chart.
+#include "engines/chartengine/CELayout.h"
 #include "tests/chartbridge/chart/ChartSelectionListFixture.h"
 
 #include <cairo.h>
@@ -68,7 +69,8 @@ TEST_F(ChartSelectionCoordinates, HandlesFollowTheLayoutAndTheBoundsSpanEveryIte
     ASSERT_EQ(large.size(), 2u);
     for (size_t i = 0; i < large.size(); ++i) {
         EXPECT_NEAR(large[i].bounds.left, 2 * small[i].bounds.left, 3) << i;
-        EXPECT_NEAR(large[i].bounds.bottom, 2 * small[i].bounds.bottom, 3) << i;
+        // The tick marks under the plot keep their length.
+        EXPECT_NEAR(large[i].bounds.bottom, 2 * small[i].bounds.bottom, 3 + chartengine::AxisTickLength) << i;
     }
     int16_t handle = -1;
     ChartWord hit = 0;

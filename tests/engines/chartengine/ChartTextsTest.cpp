@@ -3,7 +3,6 @@
 #include "engines/chartengine/CEDraw.h"
 #include "engines/chartengine/CENumberFormat.h"
 #include "tests/engines/chartengine/ChartFixtures.h"
-#include "platform/gdi/LeakCheckerSettings.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <cairo.h>
@@ -15,6 +14,8 @@
 #include <string>
 
 using namespace chartengine;
+using charttest::Ink;
+using charttest::inkIn;
 
 namespace {
 
@@ -47,41 +48,6 @@ void setLabelDecimals(CEGraph& graph, int16_t code, int16_t kind, int16_t decima
     WriteWord(format, NumberFormatKind, kind);
     WriteWord(format, NumberFormatDecimals, decimals);
     graph.setAttribute({code, GraphLevelObject, NoIndex, NoIndex}, format);
-}
-
-// The ink (near-black pixels) of a drawn PNG within a box: how much, and
-// how wide and tall its run is.
-struct Ink {
-    int count = 0;
-    int width = 0;
-    int height = 0;
-};
-
-Ink inkIn(const std::string& path, double boxLeft, double boxTop, double boxRight, double boxBottom)
-{
-    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
-    EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
-    const unsigned char* data = cairo_image_surface_get_data(image);
-    const int stride = cairo_image_surface_get_stride(image);
-    Ink ink;
-    int left = TextsWidth, right = -1, top = TextsHeight, bottom = -1;
-    for (int y = static_cast<int>(std::ceil(boxTop)); data && y < static_cast<int>(boxBottom); ++y) {
-        for (int x = static_cast<int>(std::ceil(boxLeft)); x < static_cast<int>(boxRight); ++x) {
-            uint32_t argb;
-            std::memcpy(&argb, data + y * stride + x * 4, 4);
-            if ((argb & 0xFF) >= 0x40 || ((argb >> 8) & 0xFF) >= 0x40 || ((argb >> 16) & 0xFF) >= 0x40)
-                continue;
-            ++ink.count;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    cairo_surface_destroy(image);
-    ink.width = right - left + 1;
-    ink.height = bottom - top + 1;
-    return ink;
 }
 
 struct AxisTitleCase {
@@ -190,11 +156,11 @@ TEST(AxisTitlesDrawn, TextRunsLeftOfAndUnderThePlot)
     EXPECT_GT(under.width, 3 * under.height);
     EXPECT_GT(left.count, 30);
     EXPECT_GT(left.height, 3 * left.width);
-    // Without the titles, left of the plot stays blank.
+    // Without the titles, only the value axis's numbers reach that box.
     CEGraph plain;
     charttest::fillSheet(plain);
     charttest::setType(plain, 2, 8);
-    EXPECT_EQ(inkOf(plain, *leftBox).count, 0);
+    EXPECT_GT(left.count, inkOf(plain, *leftBox).count + 30);
 }
 
 // The legend names each series beside its swatch; without names only the

@@ -97,12 +97,13 @@ TEST(ChartLayout, BarsStandOnTheZeroLineWithHeightsInProportion)
     CEGraph graph;
     charttest::fillSheet(graph);
     const GraphLayout layout = LayoutGraph(graph, ChartRect{0, 0, Width, Height});
-    EXPECT_DOUBLE_EQ(layout.axisMaximum, 45.0);
+    // The axis ends at the first gridline above the largest value, 45.
+    EXPECT_DOUBLE_EQ(layout.axisMaximum, 50.0);
     const DetailNode* tallest = layout.find(objects::Riser, 2, 1);
     const DetailNode* small = layout.find(objects::Riser, 0, 3);
     ASSERT_TRUE(tallest && small);
     EXPECT_DOUBLE_EQ(tallest->bottom, layout.plotBottom);
-    EXPECT_DOUBLE_EQ(tallest->top, layout.plotTop);
+    EXPECT_NEAR(tallest->top, layout.plotBottom - 0.9 * (layout.plotBottom - layout.plotTop), 1e-9);
     EXPECT_NEAR((small->bottom - small->top) / (tallest->bottom - tallest->top), 5.0 / 45.0, 1e-9);
     // Side by side: series 0, 1, 2 left to right inside each group.
     EXPECT_LT(layout.find(objects::Riser, 0, 1)->right, layout.find(objects::Riser, 1, 1)->left + 1e-9);

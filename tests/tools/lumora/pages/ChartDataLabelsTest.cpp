@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -54,7 +55,9 @@ CustomerLabels labelsOf(const chartengine::CEGraph& graph)
     return labels;
 }
 
-TEST(ChartDataLabels, EachCustomersBarShowsItsSumOfTheYear)
+// The graphs the bridge fed for the sample's "Amount by customer" charts,
+// one a country in page order, as the graph files it saves read them back.
+void customerCharts(std::vector<chartengine::CEGraph>& graphs)
 {
     TestModule module;
     TemporaryFolder folder;
@@ -75,7 +78,6 @@ TEST(ChartDataLabels, EachCustomersBarShowsItsSumOfTheYear)
     ASSERT_NE(bridge, nullptr);
 
     // The charts in page order: one a country, countries in their order.
-    std::vector<CustomerLabels> charts;
     for (uint32_t number = 1; number < 1000; ++number) {
         uint32_t asked = number;
         PFFormattedPage* page = nullptr;
@@ -103,11 +105,16 @@ TEST(ChartDataLabels, EachCustomersBarShowsItsSumOfTheYear)
                     = chartengine::LoadGraphFile(bytes.data(), bytes.size(), status);
                 ASSERT_NE(graph, nullptr) << "status " << static_cast<int>(status);
                 if (graph->title(chartengine::TitleKind::Title) == u"Amount by customer")
-                    charts.push_back(labelsOf(*graph));
+                    graphs.push_back(*graph);
             }
         }
     }
 
+}
+
+// sqlite3's 2021 sums by customer, one map a country in country order.
+std::vector<std::map<std::u16string, double>> countrySums()
+{
     const auto rows = ReadSqliteRows(LUMORA_SAMPLE_DATABASE,
         "SELECT c.country, c.company, SUM(l.quantity * l.unit_price * (1 - l.discount)) FROM order_lines AS l "
         "JOIN orders AS o ON l.order_id = o.order_id JOIN customers AS c ON o.customer_id = c.customer_id "
@@ -120,6 +127,17 @@ TEST(ChartDataLabels, EachCustomersBarShowsItsSumOfTheYear)
         country = row[0];
         countries.back()[CString::FromUtf8(row[1]).GetString()] = std::stod(row[2]);
     }
+    return countries;
+}
+
+TEST(ChartDataLabels, EachCustomersBarShowsItsSumOfTheYear)
+{
+    std::vector<chartengine::CEGraph> graphs;
+    ASSERT_NO_FATAL_FAILURE(customerCharts(graphs));
+    std::vector<CustomerLabels> charts;
+    for (const chartengine::CEGraph& graph : graphs)
+        charts.push_back(labelsOf(graph));
+    const std::vector<std::map<std::u16string, double>> countries = countrySums();
     ASSERT_EQ(charts.size(), countries.size());
     size_t labels = 0;
     for (size_t c = 0; c < charts.size(); ++c) {
@@ -137,6 +155,46 @@ TEST(ChartDataLabels, EachCustomersBarShowsItsSumOfTheYear)
         }
     }
     EXPECT_GT(labels, 100u);
+}
+
+// Each country's value axis is numbered at round steps from 0 to the first
+// step at or above its largest customer's sum, the numbers (grouped in
+// thousands) standing at their ticks' heights left of the plot.
+TEST(ChartAxisNumbers, EachCountrysAxisReachesItsLargestSum)
+{
+    std::vector<chartengine::CEGraph> graphs;
+    ASSERT_NO_FATAL_FAILURE(customerCharts(graphs));
+    const std::vector<std::map<std::u16string, double>> countries = countrySums();
+    ASSERT_EQ(graphs.size(), countries.size());
+    for (size_t c = 0; c < graphs.size(); ++c) {
+        double largest = 0;
+        for (const auto& [customer, sum] : countries[c])
+            largest = std::max(largest, sum);
+        const chartengine::GraphLayout layout
+            = chartengine::LayoutGraph(graphs[c], chartengine::ChartRect{0, 0, 384, 192});
+        std::vector<double> numbers;
+        for (const chartengine::DetailNode& node : layout.nodes) {
+            if (node.object != chartengine::objects::Y1Label)
+                continue;
+            std::string text = CString(node.text.c_str()).ToUtf8();
+            std::erase(text, ',');
+            numbers.push_back(std::stod(text));
+            EXPECT_LE(node.right, layout.plotLeft);
+            EXPECT_NEAR((node.top + node.bottom) / 2, layout.valueY(numbers.back()), 0.5) << text;
+        }
+        ASSERT_GE(numbers.size(), 3u) << "country " << c;
+        const double step = numbers[1] - numbers[0];
+        EXPECT_EQ(numbers.front(), 0.0);
+        EXPECT_GE(numbers.back(), largest) << "country " << c;
+        EXPECT_LT(numbers.back() - step, largest) << "country " << c;
+        // A round step: 1, 2 or 5 times a power of ten.
+        const double magnitude = std::pow(10.0, std::floor(std::log10(step)));
+        const double leading = step / magnitude;
+        EXPECT_TRUE(std::fabs(leading - 1) < 1e-9 || std::fabs(leading - 2) < 1e-9 || std::fabs(leading - 5) < 1e-9)
+            << step;
+        for (size_t i = 1; i < numbers.size(); ++i)
+            EXPECT_NEAR(numbers[i] - numbers[i - 1], step, 1e-9);
+    }
 }
 
 } // namespace
