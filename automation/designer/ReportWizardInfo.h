@@ -9,6 +9,7 @@
 #include "analysis/crosstab/CrossTabDescription.h"
 #include "automation/designer/ChartWizardInfo.h"
 #include "automation/designer/GroupWizardInfo.h"
+#include "automation/designer/OlapReportWizardInfo.h"
 #include "automation/designer/ReportWizardState.h"
 #include "platform/mfc/core/CString.h"
 #include "report/definition/RDReportDefinition.h"
@@ -109,4 +110,6 @@ struct ReportWizardInfo {
     int16_t callerDocumentFlag = 0;
     // The host's data object the report is made from.
     IDispatch* dataObject = nullptr;
+    // Kind 16: the OLAP report flow's cube, conditions and grid layout.
+    std::unique_ptr<OlapReportWizardInfo> olapReport;
 };

@@ -188,9 +188,9 @@ void ReportWizardBuilder::computeLabelFieldLayout(int32_t labelHeight, int32_t l
 
 uint32_t ReportWizardBuilder::build(ReportWizardInfo& info)
 {
-    // The OLAP report's grids come from its OLAP data, which this record
-    // does not carry: refused before anything changes.
-    if (info.kind == ReportWizardInfo::OlapKind)
+    // The OLAP report's grids come from the OLAP report flow's data: without
+    // it the build is refused before anything changes.
+    if (info.kind == ReportWizardInfo::OlapKind && (!info.olapReport || !info.olapReport->cube))
         return ReportError(Status::NotSupported);
     info.collectGroupSummaries();
     m_definition.setCreationWizardKind(info.kind);
@@ -241,6 +241,9 @@ uint32_t ReportWizardBuilder::build(ReportWizardInfo& info)
         m_definition.getMultiColumnInfo() = info.labelLayout;
     } else if (info.kind == ReportWizardInfo::CrossTabKind && !info.crossTab.summarizedFields.empty()) {
         if (uint32_t status = insertCrossTab(info))
+            return status;
+    } else if (info.kind == ReportWizardInfo::OlapKind) {
+        if (uint32_t status = buildOlapReport(info))
             return status;
     }
     if (uint32_t status = insertChart(info))

@@ -10,11 +10,14 @@
 #include <vector>
 
 class LogicalFont;
+class RDAreaPair;
 class RDFieldDefinition;
 class RDGroupAreaPair;
 class RDGroupValueGridDefinition;
 class RDGroupOptions;
 class RDMultipleCommandSetupPerformTogetherCommand;
+class RDOlapGridQualifyDimCondition;
+class RDOlapGridQualifyDimConditionList;
 class RDReportDefinition;
 class RDReportDocument;
 class RDReportObject;
@@ -23,6 +26,7 @@ class CString;
 class CSCommand;
 struct ReportWizardInfo;
 struct SummaryWizardInfo;
+struct IOlapView;
 
 class ReportWizardBuilder {
 public:
@@ -45,6 +49,17 @@ public:
     // 0, 14594 when a command or object cannot be made, 14596 for an OLAP
     // report without its OLAP data, or the first failing command's status.
     [[nodiscard]] uint32_t build(ReportWizardInfo& info);
+    // Kind 16 (ReportWizardOlapBuild.cpp): an OLAP grid in each group area
+    // pair whose group's field a dimension condition lists among its member
+    // fields, else one in the report header, each on a new view of the
+    // cube; then the parameter-bound dimensions joined to the record
+    // selection. 14596 without the OLAP report's cube, 31789 when a grid of
+    // the report does not refresh, 31776 or 31779 from the cube.
+    [[nodiscard]] uint32_t buildOlapReport(ReportWizardInfo& info);
+    // "DIMENSION = PARAMETER" for every parameter-bound condition of every
+    // OLAP grid, joined to the record selection with " and\r\n", each once;
+    // 14596 for a parameter the report lacks.
+    [[nodiscard]] uint32_t insertOlapParameterConditions();
 
     [[nodiscard]] uint32_t insertDetailFields(ReportWizardInfo& info);
     [[nodiscard]] uint32_t insertLabelFields(ReportWizardInfo& info);
@@ -79,6 +94,10 @@ private:
     int32_t objectWidth(const RDFieldDefinition* field, int32_t length);
     int32_t textWidth(const CString& text, LogicalFont* font);
     RDGroupAreaPair* findGroupPair(const RDGroupOptions& options) const;
+    // A new grid 240 below the lowest object of the pair's last header
+    // section, sliced by the named-member conditions and by `tied`.
+    [[nodiscard]] uint32_t placeOlapGrid(ReportWizardInfo& info, RDAreaPair& pair, IOlapView* view,
+        const RDOlapGridQualifyDimConditionList& working, const RDOlapGridQualifyDimCondition* tied);
 
     RDReportDocument& m_document;
     RDReportDefinition& m_definition;
