@@ -229,6 +229,9 @@ bool olapReportFrom(const WizardStateOlap& described, RDReportDefinition& defini
         error = "the OLAP cube cannot be listed";
         return false;
     }
+    // The state's file names are outside input: they are reached under the
+    // rules of a report's own names, from the new report's folder.
+    olap.cube->setNamedByReport(true);
     const CString connection = CString::FromUtf8("DATASOURCE=\"" + described.cube + "\";DATABASE=\""
         + described.database + "\"");
     if (const uint32_t status = olap.cube->setPlainConnectionString(connection)) {
@@ -357,6 +360,10 @@ int NewReportFromWizardState(const std::string& file, const std::string& statePa
         return 1;
     }
     RDReportDefinition& definition = *document->getReportDefinition();
+    // An OLAP state's cube names its files from the new report's folder, as
+    // the saved report's cube will.
+    if (RDOLAPCubeManager* cubes = definition.getOlapCubeManager())
+        cubes->setReportPath(CString::FromUtf8(file));
     ReportWizardInfo info;
     if (!addTables(state, definition, error) || !FillWizardInfo(state, *document, info, error)) {
         ReportCommandError("%s: %s", TerminalSafe(statePath).c_str(), TerminalSafe(error).c_str());
