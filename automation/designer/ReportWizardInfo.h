@@ -20,6 +20,8 @@
 #include <vector>
 
 class RDFieldDefinitionInterface;
+class RDGroupValueGridDefinition;
+class RDReportObject;
 class RDReportDocument;
 struct IDispatch;
 
@@ -79,6 +81,20 @@ struct ReportWizardInfo {
     // placed; 1, or 0 when it cannot be made.
     int16_t makeSnapshot(std::vector<RDReportObject*> fieldObjects, std::vector<RDReportObject*> summaryObjects,
         RDReportObject* crossTabObject, RDReportDocument* subreport);
+
+    // The steps of readFromReport (ReportWizardReadBack.cpp). The first
+    // cross-tab's description and the group holding it, its object given
+    // back; 0 when the description cannot be had.
+    int16_t readCrossTab(const RDReportDefinition& definition, RDReportObject*& crossTabObject);
+    // The first chart (the last for kind 16) of a group or cross-tab: a copy
+    // of its data, its style, its place and, for a group chart, the groups
+    // it changes on and the summary it shows; chartExists set. 0 when the
+    // copy cannot be made.
+    int16_t readChart(RDReportDefinition& definition);
+    void readChartChoice(const RDGroupValueGridDefinition& data);
+    // The first subreport's document and whether it is on demand; none
+    // without subreports.
+    RDReportDocument* readSubreport(const RDReportDefinition& definition);
 
     int32_t kind = 0;
     // 1 when the wizard closed with anything but Cancel.

@@ -7,6 +7,7 @@
 #include "analysis/chart/RDChartStyle.h"
 #include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
 #include "analysis/valuegrid/RDGridObjectValueGridDefinition.h"
+#include "analysis/valuegrid/RDGroupValueGridDefinition.h"
 #include "automation/designer/ReportWizardInfo.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -98,6 +101,19 @@ protected:
                 objects.push_back(heading);
         }
         return objects;
+    }
+    // The objects of a section: kind, name and bounds.
+    static std::vector<std::string> objectsListed(const RDSection* section)
+    {
+        std::vector<std::string> listed;
+        for (int32_t o = 0; o < section->getObjectCount(); ++o) {
+            RDReportObject& object = *section->getObject(o);
+            const RECT bounds = object.getBounds();
+            listed.push_back(std::string(typeid(object).name()) + " " + object.getName().ToUtf8() + " "
+                + std::to_string(bounds.left) + "," + std::to_string(bounds.top) + "," + std::to_string(bounds.right)
+                + "," + std::to_string(bounds.bottom));
+        }
+        return listed;
     }
     RDSection* pageHeader() { return report.section(RDAreaPairCode::PageKind, true); }
     RDSection* reportHeader() { return report.section(RDAreaPairCode::ReportKind, true); }
@@ -374,6 +390,105 @@ TEST_F(ReportWizardBuilderTest, TheReportReadBackHoldsTheFieldsGroupsAndSummarie
     EXPECT_EQ(back[1].parameter, 3);
     read.collectGroupSummaries();
     EXPECT_EQ(read.summaries.size(), 3u);
+}
+
+TEST_F(ReportWizardBuilderTest, TheChartAndCrossTabReadBackRebuildTheReportAsItWas)
+{
+    RDFieldDefinition* country = field(u"country", RDFieldDefinition::StringType);
+    RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
+    auto made = info(ReportWizardInfo::CrossTabKind);
+    {
+        std::unique_ptr<RDCrossTabObject> model(RDCrossTabObject::createCrossTab(reportHeader()));
+        ASSERT_NE(model, nullptr);
+        ASSERT_EQ(model->fillDescription(made->crossTab), Status::Ok);
+    }
+    ASSERT_EQ(made->crossTab.addRowGroup(RDGroupOptions(country, 0, 0), 0xFFFFFFFF, CString(), 0), Status::Ok);
+    CrossTabDescription::SummaryEntry sum;
+    sum.field = amount;
+    ASSERT_EQ(made->crossTab.addSummary(sum), Status::Ok);
+    made->chart.chartDefinition = new RDCrossTabValueGridDefinition(&definition());
+    made->chart.chartStyle = new RDChartStyle(&definition());
+    ASSERT_EQ(build(*made), Status::Ok);
+    RDCrossTabObject* crossTab = nullptr;
+    RDChartObject* chart = nullptr;
+    for (int32_t o = 0; o < reportHeader()->getObjectCount(); ++o) {
+        if (auto* grid = dynamic_cast<RDCrossTabObject*>(reportHeader()->getObject(o)))
+            crossTab = grid;
+        if (auto* shown = dynamic_cast<RDChartObject*>(reportHeader()->getObject(o)))
+            chart = shown;
+    }
+    ASSERT_NE(crossTab, nullptr);
+    ASSERT_NE(chart, nullptr);
+
+    auto read = info(ReportWizardInfo::CrossTabKind);
+    ASSERT_EQ(read->readFromReport(document), 1);
+    ASSERT_EQ(read->crossTab.rowGroups.size(), 1u);
+    EXPECT_EQ(read->crossTab.rowGroups[0]->options.getConditionField(), country);
+    ASSERT_EQ(read->crossTab.summarizedFields.size(), 1u);
+    EXPECT_EQ(read->crossTab.summarizedFields[0].field, amount);
+    EXPECT_EQ(read->crossTabGroup, 0);
+    ASSERT_NE(read->previousState, nullptr);
+    EXPECT_EQ(read->previousState->crossTab, crossTab);
+    EXPECT_EQ(read->chartExists, 1);
+    EXPECT_EQ(read->chart.existingChart, chart);
+    EXPECT_EQ(read->chart.placementGroup, 0);
+    EXPECT_EQ(read->chart.inHeader, 1);
+    EXPECT_EQ(read->chart.chartStyle, chart->getChartDefinition()->getStyle());
+    auto* data = dynamic_cast<RDCrossTabValueGridDefinition*>(read->chart.chartDefinition);
+    ASSERT_NE(data, nullptr);
+    EXPECT_NE(data, chart->getValueGridDefinition()) << "the record holds a copy of the chart's data";
+    EXPECT_EQ(data->getGridObject(), crossTab);
+
+    // Built again from what was read, the report header keeps its chart
+    // and cross-tab where they were, the chart still on the cross-tab.
+    const std::vector<std::string> before = objectsListed(reportHeader());
+    ASSERT_EQ(build(*read), Status::Ok);
+    EXPECT_EQ(objectsListed(reportHeader()), before);
+    chart = nullptr;
+    for (int32_t o = 0; o < reportHeader()->getObjectCount(); ++o) {
+        if (auto* shown = dynamic_cast<RDChartObject*>(reportHeader()->getObject(o)))
+            chart = shown;
+    }
+    ASSERT_NE(chart, nullptr);
+    auto* rebuilt = dynamic_cast<RDCrossTabValueGridDefinition*>(chart->getValueGridDefinition());
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->getGridObject(), crossTab);
+    EXPECT_EQ(read->chart.chartDefinition, nullptr) << "the change took the copy over";
+}
+
+TEST_F(ReportWizardBuilderTest, AGroupChartReadsBackTheGroupsItChangesOnAndTheSummaryItShows)
+{
+    RDFieldDefinition* country = field(u"country", RDFieldDefinition::StringType);
+    RDFieldDefinition* city = field(u"city", RDFieldDefinition::StringType);
+    RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
+    auto made = info(ReportWizardInfo::StandardKind);
+    made->fields = {country, city, amount};
+    groupOn(*made, country).summaries.push_back(summaryOf(amount, 0));
+    groupOn(*made, city).summaries = {summaryOf(amount, 6), summaryOf(amount, 0)};
+    made->chart.chartDefinition = new RDGroupValueGridDefinition(&definition());
+    made->chart.chartStyle = new RDChartStyle(&definition());
+    made->chart.onChangeOfGroup = 1;
+    made->chart.secondGroup = 1;
+    made->chart.summaryIndex = 1;
+    ASSERT_EQ(build(*made), Status::Ok);
+
+    ReportWizardInfo read;
+    read.kind = ReportWizardInfo::StandardKind;
+    ASSERT_EQ(read.readFromReport(document), 1);
+    EXPECT_EQ(read.chartExists, 1);
+    EXPECT_EQ(read.chart.onChangeOfGroup, 1);
+    EXPECT_EQ(read.chart.secondGroup, 1);
+    EXPECT_EQ(read.chart.summaryIndex, 1);
+    auto* data = dynamic_cast<RDGroupValueGridDefinition*>(read.chart.chartDefinition);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->getGroupCount(), 2);
+    EXPECT_EQ(data->getGroupConditionField(0), country);
+    EXPECT_EQ(data->getGroupConditionField(1), city);
+    ASSERT_EQ(data->getSummaryCount(), 1);
+    auto* charted = dynamic_cast<RDSummaryFieldDefinition*>(data->getSummaryField(0));
+    ASSERT_NE(charted, nullptr);
+    EXPECT_EQ(charted->getOperation(), 0);
+    EXPECT_EQ(charted->getSummarizedField(), amount);
 }
 
 TEST_F(ReportWizardBuilderTest, AnOlapReportWithoutItsOlapDataIsRefused)

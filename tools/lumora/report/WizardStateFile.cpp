@@ -353,6 +353,48 @@ void appendSummaries(std::string& out, const std::vector<WizardStateSummary>& su
     out += summaries.empty() ? "]" : std::string("\n") + indent + "]";
 }
 
+void appendTexts(std::string& out, const std::vector<std::string>& texts)
+{
+    out += "[";
+    for (size_t i = 0; i < texts.size(); ++i) {
+        out += i ? ", " : "";
+        appendText(out, texts[i]);
+    }
+    out += "]";
+}
+
+void appendOlap(std::string& out, const WizardStateOlap& olap)
+{
+    out += ",\n  \"olap\": {\"cube\": ";
+    appendText(out, olap.cube);
+    out += ", \"database\": ";
+    appendText(out, olap.database);
+    out += ", \"name\": ";
+    appendText(out, olap.name);
+    out += ",\n    \"rows\": ";
+    appendTexts(out, olap.rows);
+    out += ", \"columns\": ";
+    appendTexts(out, olap.columns);
+    out += ",\n    \"conditions\": [";
+    for (size_t i = 0; i < olap.conditions.size(); ++i) {
+        const WizardStateOlapCondition& condition = olap.conditions[i];
+        out += std::string(i ? "," : "") + "\n      {\"dimension\": ";
+        appendText(out, condition.dimension);
+        if (!condition.fields.empty()) {
+            out += ", \"fields\": ";
+            appendTexts(out, condition.fields);
+        } else if (!condition.parameter.empty()) {
+            out += ", \"parameter\": ";
+            appendText(out, condition.parameter);
+        } else {
+            out += ", \"member\": ";
+            appendText(out, condition.member);
+        }
+        out += "}";
+    }
+    out += olap.conditions.empty() ? "]}" : "\n    ]}";
+}
+
 } // namespace
 
 bool ReadWizardStateFile(const std::string& input, WizardStateFile& state, std::string& error)
@@ -433,6 +475,8 @@ std::string WriteWizardStateFile(const WizardStateFile& state)
             + ", \"verticalGap\": " + std::to_string(label.verticalGap) + ", \"direction\": "
             + std::to_string(label.direction) + "}";
     }
+    if (state.hasOlap)
+        appendOlap(out, state.olap);
     out += "\n}\n";
     return out;
 }
