@@ -260,6 +260,7 @@ uint32_t ReportWizardBuilder::build(ReportWizardInfo& info)
     }
     if (uint32_t status = m_definition.applyReportStyle())
         return status;
+    (void)warnAboutDataSources();
     m_document.fireChange(nullptr, ReportBuiltHint, nullptr);
     return 0;
 }

@@ -78,6 +78,12 @@ public:
     [[nodiscard]] uint32_t removePreviousGroups(ReportWizardInfo& info);
     [[nodiscard]] uint32_t reorderGroups(ReportWizardInfo& info);
 
+    // With two or more tables of several connections or drivers, or a
+    // stored procedure or command among them, a message box ("Database
+    // Warning") says what to take care of; the build goes on. True when it
+    // was shown.
+    bool warnAboutDataSources();
+
     // The label grid: one line of one field while the fields fit one per
     // line, else as many lines as the label holds, the fields spread over
     // them and the width shared out with the gaps.
