@@ -112,3 +112,8 @@ private:
     // The x of the detail object that shows each field.
     std::unordered_map<const RDFieldDefinition*, int32_t> m_columns;
 };
+
+// Builds the report of the info's document from the info; a failing build's
+// status is shown as an error message (and given in `status`) and answers
+// none, else the document.
+RDReportDocument* createFromWizardInfo(ReportWizardInfo& info, uint32_t* status = nullptr);

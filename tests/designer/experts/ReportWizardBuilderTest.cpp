@@ -13,6 +13,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/fonts/LogicalFont.h"
 #include "objects/text/NewObjectFonts.h"
+#include "platform/user/MessageBox.h"
 #include "report/datasources/DSChartInterface.h"
 #include "report/fields/RDSortField.h"
 #include "tests/commands/objects/ObjectCommandsTestSupport.h"
@@ -489,6 +490,39 @@ TEST_F(ReportWizardBuilderTest, AGroupChartReadsBackTheGroupsItChangesOnAndTheSu
     ASSERT_NE(charted, nullptr);
     EXPECT_EQ(charted->getOperation(), 0);
     EXPECT_EQ(charted->getSummarizedField(), amount);
+}
+
+// Records the boxes shown while it is installed.
+class WizardBuildMessages : public HeadlessMessageSink {
+public:
+    WizardBuildMessages() : m_previous(SetHostMessageSink(this)) {}
+    ~WizardBuildMessages() override { SetHostMessageSink(m_previous); }
+    WizardBuildMessages(const WizardBuildMessages&) = delete;
+    WizardBuildMessages& operator=(const WizardBuildMessages&) = delete;
+
+private:
+    IHostMessageSink* m_previous;
+};
+
+TEST_F(ReportWizardBuilderTest, CreatingFromTheRecordGivesTheDocumentOrShowsWhyNot)
+{
+    RDFieldDefinition* city = field(u"city", RDFieldDefinition::StringType);
+    WizardBuildMessages messages;
+    auto refused = info(ReportWizardInfo::OlapKind);
+    uint32_t status = 0;
+    EXPECT_EQ(createFromWizardInfo(*refused, &status), nullptr);
+    EXPECT_EQ(status, Status::NotSupported);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.shown()[0].text.find(u"Not supported."), std::u16string::npos);
+    ClearCurrentError();
+
+    messages.clear();
+    auto made = info(ReportWizardInfo::StandardKind);
+    made->fields = {city};
+    EXPECT_EQ(createFromWizardInfo(*made, &status), document);
+    EXPECT_EQ(status, 0u);
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(fieldObjectsOf(report.detail()).size(), 1u);
 }
 
 TEST_F(ReportWizardBuilderTest, AnOlapReportWithoutItsOlapDataIsRefused)
