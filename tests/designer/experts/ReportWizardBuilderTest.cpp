@@ -103,6 +103,34 @@ protected:
         }
         return objects;
     }
+    // The cross-tab kind's record with a row on `row`, the sum of `summed`
+    // and a chart of the cross-tab, as the cross-tab pages leave it.
+    void describeCrossTabWithChart(ReportWizardInfo& made, RDFieldDefinition* row, RDFieldDefinition* summed)
+    {
+        {
+            // The description a new cross-tab starts with, as the cross-tab
+            // page has it.
+            std::unique_ptr<RDCrossTabObject> model(RDCrossTabObject::createCrossTab(reportHeader()));
+            ASSERT_NE(model, nullptr);
+            ASSERT_EQ(model->fillDescription(made.crossTab), Status::Ok);
+        }
+        ASSERT_EQ(made.crossTab.addRowGroup(RDGroupOptions(row, 0, 0), 0xFFFFFFFF, CString(), 0), Status::Ok);
+        CrossTabDescription::SummaryEntry sum;
+        sum.field = summed;
+        ASSERT_EQ(made.crossTab.addSummary(sum), Status::Ok);
+        made.chart.chartDefinition = new RDCrossTabValueGridDefinition(&definition());
+        made.chart.chartStyle = new RDChartStyle(&definition());
+    }
+    // The report header's first object of that kind; none.
+    template <typename Object>
+    Object* inReportHeader()
+    {
+        for (int32_t o = 0; o < reportHeader()->getObjectCount(); ++o) {
+            if (auto* found = dynamic_cast<Object*>(reportHeader()->getObject(o)))
+                return found;
+        }
+        return nullptr;
+    }
     // The objects of a section: kind, name and bounds.
     static std::vector<std::string> objectsListed(const RDSection* section)
     {
@@ -240,29 +268,11 @@ TEST_F(ReportWizardBuilderTest, TheChartStandsAtTheChartExpertsPlaceAndTheCrossT
     RDFieldDefinition* country = field(u"country", RDFieldDefinition::StringType);
     RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
     auto made = info(ReportWizardInfo::CrossTabKind);
-    {
-        // The description a new cross-tab starts with, as the cross-tab page
-        // has it.
-        std::unique_ptr<RDCrossTabObject> model(RDCrossTabObject::createCrossTab(reportHeader()));
-        ASSERT_NE(model, nullptr);
-        ASSERT_EQ(model->fillDescription(made->crossTab), Status::Ok);
-    }
-    ASSERT_EQ(made->crossTab.addRowGroup(RDGroupOptions(country, 0, 0), 0xFFFFFFFF, CString(), 0), Status::Ok);
-    CrossTabDescription::SummaryEntry sum;
-    sum.field = amount;
-    ASSERT_EQ(made->crossTab.addSummary(sum), Status::Ok);
-    made->chart.chartDefinition = new RDCrossTabValueGridDefinition(&definition());
-    made->chart.chartStyle = new RDChartStyle(&definition());
+    ASSERT_NO_FATAL_FAILURE(describeCrossTabWithChart(*made, country, amount));
     ASSERT_EQ(build(*made), Status::Ok) << GetCurrentError()->getDetail().ToUtf8();
 
-    RDCrossTabObject* crossTab = nullptr;
-    RDChartObject* chart = nullptr;
-    for (int32_t o = 0; o < reportHeader()->getObjectCount(); ++o) {
-        if (auto* grid = dynamic_cast<RDCrossTabObject*>(reportHeader()->getObject(o)))
-            crossTab = grid;
-        if (auto* shown = dynamic_cast<RDChartObject*>(reportHeader()->getObject(o)))
-            chart = shown;
-    }
+    RDCrossTabObject* crossTab = inReportHeader<RDCrossTabObject>();
+    RDChartObject* chart = inReportHeader<RDChartObject>();
     ASSERT_NE(crossTab, nullptr);
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(crossTab->getBounds().top, ReportWizardBuilder::CrossTabBelowChart);
@@ -281,30 +291,15 @@ TEST_F(ReportWizardBuilderTest, AChartTheReportHasAlreadyIsChangedInPlace)
 {
     RDFieldDefinition* country = field(u"country", RDFieldDefinition::StringType);
     RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
-    auto describe = [&](ReportWizardInfo& made) {
-        std::unique_ptr<RDCrossTabObject> model(RDCrossTabObject::createCrossTab(reportHeader()));
-        ASSERT_NE(model, nullptr);
-        ASSERT_EQ(model->fillDescription(made.crossTab), Status::Ok);
-        ASSERT_EQ(made.crossTab.addRowGroup(RDGroupOptions(country, 0, 0), 0xFFFFFFFF, CString(), 0), Status::Ok);
-        CrossTabDescription::SummaryEntry sum;
-        sum.field = amount;
-        ASSERT_EQ(made.crossTab.addSummary(sum), Status::Ok);
-        made.chart.chartDefinition = new RDCrossTabValueGridDefinition(&definition());
-        made.chart.chartStyle = new RDChartStyle(&definition());
-    };
     auto first = info(ReportWizardInfo::CrossTabKind);
-    describe(*first);
+    ASSERT_NO_FATAL_FAILURE(describeCrossTabWithChart(*first, country, amount));
     ASSERT_EQ(build(*first), Status::Ok);
-    RDChartObject* chart = nullptr;
-    for (int32_t o = 0; o < reportHeader()->getObjectCount(); ++o) {
-        if (auto* shown = dynamic_cast<RDChartObject*>(reportHeader()->getObject(o)))
-            chart = shown;
-    }
+    RDChartObject* chart = inReportHeader<RDChartObject>();
     ASSERT_NE(chart, nullptr);
     const int32_t objects = reportHeader()->getObjectCount();
 
     auto again = info(ReportWizardInfo::CrossTabKind);
-    describe(*again);
+    ASSERT_NO_FATAL_FAILURE(describeCrossTabWithChart(*again, country, amount));
     again->chartExists = 1;
     again->chart.existingChart = chart;
     ASSERT_EQ(build(*again), Status::Ok);
@@ -398,26 +393,10 @@ TEST_F(ReportWizardBuilderTest, TheChartAndCrossTabReadBackRebuildTheReportAsItW
     RDFieldDefinition* country = field(u"country", RDFieldDefinition::StringType);
     RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
     auto made = info(ReportWizardInfo::CrossTabKind);
-    {
-        std::unique_ptr<RDCrossTabObject> model(RDCrossTabObject::createCrossTab(reportHeader()));
-        ASSERT_NE(model, nullptr);
-        ASSERT_EQ(model->fillDescription(made->crossTab), Status::Ok);
-    }
-    ASSERT_EQ(made->crossTab.addRowGroup(RDGroupOptions(country, 0, 0), 0xFFFFFFFF, CString(), 0), Status::Ok);
-    CrossTabDescription::SummaryEntry sum;
-    sum.field = amount;
-    ASSERT_EQ(made->crossTab.addSummary(sum), Status::Ok);
-    made->chart.chartDefinition = new RDCrossTabValueGridDefinition(&definition());
-    made->chart.chartStyle = new RDChartStyle(&definition());
+    ASSERT_NO_FATAL_FAILURE(describeCrossTabWithChart(*made, country, amount));
     ASSERT_EQ(build(*made), Status::Ok);
-    RDCrossTabObject* crossTab = nullptr;
-    RDChartObject* chart = nullptr;
-    for (int32_t o = 0; o < reportHeader()->getObjectCount(); ++o) {
-        if (auto* grid = dynamic_cast<RDCrossTabObject*>(reportHeader()->getObject(o)))
-            crossTab = grid;
-        if (auto* shown = dynamic_cast<RDChartObject*>(reportHeader()->getObject(o)))
-            chart = shown;
-    }
+    RDCrossTabObject* crossTab = inReportHeader<RDCrossTabObject>();
+    RDChartObject* chart = inReportHeader<RDChartObject>();
     ASSERT_NE(crossTab, nullptr);
     ASSERT_NE(chart, nullptr);
 
@@ -445,11 +424,7 @@ TEST_F(ReportWizardBuilderTest, TheChartAndCrossTabReadBackRebuildTheReportAsItW
     const std::vector<std::string> before = objectsListed(reportHeader());
     ASSERT_EQ(build(*read), Status::Ok);
     EXPECT_EQ(objectsListed(reportHeader()), before);
-    chart = nullptr;
-    for (int32_t o = 0; o < reportHeader()->getObjectCount(); ++o) {
-        if (auto* shown = dynamic_cast<RDChartObject*>(reportHeader()->getObject(o)))
-            chart = shown;
-    }
+    chart = inReportHeader<RDChartObject>();
     ASSERT_NE(chart, nullptr);
     auto* rebuilt = dynamic_cast<RDCrossTabValueGridDefinition*>(chart->getValueGridDefinition());
     ASSERT_NE(rebuilt, nullptr);
