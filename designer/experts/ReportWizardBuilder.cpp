@@ -199,6 +199,8 @@ uint32_t ReportWizardBuilder::build(ReportWizardInfo& info)
     if (!m_removal)
         return ReportError(Status::MemoryFull);
     if (info.previousState) {
+        if (info.kind == AddedFieldsKind)
+            keepFieldsShownBefore(info);
         if (uint32_t status = removePreviousObjects(info))
             return status;
         if (uint32_t status = removePreviousReportSummaries(info))
@@ -283,6 +285,20 @@ uint32_t ReportWizardBuilder::insertDetailFields(ReportWizardInfo& info)
     const bool withHeadings = headings && info.kind != 12 && info.kind != 13 && info.kind != ReportWizardInfo::OlapKind;
     const int32_t height = fieldLogical->getHeight();
     int32_t x = 0;
+    // Fields added to a report go below what its details show already,
+    // whose columns stay where they are.
+    int32_t top = 0;
+    if (info.kind == AddedFieldsKind && section->getObjectCount() > 0) {
+        int32_t lowest = 0;
+        for (int32_t o = 0; o < section->getObjectCount(); ++o) {
+            RDReportObject* object = section->getObject(o);
+            lowest = std::max<int32_t>(lowest, object->getBounds().bottom);
+            const auto* shown = dynamic_cast<const RDFieldObject*>(object);
+            if (shown && shown->getField())
+                m_columns[shown->getField()] = object->getBounds().left;
+        }
+        top = lowest + ObjectGap;
+    }
     for (RDFieldDefinition* field : info.fields) {
         if (!field || field->getValueType() == RDFieldDefinitionInterface::BlobType)
             continue;
@@ -292,7 +308,7 @@ uint32_t ReportWizardBuilder::insertDetailFields(ReportWizardInfo& info)
             length = NameLengthWhenNone;
         const int32_t width = std::max(objectWidth(field, length), textWidth(name, headingLogical));
         m_columns[field] = x;
-        const RECT rectangle{x, 0, x + width, height};
+        const RECT rectangle{x, top, x + width, top + height};
         x += width + ObjectGap;
         if (section->getHeight() < rectangle.bottom)
             section->setHeight(rectangle.bottom);
@@ -613,6 +629,21 @@ uint32_t ReportWizardBuilder::unsuppressNonDetailSections(ReportWizardInfo&)
     return 0;
 }
 
+void ReportWizardBuilder::keepFieldsShownBefore(ReportWizardInfo& info)
+{
+    std::vector<ReportWizardState::ShownField>& before = info.previousState->fields;
+    for (size_t i = info.fields.size(); i-- > 0;) {
+        RDFieldDefinition* field = info.fields[i];
+        const auto shown = std::find_if(before.begin(), before.end(),
+            [field](const ReportWizardState::ShownField& entry) { return entry.field == field; });
+        if (shown == before.end())
+            continue;
+        m_keptFields.push_back(field);
+        before.erase(shown);
+        info.fields.erase(info.fields.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
 uint32_t ReportWizardBuilder::removePreviousObjects(ReportWizardInfo& info)
 {
     // The details are laid out anew, so every field object of the earlier
@@ -620,7 +651,7 @@ uint32_t ReportWizardBuilder::removePreviousObjects(ReportWizardInfo& info)
     // objects of the fields it still shows.
     std::vector<RDReportObject*> gone;
     for (RDReportObject* object : info.previousState->fieldObjects) {
-        const bool kept = info.kind == AddedFieldsKind && std::any_of(info.fields.begin(), info.fields.end(),
+        const bool kept = std::any_of(m_keptFields.begin(), m_keptFields.end(),
             [object](const RDFieldDefinition* field) { return isDetailField(object, field); });
         if (!kept)
             gone.push_back(object);

@@ -73,6 +73,9 @@ public:
     [[nodiscard]] uint32_t insertGroupSorts(ReportWizardInfo& info);
     [[nodiscard]] uint32_t matchAreaVisibility(ReportWizardInfo& info);
     [[nodiscard]] uint32_t unsuppressNonDetailSections(ReportWizardInfo& info);
+    // Kind 13 taken up again: the fields both runs show keep their objects
+    // and leave the chosen and the earlier fields.
+    void keepFieldsShownBefore(ReportWizardInfo& info);
     [[nodiscard]] uint32_t removePreviousObjects(ReportWizardInfo& info);
     [[nodiscard]] uint32_t removePreviousReportSummaries(ReportWizardInfo& info);
     [[nodiscard]] uint32_t removePreviousGroups(ReportWizardInfo& info);
@@ -111,6 +114,8 @@ private:
     std::unique_ptr<RDMultipleCommandSetupPerformTogetherCommand> m_insert;
     // The x of the detail object that shows each field.
     std::unordered_map<const RDFieldDefinition*, int32_t> m_columns;
+    // The fields whose objects of the earlier build stay.
+    std::vector<const RDFieldDefinition*> m_keptFields;
 };
 
 // Builds the report of the info's document from the info; a failing build's

@@ -467,6 +467,36 @@ TEST_F(ReportWizardBuilderTest, AGroupChartReadsBackTheGroupsItChangesOnAndTheSu
     EXPECT_EQ(charted->getSummarizedField(), amount);
 }
 
+TEST_F(ReportWizardBuilderTest, FieldsAddedToAReportGoBelowTheDetailsItShowsWhichStay)
+{
+    RDFieldDefinition* city = field(u"city", RDFieldDefinition::StringType);
+    RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
+    RDFieldDefinition* name = field(u"name", RDFieldDefinition::StringType);
+    constexpr int32_t AddedFieldsKind = 13;
+    auto first = info(AddedFieldsKind);
+    first->fields = {city, amount};
+    ASSERT_EQ(build(*first), Status::Ok);
+    const std::vector<RDFieldObject*> shown = fieldObjectsOf(report.detail());
+    ASSERT_EQ(shown.size(), 2u);
+    const RECT cityBounds = shown[0]->getBounds();
+    const RECT amountBounds = shown[1]->getBounds();
+
+    auto again = info(AddedFieldsKind);
+    ASSERT_EQ(again->readFromReport(document), 1);
+    again->fields = {city, amount, name};
+    ASSERT_EQ(build(*again), Status::Ok);
+    const std::vector<RDFieldObject*> after = fieldObjectsOf(report.detail());
+    ASSERT_EQ(after.size(), 3u) << "the fields both runs show keep their one object each";
+    EXPECT_EQ(after[0], shown[0]);
+    EXPECT_EQ(after[1], shown[1]);
+    EXPECT_EQ(after[0]->getBounds().left, cityBounds.left);
+    EXPECT_EQ(after[1]->getBounds().left, amountBounds.left);
+    EXPECT_EQ(after[2]->getField(), name);
+    EXPECT_EQ(after[2]->getBounds().left, 0);
+    EXPECT_EQ(after[2]->getBounds().top,
+        std::max(cityBounds.bottom, amountBounds.bottom) + ReportWizardBuilder::ObjectGap);
+}
+
 // Records the boxes shown while it is installed.
 class WizardBuildMessages : public HeadlessMessageSink {
 public:
