@@ -119,7 +119,8 @@ void ReportWizardInfo::readChartChoice(const RDGroupValueGridDefinition& data)
         return;
     const std::vector<SummaryWizardInfo>& summaries = groups[static_cast<size_t>(onChange)]->summaries;
     for (size_t i = 0; i < summaries.size(); ++i) {
-        if (summaries[i].summary == charted->getSummarizedField() && summaries[i].operation == charted->getOperation()) {
+        if (summaries[i].summary == charted->getSummarizedField()
+            && summaries[i].operation == charted->getOperation()) {
             chart.summaryIndex = static_cast<int16_t>(i);
             return;
         }
