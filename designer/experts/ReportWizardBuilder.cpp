@@ -511,6 +511,13 @@ uint32_t ReportWizardBuilder::insertChart(ReportWizardInfo& info)
     if (auto* groupChart = dynamic_cast<RDGroupValueGridDefinition*>(chart.chartDefinition)) {
         if (uint32_t status = chartGroupsAndSummary(info, *groupChart))
             return status;
+        // Without a summary of the group it changes on there is nothing to
+        // chart: no chart is placed.
+        if (groupChart->getSummaryCount() == 0) {
+            delete chart.chartDefinition;
+            chart.chartDefinition = nullptr;
+            return 0;
+        }
     }
     RDValueGridDefinitionBase* data = chart.chartDefinition;
     if (!info.chartExists) {

@@ -467,6 +467,28 @@ TEST_F(ReportWizardBuilderTest, AGroupChartReadsBackTheGroupsItChangesOnAndTheSu
     EXPECT_EQ(charted->getSummarizedField(), amount);
 }
 
+TEST_F(ReportWizardBuilderTest, AGroupChartWithoutASummaryOfItsGroupIsNotPlaced)
+{
+    RDFieldDefinition* city = field(u"city", RDFieldDefinition::StringType);
+    RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
+    auto made = info(ReportWizardInfo::StandardKind);
+    made->fields = {city, amount};
+    groupOn(*made, city);
+    made->chart.chartDefinition = new RDGroupValueGridDefinition(&definition());
+    // Made as the chart page makes one: the record frees it when no chart
+    // takes it.
+    made->chart.chartStyle = made->chart.madeStyle = new RDChartStyle(&definition());
+    ASSERT_EQ(build(*made), Status::Ok);
+    EXPECT_EQ(made->chart.chartDefinition, nullptr);
+    int32_t charts = 0;
+    definition().forEveryObject([&charts](RDReportObject& object) {
+        charts += dynamic_cast<RDChartObject*>(&object) ? 1 : 0;
+        return true;
+    });
+    EXPECT_EQ(charts, 0);
+    EXPECT_EQ(definition().getNGroups(), 1);
+}
+
 TEST_F(ReportWizardBuilderTest, FieldsAddedToAReportGoBelowTheDetailsItShowsWhichStay)
 {
     RDFieldDefinition* city = field(u"city", RDFieldDefinition::StringType);
