@@ -11,6 +11,7 @@
 #include "automation/designer/GroupWizardInfo.h"
 #include "automation/designer/OlapReportWizardInfo.h"
 #include "automation/designer/ReportWizardState.h"
+#include "automation/designer/WizardAreaContent.h"
 #include "platform/mfc/core/CString.h"
 #include "report/definition/RDReportDefinition.h"
 
@@ -126,6 +127,12 @@ struct ReportWizardInfo {
     int16_t callerDocumentFlag = 0;
     // The host's data object the report is made from.
     IDispatch* dataObject = nullptr;
+    // The texts of the report header, the page header, the details and
+    // each group's header (by group, outermost first).
+    WizardAreaContent reportHeaderContent;
+    WizardAreaContent pageHeaderContent;
+    WizardAreaContent detailContent;
+    std::vector<WizardAreaContent> groupContents;
     // Kind 16: the OLAP report flow's cube, conditions and grid layout.
     std::unique_ptr<OlapReportWizardInfo> olapReport;
 };

@@ -250,6 +250,8 @@ uint32_t ReportWizardBuilder::build(ReportWizardInfo& info)
     }
     if (uint32_t status = insertChart(info))
         return status;
+    if (uint32_t status = insertAreaTexts(info))
+        return status;
     if (uint32_t status = insertGroupSorts(info))
         return status;
     const int32_t kind = info.kind;

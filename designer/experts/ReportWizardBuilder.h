@@ -23,6 +23,7 @@ class RDReportDocument;
 class RDReportObject;
 class RDSection;
 class CString;
+class WizardAreaContent;
 class CSCommand;
 struct ReportWizardInfo;
 struct SummaryWizardInfo;
@@ -70,6 +71,11 @@ public:
     [[nodiscard]] uint32_t insertChart(ReportWizardInfo& info);
     // A group chart made by the run charts the groups it changes on and the chosen summary.
     [[nodiscard]] uint32_t chartGroupsAndSummary(ReportWizardInfo& info, RDGroupValueGridDefinition& data);
+    // The report header's, page header's, each group header's and the
+    // details' text (ReportWizardAreaTexts.cpp): a new text object over the
+    // area's last section, or the earlier build's object given the text
+    // when it shows another.
+    [[nodiscard]] uint32_t insertAreaTexts(ReportWizardInfo& info);
     [[nodiscard]] uint32_t insertGroupSorts(ReportWizardInfo& info);
     [[nodiscard]] uint32_t matchAreaVisibility(ReportWizardInfo& info);
     [[nodiscard]] uint32_t unsuppressNonDetailSections(ReportWizardInfo& info);
@@ -103,6 +109,7 @@ private:
     int32_t objectWidth(const RDFieldDefinition* field, int32_t length);
     int32_t textWidth(const CString& text, LogicalFont* font);
     RDGroupAreaPair* findGroupPair(const RDGroupOptions& options) const;
+    [[nodiscard]] uint32_t insertAreaText(RDAreaPair* pair, WizardAreaContent& content);
     // A new grid 240 below the lowest object of the pair's last header
     // section, sliced by the named-member conditions and by `tied`.
     [[nodiscard]] uint32_t placeOlapGrid(ReportWizardInfo& info, RDAreaPair& pair, IOlapView* view,

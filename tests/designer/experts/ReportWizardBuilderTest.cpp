@@ -16,6 +16,7 @@
 #include "platform/user/MessageBox.h"
 #include "report/datasources/DSChartInterface.h"
 #include "report/fields/RDSortField.h"
+#include "tests/commands/formats/TextObjectCommandsTestSupport.h"
 #include "tests/commands/objects/ObjectCommandsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -465,6 +466,66 @@ TEST_F(ReportWizardBuilderTest, AGroupChartReadsBackTheGroupsItChangesOnAndTheSu
     ASSERT_NE(charted, nullptr);
     EXPECT_EQ(charted->getOperation(), 0);
     EXPECT_EQ(charted->getSummarizedField(), amount);
+}
+
+TEST_F(ReportWizardBuilderTest, AreaTextsCoverTheirSectionsAndARerunGivesTheSameObjectTheNewText)
+{
+    textcommandstest::TextLayoutInstalled layout;
+    RDFieldDefinition* city = field(u"city", RDFieldDefinition::StringType);
+    auto textOf = [this](const char16_t* value) {
+        auto* text = new RDTextDefinition;
+        EXPECT_TRUE(text->insertParagraph(new RDParagraph(&definition()), -1));
+        EXPECT_EQ(text->appendTextWithFont(CString(value),
+                      definition().getFontManager()->getFont(CString(u"Arial"), 0, 0, 200, 0, 0, 0, 400), 0, 0, true),
+            Status::Ok);
+        return text;
+    };
+    auto shownText = [](const RDTextObject* object) {
+        CString text;
+        object->getText(text, true);
+        return text;
+    };
+    auto made = info(ReportWizardInfo::StandardKind);
+    made->fields = {city};
+    groupOn(*made, city);
+    made->reportHeaderContent.setText(textOf(u"Sales by city"));
+    made->groupContents.resize(1);
+    made->groupContents[0].setText(textOf(u"City"));
+    ASSERT_EQ(build(*made), Status::Ok);
+    auto* title = inReportHeader<RDTextObject>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(shownText(title), CString(u"Sales by city"));
+    EXPECT_EQ(title->getBounds().left, 0);
+    EXPECT_EQ(title->getBounds().top, 0);
+    EXPECT_EQ(title->getBounds().right, reportHeader()->getWidth());
+    RDSection* groupHeader = report.section(RDAreaPairCode::GroupKind, true);
+    ASSERT_NE(groupHeader, nullptr);
+    RDTextObject* heading = nullptr;
+    for (int32_t o = 0; o < groupHeader->getObjectCount(); ++o) {
+        if (auto* text = dynamic_cast<RDTextObject*>(groupHeader->getObject(o)))
+            heading = text;
+    }
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(shownText(heading), CString(u"City"));
+
+    // Taken up again: the same text adds nothing, another one goes into
+    // the same object.
+    const int32_t objects = reportHeader()->getObjectCount();
+    auto again = info(ReportWizardInfo::StandardKind);
+    ASSERT_EQ(again->readFromReport(document), 1);
+    again->reportHeaderContent.setText(textOf(u"Sales by city"));
+    again->reportHeaderContent.textObject = title;
+    ASSERT_EQ(build(*again), Status::Ok);
+    EXPECT_EQ(reportHeader()->getObjectCount(), objects);
+    EXPECT_EQ(shownText(title), CString(u"Sales by city"));
+    auto third = info(ReportWizardInfo::StandardKind);
+    ASSERT_EQ(third->readFromReport(document), 1);
+    third->reportHeaderContent.setText(textOf(u"Cities"));
+    third->reportHeaderContent.textObject = title;
+    ASSERT_EQ(build(*third), Status::Ok);
+    EXPECT_EQ(reportHeader()->getObjectCount(), objects);
+    EXPECT_EQ(inReportHeader<RDTextObject>(), title);
+    EXPECT_EQ(shownText(title), CString(u"Cities"));
 }
 
 TEST_F(ReportWizardBuilderTest, AGroupChartWithoutASummaryOfItsGroupIsNotPlaced)
