@@ -375,6 +375,8 @@ int16_t ReportWizardInfo::readFromReport(RDReportDocument* report)
     RDReportObject* crossTabObject = nullptr;
     if (!readCrossTab(*definition, crossTabObject) || !readChart(*definition))
         return 0;
+    if (kind == 13)
+        readAreaTexts(*definition);
     RDReportDocument* subreport = readSubreport(*definition);
     return makeSnapshot(std::move(fieldObjects), std::move(summaryObjects), crossTabObject, subreport);
 }

@@ -93,6 +93,9 @@ struct ReportWizardInfo {
     // copy cannot be made.
     int16_t readChart(RDReportDefinition& definition);
     void readChartChoice(const RDGroupValueGridDefinition& data);
+    // Kind 13: each header's first text object (not a field heading) as
+    // the text of its area's content, the object recorded with it.
+    void readAreaTexts(const RDReportDefinition& definition);
     // The first subreport's document and whether it is on demand; none
     // without subreports.
     RDReportDocument* readSubreport(const RDReportDefinition& definition);

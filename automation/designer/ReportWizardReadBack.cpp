@@ -8,6 +8,8 @@
 #include "analysis/valuegrid/RDGroupValueGridDefinition.h"
 #include "automation/designer/ReportWizardInfo.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "objects/text/RDFieldHeadingObject.h"
+#include "objects/text/RDTextObject.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDArea.h"
@@ -42,7 +44,35 @@ std::vector<Object*> objectsOfKind(const RDReportDefinition& definition)
     return found;
 }
 
+// The first text object of the pair's header (field headings are the
+// fields' own) becomes the content's text and its object.
+void readAreaText(const RDAreaPair* pair, WizardAreaContent& content)
+{
+    const RDArea* area = pair ? pair->getHeaderArea() : nullptr;
+    for (int32_t s = 0; area && s < area->getSectionCount(); ++s) {
+        const RDSection* section = area->getSection(s);
+        for (int32_t o = 0; o < section->getObjectCount(); ++o) {
+            auto* text = dynamic_cast<RDTextObject*>(section->getObject(o));
+            if (!text || dynamic_cast<RDFieldHeadingObject*>(text) || !text->getTextDefinition())
+                continue;
+            content.setText(text->getTextDefinition());
+            content.textObject = text;
+            return;
+        }
+    }
+}
+
 } // namespace
+
+void ReportWizardInfo::readAreaTexts(const RDReportDefinition& definition)
+{
+    readAreaText(definition.getReportAreaPair(), reportHeaderContent);
+    readAreaText(definition.getPageAreaPair(), pageHeaderContent);
+    readAreaText(definition.getDetailArea(), detailContent);
+    groupContents.resize(static_cast<size_t>(definition.getNGroups()));
+    for (int32_t g = 0; g < definition.getNGroups(); ++g)
+        readAreaText(definition.getGroupAreaPair(g), groupContents[static_cast<size_t>(g)]);
+}
 
 int16_t ReportWizardInfo::readCrossTab(const RDReportDefinition& definition, RDReportObject*& crossTabObject)
 {

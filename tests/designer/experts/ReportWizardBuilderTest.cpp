@@ -508,6 +508,24 @@ TEST_F(ReportWizardBuilderTest, AreaTextsCoverTheirSectionsAndARerunGivesTheSame
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(shownText(heading), CString(u"City"));
 
+    // Read back as a report added to (kind 13), the texts come with their
+    // objects; built again, nothing is added.
+    {
+        auto added = info(13);
+        ASSERT_EQ(added->readFromReport(document), 1);
+        EXPECT_EQ(added->reportHeaderContent.textObject, title);
+        ASSERT_EQ(added->groupContents.size(), 1u);
+        EXPECT_EQ(added->groupContents[0].textObject, heading);
+        ASSERT_NE(added->reportHeaderContent.getText(), nullptr);
+        CString read;
+        added->reportHeaderContent.getText()->getPlainText(read, true);
+        EXPECT_EQ(read, CString(u"Sales by city"));
+        const int32_t before = reportHeader()->getObjectCount();
+        ASSERT_EQ(build(*added), Status::Ok);
+        EXPECT_EQ(reportHeader()->getObjectCount(), before);
+        EXPECT_EQ(inReportHeader<RDTextObject>(), title);
+    }
+
     // Taken up again: the same text adds nothing, another one goes into
     // the same object.
     const int32_t objects = reportHeader()->getObjectCount();
