@@ -1,6 +1,7 @@
 #include "automation/designer/ReportWizardInfo.h"
 
 #include "analysis/chart/RDChartStyle.h"
+#include "analysis/valuegrid/RDValueGridDefinitionBase.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
@@ -120,6 +121,8 @@ ReportWizardInfo::~ReportWizardInfo()
 {
     if (chart.madeStyle && chart.madeStyle->getReferenceCount() == 0)
         delete chart.madeStyle;
+    // Chart data no build took over is the record's.
+    delete chart.chartDefinition;
     // A sub-document a cancelled run made for a report of its own goes
     // with the run.
     if (accepted || !document || document->getParentDocument() || !subreportDocument)
@@ -369,7 +372,13 @@ int16_t ReportWizardInfo::readFromReport(RDReportDocument* report)
             summaryObjects.push_back(&object);
         return true;
     });
-    return makeSnapshot(std::move(fieldObjects), std::move(summaryObjects), nullptr, nullptr);
+    RDReportObject* crossTabObject = nullptr;
+    if (!readCrossTab(*definition, crossTabObject) || !readChart(*definition))
+        return 0;
+    if (kind == 13)
+        readAreaTexts(*definition);
+    RDReportDocument* subreport = readSubreport(*definition);
+    return makeSnapshot(std::move(fieldObjects), std::move(summaryObjects), crossTabObject, subreport);
 }
 
 int16_t ReportWizardInfo::makeSnapshot(std::vector<RDReportObject*> fieldObjects,

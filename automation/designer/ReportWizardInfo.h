@@ -9,7 +9,9 @@
 #include "analysis/crosstab/CrossTabDescription.h"
 #include "automation/designer/ChartWizardInfo.h"
 #include "automation/designer/GroupWizardInfo.h"
+#include "automation/designer/OlapReportWizardInfo.h"
 #include "automation/designer/ReportWizardState.h"
+#include "automation/designer/WizardAreaContent.h"
 #include "platform/mfc/core/CString.h"
 #include "report/definition/RDReportDefinition.h"
 
@@ -19,6 +21,8 @@
 #include <vector>
 
 class RDFieldDefinitionInterface;
+class RDGroupValueGridDefinition;
+class RDReportObject;
 class RDReportDocument;
 struct IDispatch;
 
@@ -79,6 +83,23 @@ struct ReportWizardInfo {
     int16_t makeSnapshot(std::vector<RDReportObject*> fieldObjects, std::vector<RDReportObject*> summaryObjects,
         RDReportObject* crossTabObject, RDReportDocument* subreport);
 
+    // The steps of readFromReport (ReportWizardReadBack.cpp). The first
+    // cross-tab's description and the group holding it, its object given
+    // back; 0 when the description cannot be had.
+    int16_t readCrossTab(const RDReportDefinition& definition, RDReportObject*& crossTabObject);
+    // The first chart (the last for kind 16) of a group or cross-tab: a copy
+    // of its data, its style, its place and, for a group chart, the groups
+    // it changes on and the summary it shows; chartExists set. 0 when the
+    // copy cannot be made.
+    int16_t readChart(RDReportDefinition& definition);
+    void readChartChoice(const RDGroupValueGridDefinition& data);
+    // Kind 13: each header's first text object (not a field heading) as
+    // the text of its area's content, the object recorded with it.
+    void readAreaTexts(const RDReportDefinition& definition);
+    // The first subreport's document and whether it is on demand; none
+    // without subreports.
+    RDReportDocument* readSubreport(const RDReportDefinition& definition);
+
     int32_t kind = 0;
     // 1 when the wizard closed with anything but Cancel.
     int16_t accepted = 0;
@@ -109,4 +130,12 @@ struct ReportWizardInfo {
     int16_t callerDocumentFlag = 0;
     // The host's data object the report is made from.
     IDispatch* dataObject = nullptr;
+    // The texts of the report header, the page header, the details and
+    // each group's header (by group, outermost first).
+    WizardAreaContent reportHeaderContent;
+    WizardAreaContent pageHeaderContent;
+    WizardAreaContent detailContent;
+    std::vector<WizardAreaContent> groupContents;
+    // Kind 16: the OLAP report flow's cube, conditions and grid layout.
+    std::unique_ptr<OlapReportWizardInfo> olapReport;
 };

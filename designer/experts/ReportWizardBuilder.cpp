@@ -188,9 +188,9 @@ void ReportWizardBuilder::computeLabelFieldLayout(int32_t labelHeight, int32_t l
 
 uint32_t ReportWizardBuilder::build(ReportWizardInfo& info)
 {
-    // The OLAP report's grids come from its OLAP data, which this record
-    // does not carry: refused before anything changes.
-    if (info.kind == ReportWizardInfo::OlapKind)
+    // The OLAP report's grids come from the OLAP report flow's data: without
+    // it the build is refused before anything changes.
+    if (info.kind == ReportWizardInfo::OlapKind && (!info.olapReport || !info.olapReport->cube))
         return ReportError(Status::NotSupported);
     info.collectGroupSummaries();
     m_definition.setCreationWizardKind(info.kind);
@@ -199,6 +199,8 @@ uint32_t ReportWizardBuilder::build(ReportWizardInfo& info)
     if (!m_removal)
         return ReportError(Status::MemoryFull);
     if (info.previousState) {
+        if (info.kind == AddedFieldsKind)
+            keepFieldsShownBefore(info);
         if (uint32_t status = removePreviousObjects(info))
             return status;
         if (uint32_t status = removePreviousReportSummaries(info))
@@ -242,8 +244,13 @@ uint32_t ReportWizardBuilder::build(ReportWizardInfo& info)
     } else if (info.kind == ReportWizardInfo::CrossTabKind && !info.crossTab.summarizedFields.empty()) {
         if (uint32_t status = insertCrossTab(info))
             return status;
+    } else if (info.kind == ReportWizardInfo::OlapKind) {
+        if (uint32_t status = buildOlapReport(info))
+            return status;
     }
     if (uint32_t status = insertChart(info))
+        return status;
+    if (uint32_t status = insertAreaTexts(info))
         return status;
     if (uint32_t status = insertGroupSorts(info))
         return status;
@@ -257,6 +264,7 @@ uint32_t ReportWizardBuilder::build(ReportWizardInfo& info)
     }
     if (uint32_t status = m_definition.applyReportStyle())
         return status;
+    (void)warnAboutDataSources();
     m_document.fireChange(nullptr, ReportBuiltHint, nullptr);
     return 0;
 }
@@ -279,6 +287,20 @@ uint32_t ReportWizardBuilder::insertDetailFields(ReportWizardInfo& info)
     const bool withHeadings = headings && info.kind != 12 && info.kind != 13 && info.kind != ReportWizardInfo::OlapKind;
     const int32_t height = fieldLogical->getHeight();
     int32_t x = 0;
+    // Fields added to a report go below what its details show already,
+    // whose columns stay where they are.
+    int32_t top = 0;
+    if (info.kind == AddedFieldsKind && section->getObjectCount() > 0) {
+        int32_t lowest = 0;
+        for (int32_t o = 0; o < section->getObjectCount(); ++o) {
+            RDReportObject* object = section->getObject(o);
+            lowest = std::max<int32_t>(lowest, object->getBounds().bottom);
+            const auto* shown = dynamic_cast<const RDFieldObject*>(object);
+            if (shown && shown->getField())
+                m_columns[shown->getField()] = object->getBounds().left;
+        }
+        top = lowest + ObjectGap;
+    }
     for (RDFieldDefinition* field : info.fields) {
         if (!field || field->getValueType() == RDFieldDefinitionInterface::BlobType)
             continue;
@@ -288,7 +310,7 @@ uint32_t ReportWizardBuilder::insertDetailFields(ReportWizardInfo& info)
             length = NameLengthWhenNone;
         const int32_t width = std::max(objectWidth(field, length), textWidth(name, headingLogical));
         m_columns[field] = x;
-        const RECT rectangle{x, 0, x + width, height};
+        const RECT rectangle{x, top, x + width, top + height};
         x += width + ObjectGap;
         if (section->getHeight() < rectangle.bottom)
             section->setHeight(rectangle.bottom);
@@ -491,6 +513,13 @@ uint32_t ReportWizardBuilder::insertChart(ReportWizardInfo& info)
     if (auto* groupChart = dynamic_cast<RDGroupValueGridDefinition*>(chart.chartDefinition)) {
         if (uint32_t status = chartGroupsAndSummary(info, *groupChart))
             return status;
+        // Without a summary of the group it changes on there is nothing to
+        // chart: no chart is placed.
+        if (groupChart->getSummaryCount() == 0) {
+            delete chart.chartDefinition;
+            chart.chartDefinition = nullptr;
+            return 0;
+        }
     }
     RDValueGridDefinitionBase* data = chart.chartDefinition;
     if (!info.chartExists) {
@@ -609,6 +638,21 @@ uint32_t ReportWizardBuilder::unsuppressNonDetailSections(ReportWizardInfo&)
     return 0;
 }
 
+void ReportWizardBuilder::keepFieldsShownBefore(ReportWizardInfo& info)
+{
+    std::vector<ReportWizardState::ShownField>& before = info.previousState->fields;
+    for (size_t i = info.fields.size(); i-- > 0;) {
+        RDFieldDefinition* field = info.fields[i];
+        const auto shown = std::find_if(before.begin(), before.end(),
+            [field](const ReportWizardState::ShownField& entry) { return entry.field == field; });
+        if (shown == before.end())
+            continue;
+        m_keptFields.push_back(field);
+        before.erase(shown);
+        info.fields.erase(info.fields.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
 uint32_t ReportWizardBuilder::removePreviousObjects(ReportWizardInfo& info)
 {
     // The details are laid out anew, so every field object of the earlier
@@ -616,7 +660,7 @@ uint32_t ReportWizardBuilder::removePreviousObjects(ReportWizardInfo& info)
     // objects of the fields it still shows.
     std::vector<RDReportObject*> gone;
     for (RDReportObject* object : info.previousState->fieldObjects) {
-        const bool kept = info.kind == AddedFieldsKind && std::any_of(info.fields.begin(), info.fields.end(),
+        const bool kept = std::any_of(m_keptFields.begin(), m_keptFields.end(),
             [object](const RDFieldDefinition* field) { return isDetailField(object, field); });
         if (!kept)
             gone.push_back(object);

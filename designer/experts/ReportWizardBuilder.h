@@ -10,19 +10,24 @@
 #include <vector>
 
 class LogicalFont;
+class RDAreaPair;
 class RDFieldDefinition;
 class RDGroupAreaPair;
 class RDGroupValueGridDefinition;
 class RDGroupOptions;
 class RDMultipleCommandSetupPerformTogetherCommand;
+class RDOlapGridQualifyDimCondition;
+class RDOlapGridQualifyDimConditionList;
 class RDReportDefinition;
 class RDReportDocument;
 class RDReportObject;
 class RDSection;
 class CString;
+class WizardAreaContent;
 class CSCommand;
 struct ReportWizardInfo;
 struct SummaryWizardInfo;
+struct IOlapView;
 
 class ReportWizardBuilder {
 public:
@@ -45,6 +50,17 @@ public:
     // 0, 14594 when a command or object cannot be made, 14596 for an OLAP
     // report without its OLAP data, or the first failing command's status.
     [[nodiscard]] uint32_t build(ReportWizardInfo& info);
+    // Kind 16 (ReportWizardOlapBuild.cpp): an OLAP grid in each group area
+    // pair whose group's field a dimension condition lists among its member
+    // fields, else one in the report header, each on a new view of the
+    // cube; then the parameter-bound dimensions joined to the record
+    // selection. 14596 without the OLAP report's cube, 31789 when a grid of
+    // the report does not refresh, 31776 or 31779 from the cube.
+    [[nodiscard]] uint32_t buildOlapReport(ReportWizardInfo& info);
+    // "DIMENSION = PARAMETER" for every parameter-bound condition of every
+    // OLAP grid, joined to the record selection with " and\r\n", each once;
+    // 14596 for a parameter the report lacks.
+    [[nodiscard]] uint32_t insertOlapParameterConditions();
 
     [[nodiscard]] uint32_t insertDetailFields(ReportWizardInfo& info);
     [[nodiscard]] uint32_t insertLabelFields(ReportWizardInfo& info);
@@ -55,13 +71,27 @@ public:
     [[nodiscard]] uint32_t insertChart(ReportWizardInfo& info);
     // A group chart made by the run charts the groups it changes on and the chosen summary.
     [[nodiscard]] uint32_t chartGroupsAndSummary(ReportWizardInfo& info, RDGroupValueGridDefinition& data);
+    // The report header's, page header's, each group header's and the
+    // details' text (ReportWizardAreaTexts.cpp): a new text object over the
+    // area's last section, or the earlier build's object given the text
+    // when it shows another.
+    [[nodiscard]] uint32_t insertAreaTexts(ReportWizardInfo& info);
     [[nodiscard]] uint32_t insertGroupSorts(ReportWizardInfo& info);
     [[nodiscard]] uint32_t matchAreaVisibility(ReportWizardInfo& info);
     [[nodiscard]] uint32_t unsuppressNonDetailSections(ReportWizardInfo& info);
+    // Kind 13 taken up again: the fields both runs show keep their objects
+    // and leave the chosen and the earlier fields.
+    void keepFieldsShownBefore(ReportWizardInfo& info);
     [[nodiscard]] uint32_t removePreviousObjects(ReportWizardInfo& info);
     [[nodiscard]] uint32_t removePreviousReportSummaries(ReportWizardInfo& info);
     [[nodiscard]] uint32_t removePreviousGroups(ReportWizardInfo& info);
     [[nodiscard]] uint32_t reorderGroups(ReportWizardInfo& info);
+
+    // With two or more tables of several connections or drivers, or a
+    // stored procedure or command among them, a message box ("Database
+    // Warning") says what to take care of; the build goes on. True when it
+    // was shown.
+    bool warnAboutDataSources();
 
     // The label grid: one line of one field while the fields fit one per
     // line, else as many lines as the label holds, the fields spread over
@@ -79,6 +109,11 @@ private:
     int32_t objectWidth(const RDFieldDefinition* field, int32_t length);
     int32_t textWidth(const CString& text, LogicalFont* font);
     RDGroupAreaPair* findGroupPair(const RDGroupOptions& options) const;
+    [[nodiscard]] uint32_t insertAreaText(RDAreaPair* pair, WizardAreaContent& content);
+    // A new grid 240 below the lowest object of the pair's last header
+    // section, sliced by the named-member conditions and by `tied`.
+    [[nodiscard]] uint32_t placeOlapGrid(ReportWizardInfo& info, RDAreaPair& pair, IOlapView* view,
+        const RDOlapGridQualifyDimConditionList& working, const RDOlapGridQualifyDimCondition* tied);
 
     RDReportDocument& m_document;
     RDReportDefinition& m_definition;
@@ -86,4 +121,11 @@ private:
     std::unique_ptr<RDMultipleCommandSetupPerformTogetherCommand> m_insert;
     // The x of the detail object that shows each field.
     std::unordered_map<const RDFieldDefinition*, int32_t> m_columns;
+    // The fields whose objects of the earlier build stay.
+    std::vector<const RDFieldDefinition*> m_keptFields;
 };
+
+// Builds the report of the info's document from the info; a failing build's
+// status is shown as an error message (and given in `status`) and answers
+// none, else the document.
+RDReportDocument* createFromWizardInfo(ReportWizardInfo& info, uint32_t* status = nullptr);

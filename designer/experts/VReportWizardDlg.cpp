@@ -245,12 +245,7 @@ uint32_t RunReportWizardAndBuild(HWND parent, int32_t kind, RDReportDocument* do
         return ReportError(Status::NotSupported);
     if (!info->accepted)
         return Status::UserCancelled;
-    RDReportDefinition* definition = info->document ? info->document->getReportDefinition() : nullptr;
-    if (!definition)
-        return ReportError(Status::NotSupported);
-    ReportWizardBuilder builder(*info->document, *definition);
-    const uint32_t status = builder.build(*info);
-    if (status)
-        (void)ShowErrorCodeMessage(status);
+    uint32_t status = 0;
+    (void)createFromWizardInfo(*info, &status);
     return status;
 }

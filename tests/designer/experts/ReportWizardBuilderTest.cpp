@@ -7,18 +7,23 @@
 #include "analysis/chart/RDChartStyle.h"
 #include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
 #include "analysis/valuegrid/RDGridObjectValueGridDefinition.h"
+#include "analysis/valuegrid/RDGroupValueGridDefinition.h"
 #include "automation/designer/ReportWizardInfo.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/fonts/LogicalFont.h"
 #include "objects/text/NewObjectFonts.h"
+#include "platform/user/MessageBox.h"
 #include "report/datasources/DSChartInterface.h"
 #include "report/fields/RDSortField.h"
+#include "tests/commands/formats/TextObjectCommandsTestSupport.h"
 #include "tests/commands/objects/ObjectCommandsTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -98,6 +103,47 @@ protected:
                 objects.push_back(heading);
         }
         return objects;
+    }
+    // The cross-tab kind's record with a row on `row`, the sum of `summed`
+    // and a chart of the cross-tab, as the cross-tab pages leave it.
+    void describeCrossTabWithChart(ReportWizardInfo& made, RDFieldDefinition* row, RDFieldDefinition* summed)
+    {
+        {
+            // The description a new cross-tab starts with, as the cross-tab
+            // page has it.
+            std::unique_ptr<RDCrossTabObject> model(RDCrossTabObject::createCrossTab(reportHeader()));
+            ASSERT_NE(model, nullptr);
+            ASSERT_EQ(model->fillDescription(made.crossTab), Status::Ok);
+        }
+        ASSERT_EQ(made.crossTab.addRowGroup(RDGroupOptions(row, 0, 0), 0xFFFFFFFF, CString(), 0), Status::Ok);
+        CrossTabDescription::SummaryEntry sum;
+        sum.field = summed;
+        ASSERT_EQ(made.crossTab.addSummary(sum), Status::Ok);
+        made.chart.chartDefinition = new RDCrossTabValueGridDefinition(&definition());
+        made.chart.chartStyle = new RDChartStyle(&definition());
+    }
+    // The report header's first object of that kind; none.
+    template <typename Object>
+    Object* inReportHeader()
+    {
+        for (int32_t o = 0; o < reportHeader()->getObjectCount(); ++o) {
+            if (auto* found = dynamic_cast<Object*>(reportHeader()->getObject(o)))
+                return found;
+        }
+        return nullptr;
+    }
+    // The objects of a section: kind, name and bounds.
+    static std::vector<std::string> objectsListed(const RDSection* section)
+    {
+        std::vector<std::string> listed;
+        for (int32_t o = 0; o < section->getObjectCount(); ++o) {
+            RDReportObject& object = *section->getObject(o);
+            const RECT bounds = object.getBounds();
+            listed.push_back(std::string(typeid(object).name()) + " " + object.getName().ToUtf8() + " "
+                + std::to_string(bounds.left) + "," + std::to_string(bounds.top) + "," + std::to_string(bounds.right)
+                + "," + std::to_string(bounds.bottom));
+        }
+        return listed;
     }
     RDSection* pageHeader() { return report.section(RDAreaPairCode::PageKind, true); }
     RDSection* reportHeader() { return report.section(RDAreaPairCode::ReportKind, true); }
@@ -223,29 +269,11 @@ TEST_F(ReportWizardBuilderTest, TheChartStandsAtTheChartExpertsPlaceAndTheCrossT
     RDFieldDefinition* country = field(u"country", RDFieldDefinition::StringType);
     RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
     auto made = info(ReportWizardInfo::CrossTabKind);
-    {
-        // The description a new cross-tab starts with, as the cross-tab page
-        // has it.
-        std::unique_ptr<RDCrossTabObject> model(RDCrossTabObject::createCrossTab(reportHeader()));
-        ASSERT_NE(model, nullptr);
-        ASSERT_EQ(model->fillDescription(made->crossTab), Status::Ok);
-    }
-    ASSERT_EQ(made->crossTab.addRowGroup(RDGroupOptions(country, 0, 0), 0xFFFFFFFF, CString(), 0), Status::Ok);
-    CrossTabDescription::SummaryEntry sum;
-    sum.field = amount;
-    ASSERT_EQ(made->crossTab.addSummary(sum), Status::Ok);
-    made->chart.chartDefinition = new RDCrossTabValueGridDefinition(&definition());
-    made->chart.chartStyle = new RDChartStyle(&definition());
+    ASSERT_NO_FATAL_FAILURE(describeCrossTabWithChart(*made, country, amount));
     ASSERT_EQ(build(*made), Status::Ok) << GetCurrentError()->getDetail().ToUtf8();
 
-    RDCrossTabObject* crossTab = nullptr;
-    RDChartObject* chart = nullptr;
-    for (int32_t o = 0; o < reportHeader()->getObjectCount(); ++o) {
-        if (auto* grid = dynamic_cast<RDCrossTabObject*>(reportHeader()->getObject(o)))
-            crossTab = grid;
-        if (auto* shown = dynamic_cast<RDChartObject*>(reportHeader()->getObject(o)))
-            chart = shown;
-    }
+    RDCrossTabObject* crossTab = inReportHeader<RDCrossTabObject>();
+    RDChartObject* chart = inReportHeader<RDChartObject>();
     ASSERT_NE(crossTab, nullptr);
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(crossTab->getBounds().top, ReportWizardBuilder::CrossTabBelowChart);
@@ -264,30 +292,15 @@ TEST_F(ReportWizardBuilderTest, AChartTheReportHasAlreadyIsChangedInPlace)
 {
     RDFieldDefinition* country = field(u"country", RDFieldDefinition::StringType);
     RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
-    auto describe = [&](ReportWizardInfo& made) {
-        std::unique_ptr<RDCrossTabObject> model(RDCrossTabObject::createCrossTab(reportHeader()));
-        ASSERT_NE(model, nullptr);
-        ASSERT_EQ(model->fillDescription(made.crossTab), Status::Ok);
-        ASSERT_EQ(made.crossTab.addRowGroup(RDGroupOptions(country, 0, 0), 0xFFFFFFFF, CString(), 0), Status::Ok);
-        CrossTabDescription::SummaryEntry sum;
-        sum.field = amount;
-        ASSERT_EQ(made.crossTab.addSummary(sum), Status::Ok);
-        made.chart.chartDefinition = new RDCrossTabValueGridDefinition(&definition());
-        made.chart.chartStyle = new RDChartStyle(&definition());
-    };
     auto first = info(ReportWizardInfo::CrossTabKind);
-    describe(*first);
+    ASSERT_NO_FATAL_FAILURE(describeCrossTabWithChart(*first, country, amount));
     ASSERT_EQ(build(*first), Status::Ok);
-    RDChartObject* chart = nullptr;
-    for (int32_t o = 0; o < reportHeader()->getObjectCount(); ++o) {
-        if (auto* shown = dynamic_cast<RDChartObject*>(reportHeader()->getObject(o)))
-            chart = shown;
-    }
+    RDChartObject* chart = inReportHeader<RDChartObject>();
     ASSERT_NE(chart, nullptr);
     const int32_t objects = reportHeader()->getObjectCount();
 
     auto again = info(ReportWizardInfo::CrossTabKind);
-    describe(*again);
+    ASSERT_NO_FATAL_FAILURE(describeCrossTabWithChart(*again, country, amount));
     again->chartExists = 1;
     again->chart.existingChart = chart;
     ASSERT_EQ(build(*again), Status::Ok);
@@ -374,6 +387,248 @@ TEST_F(ReportWizardBuilderTest, TheReportReadBackHoldsTheFieldsGroupsAndSummarie
     EXPECT_EQ(back[1].parameter, 3);
     read.collectGroupSummaries();
     EXPECT_EQ(read.summaries.size(), 3u);
+}
+
+TEST_F(ReportWizardBuilderTest, TheChartAndCrossTabReadBackRebuildTheReportAsItWas)
+{
+    RDFieldDefinition* country = field(u"country", RDFieldDefinition::StringType);
+    RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
+    auto made = info(ReportWizardInfo::CrossTabKind);
+    ASSERT_NO_FATAL_FAILURE(describeCrossTabWithChart(*made, country, amount));
+    ASSERT_EQ(build(*made), Status::Ok);
+    RDCrossTabObject* crossTab = inReportHeader<RDCrossTabObject>();
+    RDChartObject* chart = inReportHeader<RDChartObject>();
+    ASSERT_NE(crossTab, nullptr);
+    ASSERT_NE(chart, nullptr);
+
+    auto read = info(ReportWizardInfo::CrossTabKind);
+    ASSERT_EQ(read->readFromReport(document), 1);
+    ASSERT_EQ(read->crossTab.rowGroups.size(), 1u);
+    EXPECT_EQ(read->crossTab.rowGroups[0]->options.getConditionField(), country);
+    ASSERT_EQ(read->crossTab.summarizedFields.size(), 1u);
+    EXPECT_EQ(read->crossTab.summarizedFields[0].field, amount);
+    EXPECT_EQ(read->crossTabGroup, 0);
+    ASSERT_NE(read->previousState, nullptr);
+    EXPECT_EQ(read->previousState->crossTab, crossTab);
+    EXPECT_EQ(read->chartExists, 1);
+    EXPECT_EQ(read->chart.existingChart, chart);
+    EXPECT_EQ(read->chart.placementGroup, 0);
+    EXPECT_EQ(read->chart.inHeader, 1);
+    EXPECT_EQ(read->chart.chartStyle, chart->getChartDefinition()->getStyle());
+    auto* data = dynamic_cast<RDCrossTabValueGridDefinition*>(read->chart.chartDefinition);
+    ASSERT_NE(data, nullptr);
+    EXPECT_NE(data, chart->getValueGridDefinition()) << "the record holds a copy of the chart's data";
+    EXPECT_EQ(data->getGridObject(), crossTab);
+
+    // Built again from what was read, the report header keeps its chart
+    // and cross-tab where they were, the chart still on the cross-tab.
+    const std::vector<std::string> before = objectsListed(reportHeader());
+    ASSERT_EQ(build(*read), Status::Ok);
+    EXPECT_EQ(objectsListed(reportHeader()), before);
+    chart = inReportHeader<RDChartObject>();
+    ASSERT_NE(chart, nullptr);
+    auto* rebuilt = dynamic_cast<RDCrossTabValueGridDefinition*>(chart->getValueGridDefinition());
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->getGridObject(), crossTab);
+    EXPECT_EQ(read->chart.chartDefinition, nullptr) << "the change took the copy over";
+}
+
+TEST_F(ReportWizardBuilderTest, AGroupChartReadsBackTheGroupsItChangesOnAndTheSummaryItShows)
+{
+    RDFieldDefinition* country = field(u"country", RDFieldDefinition::StringType);
+    RDFieldDefinition* city = field(u"city", RDFieldDefinition::StringType);
+    RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
+    auto made = info(ReportWizardInfo::StandardKind);
+    made->fields = {country, city, amount};
+    groupOn(*made, country).summaries.push_back(summaryOf(amount, 0));
+    groupOn(*made, city).summaries = {summaryOf(amount, 6), summaryOf(amount, 0)};
+    made->chart.chartDefinition = new RDGroupValueGridDefinition(&definition());
+    made->chart.chartStyle = new RDChartStyle(&definition());
+    made->chart.onChangeOfGroup = 1;
+    made->chart.secondGroup = 1;
+    made->chart.summaryIndex = 1;
+    ASSERT_EQ(build(*made), Status::Ok);
+
+    ReportWizardInfo read;
+    read.kind = ReportWizardInfo::StandardKind;
+    ASSERT_EQ(read.readFromReport(document), 1);
+    EXPECT_EQ(read.chartExists, 1);
+    EXPECT_EQ(read.chart.onChangeOfGroup, 1);
+    EXPECT_EQ(read.chart.secondGroup, 1);
+    EXPECT_EQ(read.chart.summaryIndex, 1);
+    auto* data = dynamic_cast<RDGroupValueGridDefinition*>(read.chart.chartDefinition);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->getGroupCount(), 2);
+    EXPECT_EQ(data->getGroupConditionField(0), country);
+    EXPECT_EQ(data->getGroupConditionField(1), city);
+    ASSERT_EQ(data->getSummaryCount(), 1);
+    auto* charted = dynamic_cast<RDSummaryFieldDefinition*>(data->getSummaryField(0));
+    ASSERT_NE(charted, nullptr);
+    EXPECT_EQ(charted->getOperation(), 0);
+    EXPECT_EQ(charted->getSummarizedField(), amount);
+}
+
+TEST_F(ReportWizardBuilderTest, AreaTextsCoverTheirSectionsAndARerunGivesTheSameObjectTheNewText)
+{
+    textcommandstest::TextLayoutInstalled layout;
+    RDFieldDefinition* city = field(u"city", RDFieldDefinition::StringType);
+    auto textOf = [this](const char16_t* value) {
+        auto* text = new RDTextDefinition;
+        EXPECT_TRUE(text->insertParagraph(new RDParagraph(&definition()), -1));
+        EXPECT_EQ(text->appendTextWithFont(CString(value),
+                      definition().getFontManager()->getFont(CString(u"Arial"), 0, 0, 200, 0, 0, 0, 400), 0, 0, true),
+            Status::Ok);
+        return text;
+    };
+    auto shownText = [](const RDTextObject* object) {
+        CString text;
+        object->getText(text, true);
+        return text;
+    };
+    auto made = info(ReportWizardInfo::StandardKind);
+    made->fields = {city};
+    groupOn(*made, city);
+    made->reportHeaderContent.setText(textOf(u"Sales by city"));
+    made->groupContents.resize(1);
+    made->groupContents[0].setText(textOf(u"City"));
+    ASSERT_EQ(build(*made), Status::Ok);
+    auto* title = inReportHeader<RDTextObject>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(shownText(title), CString(u"Sales by city"));
+    EXPECT_EQ(title->getBounds().left, 0);
+    EXPECT_EQ(title->getBounds().top, 0);
+    EXPECT_EQ(title->getBounds().right, reportHeader()->getWidth());
+    RDSection* groupHeader = report.section(RDAreaPairCode::GroupKind, true);
+    ASSERT_NE(groupHeader, nullptr);
+    RDTextObject* heading = nullptr;
+    for (int32_t o = 0; o < groupHeader->getObjectCount(); ++o) {
+        if (auto* text = dynamic_cast<RDTextObject*>(groupHeader->getObject(o)))
+            heading = text;
+    }
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(shownText(heading), CString(u"City"));
+
+    // Read back as a report added to (kind 13), the texts come with their
+    // objects; built again, nothing is added.
+    {
+        auto added = info(13);
+        ASSERT_EQ(added->readFromReport(document), 1);
+        EXPECT_EQ(added->reportHeaderContent.textObject, title);
+        ASSERT_EQ(added->groupContents.size(), 1u);
+        EXPECT_EQ(added->groupContents[0].textObject, heading);
+        ASSERT_NE(added->reportHeaderContent.getText(), nullptr);
+        CString read;
+        added->reportHeaderContent.getText()->getPlainText(read, true);
+        EXPECT_EQ(read, CString(u"Sales by city"));
+        const int32_t before = reportHeader()->getObjectCount();
+        ASSERT_EQ(build(*added), Status::Ok);
+        EXPECT_EQ(reportHeader()->getObjectCount(), before);
+        EXPECT_EQ(inReportHeader<RDTextObject>(), title);
+    }
+
+    // Taken up again: the same text adds nothing, another one goes into
+    // the same object.
+    const int32_t objects = reportHeader()->getObjectCount();
+    auto again = info(ReportWizardInfo::StandardKind);
+    ASSERT_EQ(again->readFromReport(document), 1);
+    again->reportHeaderContent.setText(textOf(u"Sales by city"));
+    again->reportHeaderContent.textObject = title;
+    ASSERT_EQ(build(*again), Status::Ok);
+    EXPECT_EQ(reportHeader()->getObjectCount(), objects);
+    EXPECT_EQ(shownText(title), CString(u"Sales by city"));
+    auto third = info(ReportWizardInfo::StandardKind);
+    ASSERT_EQ(third->readFromReport(document), 1);
+    third->reportHeaderContent.setText(textOf(u"Cities"));
+    third->reportHeaderContent.textObject = title;
+    ASSERT_EQ(build(*third), Status::Ok);
+    EXPECT_EQ(reportHeader()->getObjectCount(), objects);
+    EXPECT_EQ(inReportHeader<RDTextObject>(), title);
+    EXPECT_EQ(shownText(title), CString(u"Cities"));
+}
+
+TEST_F(ReportWizardBuilderTest, AGroupChartWithoutASummaryOfItsGroupIsNotPlaced)
+{
+    RDFieldDefinition* city = field(u"city", RDFieldDefinition::StringType);
+    RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
+    auto made = info(ReportWizardInfo::StandardKind);
+    made->fields = {city, amount};
+    groupOn(*made, city);
+    made->chart.chartDefinition = new RDGroupValueGridDefinition(&definition());
+    // Made as the chart page makes one: the record frees it when no chart
+    // takes it.
+    made->chart.chartStyle = made->chart.madeStyle = new RDChartStyle(&definition());
+    ASSERT_EQ(build(*made), Status::Ok);
+    EXPECT_EQ(made->chart.chartDefinition, nullptr);
+    int32_t charts = 0;
+    definition().forEveryObject([&charts](RDReportObject& object) {
+        charts += dynamic_cast<RDChartObject*>(&object) ? 1 : 0;
+        return true;
+    });
+    EXPECT_EQ(charts, 0);
+    EXPECT_EQ(definition().getNGroups(), 1);
+}
+
+TEST_F(ReportWizardBuilderTest, FieldsAddedToAReportGoBelowTheDetailsItShowsWhichStay)
+{
+    RDFieldDefinition* city = field(u"city", RDFieldDefinition::StringType);
+    RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
+    RDFieldDefinition* name = field(u"name", RDFieldDefinition::StringType);
+    constexpr int32_t AddedFieldsKind = 13;
+    auto first = info(AddedFieldsKind);
+    first->fields = {city, amount};
+    ASSERT_EQ(build(*first), Status::Ok);
+    const std::vector<RDFieldObject*> shown = fieldObjectsOf(report.detail());
+    ASSERT_EQ(shown.size(), 2u);
+    const RECT cityBounds = shown[0]->getBounds();
+    const RECT amountBounds = shown[1]->getBounds();
+
+    auto again = info(AddedFieldsKind);
+    ASSERT_EQ(again->readFromReport(document), 1);
+    again->fields = {city, amount, name};
+    ASSERT_EQ(build(*again), Status::Ok);
+    const std::vector<RDFieldObject*> after = fieldObjectsOf(report.detail());
+    ASSERT_EQ(after.size(), 3u) << "the fields both runs show keep their one object each";
+    EXPECT_EQ(after[0], shown[0]);
+    EXPECT_EQ(after[1], shown[1]);
+    EXPECT_EQ(after[0]->getBounds().left, cityBounds.left);
+    EXPECT_EQ(after[1]->getBounds().left, amountBounds.left);
+    EXPECT_EQ(after[2]->getField(), name);
+    EXPECT_EQ(after[2]->getBounds().left, 0);
+    EXPECT_EQ(after[2]->getBounds().top,
+        std::max(cityBounds.bottom, amountBounds.bottom) + ReportWizardBuilder::ObjectGap);
+}
+
+// Records the boxes shown while it is installed.
+class WizardBuildMessages : public HeadlessMessageSink {
+public:
+    WizardBuildMessages() : m_previous(SetHostMessageSink(this)) {}
+    ~WizardBuildMessages() override { SetHostMessageSink(m_previous); }
+    WizardBuildMessages(const WizardBuildMessages&) = delete;
+    WizardBuildMessages& operator=(const WizardBuildMessages&) = delete;
+
+private:
+    IHostMessageSink* m_previous;
+};
+
+TEST_F(ReportWizardBuilderTest, CreatingFromTheRecordGivesTheDocumentOrShowsWhyNot)
+{
+    RDFieldDefinition* city = field(u"city", RDFieldDefinition::StringType);
+    WizardBuildMessages messages;
+    auto refused = info(ReportWizardInfo::OlapKind);
+    uint32_t status = 0;
+    EXPECT_EQ(createFromWizardInfo(*refused, &status), nullptr);
+    EXPECT_EQ(status, Status::NotSupported);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.shown()[0].text.find(u"Not supported."), std::u16string::npos);
+    ClearCurrentError();
+
+    messages.clear();
+    auto made = info(ReportWizardInfo::StandardKind);
+    made->fields = {city};
+    EXPECT_EQ(createFromWizardInfo(*made, &status), document);
+    EXPECT_EQ(status, 0u);
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(fieldObjectsOf(report.detail()).size(), 1u);
 }
 
 TEST_F(ReportWizardBuilderTest, AnOlapReportWithoutItsOlapDataIsRefused)

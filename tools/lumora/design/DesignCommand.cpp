@@ -97,12 +97,13 @@ std::string designArgumentProblem(const DesignDialog& dialog, const CommandArgum
         && std::strcmp(dialog.name, "set-location") != 0 && std::strcmp(dialog.name, "sql-command") != 0
         && std::strcmp(dialog.name, "datasource-defaults") != 0 && std::strcmp(dialog.name, "database-expert") != 0)
         return std::string("the dialog ") + dialog.name + " takes no --file";
-    // Only the parameter definition dialog and the custom function
-    // properties are opened on a field by name, and the Supply Value
-    // dialog takes the value type so.
+    // Only the parameter definition dialog, the custom function
+    // properties and the alert editor are opened on a field or alert by
+    // name, and the Supply Value dialog takes the value type so.
     if (arguments.has(NameOption.name) && std::strcmp(dialog.name, "parameter") != 0
         && std::strcmp(dialog.name, "custom-function-properties") != 0
-        && std::strcmp(dialog.name, "extract-custom-function") != 0 && std::strcmp(dialog.name, "supply-value") != 0)
+        && std::strcmp(dialog.name, "extract-custom-function") != 0 && std::strcmp(dialog.name, "supply-value") != 0
+        && std::strcmp(dialog.name, "alert") != 0)
         return std::string("the dialog ") + dialog.name + " takes no --name";
     // Only the formula workshop, the extraction and the expert open on a formula.
     if (arguments.has(FormulaOption.name) && std::strcmp(dialog.name, "formula-workshop") != 0

@@ -42,6 +42,7 @@
 #include "tools/lumora/design/PictureDialog.h"
 #include "tools/lumora/design/PlainEditorDialog.h"
 #include "tools/lumora/design/RecordSortDialog.h"
+#include "tools/lumora/design/ReportAlertsDesignDialog.h"
 #include "tools/lumora/design/RunningTotalDialog.h"
 #include "tools/lumora/design/SectionExpertDialog.h"
 #include "tools/lumora/design/SelectExpertDialog.h"
@@ -570,6 +571,19 @@ const std::vector<DesignDialog>& DesignDialogs()
             "of the tables shows the Links page first; on OK it prints the tables and links and saves the report, "
             "Cancel leaves it as it was",
             true, false, false, false, RunDatabaseExpertDialog, true},
+        {"report-alerts",
+            "Create Alerts on REPORT: its alerts with their state; New and Edit open Create Alert (name, message, "
+            "condition, Enabled; a name another alert has is refused, an enabled alert needs a condition), whose "
+            "OK changes the report at once; Delete deletes the selected alerts, one undo step, refusing one a "
+            "formula refers to; on Close it prints each alert (name, state, condition, default message) and the "
+            "last undo step, and saves the report when its alerts changed",
+            true, false, false, false, RunReportAlertsDesignDialog, true},
+        {"alert",
+            "Create Alert on REPORT, or Edit Alert on the alert --name names: the name, the default message, the "
+            "message and condition formulas and Enabled; on OK the alert is added or changed as one undoable "
+            "step; it prints each alert of the report (name, state, condition, default message) and the undo "
+            "step, and saves the report when it changed",
+            true, false, false, false, RunAlertDesignDialog, true},
     };
     return dialogs;
 }

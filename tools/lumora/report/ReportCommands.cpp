@@ -490,8 +490,12 @@ const std::vector<HostCommand>& ReportCommands()
         {"new", "FILE", {{"--wizard", "STATE.json"}},
             "Make a new report and save it as FILE (never replaces a file that exists). --wizard builds it as the "
             "report wizard does from the wizard state in STATE.json (its tables, links, fields, groups with their "
-            "summaries, style and label layout; the form lumora wizard-state prints); a state that cannot be read "
-            "or built writes nothing.",
+            "summaries, style and label layout; the form lumora wizard-state prints). A state of kind 16 with an "
+            "\"olap\" member builds an OLAP report: its cube and database files, named from FILE's folder, its "
+            "rows' and columns' dimensions and its dimension conditions (a member slicing every grid, a parameter "
+            "joined to the record selection, or report fields tying the dimension to the groups on them, each "
+            "such group getting its own grid); a state that cannot be read or built writes nothing, and tables "
+            "of several data sources are built with a note saying what to take care of.",
             [](const CommandArguments& arguments) {
                 if (arguments.has("--wizard"))
                     return NewReportFromWizardState(arguments.operand(0), arguments.value("--wizard"));

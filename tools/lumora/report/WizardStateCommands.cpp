@@ -1,5 +1,6 @@
 #include "tools/lumora/report/WizardStateCommands.h"
 
+#include "analysis/olap/conditions/RDOlapGridQualifyDimCondition.h"
 #include "automation/designer/ReportWizardInfo.h"
 #include "database/fields/DBDatabaseField.h"
 #include "database/interface/DBDataInterface.h"
@@ -9,10 +10,15 @@
 #include "designer/experts/ReportWizardBuilder.h"
 #include "engines/queryengine/IQELink.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
+#include "fields/definitions/RDUseFieldDefinitionList.h"
 #include "fields/manager/RDFieldManager.h"
+#include "fields/olap/RDOlapDimensionFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/olap/RDOLAPCubeManager.h"
+#include "report/olap/RDOlapCubeInfo.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -150,6 +156,100 @@ std::string fieldName(const RDFieldDefinition* field)
     return field->getFormulaName().ToUtf8();
 }
 
+// A connection text value may hold neither its own quote nor the entry
+// separator: the state's paths could otherwise add entries of their own.
+bool connectionValue(const std::string& value, const char* what, std::string& error)
+{
+    if (value.empty() || value.find_first_of("\";") != std::string::npos) {
+        error = std::string("the OLAP ") + what + " must be a file name without '\"' or ';'";
+        return false;
+    }
+    return true;
+}
+
+bool olapConditionFrom(RDFieldManager& fields, RDOlapCubeInfo* cube, const WizardStateOlapCondition& described,
+    RDOlapGridQualifyDimConditionList& conditions, std::string& error)
+{
+    const CString name = CString::FromUtf8(described.dimension);
+    const CString matching = CString(u"[") + name + CString(u"]");
+    RDOlapDimensionFieldDefinition* dimension = nullptr;
+    if (fields.findOrCreateDimensionField(cube, name, &matching, dimension) || !dimension) {
+        ClearCurrentError();
+        error = "the OLAP dimension \"" + described.dimension + "\" cannot be made";
+        return false;
+    }
+    auto condition = std::make_unique<RDOlapGridQualifyDimCondition>();
+    condition->setDimension(dimension);
+    if (!described.fields.empty()) {
+        RDUseFieldDefinitionList members;
+        for (const std::string& field : described.fields) {
+            RDFieldDefinition* found = nullptr;
+            if (!findField(fields, field, found, error))
+                return false;
+            if (!members.add(found)) {
+                error = "out of memory";
+                return false;
+            }
+        }
+        if (!condition->setMemberFields(members)) {
+            error = "out of memory";
+            return false;
+        }
+    } else if (!described.parameter.empty()) {
+        RDPromptingVarFieldDefinition* parameter =
+            fields.findPromptingVarFieldByName(CString::FromUtf8(described.parameter));
+        if (!parameter) {
+            error = "\"" + described.parameter + "\" is no parameter of the report";
+            return false;
+        }
+        condition->setParameterName(CString::FromUtf8(described.parameter));
+        condition->setParameterField(parameter);
+    } else if (!condition->setMemberName(CString::FromUtf8(described.member), 1)) {
+        error = "out of memory";
+        return false;
+    }
+    if (!conditions.add(condition.get())) {
+        error = "out of memory";
+        return false;
+    }
+    condition.release();
+    return true;
+}
+
+bool olapReportFrom(const WizardStateOlap& described, RDReportDefinition& definition, RDFieldManager& fields,
+    OlapReportWizardInfo& olap, std::string& error)
+{
+    if (!connectionValue(described.cube, "cube", error) || !connectionValue(described.database, "database", error))
+        return false;
+    RDOLAPCubeManager* cubes = definition.getOlapCubeManager();
+    const CString cubeFile = CString::FromUtf8(described.cube);
+    const CString cubeName = CString::FromUtf8(described.name);
+    if (!cubes || !cubes->findOrCreate(nullptr, nullptr,
+            {u"LMOLAP", nullptr, nullptr, cubeFile.GetString(), cubeName.GetString(), nullptr, nullptr}, olap.cube)) {
+        error = "the OLAP cube cannot be listed";
+        return false;
+    }
+    // The state's file names are outside input: they are reached under the
+    // rules of a report's own names, from the new report's folder.
+    olap.cube->setNamedByReport(true);
+    const CString connection = CString::FromUtf8("DATASOURCE=\"" + described.cube + "\";DATABASE=\""
+        + described.database + "\"");
+    if (const uint32_t status = olap.cube->setPlainConnectionString(connection)) {
+        ClearCurrentError();
+        error = "the OLAP connection cannot be set (status " + std::to_string(status) + ")";
+        return false;
+    }
+    for (const std::string& row : described.rows)
+        olap.rowDimensions.push_back(CString::FromUtf8(row));
+    for (const std::string& column : described.columns)
+        olap.columnDimensions.push_back(CString::FromUtf8(column));
+    for (const WizardStateOlapCondition& condition : described.conditions) {
+        if (!olapConditionFrom(fields, olap.cube, condition, olap.conditions, error))
+            return false;
+    }
+    return true;
+}
+
 WizardStateSummary describeSummary(const SummaryWizardInfo& summary)
 {
     WizardStateSummary described;
@@ -192,6 +292,11 @@ bool FillWizardInfo(const WizardStateFile& state, RDReportDocument& document, Re
         if (!summariesFrom(*fields, group.summaries, made->summaries, error))
             return false;
         info.groups.push_back(std::move(made));
+    }
+    if (state.hasOlap) {
+        info.olapReport = std::make_unique<OlapReportWizardInfo>();
+        if (!olapReportFrom(state.olap, *definition, *fields, *info.olapReport, error))
+            return false;
     }
     if (state.hasLabel) {
         info.labelLayout.detailWidth = state.label.width;
@@ -255,6 +360,10 @@ int NewReportFromWizardState(const std::string& file, const std::string& statePa
         return 1;
     }
     RDReportDefinition& definition = *document->getReportDefinition();
+    // An OLAP state's cube names its files from the new report's folder, as
+    // the saved report's cube will.
+    if (RDOLAPCubeManager* cubes = definition.getOlapCubeManager())
+        cubes->setReportPath(CString::FromUtf8(file));
     ReportWizardInfo info;
     if (!addTables(state, definition, error) || !FillWizardInfo(state, *document, info, error)) {
         ReportCommandError("%s: %s", TerminalSafe(statePath).c_str(), TerminalSafe(error).c_str());

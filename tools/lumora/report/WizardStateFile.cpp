@@ -296,6 +296,25 @@ bool readFieldName(const StateValue& value, std::string& name, std::string& erro
     return text(name)(value, error);
 }
 
+bool readOlapCondition(const StateValue& value, WizardStateOlapCondition& condition, std::string& error)
+{
+    return readMembers(value, "OLAP condition",
+        {{"dimension", text(condition.dimension)}, {"member", text(condition.member)},
+            {"parameter", text(condition.parameter)},
+            {"fields", list<std::string>(condition.fields, readFieldName)}},
+        error);
+}
+
+bool readOlap(const StateValue& value, WizardStateOlap& olap, std::string& error)
+{
+    return readMembers(value, "olap",
+        {{"cube", text(olap.cube)}, {"database", text(olap.database)}, {"name", text(olap.name)},
+            {"rows", list<std::string>(olap.rows, readFieldName)},
+            {"columns", list<std::string>(olap.columns, readFieldName)},
+            {"conditions", list<WizardStateOlapCondition>(olap.conditions, readOlapCondition)}},
+        error);
+}
+
 void appendText(std::string& out, const std::string& value)
 {
     out += '"';
@@ -334,6 +353,48 @@ void appendSummaries(std::string& out, const std::vector<WizardStateSummary>& su
     out += summaries.empty() ? "]" : std::string("\n") + indent + "]";
 }
 
+void appendTexts(std::string& out, const std::vector<std::string>& texts)
+{
+    out += "[";
+    for (size_t i = 0; i < texts.size(); ++i) {
+        out += i ? ", " : "";
+        appendText(out, texts[i]);
+    }
+    out += "]";
+}
+
+void appendOlap(std::string& out, const WizardStateOlap& olap)
+{
+    out += ",\n  \"olap\": {\"cube\": ";
+    appendText(out, olap.cube);
+    out += ", \"database\": ";
+    appendText(out, olap.database);
+    out += ", \"name\": ";
+    appendText(out, olap.name);
+    out += ",\n    \"rows\": ";
+    appendTexts(out, olap.rows);
+    out += ", \"columns\": ";
+    appendTexts(out, olap.columns);
+    out += ",\n    \"conditions\": [";
+    for (size_t i = 0; i < olap.conditions.size(); ++i) {
+        const WizardStateOlapCondition& condition = olap.conditions[i];
+        out += std::string(i ? "," : "") + "\n      {\"dimension\": ";
+        appendText(out, condition.dimension);
+        if (!condition.fields.empty()) {
+            out += ", \"fields\": ";
+            appendTexts(out, condition.fields);
+        } else if (!condition.parameter.empty()) {
+            out += ", \"parameter\": ";
+            appendText(out, condition.parameter);
+        } else {
+            out += ", \"member\": ";
+            appendText(out, condition.member);
+        }
+        out += "}";
+    }
+    out += olap.conditions.empty() ? "]}" : "\n    ]}";
+}
+
 } // namespace
 
 bool ReadWizardStateFile(const std::string& input, WizardStateFile& state, std::string& error)
@@ -355,6 +416,10 @@ bool ReadWizardStateFile(const std::string& input, WizardStateFile& state, std::
                 {"verticalGap", whole(layout.verticalGap, 0, Twips)}, {"direction", whole(layout.direction, 0, 1)}},
             fault);
     };
+    auto olap = [&read](const StateValue& value, std::string& fault) {
+        read.hasOlap = true;
+        return readOlap(value, read.olap, fault);
+    };
     if (!readMembers(root, "state",
             {{"kind", whole(read.kind, 0, 16)}, {"style", whole(read.style, 0, 9)},
                 {"showDetails", whole(read.showDetails, 0, 1)},
@@ -362,7 +427,8 @@ bool ReadWizardStateFile(const std::string& input, WizardStateFile& state, std::
                 {"links", list<WizardStateLink>(read.links, readLink)},
                 {"fields", list<std::string>(read.fields, readFieldName)},
                 {"groups", list<WizardStateGroup>(read.groups, readGroup)},
-                {"summaries", list<WizardStateSummary>(read.summaries, readSummary)}, {"label", label}},
+                {"summaries", list<WizardStateSummary>(read.summaries, readSummary)}, {"label", label},
+                {"olap", olap}},
             error))
         return false;
     state = std::move(read);
@@ -409,6 +475,8 @@ std::string WriteWizardStateFile(const WizardStateFile& state)
             + ", \"verticalGap\": " + std::to_string(label.verticalGap) + ", \"direction\": "
             + std::to_string(label.direction) + "}";
     }
+    if (state.hasOlap)
+        appendOlap(out, state.olap);
     out += "\n}\n";
     return out;
 }

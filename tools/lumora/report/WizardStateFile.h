@@ -10,6 +10,10 @@
 //               "summaries": [SUMMARY]}],
 //   "summaries": [SUMMARY] (report level, written only),
 //   "label": {"width", "height", "horizontalGap", "verticalGap", "direction"} (twips),
+//   "olap": {"cube": CUBE FILE, "database": DATA FILE (both as the report's connection names them,
+//            from the report's folder), "name": CUBE NAME, "rows": [DIMENSION], "columns": [DIMENSION],
+//            "conditions": [{"dimension", "member" | "parameter" | "fields": ["TABLE.FIELD"]}]}
+//   (kind 16),
 // a SUMMARY being {"field", "operation" (0 to 19), "secondField", "parameter", "sort" (0, 1, 2),
 // "grandTotal" (0 or 1)}. Every member may be left out. The reader bounds
 // the file's size, nesting, list lengths and texts, refuses members it does
@@ -58,6 +62,24 @@ struct WizardStateLabel {
     int32_t direction = 1;
 };
 
+// One dimension condition of an OLAP state: a member naming its slice, a
+// parameter giving it, or report fields tying it to the groups on them.
+struct WizardStateOlapCondition {
+    std::string dimension;
+    std::string member;
+    std::string parameter;
+    std::vector<std::string> fields;
+};
+
+struct WizardStateOlap {
+    std::string cube;
+    std::string database;
+    std::string name;
+    std::vector<std::string> rows;
+    std::vector<std::string> columns;
+    std::vector<WizardStateOlapCondition> conditions;
+};
+
 struct WizardStateFile {
     int32_t kind = 4;
     int32_t style = 0;
@@ -69,6 +91,8 @@ struct WizardStateFile {
     std::vector<WizardStateSummary> summaries;
     bool hasLabel = false;
     WizardStateLabel label;
+    bool hasOlap = false;
+    WizardStateOlap olap;
 };
 
 // False, with the place and the fault in `error` and `state` left as it

@@ -51,6 +51,36 @@ TEST(WizardStateFileTest, AFullStateReadsIntoItsRecords)
     EXPECT_EQ(again.groups[0].summaries[0].secondField, "orders.order_id");
 }
 
+TEST(WizardStateFileTest, AnOlapStateReadsItsCubeLayoutAndConditionsAndIsWrittenBack)
+{
+    const std::string text = R"({"kind": 16, "olap": {"cube": "cubes/sales.xml", "database": "database/sample.sqlite",
+      "name": "Sales", "rows": ["Time"], "columns": ["Geography", "Product"],
+      "conditions": [{"dimension": "Product", "member": "[Beverages]"},
+                     {"dimension": "Geography", "fields": ["customers.country", "customers.city"]},
+                     {"dimension": "Time", "parameter": "Year"}]}})";
+    WizardStateFile state;
+    std::string error;
+    ASSERT_TRUE(ReadWizardStateFile(text, state, error)) << error;
+    ASSERT_TRUE(state.hasOlap);
+    EXPECT_EQ(state.olap.cube, "cubes/sales.xml");
+    EXPECT_EQ(state.olap.database, "database/sample.sqlite");
+    EXPECT_EQ(state.olap.name, "Sales");
+    EXPECT_EQ(state.olap.rows, std::vector<std::string>{"Time"});
+    EXPECT_EQ(state.olap.columns, (std::vector<std::string>{"Geography", "Product"}));
+    ASSERT_EQ(state.olap.conditions.size(), 3u);
+    EXPECT_EQ(state.olap.conditions[0].member, "[Beverages]");
+    EXPECT_EQ(state.olap.conditions[1].fields, (std::vector<std::string>{"customers.country", "customers.city"}));
+    EXPECT_EQ(state.olap.conditions[2].parameter, "Year");
+
+    WizardStateFile again;
+    ASSERT_TRUE(ReadWizardStateFile(WriteWizardStateFile(state), again, error)) << error;
+    EXPECT_EQ(WriteWizardStateFile(again), WriteWizardStateFile(state));
+    ASSERT_EQ(again.olap.conditions.size(), 3u);
+    EXPECT_EQ(again.olap.conditions[1].fields, state.olap.conditions[1].fields);
+    EXPECT_EQ(again.olap.conditions[2].parameter, "Year");
+    EXPECT_EQ(again.olap.columns, state.olap.columns);
+}
+
 TEST(WizardStateFileTest, LeftOutMembersKeepTheirDefaults)
 {
     WizardStateFile state;
@@ -89,6 +119,10 @@ TEST(WizardStateFileTest, AMalformedStateIsRefusedAndKeepsNothing)
         {R"({"groups": [{"field": "a.b", "summaries": [{"operation": 20}]}]})",
             "summary.operation: a whole number from 0 to 19"},
         {R"({"groups": [[[[[[[["deep"]]]]]]]]})", "nested too deeply"},
+        {R"({"olap": []})", "olap is not an object"},
+        {R"({"olap": {"rows": "Time"}})", "olap.rows: a list is expected"},
+        {R"({"olap": {"conditions": [{"dimension": "Time", "level": 2}]}})",
+            "OLAP condition: unknown member \"level\""},
         {"{\"fields\": [\"" + std::string(MaximumWizardStateText + 1, 'x') + "\"]}", "a text too long"},
         {std::string(MaximumWizardStateBytes + 1, ' '), "larger than"},
     };

@@ -1,0 +1,46 @@
+#pragma once
+// What a wizard run puts into one area besides its fields: a text, held
+// with a use, and, taking a report up again, the text object an earlier
+// build placed for it.
+#include "objects/text/RDTextDefinition.h"
+
+#include <utility>
+
+class RDReportObject;
+
+class WizardAreaContent {
+public:
+    WizardAreaContent() = default;
+    ~WizardAreaContent() { setText(nullptr); }
+    WizardAreaContent(const WizardAreaContent&) = delete;
+    WizardAreaContent& operator=(const WizardAreaContent&) = delete;
+    WizardAreaContent(WizardAreaContent&& other) noexcept
+        : textObject(std::exchange(other.textObject, nullptr)), m_text(std::exchange(other.m_text, nullptr))
+    {
+    }
+    WizardAreaContent& operator=(WizardAreaContent&& other) noexcept
+    {
+        if (this != &other) {
+            setText(nullptr);
+            m_text = std::exchange(other.m_text, nullptr);
+            textObject = std::exchange(other.textObject, nullptr);
+        }
+        return *this;
+    }
+
+    RDTextDefinition* getText() const { return m_text; }
+    // Takes a use of `text` and gives back the one of the text held before.
+    void setText(RDTextDefinition* text)
+    {
+        if (text)
+            text->addUse();
+        if (m_text)
+            (void)m_text->release();
+        m_text = text;
+    }
+
+    RDReportObject* textObject = nullptr;
+
+private:
+    RDTextDefinition* m_text = nullptr;
+};
