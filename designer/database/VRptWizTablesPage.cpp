@@ -113,6 +113,14 @@ void VRptWizTablesPage::updateButtons()
 
 void VRptWizTablesPage::itemsMarked()
 {
+    tablesAdded();
+}
+
+void VRptWizTablesPage::tablesAdded()
+{
+    // The Link page links what came in by name when it is shown next.
+    if (VWizardPage* links = getSheet().findWizardPage(LinkPageId))
+        links->setAutoLinkPending();
     fillTables();
 }
 
@@ -122,7 +130,7 @@ void VRptWizTablesPage::addSelected()
     if (!selected || selected->getKind() != DbItem::TableKind)
         return;
     m_explorer.addItemToReport(selected, true);
-    fillTables();
+    tablesAdded();
 }
 
 bool VRptWizTablesPage::removeReportTable(DBDatabaseTable& table)
@@ -168,7 +176,7 @@ void VRptWizTablesPage::addAllSelected()
 {
     if (DbItem* selected = m_explorer.getDbItem(m_explorer.GetSelectedItem())) {
         m_explorer.addEveryTableUnder(*selected);
-        fillTables();
+        tablesAdded();
     }
 }
 

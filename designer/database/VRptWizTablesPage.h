@@ -48,6 +48,7 @@ private:
     void itemsMarked() override;
     DBDataInterface* data() const;
     void fillTables();
+    void tablesAdded();
     void addSelected();
     void addAllSelected();
     void removeSelected();

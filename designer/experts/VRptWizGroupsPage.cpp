@@ -53,8 +53,7 @@ BOOL VRptWizGroupsPage::OnInitDialog()
     m_upButton.setBitmap(groupsPageUpBitmap);
     m_downButton.SubclassDlgItem(DownButton, this);
     m_downButton.setBitmap(groupsPageDownBitmap);
-    (void)m_fields.build(m_definition);
-    FillExpertFieldListBox(GetDlgItem(FieldList), m_fields);
+    fillFields();
     const bool wizard = m_model.isWizard();
     ::ShowWindow(GetDlgItem(OptionsButton), wizard ? SW_HIDE : SW_SHOW);
     for (int id : {DirectionList, AddAllButton, RemoveAllButton})
@@ -69,8 +68,18 @@ BOOL VRptWizGroupsPage::OnInitDialog()
     return TRUE;
 }
 
+void VRptWizGroupsPage::fillFields()
+{
+    HWND list = GetDlgItem(FieldList);
+    ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    (void)m_fields.build(m_definition);
+    FillExpertFieldListBox(list, m_fields);
+}
+
 void VRptWizGroupsPage::refresh()
 {
+    // The wizard's earlier pages may have changed the report's tables.
+    fillFields();
     m_model.select(m_model.getSelection() >= 0 ? m_model.getSelection() : 0);
     fillGroups();
 }

@@ -63,6 +63,7 @@ protected:
 private:
     static WizardTransferButtonIds transferButtonIds();
     WizardTransferActions transferActions();
+    void fillFields();
     void fillGroups();
     void updateButtons();
     void addSelectedField();
