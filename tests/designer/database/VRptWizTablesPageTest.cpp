@@ -1,11 +1,17 @@
 // The report wizard's Data page used as a person uses it, on the
 // customer-orders sample with the sample database offered to its explorer:
 // a table added from the explorer and the run cancelled leaves the
-// report's tables as they were; a table taken out with "<" takes the
-// chosen fields of it with it, and out of the database.
+// report's tables as they were, and so do tables taken out (with their
+// links); a table taken out with "<" takes the chosen fields of it with
+// it, and out of the database; ">" adds every table selected.
 #include "designer/database/VRptWizTablesPage.h"
 
+#include "database/fields/DBDatabaseField.h"
+#include "database/links/DBDatabaseLink.h"
+#include "database/tables/DBDatabaseTable.h"
 #include "designer/database/ExplorerItemCache.h"
+#include "designer/database/LinkListText.h"
+#include "engines/queryengine/IQELink.h"
 #include "tests/designer/database/ReportTablesSteps.h"
 #include "tests/designer/experts/ReportWizardTestSupport.h"
 
@@ -36,6 +42,24 @@ protected:
         ReportWizardTest::TearDown();
     }
     std::vector<std::string> aliases() const { return TableAliases(data()); }
+    std::vector<std::string> links() const
+    {
+        std::vector<std::string> lines;
+        for (int32_t index = 0; index < data().getLinks().getSize(); ++index) {
+            CString line;
+            if (LinkListText(*data().getLinks().getLink(index), line))
+                lines.push_back(line.ToUtf8());
+        }
+        return lines;
+    }
+    void linkOrdersToCustomers()
+    {
+        DBDatabaseField from;
+        DBDatabaseField to;
+        ASSERT_EQ(data().findFieldByQualifiedName(u"orders.customer_id", from), 0u);
+        ASSERT_EQ(data().findFieldByQualifiedName(u"customers.customer_id", to), 0u);
+        ASSERT_EQ(data().addLinkBetweenFields(from, to, QELinkEqual, QELinkInner), 0u);
+    }
     static std::string explorerTable(int place) { return ExplorerTableSteps(place); }
 
 private:
@@ -52,6 +76,57 @@ TEST_F(VRptWizTablesPageTest, ATableAddedAndThenCancelledIsTakenOutAgain)
         0);
     EXPECT_EQ(info->accepted, 0);
     EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
+}
+
+TEST_F(VRptWizTablesPageTest, TablesTakenOutAndThenCancelledComeBackWithTheirLinks)
+{
+    const std::string pickOrders = "pick " + std::to_string(VRptWizTablesPage::TableList) + " orders\n";
+    struct Case {
+        const char* name;
+        std::string steps;
+        bool cancelled;
+        std::vector<std::string> aliases;
+    } cases[] = {
+        {"orders taken out", pickOrders + click(VRptWizTablesPage::RemoveButton), true, {"customers", "orders"}},
+        {"every table taken out", click(VRptWizTablesPage::RemoveAllButton), true, {"customers", "orders"}},
+        // The explorer's orders is selected first, so ">" adds it again.
+        {"orders taken out and added again",
+            explorerTable(4) + pickOrders + click(VRptWizTablesPage::RemoveButton) + click(VRptWizTablesPage::AddButton),
+            true, {"customers", "orders"}},
+        {"orders taken out, then Finish", pickOrders + click(VRptWizTablesPage::RemoveButton), false, {"customers"}},
+    };
+    for (const Case& example : cases) {
+        SCOPED_TRACE(example.name);
+        setTables(2);
+        if (links().empty())
+            linkOrdersToCustomers();
+        const std::vector<std::string> linked = links();
+        ASSERT_EQ(linked.size(), 1u);
+        IQETable* orders = data().findTableByAlias(u"orders")->get();
+        std::unique_ptr<ReportWizardInfo> info = newInfo();
+        EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info,
+                      example.steps + click(example.cancelled ? CancelButton : FinishButton)),
+            0);
+        EXPECT_EQ(info->accepted, example.cancelled ? 0 : 1);
+        EXPECT_EQ(aliases(), example.aliases);
+        if (example.cancelled) {
+            EXPECT_EQ(links(), linked);
+            EXPECT_EQ(data().findTableByAlias(u"orders")->get(), orders) << "the report's own table, not a new one";
+        } else {
+            EXPECT_TRUE(links().empty());
+        }
+    }
+}
+
+TEST_F(VRptWizTablesPageTest, TheAddButtonAddsEveryTableSelectedInTheExplorer)
+{
+    setTables(1);
+    std::unique_ptr<ReportWizardInfo> info = newInfo();
+    EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info,
+                  explorerTable(4) + "key Shift+Down\n" + click(VRptWizTablesPage::AddButton) + click(FinishButton)),
+        0);
+    EXPECT_EQ(info->accepted, 1);
+    EXPECT_EQ(aliases(), (std::vector<std::string>{"customers", "orders", "products"}));
 }
 
 TEST_F(VRptWizTablesPageTest, AnAddedTableStaysOnFinishAndTheFlowCountsIt)
