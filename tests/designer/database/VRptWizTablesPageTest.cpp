@@ -3,7 +3,8 @@
 // a table added from the explorer and the run cancelled leaves the
 // report's tables as they were, and so do tables taken out (with their
 // links); a table taken out with "<" takes the chosen fields of it with
-// it, and out of the database; ">" adds every table selected.
+// it, and out of the database, and so does the explorer's "Remove from
+// Report"; ">" adds every table selected.
 #include "designer/database/VRptWizTablesPage.h"
 
 #include "database/fields/DBDatabaseField.h"
@@ -15,6 +16,7 @@
 #include "tests/designer/database/ReportTablesSteps.h"
 #include "tests/designer/experts/ReportWizardTestSupport.h"
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,46 @@ namespace {
 
 using namespace reportwizardtest;
 using namespace reporttablestest;
+
+// The Data page on which, once ">" added a table, a person right-clicks
+// the explorer's item of `table`, chooses "Remove from Report" and
+// finishes (the sheet has its final layout by then).
+class MenuRemovingTablesPage : public VRptWizTablesPage {
+public:
+    MenuRemovingTablesPage(VReportWizardDlg& sheet, InputDriver& driver, const CString& table)
+        : VRptWizTablesPage(sheet), m_driver(driver), m_table(table)
+    {
+    }
+
+protected:
+    BOOL OnCmdMsg(UINT id, int code) override
+    {
+        const BOOL handled = VRptWizTablesPage::OnCmdMsg(id, code);
+        if (id == static_cast<UINT>(AddButton) && code == BN_CLICKED)
+            removeThroughMenu();
+        return handled;
+    }
+
+private:
+    void removeThroughMenu()
+    {
+        DbTreeCtrl& explorer = getExplorer();
+        HTREEITEM item = explorer.GetRootItem();
+        while (item && explorer.GetItemText(item) != m_table)
+            item = explorer.GetNextVisibleItem(item);
+        RECT label{};
+        ASSERT_TRUE(item && explorer.getItemRect(item, &label, TRUE));
+        POINT point{label.left + 4, (label.top + label.bottom) / 2};
+        ::ClientToScreen(explorer.m_hWnd, &point);
+        ::ScreenToClient(getSheet().m_hWnd, &point);
+        m_driver.rightClickAt(point);
+        m_driver.type(u"r");
+        m_driver.click(reportwizardtest::FinishButton);
+    }
+
+    InputDriver& m_driver;
+    CString m_table;
+};
 
 class VRptWizTablesPageTest : public ReportWizardTest {
 protected:
@@ -127,6 +169,24 @@ TEST_F(VRptWizTablesPageTest, TheAddButtonAddsEveryTableSelectedInTheExplorer)
         0);
     EXPECT_EQ(info->accepted, 1);
     EXPECT_EQ(aliases(), (std::vector<std::string>{"customers", "orders", "products"}));
+}
+
+TEST_F(VRptWizTablesPageTest, TheExplorersRemoveTakesTheTableOutAsTheRemoveButtonDoes)
+{
+    setTables(1);
+    std::unique_ptr<ReportWizardInfo> info = newInfo();
+    InputDriver driver;
+    std::istringstream added(explorerTable(4) + click(VRptWizTablesPage::AddButton));
+    std::string error;
+    ASSERT_TRUE(driver.readScript(added, error)) << error;
+    const VReportWizardPageRegistry::Scope page(DataPageId, [&driver](VReportWizardDlg& sheet) {
+        return std::make_unique<MenuRemovingTablesPage>(sheet, driver, u"orders");
+    });
+    EventSource* previous = SetEventSource(&driver);
+    EXPECT_EQ(RunReportWizard(nullptr, ReportWizardInfo::StandardKind, *info, nullptr), 0);
+    SetEventSource(previous);
+    EXPECT_EQ(info->accepted, 1);
+    EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
 }
 
 TEST_F(VRptWizTablesPageTest, AnAddedTableStaysOnFinishAndTheFlowCountsIt)
