@@ -119,6 +119,8 @@ void wizardRunPrintChoices(const ReportWizardInfo& info)
         std::printf("group: %s\n", field ? TerminalSafe(field->getFormulaName().ToUtf8()).c_str() : "(none)");
     }
     std::printf("style: %d\n", info.style);
+    if (info.kind == ReportWizardInfo::MailingLabelKind)
+        std::printf("label: %s\n", TerminalSafe(info.labelLayout.name.ToUtf8()).c_str());
 }
 
 } // namespace
