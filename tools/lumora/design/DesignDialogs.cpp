@@ -41,6 +41,7 @@
 #include "tools/lumora/design/PictureDialog.h"
 #include "tools/lumora/design/PlainEditorDialog.h"
 #include "tools/lumora/design/RecordSortDialog.h"
+#include "tools/lumora/design/ReportWizardPageDialog.h"
 #include "tools/lumora/design/RunningTotalDialog.h"
 #include "tools/lumora/design/SectionExpertDialog.h"
 #include "tools/lumora/design/SelectExpertDialog.h"
@@ -560,6 +561,12 @@ const std::vector<DesignDialog>& DesignDialogs()
             "of the tables shows the Links page first; on OK it prints the tables and links and saves the report, "
             "Cancel leaves it as it was",
             true, false, false, false, RunDatabaseExpertDialog, true},
+        {"report-wizard",
+            "the report wizard on REPORT opened on the page --page NAME (Data, Link, Fields, Grouping, Summaries, "
+            "Group Sorting, Chart, Record Selection, Report Style, Cross-Tab, Grid Style or Label; Data without "
+            "one) of the kind that shows it, its explorer offering the database file --file names; Finish prints "
+            "the fields, groups, style and label chosen, builds the report and saves it, Cancel leaves it as it was",
+            true, false, false, false, RunReportWizardPageDialog, true, true},
     };
     return dialogs;
 }
