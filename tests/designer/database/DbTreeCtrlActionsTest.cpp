@@ -109,13 +109,19 @@ protected:
     }
     void doubleClickOn(DbItem& item)
     {
-        RECT label{};
-        ASSERT_TRUE(tree->getItemRect(tree->findTreeItem(item), &label, TRUE));
-        POINT point{label.left + 4, (label.top + label.bottom) / 2};
-        ::ClientToScreen(tree->m_hWnd, &point);
-        ::ScreenToClient(owner.m_hWnd, &point);
-        driver.doubleClickAt(point);
+        driver.doubleClickAt(ownerPointOf(*tree, item));
         pump();
+    }
+    // A new tree of `mode` over a report without tables.
+    DbTreeCtrl& makeEmptyReportTree(int32_t mode)
+    {
+        if (tree)
+            tree->DestroyWindow();
+        tree.reset();
+        releaseExplorerItemCache();
+        while (data->getNumberOfTables() > 0)
+            EXPECT_EQ(data->removeTable(data->getTables().getTable(0)), 0u);
+        return makeReportTree(mode);
     }
 
     std::unique_ptr<DBDataInterface> data;
@@ -140,13 +146,7 @@ TEST_F(DbTreeCtrlActionsTest, ADoubleClickedTableJoinsTheReportAgainEachTimeInTh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (tree)
-            tree->DestroyWindow();
-        tree.reset();
-        releaseExplorerItemCache();
-        while (data->getNumberOfTables() > 0)
-            ASSERT_EQ(data->removeTable(data->getTables().getTable(0)), 0u);
-        DbTreeCtrl& explorer = makeReportTree(c.mode);
+        DbTreeCtrl& explorer = makeEmptyReportTree(c.mode);
         DbItem& connection = listedConnection(explorer, path);
         DbItem* orders = connection.findChildByName(u"orders");
         ASSERT_NE(orders, nullptr);
@@ -164,26 +164,15 @@ TEST_F(DbTreeCtrlActionsTest, RemoveFromReportAsksTheHostForTheReportsTableAndAR
     const std::u16string path = makeDatabase("remove.sqlite", "create table orders(id); create table stock(id);");
     for (const bool allowed : {true, false}) {
         SCOPED_TRACE(allowed ? "the host takes it out" : "the host refuses");
-        if (tree)
-            tree->DestroyWindow();
-        tree.reset();
-        releaseExplorerItemCache();
-        while (data->getNumberOfTables() > 0)
-            ASSERT_EQ(data->removeTable(data->getTables().getTable(0)), 0u);
         notified.asked.clear();
         notified.allowRemoval = allowed;
-        DbTreeCtrl& explorer = makeReportTree(DbTreeCtrl::DatabaseExpertMode);
+        DbTreeCtrl& explorer = makeEmptyReportTree(DbTreeCtrl::DatabaseExpertMode);
         DbItem& connection = listedConnection(explorer, path);
         explorer.addItemToReport(connection.findChildByName(u"stock"), true);
         explorer.addItemToReport(connection.findChildByName(u"orders"), true);
         DbItem* orders = connection.findChildByName(u"orders");
         ASSERT_TRUE(orders && orders->isOpen());
-        RECT label{};
-        ASSERT_TRUE(explorer.getItemRect(explorer.findTreeItem(*orders), &label, TRUE));
-        POINT point{label.left + 4, (label.top + label.bottom) / 2};
-        ::ClientToScreen(explorer.m_hWnd, &point);
-        ::ScreenToClient(owner.m_hWnd, &point);
-        driver.rightClickAt(point);
+        driver.rightClickAt(ownerPointOf(explorer, *orders));
         driver.type(u"r");
         pump();
         EXPECT_EQ(notified.asked, (std::vector<CString>{u"orders"}));
