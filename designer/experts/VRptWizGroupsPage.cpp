@@ -21,12 +21,14 @@ constexpr UINT groupsPageDownBitmap = 19112;
 
 VRptWizGroupsPage::VRptWizGroupsPage(RDReportDefinition& definition, GroupWizardInfoList& entries,
     CSDWordPairArray& flags)
-    : CSDialog(TemplateId, nullptr), m_definition(definition), m_model(entries, flags), m_transfer(transferButtonIds(), transferActions())
+    : CSDialog(TemplateId, nullptr), m_definition(definition), m_model(entries, flags), m_transfer(transferButtonIds(), transferActions()),
+      m_fieldButtons(fieldActions())
 {
 }
 
 VRptWizGroupsPage::VRptWizGroupsPage(RDReportDefinition& definition, GroupWizardInfoList& groups)
-    : CSDialog(TemplateId, nullptr), m_definition(definition), m_model(groups), m_transfer(transferButtonIds(), transferActions())
+    : CSDialog(TemplateId, nullptr), m_definition(definition), m_model(groups), m_transfer(transferButtonIds(), transferActions()),
+      m_fieldButtons(fieldActions())
 {
 }
 
@@ -39,6 +41,11 @@ WizardTransferActions VRptWizGroupsPage::transferActions()
 {
     return WizardTransferActions{[this] { addSelectedField(); }, [this] { addAllFields(); }, [this] { removeGroup(); },
         [this] { removeAllGroups(); }};
+}
+
+WizardFieldActions VRptWizGroupsPage::fieldActions()
+{
+    return WizardFieldActions{[this](int32_t by) { moveGroup(by); }, [this] { browseData(); }, [this] { findField(); }};
 }
 
 bool VRptWizGroupsPage::create(CWnd& parent)
@@ -215,27 +222,11 @@ BOOL VRptWizGroupsPage::OnCmdMsg(UINT id, int code)
         chooseDirection();
         return TRUE;
     }
-    if (m_transfer.handle(id, code))
+    if (m_transfer.handle(id, code) || m_fieldButtons.handle(id, code))
         return TRUE;
-    if (code != BN_CLICKED)
-        return CSDialog::OnCmdMsg(id, code);
-    switch (id) {
-    case UpButton:
-        moveGroup(-1);
-        return TRUE;
-    case DownButton:
-        moveGroup(1);
-        return TRUE;
-    case OptionsButton:
+    if (id == OptionsButton && code == BN_CLICKED) {
         editOptions();
         return TRUE;
-    case BrowseButton:
-        browseData();
-        return TRUE;
-    case FindButton:
-        findField();
-        return TRUE;
-    default:
-        return CSDialog::OnCmdMsg(id, code);
     }
+    return CSDialog::OnCmdMsg(id, code);
 }
