@@ -27,6 +27,7 @@
 class CDEIDispatchList;
 class DBDataInterface;
 class DbItem;
+class DBDatabaseTable;
 class PromptParameterValueList;
 struct IQECollection;
 struct IQEConnection;
@@ -34,10 +35,14 @@ struct IQETable;
 struct IRepositoryInfoObject;
 
 // The host's notification object: told whenever items were marked or
-// unmarked as used by the report.
+// unmarked as used by the report, and asked to take out a report table
+// whose item the explorer's menu removes (the host's own removal, which
+// may refuse: false keeps the table and its mark). A host without a table
+// list leaves the table to the report and lets the mark go.
 class DbTreeOwner {
 public:
     virtual void itemsMarked() = 0;
+    virtual bool removeTableFromReport(DBDatabaseTable& table);
 
 protected:
     ~DbTreeOwner() = default;

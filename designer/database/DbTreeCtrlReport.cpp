@@ -58,26 +58,38 @@ CString reportTakeText(BSTR text)
     return taken;
 }
 
-// The report has a table of this name on this connection.
-bool reportHasTable(const DBDataInterface& data, IQETable& table)
+// The report's table of this name on this connection; none when it has none.
+DBDatabaseTable* reportTableOf(const DBDataInterface& data, IQETable& table)
 {
     BSTR text = nullptr;
     const CString name = SUCCEEDED(table.getQualifiedName(&text)) ? reportTakeText(text) : CString();
     ComPtr<IQEConnection> connection;
     if (FAILED(table.getConnection(connection.out())) || !connection)
-        return false;
+        return nullptr;
     const DBDatabaseTableList& tables = data.getTables();
     for (int32_t i = 0; i < tables.getSize(); ++i) {
-        const DBDatabaseTable* each = tables.getTable(i);
+        DBDatabaseTable* each = tables.getTable(i);
         if (!each || !each->get() || each->getQualifiedName().CompareNoCase(name) != 0)
             continue;
         ComPtr<IQEConnection> other;
         VARIANT_BOOL same = VARIANT_FALSE;
         if (SUCCEEDED(each->get()->getConnection(other.out())) && other &&
             SUCCEEDED(connection->isSameConnection(other.get(), 1, &same)) && same != VARIANT_FALSE)
-            return true;
+            return each;
     }
-    return false;
+    return nullptr;
+}
+
+// The report's table the explorer's table item stands for.
+DBDatabaseTable* reportTableOfItem(const DBDataInterface& data, DbItem& item)
+{
+    const ComPtr<IQEDriverInfo> info = ComPtr<IQEDriverInfo>::adopt(item.getInfo());
+    LONG type = -1;
+    ComPtr<IQETable> table;
+    if (!info || FAILED(info->getInfoType(&type)) || type != QEInfoTable || FAILED(info->getTable(table.out()))
+        || !table)
+        return nullptr;
+    return reportTableOf(data, *table);
 }
 
 } // namespace
@@ -140,7 +152,7 @@ void DbTreeCtrl::addItemToReport(DbItem* item, bool force)
         ShowError(GetErrorInfoText(FAILED(result) ? result : E_POINTER), m_hWnd);
         return;
     }
-    if (!force && reportHasTable(*m_dataInterface, *table))
+    if (!force && reportTableOf(*m_dataInterface, *table))
         return;
     DBDataInterface::ReportTableOptions options;
     options.askAboutDuplicate = false;
@@ -187,10 +199,20 @@ int32_t DbTreeCtrl::findDataEnvironmentCommand(const DbItem& item, const CDEIDis
     return -1;
 }
 
+bool DbTreeOwner::removeTableFromReport(DBDatabaseTable& table)
+{
+    (void)table;
+    return true;
+}
+
 void DbTreeCtrl::onRemoveFromReport()
 {
     DbItem* target = getDbItem(m_targetItem);
     if (!target || target->getKind() != DbItem::TableKind)
+        return;
+    // The host takes the table out as its own "<" does; a refusal keeps the mark.
+    DBDatabaseTable* table = m_dataInterface ? reportTableOfItem(*m_dataInterface, *target) : nullptr;
+    if (table && m_owner && !m_owner->removeTableFromReport(*table))
         return;
     target->setOpen(false);
     setItemImage(reinterpret_cast<DbTreeItemHandle>(m_targetItem), getImageIndex(target->getImage()));

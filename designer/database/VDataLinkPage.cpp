@@ -1,14 +1,11 @@
 #include "designer/database/VDataLinkPage.h"
 
-#include "automation/shared/DBManagerOptions.h"
-#include "database/fields/DBDatabaseField.h"
 #include "database/interface/DBDataInterface.h"
 #include "database/links/DBDatabaseLink.h"
-#include "database/lists/DBDefinitionLists.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "designer/database/LinkListText.h"
+#include "designer/database/LinkTablesByName.h"
 #include "designer/experts/VWizardSheet.h"
-#include "engines/queryengine/IQELink.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/controls/ListMessages.h"
@@ -16,37 +13,6 @@
 #include "platform/user/Windows.h"
 
 IMPLEMENT_DYNAMIC(VDataLinkPage, VWizardPage)
-
-namespace {
-
-// Memo (13) and blob (14) fields are never joined.
-bool isLinkableType(int32_t valueType)
-{
-    return valueType != 13 && valueType != 14;
-}
-
-bool sameField(const DBDatabaseField& one, const DBDatabaseField& other)
-{
-    return one.getTableAlias().CompareNoCase(other.getTableAlias()) == 0
-        && one.getName().CompareNoCase(other.getName()) == 0;
-}
-
-// The report has a link between the two fields, either way round.
-bool areLinked(const DBDataInterface& data, const DBDatabaseField& first, const DBDatabaseField& second)
-{
-    const DBDatabaseLinkList& links = data.getLinks();
-    for (int32_t index = 0; index < links.getSize(); ++index) {
-        DBDatabaseField from;
-        DBDatabaseField to;
-        if (links.getLink(index)->getFromField(from) || links.getLink(index)->getToField(to))
-            continue;
-        if ((sameField(from, first) && sameField(to, second)) || (sameField(from, second) && sameField(to, first)))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 VDataLinkPage::VDataLinkPage(VWizardSheet& sheet)
     : VWizardPage(sheet, TemplateId, CaptionId, 0, TemplateId, HeaderBitmapId)
@@ -71,16 +37,7 @@ BOOL VDataLinkPage::OnInitDialog()
 BOOL VDataLinkPage::OnSetActive()
 {
     getSheet().linksShown();
-    const DBManagerOptions* options = DBManagerOptions::getInstance();
-    DBDataInterface* report = data();
-    // Tables added since the page was last shown are linked once, when the
-    // links leave them apart; while the options ask for none it stays due.
-    if (m_autoLinkPending && report && (!options || options->doAutoSmartLinking)) {
-        m_autoLinkPending = false;
-        if (VWizardSheet::countLinkStartingPoints(*report) > 1)
-            change(linkByName());
-    }
-    fillLinks();
+    change(LinkAddedTablesIfDue(data(), m_autoLinkPending));
     if (!VWizardPage::OnSetActive())
         return FALSE;
     m_heading.apply(m_hWnd, Heading);
@@ -90,32 +47,7 @@ BOOL VDataLinkPage::OnSetActive()
 uint32_t VDataLinkPage::linkByName()
 {
     DBDataInterface* report = data();
-    if (!report)
-        return Status::Ok;
-    const DBDatabaseTableList& tables = report->getTables();
-    for (int32_t first = 0; first < tables.getSize(); ++first) {
-        if (!VWizardSheet::isTopLevelTable(*report, first))
-            continue;
-        DBDatabaseFieldList fields;
-        if (const uint32_t status = tables.getTable(first)->getFields(fields))
-            return status;
-        for (int32_t second = first + 1; second < tables.getSize(); ++second) {
-            if (!VWizardSheet::isTopLevelTable(*report, second))
-                continue;
-            // The table added later is taken to refer to the earlier one.
-            for (int32_t index = 0; index < fields.getSize(); ++index) {
-                const DBDatabaseField& to = *fields.getField(index);
-                DBDatabaseField from;
-                if (!isLinkableType(to.getValueType())
-                    || tables.getTable(second)->getField(to.getName(), from) != Status::Ok
-                    || from.getValueType() != to.getValueType() || areLinked(*report, from, to))
-                    continue;
-                if (const uint32_t status = report->addLinkBetweenFields(from, to, QELinkEqual, QELinkInner))
-                    return status;
-            }
-        }
-    }
-    return Status::Ok;
+    return report ? LinkTopLevelTablesByName(*report) : Status::Ok;
 }
 
 uint32_t VDataLinkPage::clearLinks()

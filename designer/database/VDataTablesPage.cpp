@@ -6,6 +6,7 @@
 #include "database/explorer/DbItem.h"
 #include "database/interface/DBDataInterface.h"
 #include "database/tables/DBDatabaseTable.h"
+#include "designer/database/ExplorerSelection.h"
 #include "designer/database/OfferedDatabaseFile.h"
 #include "designer/experts/VWizardSheet.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -106,23 +107,11 @@ void VDataTablesPage::refreshSelectedTables()
     updateButtons();
 }
 
-bool VDataTablesPage::selectionHolds(bool containers) const
-{
-    for (HTREEITEM item = m_explorer.getFirstSelectedItem(); item; item = m_explorer.getNextSelectedItem(item)) {
-        const DbItem* selected = m_explorer.getDbItem(item);
-        const int32_t kind = selected ? selected->getKind() : -1;
-        if (containers ? kind == DbItem::SavedConnectionKind
-                       : kind == DbItem::TableKind || kind == DbItem::AddCommandKind)
-            return true;
-    }
-    return false;
-}
-
 void VDataTablesPage::updateButtons()
 {
     const HTREEITEM chosen = m_selected.m_hWnd ? m_selected.GetSelectedItem() : nullptr;
-    ::EnableWindow(GetDlgItem(AddButton), m_explorer.m_hWnd && selectionHolds(false));
-    ::EnableWindow(GetDlgItem(AddAllButton), m_explorer.m_hWnd && selectionHolds(true));
+    ::EnableWindow(GetDlgItem(AddButton), m_explorer.m_hWnd && ExplorerSelectionHolds(m_explorer, false));
+    ::EnableWindow(GetDlgItem(AddAllButton), m_explorer.m_hWnd && ExplorerSelectionHolds(m_explorer, true));
     ::EnableWindow(GetDlgItem(RemoveButton), chosen && m_selected.GetParentItem(chosen));
     ::EnableWindow(GetDlgItem(RemoveAllButton), m_selected.m_hWnd && m_selected.GetRootItem());
     if (!::GetFocus())
@@ -137,17 +126,7 @@ void VDataTablesPage::onDatabaseAdded()
 
 void VDataTablesPage::addSelected(bool containers)
 {
-    std::vector<DbItem*> chosen;
-    for (HTREEITEM item = m_explorer.getFirstSelectedItem(); item; item = m_explorer.getNextSelectedItem(item)) {
-        if (DbItem* selected = m_explorer.getDbItem(item))
-            chosen.push_back(selected);
-    }
-    for (DbItem* item : chosen) {
-        if (containers && item->getKind() == DbItem::SavedConnectionKind)
-            m_explorer.addEveryTableUnder(*item);
-        else if (!containers && (item->getKind() == DbItem::TableKind || item->getKind() == DbItem::AddCommandKind))
-            m_explorer.addItemToReport(item, true);
-    }
+    AddExplorerSelection(m_explorer, containers);
     selectNextExplorerItem();
     onDatabaseAdded();
 }
@@ -192,6 +171,12 @@ bool VDataTablesPage::removeTable(const CString& alias, bool ask, bool noRefresh
     if (!noRefresh)
         onDatabaseAdded();
     return status == Status::Ok;
+}
+
+bool VDataTablesPage::removeTableFromReport(DBDatabaseTable& table)
+{
+    const CString alias = table.getAlias();
+    return removeTable(alias, true, false);
 }
 
 bool VDataTablesPage::areDatabaseFieldsUsed() const

@@ -64,9 +64,9 @@ protected:
 
 private:
     void itemsMarked() override { onDatabaseAdded(); }
+    // The explorer's menu removes a table as "<" does.
+    bool removeTableFromReport(DBDatabaseTable& table) override;
     DBDataInterface* data() const;
-    // The explorer's selected items of the kinds ">" adds.
-    bool selectionHolds(bool containers) const;
     void addSelected(bool containers);
     void selectNextExplorerItem();
     void removeSelected();

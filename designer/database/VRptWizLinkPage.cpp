@@ -5,10 +5,12 @@
 #include "database/links/DBDatabaseLink.h"
 #include "database/lists/DBDefinitionLists.h"
 #include "designer/database/LinkListText.h"
+#include "designer/database/LinkTablesByName.h"
 #include "designer/database/VRptWizTablesPage.h"
 #include "designer/experts/VReportWizardDlg.h"
 #include "designer/experts/VReportWizardFlow.h"
 #include "designer/experts/VReportWizardPageRegistry.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/ResourceMessageBox.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/user/MessageBox.h"
@@ -32,6 +34,9 @@ DBDataInterface* VRptWizLinkPage::data() const
 
 BOOL VRptWizLinkPage::OnSetActive()
 {
+    getSheet().linksShown();
+    if (const uint32_t status = LinkAddedTablesIfDue(data(), m_autoLinkPending))
+        (void)ShowError(status, m_hWnd);
     fillLinks();
     return VReportWizardPage::OnSetActive();
 }

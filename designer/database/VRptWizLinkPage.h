@@ -1,6 +1,7 @@
 #pragma once
 // The report wizard's Link page (template 19205): the links of the
-// report's tables, one a line. Leaving it forward checks the links: more
+// report's tables, one a line; tables added since it was last shown are
+// linked by name as the database expert's Links page links them. Leaving it forward checks the links: more
 // than one starting point (tables no link leads to) is shown as a warning,
 // as the engine does not generally read such a database. Back leaves it
 // without that check.
@@ -21,6 +22,7 @@ public:
 
     explicit VRptWizLinkPage(VReportWizardDlg& sheet);
 
+    void setAutoLinkPending() override { m_autoLinkPending = true; }
     BOOL OnSetActive() override;
     // The multiple-starting-points warning, when the sheet wants the Link page.
     void store() override;
@@ -32,6 +34,8 @@ public:
 private:
     DBDataInterface* data() const;
     void fillLinks();
+
+    bool m_autoLinkPending = false;
 };
 
 // Registers the Data and Link pages for their page identifiers.

@@ -1,9 +1,9 @@
 #include "designer/database/VRptWizTablesPage.h"
 
 #include "automation/designer/ReportWizardInfo.h"
-#include "database/explorer/DbItem.h"
 #include "database/interface/DBDataInterface.h"
 #include "database/tables/DBDatabaseTable.h"
+#include "designer/database/ExplorerSelection.h"
 #include "designer/database/OfferedDatabaseFile.h"
 #include "designer/experts/VReportWizardDlg.h"
 #include "designer/experts/VReportWizardFlow.h"
@@ -64,6 +64,7 @@ BOOL VRptWizTablesPage::OnInitDialog()
             place, this, ExplorerTree, FALSE)) {
         // In the tab order where the frame stands, before the buttons.
         ::SetWindowPos(m_explorer.m_hWnd, frame, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        m_explorer.enableMultiSelect();
         (void)m_explorer.fillTree();
         OpenOfferedDatabaseFile(m_explorer);
         (void)addControl(ExplorerTree, 0.5, 1.0, 0.0, 0.0);
@@ -101,28 +102,33 @@ void VRptWizTablesPage::fillTables()
 
 void VRptWizTablesPage::updateButtons()
 {
-    DbItem* selected = m_explorer.m_hWnd ? m_explorer.getDbItem(m_explorer.GetSelectedItem()) : nullptr;
     HWND list = GetDlgItem(TableList);
     const auto tables = static_cast<int32_t>(::SendMessageW(list, LB_GETCOUNT, 0, 0));
     const auto chosen = static_cast<int32_t>(::SendMessageW(list, LB_GETCURSEL, 0, 0));
-    m_transfer.enable(m_hWnd, WizardTransferState{selected && selected->getKind() == DbItem::TableKind,
-        selected && selected->getKind() == DbItem::SavedConnectionKind, chosen >= 0 && chosen < tables, tables > 0});
+    const bool explorer = m_explorer.m_hWnd != nullptr;
+    m_transfer.enable(m_hWnd, WizardTransferState{explorer && ExplorerSelectionHolds(m_explorer, false),
+        explorer && ExplorerSelectionHolds(m_explorer, true), chosen >= 0 && chosen < tables, tables > 0});
     if (getInfo().kind == ReportWizardInfo::CrossTabKind && getSheet().GetActivePage() == this)
         setButtons(activeButtons());
 }
 
 void VRptWizTablesPage::itemsMarked()
 {
+    tablesAdded();
+}
+
+void VRptWizTablesPage::tablesAdded()
+{
+    // The Link page links what came in by name when it is shown next.
+    if (VWizardPage* links = getSheet().findWizardPage(LinkPageId))
+        links->setAutoLinkPending();
     fillTables();
 }
 
 void VRptWizTablesPage::addSelected()
 {
-    DbItem* selected = m_explorer.getDbItem(m_explorer.GetSelectedItem());
-    if (!selected || selected->getKind() != DbItem::TableKind)
-        return;
-    m_explorer.addItemToReport(selected, true);
-    fillTables();
+    AddExplorerSelection(m_explorer, false);
+    tablesAdded();
 }
 
 bool VRptWizTablesPage::removeReportTable(DBDatabaseTable& table)
@@ -130,8 +136,16 @@ bool VRptWizTablesPage::removeReportTable(DBDatabaseTable& table)
     DBDataInterface* report = data();
     if (!report || !getInfo().removeTable(table.getAlias()))
         return false;
+    getSheet().rememberRemovedTable(table);
     bool askFirst = false;
     return report->removeTable(&table, 1, askFirst) == 0;
+}
+
+bool VRptWizTablesPage::removeTableFromReport(DBDatabaseTable& table)
+{
+    const bool removed = removeReportTable(table);
+    fillTables();
+    return removed;
 }
 
 void VRptWizTablesPage::removeSelected()
@@ -166,10 +180,8 @@ BOOL VRptWizTablesPage::OnCmdMsg(UINT id, int code)
 
 void VRptWizTablesPage::addAllSelected()
 {
-    if (DbItem* selected = m_explorer.getDbItem(m_explorer.GetSelectedItem())) {
-        m_explorer.addEveryTableUnder(*selected);
-        fillTables();
-    }
+    AddExplorerSelection(m_explorer, true);
+    tablesAdded();
 }
 
 BOOL VRptWizTablesPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)

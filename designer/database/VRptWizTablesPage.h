@@ -2,10 +2,11 @@
 // The report wizard's Data page (template 19201): the database explorer
 // of the database expert (mode 0) on the report's database, beside the
 // report's tables. ">" (or activating a table in the explorer) adds the
-// selected table, ">>" every table under the selected connection; "<" and
-// "<<" take the selected table or all of them out, once the wizard's
-// record has dropped what used them (it may refuse). The page works on the
-// report's database at once.
+// selected tables, ">>" every table under the selected connections; "<"
+// and "<<" (and the explorer's Remove) take the selected table or all of
+// them out, once the wizard's record has dropped what used them (it may
+// refuse). The page works on the report's database at once; a Cancel puts
+// back what it took out.
 #include "designer/database/DbTreeCtrl.h"
 #include "designer/experts/VReportWizardPage.h"
 #include "designer/experts/WizardTransferButtons.h"
@@ -46,8 +47,11 @@ protected:
 
 private:
     void itemsMarked() override;
+    // The explorer's menu removes a table as "<" does.
+    bool removeTableFromReport(DBDatabaseTable& table) override;
     DBDataInterface* data() const;
     void fillTables();
+    void tablesAdded();
     void addSelected();
     void addAllSelected();
     void removeSelected();

@@ -20,7 +20,7 @@ constexpr UINT expertFieldNotFoundText = 17515;
 void FillExpertFieldListBox(HWND list, const ExpertFieldList& fields)
 {
     for (VFieldListItem* item : fields.fieldItems()) {
-        const CString text = item->getFieldText(true);
+        const CString text = ExpertFieldList::fieldText(*item);
         ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
     }
     if (!fields.fieldItems().empty())
@@ -49,7 +49,7 @@ void BrowseExpertFieldValues(CWnd& owner, RDReportDefinition& definition, RDFiel
 int32_t FindExpertField(CWnd& owner, const ExpertFieldList& fields, int32_t selected)
 {
     const bool inRange = selected >= 0 && selected < static_cast<int32_t>(fields.fieldItems().size());
-    const CString shown = inRange ? fields.fieldItems()[static_cast<size_t>(selected)]->getFieldText(true) : CString();
+    const CString shown = inRange ? ExpertFieldList::fieldText(*fields.fieldItems()[static_cast<size_t>(selected)]) : CString();
     VSearchNameDialog dialog(shown, &owner);
     if (dialog.DoModal() != IDOK || dialog.getText().IsEmpty())
         return -1;

@@ -1,6 +1,7 @@
 #include "designer/experts/ExpertFieldList.h"
 
 #include "fields/lists/RDFieldItemLists.h"
+#include "fields/lists/VDatabaseItem.h"
 #include "fields/lists/VFieldListItem.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/StatusCodes.h"
@@ -18,6 +19,18 @@ void ExpertFieldList::clear()
 {
     m_fieldItems.clear();
     m_items.deleteAll();
+}
+
+CString ExpertFieldList::fieldText(VFieldListItem& item)
+{
+    CString text = item.getFieldText(true);
+    const auto* database = dynamic_cast<const VDBFieldItem*>(&item);
+    if (text.IsEmpty() && database) {
+        text = database->getTableAlias();
+        text += u".";
+        text += database->getFieldName();
+    }
+    return text;
 }
 
 uint32_t ExpertFieldList::build(RDReportDefinition& definition)
@@ -38,7 +51,7 @@ uint32_t ExpertFieldList::build(RDReportDefinition& definition)
         auto* item = static_cast<VFieldListItem*>(m_items.getAt(i));
         if (!item || !item->isFieldLike())
             continue;
-        const CString text = item->getFieldText(true);
+        const CString text = fieldText(*item);
         if (seen.insert(std::u16string(text.GetString(), static_cast<size_t>(text.GetLength()))).second)
             m_fieldItems.push_back(item);
     }
@@ -55,7 +68,7 @@ int32_t ExpertFieldList::findField(int32_t from, const CString& text) const
     const int32_t start = from >= 0 && from < count ? from : 0;
     for (int32_t step = 0; step < count; ++step) {
         const int32_t index = (start + step) % count;
-        CString shown = m_fieldItems[static_cast<size_t>(index)]->getFieldText(true);
+        CString shown = fieldText(*m_fieldItems[static_cast<size_t>(index)]);
         if (shown.MakeLower().Find(wanted.GetString()) >= 0)
             return index;
     }

@@ -27,6 +27,10 @@ public:
 
     const CSObArray& items() const { return m_items; }
     const std::vector<VFieldListItem*>& fieldItems() const { return m_fieldItems; }
+    // What the list shows of a field item: its formula name, or for a
+    // database field the report has no definition of yet "alias.field",
+    // which the definition made on choosing it will be called.
+    static CString fieldText(VFieldListItem& item);
     // The field item whose list text holds `text`, letters compared without
     // regard to case: the first from `from` on, else the first from the
     // top; -1 for none and for an empty text.

@@ -204,6 +204,12 @@ BOOL VReportWizardDlg::OnInitDialog()
 
 int16_t RunReportWizard(HWND parent, int32_t kind, ReportWizardInfo& info, RDReportDocument* parentDocument)
 {
+    return RunReportWizardOnPage(parent, kind, info, parentDocument, 0);
+}
+
+int16_t RunReportWizardOnPage(HWND parent, int32_t kind, ReportWizardInfo& info, RDReportDocument* parentDocument,
+    UINT startPageId)
+{
     const ReportWizardBitmaps bitmaps;
     const UINT caption = VReportWizardDlg::captionOf(kind);
     if (!caption)
@@ -216,6 +222,8 @@ int16_t RunReportWizard(HWND parent, int32_t kind, ReportWizardInfo& info, RDRep
         sheet.setParentDocument(parentDocument);
         if (sheet.setup(info.document, 0, &info))
             return 0;
+        if (startPageId)
+            (void)sheet.activateWizardPage(startPageId);
         result = sheet.DoModal();
         if (result == IDCANCEL || result == -1)
             sheet.rollBackTables();

@@ -53,6 +53,10 @@ private:
 // `kind` itself, with nothing shown, for any other kind. When `parent` is
 // given it is posted VReportWizardDlg::ClosedMessage.
 int16_t RunReportWizard(HWND parent, int32_t kind, ReportWizardInfo& info, RDReportDocument* parentDocument);
+// RunReportWizard opened on the page `startPageId` of the kind's pages, as
+// a host that shows one page asks (the first page when the kind has none).
+int16_t RunReportWizardOnPage(HWND parent, int32_t kind, ReportWizardInfo& info, RDReportDocument* parentDocument,
+    UINT startPageId);
 // Makes the info for `document` (with the caller-document flag when one is
 // given, the name and the caller value), runs the wizard and, when it was
 // finished, builds the report, showing a failure. A status: 14594 (shown)

@@ -38,7 +38,8 @@ const std::array<VRptWizCrossTabPage::Block, 3>& VRptWizCrossTabPage::blocks()
 }
 
 VRptWizCrossTabPage::VRptWizCrossTabPage(VReportWizardDlg& sheet)
-    : VReportWizardPage(sheet, CrossTabPageId), m_model(getInfo())
+    : VReportWizardPage(sheet, CrossTabPageId), m_model(getInfo()),
+      m_fieldButtons(WizardFieldActions{nullptr, [this] { browseData(); }, [this] { findField(); }})
 {
 }
 
@@ -232,21 +233,25 @@ BOOL VRptWizCrossTabPage::OnCmdMsg(UINT id, int code)
         updateButtons();
         return TRUE;
     }
-    if (command == BrowseButton && code == BN_CLICKED) {
-        const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
-        RDFieldDefinition* field = BrowsableExpertField(m_fields, index);
-        RDReportDocument* document = getInfo().document;
-        if (field && document && document->getReportDefinition())
-            BrowseExpertFieldValues(*this, *document->getReportDefinition(), *field);
+    if (m_fieldButtons.handle(id, code))
         return TRUE;
-    }
-    if (command == FindButton && code == BN_CLICKED) {
-        const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
-        const int32_t found = FindExpertField(*this, m_fields, index);
-        if (found >= 0)
-            ::SendMessageW(GetDlgItem(FieldList), LB_SETCURSEL, static_cast<WPARAM>(found), 0);
-        updateButtons();
-        return TRUE;
-    }
     return VReportWizardPage::OnCmdMsg(id, code);
+}
+
+void VRptWizCrossTabPage::browseData()
+{
+    const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
+    RDFieldDefinition* field = BrowsableExpertField(m_fields, index);
+    RDReportDocument* document = getInfo().document;
+    if (field && document && document->getReportDefinition())
+        BrowseExpertFieldValues(*this, *document->getReportDefinition(), *field);
+}
+
+void VRptWizCrossTabPage::findField()
+{
+    const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
+    const int32_t found = FindExpertField(*this, m_fields, index);
+    if (found >= 0)
+        ::SendMessageW(GetDlgItem(FieldList), LB_SETCURSEL, static_cast<WPARAM>(found), 0);
+    updateButtons();
 }

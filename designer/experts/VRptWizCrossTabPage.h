@@ -9,6 +9,7 @@
 #include "designer/experts/ExpertFieldList.h"
 #include "designer/experts/VReportWizardPage.h"
 #include "designer/experts/VRptWizCrossTabPageModel.h"
+#include "designer/experts/WizardFieldButtons.h"
 #include "designer/experts/WizardSummaryDetails.h"
 #include "widgets/buttons/CSFlatButton.h"
 
@@ -61,11 +62,14 @@ private:
     void fillList(const Block& block);
     void showCondition(const Block& block);
     void updateButtons();
+    void browseData();
+    void findField();
     RDFieldDefinition* selectedField() const;
     int32_t selected(const Block& block) const;
     void commitParameter();
 
     VRptWizCrossTabPageModel m_model;
+    WizardFieldButtons m_fieldButtons;
     ExpertFieldList m_fields;
     WizardSummaryDetails m_details;
     std::array<CSFlatButton, 6> m_arrows;

@@ -21,12 +21,14 @@ constexpr UINT groupsPageDownBitmap = 19112;
 
 VRptWizGroupsPage::VRptWizGroupsPage(RDReportDefinition& definition, GroupWizardInfoList& entries,
     CSDWordPairArray& flags)
-    : CSDialog(TemplateId, nullptr), m_definition(definition), m_model(entries, flags), m_transfer(transferButtonIds(), transferActions())
+    : CSDialog(TemplateId, nullptr), m_definition(definition), m_model(entries, flags), m_transfer(transferButtonIds(), transferActions()),
+      m_fieldButtons(fieldActions())
 {
 }
 
 VRptWizGroupsPage::VRptWizGroupsPage(RDReportDefinition& definition, GroupWizardInfoList& groups)
-    : CSDialog(TemplateId, nullptr), m_definition(definition), m_model(groups), m_transfer(transferButtonIds(), transferActions())
+    : CSDialog(TemplateId, nullptr), m_definition(definition), m_model(groups), m_transfer(transferButtonIds(), transferActions()),
+      m_fieldButtons(fieldActions())
 {
 }
 
@@ -41,6 +43,11 @@ WizardTransferActions VRptWizGroupsPage::transferActions()
         [this] { removeAllGroups(); }};
 }
 
+WizardFieldActions VRptWizGroupsPage::fieldActions()
+{
+    return WizardFieldActions{[this](int32_t by) { moveGroup(by); }, [this] { browseData(); }, [this] { findField(); }};
+}
+
 bool VRptWizGroupsPage::create(CWnd& parent)
 {
     return Create(TemplateId, &parent) != FALSE;
@@ -53,8 +60,7 @@ BOOL VRptWizGroupsPage::OnInitDialog()
     m_upButton.setBitmap(groupsPageUpBitmap);
     m_downButton.SubclassDlgItem(DownButton, this);
     m_downButton.setBitmap(groupsPageDownBitmap);
-    (void)m_fields.build(m_definition);
-    FillExpertFieldListBox(GetDlgItem(FieldList), m_fields);
+    fillFields();
     const bool wizard = m_model.isWizard();
     ::ShowWindow(GetDlgItem(OptionsButton), wizard ? SW_HIDE : SW_SHOW);
     for (int id : {DirectionList, AddAllButton, RemoveAllButton})
@@ -69,8 +75,18 @@ BOOL VRptWizGroupsPage::OnInitDialog()
     return TRUE;
 }
 
+void VRptWizGroupsPage::fillFields()
+{
+    HWND list = GetDlgItem(FieldList);
+    ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    (void)m_fields.build(m_definition);
+    FillExpertFieldListBox(list, m_fields);
+}
+
 void VRptWizGroupsPage::refresh()
 {
+    // The wizard's earlier pages may have changed the report's tables.
+    fillFields();
     m_model.select(m_model.getSelection() >= 0 ? m_model.getSelection() : 0);
     fillGroups();
 }
@@ -206,27 +222,11 @@ BOOL VRptWizGroupsPage::OnCmdMsg(UINT id, int code)
         chooseDirection();
         return TRUE;
     }
-    if (m_transfer.handle(id, code))
+    if (m_transfer.handle(id, code) || m_fieldButtons.handle(id, code))
         return TRUE;
-    if (code != BN_CLICKED)
-        return CSDialog::OnCmdMsg(id, code);
-    switch (id) {
-    case UpButton:
-        moveGroup(-1);
-        return TRUE;
-    case DownButton:
-        moveGroup(1);
-        return TRUE;
-    case OptionsButton:
+    if (id == OptionsButton && code == BN_CLICKED) {
         editOptions();
         return TRUE;
-    case BrowseButton:
-        browseData();
-        return TRUE;
-    case FindButton:
-        findField();
-        return TRUE;
-    default:
-        return CSDialog::OnCmdMsg(id, code);
     }
+    return CSDialog::OnCmdMsg(id, code);
 }

@@ -12,6 +12,7 @@
 // group in place of "Options...".
 #include "designer/experts/ExpertFieldList.h"
 #include "designer/experts/VRptWizGroupsPageModel.h"
+#include "designer/experts/WizardFieldButtons.h"
 #include "designer/experts/WizardTransferButtons.h"
 #include "widgets/buttons/CSFlatButton.h"
 #include "widgets/dialogs/CSDialog.h"
@@ -63,6 +64,8 @@ protected:
 private:
     static WizardTransferButtonIds transferButtonIds();
     WizardTransferActions transferActions();
+    WizardFieldActions fieldActions();
+    void fillFields();
     void fillGroups();
     void updateButtons();
     void addSelectedField();
@@ -82,6 +85,7 @@ private:
     VRptWizGroupsPageModel m_model;
     ExpertFieldList m_fields;
     WizardTransferButtons m_transfer;
+    WizardFieldButtons m_fieldButtons;
     CSFlatButton m_upButton;
     CSFlatButton m_downButton;
 };

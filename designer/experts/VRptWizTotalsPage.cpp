@@ -39,7 +39,13 @@ VRptWizTotalsPage::VRptWizTotalsPage(VReportWizardDlg& sheet)
               [this] {
                   m_model.removeAllOfCurrentGroup();
                   fillSummaries();
-              }})
+              }}),
+      m_fieldButtons(WizardFieldActions{[this](int32_t by) {
+                                            commitParameter();
+                                            m_model.moveSelected(by);
+                                            fillSummaries();
+                                        },
+          [this] { browseData(); }, [this] { findField(); }})
 {
 }
 
@@ -221,22 +227,7 @@ BOOL VRptWizTotalsPage::OnCmdMsg(UINT id, int code)
         fillSummaries();
         return TRUE;
     }
-    if (code != BN_CLICKED)
-        return VReportWizardPage::OnCmdMsg(id, code);
-    switch (id) {
-    case UpButton:
-    case DownButton:
-        commitParameter();
-        m_model.moveSelected(id == UpButton ? -1 : 1);
-        fillSummaries();
+    if (m_fieldButtons.handle(id, code))
         return TRUE;
-    case BrowseButton:
-        browseData();
-        return TRUE;
-    case FindButton:
-        findField();
-        return TRUE;
-    default:
-        return VReportWizardPage::OnCmdMsg(id, code);
-    }
+    return VReportWizardPage::OnCmdMsg(id, code);
 }

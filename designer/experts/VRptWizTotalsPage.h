@@ -10,6 +10,7 @@
 #include "designer/experts/VReportWizardPage.h"
 #include "designer/experts/VRptWizTotalsPageModel.h"
 #include "designer/experts/WizardSummaryDetails.h"
+#include "designer/experts/WizardFieldButtons.h"
 #include "designer/experts/WizardTransferButtons.h"
 #include "widgets/buttons/CSFlatButton.h"
 
@@ -63,6 +64,7 @@ private:
     ExpertFieldList m_fields;
     WizardSummaryDetails m_details;
     WizardTransferButtons m_transfer;
+    WizardFieldButtons m_fieldButtons;
     CSFlatButton m_upButton;
     CSFlatButton m_downButton;
     bool m_filling = false;

@@ -108,6 +108,7 @@ uint32_t VWizardSheet::setup(RDReportDocument* document, int16_t flag, ReportWiz
     m_tablesAtSetup = countTables();
     m_topLevelTables = countTopLevelTables();
     m_aliasesAtSetup.clear();
+    m_removedTables.clear();
     if (auto* data = dynamic_cast<DBDataInterface*>(definition->getDataInterface())) {
         for (int32_t index = 0; index < data->getNumberOfTables(); ++index)
             m_aliasesAtSetup.push_back(data->getTableAlias(index));
@@ -124,6 +125,57 @@ void VWizardSheet::rollBackTables()
         if (std::find(m_aliasesAtSetup.begin(), m_aliasesAtSetup.end(), alias) == m_aliasesAtSetup.end())
             (void)data->removeTableByAlias(alias);
     }
+    if (data)
+        restoreRemovedTables(*data);
+}
+
+void VWizardSheet::rememberRemovedTable(const DBDatabaseTable& table)
+{
+    DBDataInterface* data = getDataInterface();
+    const CString alias = table.getAlias();
+    if (!data || !table.get()
+        || std::find(m_aliasesAtSetup.begin(), m_aliasesAtSetup.end(), alias) == m_aliasesAtSetup.end())
+        return;
+    RemovedTable removed{ComPtr<IQETable>(table.get()), alias, data->indexOfTable(&table), {}};
+    const DBDatabaseLinkList& links = data->getLinks();
+    for (int32_t index = 0; index < links.getSize(); ++index) {
+        const DBDatabaseLink& link = *links.getLink(index);
+        DBDatabaseTable from(data);
+        DBDatabaseTable to(data);
+        if (!link.get() || !link.involvesTable(table) || link.getFromTable(from) || link.getToTable(to)) {
+            ClearCurrentError();
+            continue;
+        }
+        removed.links.push_back(RemovedLink{ComPtr<IQELink>(link.get()), from.getAlias(), to.getAlias()});
+    }
+    m_removedTables.push_back(std::move(removed));
+}
+
+void VWizardSheet::restoreRemovedTables(DBDataInterface& data)
+{
+    for (auto removed = m_removedTables.rbegin(); removed != m_removedTables.rend(); ++removed) {
+        // A table added again under the alias is not the one the links name.
+        if (const DBDatabaseTable* now = data.findTableByAlias(removed->alias)) {
+            if (now->get() == removed->table.get() || data.removeTableByAlias(removed->alias) != Status::Ok) {
+                ClearCurrentError();
+                continue;
+            }
+        }
+        if (data.addTable(removed->table.get(), std::min(removed->index, data.getNumberOfTables())) != Status::Ok)
+            ClearCurrentError();
+    }
+    for (const RemovedTable& removed : m_removedTables) {
+        for (const RemovedLink& kept : removed.links) {
+            if (!data.findTableByAlias(kept.fromAlias) || !data.findTableByAlias(kept.toAlias))
+                continue;
+            bool present = false;
+            for (int32_t index = 0; index < data.getLinks().getSize() && !present; ++index)
+                present = data.getLinks().getLink(index)->get() == kept.link.get();
+            if (!present && data.addLink(kept.link.get()) != Status::Ok)
+                ClearCurrentError();
+        }
+    }
+    m_removedTables.clear();
 }
 
 bool VWizardSheet::hasDatabase() const

@@ -5,6 +5,7 @@
 // of tables the report had when the wizard was set up, and whether the
 // Link page is wanted. Pages move to one another by their page identifier,
 // which a page that stands in for another shares with it.
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/core/CString.h"
 #include "widgets/resize/CSResizePropSheet.h"
 
@@ -14,8 +15,11 @@
 #include <vector>
 
 class DBDataInterface;
+class DBDatabaseTable;
 class RDReportDocument;
 class VWizardPage;
+struct IQELink;
+struct IQETable;
 struct ReportWizardInfo;
 
 class VWizardSheet : public CSResizePropSheet {
@@ -80,8 +84,14 @@ public:
     DBDataInterface* getDataInterface() const;
     // Runs when the wizard is finished, after the page in front stored its values.
     virtual void finishHook() {}
+    // Told before a page takes a table out of the report's database: a
+    // table the report had at setup is kept (its engine table, place and
+    // links) for a Cancel to put back.
+    void rememberRemovedTable(const DBDatabaseTable& table);
     // After a Cancel: the tables the pages added to the report's database
-    // since setup are taken out again, last first.
+    // since setup are taken out again, last first; then those of setup
+    // that were taken out come back at their places, last removed first,
+    // with every link whose two tables are there again.
     void rollBackTables();
     // Makes the pages of the wizard and adds them to the sheet.
     virtual uint32_t addPages() = 0;
@@ -132,5 +142,19 @@ protected:
     bool m_linksSeen = false;
 
 private:
+    struct RemovedLink {
+        ComPtr<IQELink> link;
+        CString fromAlias;
+        CString toAlias;
+    };
+    struct RemovedTable {
+        ComPtr<IQETable> table;
+        CString alias;
+        int32_t index = 0;
+        std::vector<RemovedLink> links;
+    };
+    void restoreRemovedTables(DBDataInterface& data);
+
     std::vector<std::unique_ptr<VWizardPage>> m_pages;
+    std::vector<RemovedTable> m_removedTables;
 };

@@ -51,7 +51,12 @@ VRptWizFieldsPage::VRptWizFieldsPage(VReportWizardDlg& sheet)
       m_available(m_source),
       m_transfer(WizardTransferButtonIds{AddButton, AddAllButton, RemoveButton, RemoveAllButton},
           WizardTransferActions{[this] { addSelected(); }, [this] { addAll(); }, [this] { removeSelected(); },
-              [this] { removeAll(); }})
+              [this] { removeAll(); }}),
+      m_fieldButtons(WizardFieldActions{[this](int32_t by) {
+                                            m_model.moveSelected(by);
+                                            fillDisplay();
+                                        },
+          [this] { browseData(); }, [this] { findField(); }})
 {
 }
 
@@ -307,25 +312,9 @@ void VRptWizFieldsPage::endDrag()
 
 BOOL VRptWizFieldsPage::OnCmdMsg(UINT id, int code)
 {
-    if (m_transfer.handle(id, code))
+    if (m_transfer.handle(id, code) || m_fieldButtons.handle(id, code))
         return TRUE;
-    if (code != BN_CLICKED)
-        return VReportWizardPage::OnCmdMsg(id, code);
-    switch (id) {
-    case UpButton:
-    case DownButton:
-        m_model.moveSelected(id == UpButton ? -1 : 1);
-        fillDisplay();
-        return TRUE;
-    case BrowseButton:
-        browseData();
-        return TRUE;
-    case FindButton:
-        findField();
-        return TRUE;
-    default:
-        return VReportWizardPage::OnCmdMsg(id, code);
-    }
+    return VReportWizardPage::OnCmdMsg(id, code);
 }
 
 BOOL VRptWizFieldsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)

@@ -10,6 +10,7 @@
 // VRptWizFieldsPageModel over the wizard's record.
 #include "designer/experts/VRptWizFieldsPageModel.h"
 #include "designer/experts/VReportWizardPage.h"
+#include "designer/experts/WizardFieldButtons.h"
 #include "designer/experts/WizardTransferButtons.h"
 #include "designer/formula/VFieldItemSource.h"
 #include "designer/formula/VItemTree.h"
@@ -77,6 +78,7 @@ private:
     VFieldItemSource m_source;
     VItemTree m_available;
     WizardTransferButtons m_transfer;
+    WizardFieldButtons m_fieldButtons;
     CSTreeCtrl m_display;
     CSFlatButton m_upButton;
     CSFlatButton m_downButton;

@@ -2,14 +2,17 @@
 // the database expert (a second time too) and only clears the selection in
 // the set-location tree; the add button adds the tables of a chosen
 // connection that the report lacks and the chosen tables; "Make New
-// Connection" logs a new connection on at once.
+// Connection" logs a new connection on at once; "Remove from Report" asks
+// the host to take the table out, and a refusal keeps its mark.
 #include "designer/database/DbTreeCtrl.h"
 
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/connections/DBLogonHost.h"
 #include "database/connections/QEEngineComponent.h"
+#include "database/explorer/DbItem.h"
 #include "database/interface/DBDataInterface.h"
+#include "database/tables/DBDatabaseTable.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/QueryEngineClasses.h"
 #include "tests/designer/database/ExplorerTreeTestSupport.h"
@@ -24,7 +27,14 @@ using namespace explorertest;
 class ActionsOwner : public DbTreeOwner {
 public:
     void itemsMarked() override { ++marked; }
+    bool removeTableFromReport(DBDatabaseTable& table) override
+    {
+        asked.push_back(table.getAlias());
+        return allowRemoval;
+    }
     int marked = 0;
+    std::vector<CString> asked;
+    bool allowRemoval = true;
 };
 
 class ActionsLogonHost : public IDBLogonHost {
@@ -99,13 +109,19 @@ protected:
     }
     void doubleClickOn(DbItem& item)
     {
-        RECT label{};
-        ASSERT_TRUE(tree->getItemRect(tree->findTreeItem(item), &label, TRUE));
-        POINT point{label.left + 4, (label.top + label.bottom) / 2};
-        ::ClientToScreen(tree->m_hWnd, &point);
-        ::ScreenToClient(owner.m_hWnd, &point);
-        driver.doubleClickAt(point);
+        driver.doubleClickAt(ownerPointOf(*tree, item));
         pump();
+    }
+    // A new tree of `mode` over a report without tables.
+    DbTreeCtrl& makeEmptyReportTree(int32_t mode)
+    {
+        if (tree)
+            tree->DestroyWindow();
+        tree.reset();
+        releaseExplorerItemCache();
+        while (data->getNumberOfTables() > 0)
+            EXPECT_EQ(data->removeTable(data->getTables().getTable(0)), 0u);
+        return makeReportTree(mode);
     }
 
     std::unique_ptr<DBDataInterface> data;
@@ -130,13 +146,7 @@ TEST_F(DbTreeCtrlActionsTest, ADoubleClickedTableJoinsTheReportAgainEachTimeInTh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (tree)
-            tree->DestroyWindow();
-        tree.reset();
-        releaseExplorerItemCache();
-        while (data->getNumberOfTables() > 0)
-            ASSERT_EQ(data->removeTable(data->getTables().getTable(0)), 0u);
-        DbTreeCtrl& explorer = makeReportTree(c.mode);
+        DbTreeCtrl& explorer = makeEmptyReportTree(c.mode);
         DbItem& connection = listedConnection(explorer, path);
         DbItem* orders = connection.findChildByName(u"orders");
         ASSERT_NE(orders, nullptr);
@@ -146,6 +156,27 @@ TEST_F(DbTreeCtrlActionsTest, ADoubleClickedTableJoinsTheReportAgainEachTimeInTh
         }
         doubleClickOn(*orders);
         EXPECT_EQ(reportAliases(), c.aliases);
+    }
+}
+
+TEST_F(DbTreeCtrlActionsTest, RemoveFromReportAsksTheHostForTheReportsTableAndARefusalKeepsTheMark)
+{
+    const std::u16string path = makeDatabase("remove.sqlite", "create table orders(id); create table stock(id);");
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed ? "the host takes it out" : "the host refuses");
+        notified.asked.clear();
+        notified.allowRemoval = allowed;
+        DbTreeCtrl& explorer = makeEmptyReportTree(DbTreeCtrl::DatabaseExpertMode);
+        DbItem& connection = listedConnection(explorer, path);
+        explorer.addItemToReport(connection.findChildByName(u"stock"), true);
+        explorer.addItemToReport(connection.findChildByName(u"orders"), true);
+        DbItem* orders = connection.findChildByName(u"orders");
+        ASSERT_TRUE(orders && orders->isOpen());
+        driver.rightClickAt(ownerPointOf(explorer, *orders));
+        driver.type(u"r");
+        pump();
+        EXPECT_EQ(notified.asked, (std::vector<CString>{u"orders"}));
+        EXPECT_EQ(orders->isOpen(), !allowed);
     }
 }
 

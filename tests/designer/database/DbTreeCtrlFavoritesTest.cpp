@@ -221,12 +221,7 @@ TEST_F(DbTreeCtrlFavoritesTest, TheContextMenuOffersEachCommandWhereItAppliesAnd
 
     // A right-click on the plain connection and "p" choose its properties.
     explorer.selectItem(nullptr, TRUE);
-    RECT label{};
-    ASSERT_TRUE(explorer.getItemRect(explorer.findTreeItem(plain), &label, TRUE));
-    POINT point{label.left + 4, (label.top + label.bottom) / 2};
-    ::ClientToScreen(explorer.m_hWnd, &point);
-    ::ScreenToClient(owner.m_hWnd, &point);
-    driver.rightClickAt(point);
+    driver.rightClickAt(ownerPointOf(explorer, plain));
     driver.type(u"p");
     pump();
     ASSERT_EQ(recorded.shown, 1);

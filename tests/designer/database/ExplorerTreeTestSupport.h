@@ -80,6 +80,16 @@ protected:
             RECT{treeLeft, treeTop, treeLeft + 300, treeTop + 260}, &owner, 21, multiSelect ? TRUE : FALSE));
         return *tree;
     }
+    // Where a person points at the item's label, in the owner's client coordinates.
+    POINT ownerPointOf(DbTreeCtrl& explorer, const DbItem& item)
+    {
+        RECT label{};
+        EXPECT_TRUE(explorer.getItemRect(explorer.findTreeItem(item), &label, TRUE));
+        POINT point{label.left + 4, (label.top + label.bottom) / 2};
+        ::ClientToScreen(explorer.m_hWnd, &point);
+        ::ScreenToClient(owner.m_hWnd, &point);
+        return point;
+    }
     DbItem& root()
     {
         ExplorerItemCache& cache = GetExplorerItemCache();

@@ -1,14 +1,22 @@
 // The report wizard's Data page used as a person uses it, on the
 // customer-orders sample with the sample database offered to its explorer:
 // a table added from the explorer and the run cancelled leaves the
-// report's tables as they were; a table taken out with "<" takes the
-// chosen fields of it with it, and out of the database.
+// report's tables as they were, and so do tables taken out (with their
+// links); a table taken out with "<" takes the chosen fields of it with
+// it, and out of the database, and so does the explorer's "Remove from
+// Report"; ">" adds every table selected.
 #include "designer/database/VRptWizTablesPage.h"
 
+#include "database/fields/DBDatabaseField.h"
+#include "database/links/DBDatabaseLink.h"
+#include "database/tables/DBDatabaseTable.h"
 #include "designer/database/ExplorerItemCache.h"
+#include "designer/database/LinkListText.h"
+#include "engines/queryengine/IQELink.h"
 #include "tests/designer/database/ReportTablesSteps.h"
 #include "tests/designer/experts/ReportWizardTestSupport.h"
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +24,46 @@ namespace {
 
 using namespace reportwizardtest;
 using namespace reporttablestest;
+
+// The Data page on which, once ">" added a table, a person right-clicks
+// the explorer's item of `table`, chooses "Remove from Report" and
+// finishes (the sheet has its final layout by then).
+class MenuRemovingTablesPage : public VRptWizTablesPage {
+public:
+    MenuRemovingTablesPage(VReportWizardDlg& sheet, InputDriver& driver, const CString& table)
+        : VRptWizTablesPage(sheet), m_driver(driver), m_table(table)
+    {
+    }
+
+protected:
+    BOOL OnCmdMsg(UINT id, int code) override
+    {
+        const BOOL handled = VRptWizTablesPage::OnCmdMsg(id, code);
+        if (id == static_cast<UINT>(AddButton) && code == BN_CLICKED)
+            removeThroughMenu();
+        return handled;
+    }
+
+private:
+    void removeThroughMenu()
+    {
+        DbTreeCtrl& explorer = getExplorer();
+        HTREEITEM item = explorer.GetRootItem();
+        while (item && explorer.GetItemText(item) != m_table)
+            item = explorer.GetNextVisibleItem(item);
+        RECT label{};
+        ASSERT_TRUE(item && explorer.getItemRect(item, &label, TRUE));
+        POINT point{label.left + 4, (label.top + label.bottom) / 2};
+        ::ClientToScreen(explorer.m_hWnd, &point);
+        ::ScreenToClient(getSheet().m_hWnd, &point);
+        m_driver.rightClickAt(point);
+        m_driver.type(u"r");
+        m_driver.click(reportwizardtest::FinishButton);
+    }
+
+    InputDriver& m_driver;
+    CString m_table;
+};
 
 class VRptWizTablesPageTest : public ReportWizardTest {
 protected:
@@ -36,6 +84,24 @@ protected:
         ReportWizardTest::TearDown();
     }
     std::vector<std::string> aliases() const { return TableAliases(data()); }
+    std::vector<std::string> links() const
+    {
+        std::vector<std::string> lines;
+        for (int32_t index = 0; index < data().getLinks().getSize(); ++index) {
+            CString line;
+            if (LinkListText(*data().getLinks().getLink(index), line))
+                lines.push_back(line.ToUtf8());
+        }
+        return lines;
+    }
+    void linkOrdersToCustomers()
+    {
+        DBDatabaseField from;
+        DBDatabaseField to;
+        ASSERT_EQ(data().findFieldByQualifiedName(u"orders.customer_id", from), 0u);
+        ASSERT_EQ(data().findFieldByQualifiedName(u"customers.customer_id", to), 0u);
+        ASSERT_EQ(data().addLinkBetweenFields(from, to, QELinkEqual, QELinkInner), 0u);
+    }
     static std::string explorerTable(int place) { return ExplorerTableSteps(place); }
 
 private:
@@ -51,6 +117,75 @@ TEST_F(VRptWizTablesPageTest, ATableAddedAndThenCancelledIsTakenOutAgain)
                   explorerTable(4) + click(VRptWizTablesPage::AddButton) + click(CancelButton)),
         0);
     EXPECT_EQ(info->accepted, 0);
+    EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
+}
+
+TEST_F(VRptWizTablesPageTest, TablesTakenOutAndThenCancelledComeBackWithTheirLinks)
+{
+    const std::string pickOrders = "pick " + std::to_string(VRptWizTablesPage::TableList) + " orders\n";
+    struct Case {
+        const char* name;
+        std::string steps;
+        bool cancelled;
+        std::vector<std::string> aliases;
+    } cases[] = {
+        {"orders taken out", pickOrders + click(VRptWizTablesPage::RemoveButton), true, {"customers", "orders"}},
+        {"every table taken out", click(VRptWizTablesPage::RemoveAllButton), true, {"customers", "orders"}},
+        // The explorer's orders is selected first, so ">" adds it again.
+        {"orders taken out and added again",
+            explorerTable(4) + pickOrders + click(VRptWizTablesPage::RemoveButton) + click(VRptWizTablesPage::AddButton),
+            true, {"customers", "orders"}},
+        {"orders taken out, then Finish", pickOrders + click(VRptWizTablesPage::RemoveButton), false, {"customers"}},
+    };
+    for (const Case& example : cases) {
+        SCOPED_TRACE(example.name);
+        setTables(2);
+        if (links().empty())
+            linkOrdersToCustomers();
+        const std::vector<std::string> linked = links();
+        ASSERT_EQ(linked.size(), 1u);
+        IQETable* orders = data().findTableByAlias(u"orders")->get();
+        std::unique_ptr<ReportWizardInfo> info = newInfo();
+        EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info,
+                      example.steps + click(example.cancelled ? CancelButton : FinishButton)),
+            0);
+        EXPECT_EQ(info->accepted, example.cancelled ? 0 : 1);
+        EXPECT_EQ(aliases(), example.aliases);
+        if (example.cancelled) {
+            EXPECT_EQ(links(), linked);
+            EXPECT_EQ(data().findTableByAlias(u"orders")->get(), orders) << "the report's own table, not a new one";
+        } else {
+            EXPECT_TRUE(links().empty());
+        }
+    }
+}
+
+TEST_F(VRptWizTablesPageTest, TheAddButtonAddsEveryTableSelectedInTheExplorer)
+{
+    setTables(1);
+    std::unique_ptr<ReportWizardInfo> info = newInfo();
+    EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info,
+                  explorerTable(4) + "key Shift+Down\n" + click(VRptWizTablesPage::AddButton) + click(FinishButton)),
+        0);
+    EXPECT_EQ(info->accepted, 1);
+    EXPECT_EQ(aliases(), (std::vector<std::string>{"customers", "orders", "products"}));
+}
+
+TEST_F(VRptWizTablesPageTest, TheExplorersRemoveTakesTheTableOutAsTheRemoveButtonDoes)
+{
+    setTables(1);
+    std::unique_ptr<ReportWizardInfo> info = newInfo();
+    InputDriver driver;
+    std::istringstream added(explorerTable(4) + click(VRptWizTablesPage::AddButton));
+    std::string error;
+    ASSERT_TRUE(driver.readScript(added, error)) << error;
+    const VReportWizardPageRegistry::Scope page(DataPageId, [&driver](VReportWizardDlg& sheet) {
+        return std::make_unique<MenuRemovingTablesPage>(sheet, driver, u"orders");
+    });
+    EventSource* previous = SetEventSource(&driver);
+    EXPECT_EQ(RunReportWizard(nullptr, ReportWizardInfo::StandardKind, *info, nullptr), 0);
+    SetEventSource(previous);
+    EXPECT_EQ(info->accepted, 1);
     EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
 }
 

@@ -91,11 +91,12 @@ std::string designArgumentProblem(const DesignDialog& dialog, const CommandArgum
     if (arguments.has(StepsOption.name) && !dialog.takesSteps)
         return std::string("the dialog ") + dialog.name + " takes no --steps";
     // Only the insert-subreport sheet takes a report file in, the set
-    // location, SQL command and database expert dialogs a database, and
+    // location, SQL command, database expert and report wizard dialogs a database, and
     // the data source defaults the folder last used.
     if (arguments.has(FileOption.name) && std::strcmp(dialog.name, "insert-subreport") != 0
         && std::strcmp(dialog.name, "set-location") != 0 && std::strcmp(dialog.name, "sql-command") != 0
-        && std::strcmp(dialog.name, "datasource-defaults") != 0 && std::strcmp(dialog.name, "database-expert") != 0)
+        && std::strcmp(dialog.name, "datasource-defaults") != 0 && std::strcmp(dialog.name, "database-expert") != 0
+        && std::strcmp(dialog.name, "report-wizard") != 0)
         return std::string("the dialog ") + dialog.name + " takes no --file";
     // Only the parameter definition dialog, the custom function
     // properties and the alert editor are opened on a field or alert by

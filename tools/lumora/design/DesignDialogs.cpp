@@ -43,6 +43,7 @@
 #include "tools/lumora/design/PlainEditorDialog.h"
 #include "tools/lumora/design/RecordSortDialog.h"
 #include "tools/lumora/design/ReportAlertsDesignDialog.h"
+#include "tools/lumora/design/ReportWizardPageDialog.h"
 #include "tools/lumora/design/RunningTotalDialog.h"
 #include "tools/lumora/design/SectionExpertDialog.h"
 #include "tools/lumora/design/SelectExpertDialog.h"
@@ -584,6 +585,12 @@ const std::vector<DesignDialog>& DesignDialogs()
             "step; it prints each alert of the report (name, state, condition, default message) and the undo "
             "step, and saves the report when it changed",
             true, false, false, false, RunAlertDesignDialog, true},
+        {"report-wizard",
+            "the report wizard on REPORT opened on the page --page NAME (Data, Link, Fields, Grouping, Summaries, "
+            "Group Sorting, Chart, Record Selection, Report Style, Cross-Tab, Grid Style or Label; Data without "
+            "one) of the kind that shows it, its explorer offering the database file --file names; Finish prints "
+            "the fields, groups, style and label chosen, builds the report and saves it, Cancel leaves it as it was",
+            true, false, false, false, RunReportWizardPageDialog, true, true},
     };
     return dialogs;
 }

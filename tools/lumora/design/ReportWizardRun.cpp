@@ -109,19 +109,22 @@ int wizardRunOpen(const std::string& file, std::unique_ptr<RDReportDocument>& do
     return CheckOutputIsNoDatabaseOf(*document) ? 0 : 1;
 }
 
-// What the finished wizard chose, a line each.
-void wizardRunPrintChoices(const ReportWizardInfo& info)
+} // namespace
+
+std::vector<std::string> ReportWizardChoices(const ReportWizardInfo& info)
 {
+    std::vector<std::string> lines;
     for (const RDFieldDefinition* field : info.fields)
-        std::printf("field: %s\n", TerminalSafe(field->getFormulaName().ToUtf8()).c_str());
+        lines.push_back("field: " + TerminalSafe(field->getFormulaName().ToUtf8()));
     for (const std::unique_ptr<GroupWizardInfo>& group : info.groups) {
         const auto* field = dynamic_cast<const RDFieldDefinition*>(group->getOptions().getConditionField());
-        std::printf("group: %s\n", field ? TerminalSafe(field->getFormulaName().ToUtf8()).c_str() : "(none)");
+        lines.push_back("group: " + (field ? TerminalSafe(field->getFormulaName().ToUtf8()) : std::string("(none)")));
     }
-    std::printf("style: %d\n", info.style);
+    lines.push_back("style: " + std::to_string(info.style));
+    if (info.kind == ReportWizardInfo::MailingLabelKind)
+        lines.push_back("label: " + TerminalSafe(info.labelLayout.name.ToUtf8()));
+    return lines;
 }
-
-} // namespace
 
 int RunReportWizardDesign(const CommandArguments& arguments)
 {
@@ -178,7 +181,8 @@ int RunReportWizardDesign(const CommandArguments& arguments)
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     std::printf("finished\n");
-    wizardRunPrintChoices(info);
+    for (const std::string& line : ReportWizardChoices(info))
+        std::printf("%s\n", line.c_str());
     ReportWizardBuilder builder(*document, *document->getReportDefinition());
     if (const uint32_t status = builder.build(info)) {
         ReportHostFailure(file.empty() ? std::string("the new report") : file, status, NothingSaved);

@@ -6,5 +6,13 @@
 // then saved in place), Cancel leaves it as it was.
 #include "tools/lumora/host/HostCommand.h"
 
+#include <string>
+#include <vector>
+
+struct ReportWizardInfo;
+
 // 0, or 1 (2 for a usage error) after the failure was reported.
 int RunReportWizardDesign(const CommandArguments& arguments);
+// What the finished wizard chose, a line each: "field: NAME", "group:
+// NAME", "style: N" and for mailing labels "label: NAME".
+std::vector<std::string> ReportWizardChoices(const ReportWizardInfo& info);

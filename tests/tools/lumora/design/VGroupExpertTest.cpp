@@ -14,6 +14,7 @@
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
 #include "tests/tools/lumora/design/GroupSheetTestSupport.h"
+#include "tools/lumora/design/GroupSheetTablesInstalled.h"
 
 #include <algorithm>
 #include <array>
@@ -233,6 +234,22 @@ TEST_F(VGroupExpertTest, TheFieldSearchStartsAtTheSelectionWrapsToTheTopAndIgnor
     for (const Case& c : cases)
         EXPECT_EQ(fields.findField(c.from, CString(c.text)), c.found)
             << CString(c.text).ToUtf8() << " from " << c.from;
+}
+
+TEST_F(VGroupExpertTest, ADatabaseFieldTheReportDoesNotUseIsListedOnceByItsName)
+{
+    // The report's tables with all their fields, as `lumora design` lists them.
+    const GroupSheetTablesInstalled tables;
+    ExpertFieldList fields;
+    ASSERT_EQ(fields.build(definition()), 0u);
+    std::vector<std::string> texts;
+    for (VFieldListItem* item : fields.fieldItems())
+        texts.push_back(ExpertFieldList::fieldText(*item).ToUtf8());
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string()), 0) << "no field is listed without a name";
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "orders.customer_id"), 1);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "orders.employee_id"), 1);
+    const auto unused = std::find(texts.begin(), texts.end(), "orders.employee_id");
+    EXPECT_EQ(fields.findField(0, CString(u"EMPLOYEE_ID")), static_cast<int32_t>(unused - texts.begin()));
 }
 
 TEST_F(VGroupExpertTest, FindFieldSelectsTheFieldFoundAndReportsASearchThatFindsNothing)
