@@ -292,7 +292,7 @@ uint32_t DBDataInterface::collectJoins(CSObjectArray& joins) const
     return Status::Ok;
 }
 
-uint32_t DBDataInterface::removeTopLevelLinks()
+uint32_t DBDataInterface::removeTopLevelLinks(bool keepMemoAndBlobLinks)
 {
     for (int32_t index = m_links.getSize() - 1; index >= 0; --index) {
         const DBDatabaseLink* link = m_links.getLink(index);
@@ -308,8 +308,16 @@ uint32_t DBDataInterface::removeTopLevelLinks()
             return status;
         if (const uint32_t status = to.findParentTable(toParent, false))
             return status;
-        if (!fromParent.hasTable() && !toParent.hasTable())
-            m_links.deleteAt(index);
+        if (fromParent.hasTable() || toParent.hasTable())
+            continue;
+        bool memoOrBlob = false;
+        if (keepMemoAndBlobLinks) {
+            if (const uint32_t status = link->joinsMemoOrBlob(memoOrBlob))
+                return status;
+        }
+        if (memoOrBlob)
+            continue;
+        m_links.deleteAt(index);
     }
     return Status::Ok;
 }

@@ -78,8 +78,14 @@ BOOL VDataExpertSheet::OnCmdMsg(UINT id, int code)
         SetActivePage(1);
         return TRUE;
     }
-    if (haveLinksBeenSeen())
+    if (haveLinksBeenSeen()) {
+        if (auto* page = dynamic_cast<VDataLinkPage*>(getLinkPage()); page && page->getHost()) {
+            if (const uint32_t status = page->applyLinks())
+                (void)ShowError(status, m_hWnd);
+            page->saveLayout();
+        }
         applyLinksOnClose();
+    }
     return VWizardSheet::OnCmdMsg(id, code);
 }
 

@@ -6,14 +6,21 @@
 // again; the Links page's Clear Links and Link change the report's links.
 #include "designer/database/VDataExpertSheet.h"
 
+#include "automation/shared/DBManagerOptions.h"
+#include "database/fields/DBDatabaseField.h"
 #include "database/links/DBDatabaseLink.h"
 #include "database/lists/DBDefinitionLists.h"
+#include "database/tables/DBDatabaseTable.h"
 #include "designer/database/ExplorerItemCache.h"
 #include "designer/database/LinkListText.h"
 #include "designer/database/OfferedDatabaseFile.h"
 #include "designer/database/VDataLinkPage.h"
 #include "designer/database/VDataTablesPage.h"
+#include "designer/database/VLHostDialog.h"
+#include "engines/queryengine/IQELink.h"
+#include "platform/controls/ControlMessages.h"
 #include "platform/user/MessageBox.h"
+#include "platform/user/WindowGeometry.h"
 #include "database/interface/DBHostTables.h"
 #include "tests/designer/database/ReportTablesSteps.h"
 #include "tests/designer/experts/ReportWizardTestSupport.h"
@@ -72,6 +79,66 @@ protected:
         return lines;
     }
     static std::string explorerTable(int place) { return ExplorerTableSteps(place); }
+    // Where the linking control showed its diagram, in the sheet's client
+    // coordinates, as the driver's points are.
+    struct LinksGeometry {
+        POINT origin{0, 0};
+        VLEDiagram diagram;
+        POINT onField(const char16_t* table, const char16_t* field) const
+        {
+            const int32_t box = diagram.findTable(table);
+            const RECT row = diagram.fieldRect(box, diagram.findField(box, field));
+            return POINT{origin.x + (row.left + row.right) / 2, origin.y + (row.top + row.bottom) / 2};
+        }
+        POINT onTitle(const char16_t* table) const
+        {
+            const RECT box = diagram.boxRect(diagram.findTable(table));
+            return POINT{origin.x + (box.left + box.right) / 2, origin.y + box.top + VLEDiagram::TitleHeight / 2};
+        }
+        POINT onLink(const char16_t* fromTable, const char16_t* fromField, const char16_t* toTable,
+            const char16_t* toField) const
+        {
+            VLELink link;
+            link.fromTable = diagram.findTable(fromTable);
+            link.fromField = diagram.findField(link.fromTable, fromField);
+            link.toTable = diagram.findTable(toTable);
+            link.toField = diagram.findField(link.toTable, toField);
+            POINT from;
+            POINT to;
+            diagram.linkEnds(link, from, to);
+            return POINT{origin.x + (from.x + to.x) / 2, origin.y + (from.y + to.y) / 2};
+        }
+    };
+    // Opens the expert on its Links page, runs the steps and cancels it;
+    // `look` sees the page and the sheet as Cancel is pressed.
+    template <typename Look>
+    void cancelOnLinksPage(const std::string& steps, Look look)
+    {
+        auto previous = VWizardSheet::setPageLeaveObserver([&look](VWizardSheet& sheet, VWizardPage& page) {
+            if (auto* links = dynamic_cast<VDataLinkPage*>(&page); links && links->getHost())
+                look(sheet, *links);
+        });
+        EXPECT_EQ(runExpert(steps + click(2), 1), IDCANCEL);
+        (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    }
+    // Where the control sat and what it showed on the Links page opened anew.
+    LinksGeometry linksGeometry()
+    {
+        LinksGeometry geometry;
+        cancelOnLinksPage("", [&geometry](VWizardSheet& sheet, VDataLinkPage& page) {
+            const VLEControl& control = page.getHost()->control();
+            ::MapWindowPoints(control.m_hWnd, sheet.m_hWnd, &geometry.origin, 1);
+            geometry.diagram = control.diagram();
+        });
+        EXPECT_FALSE(geometry.diagram.tables().empty());
+        return geometry;
+    }
+    static std::string pointText(POINT point) { return std::to_string(point.x) + "," + std::to_string(point.y); }
+    static std::string drag(POINT from, POINT to)
+    {
+        const POINT middle{(from.x + to.x) / 2, (from.y + to.y) / 2};
+        return "press " + pointText(from) + "\nmove " + pointText(middle) + "\nrelease " + pointText(to) + "\n";
+    }
     // A database file in `folder` made by the statements, and its `tables` added to the report.
     void addTablesOf(const TemporaryFolder& folder, const char* statements,
         std::initializer_list<const char16_t*> tables)
@@ -197,30 +264,31 @@ TEST_F(VDataExpertSheetTest, TheLinksPageClearsAndLinksByName)
 {
     setTables(2);
     // Opened on the Links page: Link joins customers and orders on customer_id.
-    EXPECT_EQ(runExpert(click(VDataLinkPage::LinkButton) + click(OkButton), 1), IDOK);
+    EXPECT_EQ(runExpert(click(VLHostDialog::LinkButton) + click(OkButton), 1), IDOK);
     EXPECT_EQ(links(), (std::vector<std::string>{"orders.customer_id = customers.customer_id"}));
     // A second Link makes no second link of the same fields.
-    EXPECT_EQ(runExpert(click(VDataLinkPage::LinkButton) + click(OkButton), 1), IDOK);
+    EXPECT_EQ(runExpert(click(VLHostDialog::LinkButton) + click(OkButton), 1), IDOK);
     EXPECT_EQ(links().size(), 1u);
-    EXPECT_EQ(runExpert(click(VDataLinkPage::ClearButton) + click(OkButton), 1), IDOK);
+    EXPECT_EQ(runExpert(click(VLHostDialog::ClearLinksButton) + click(OkButton), 1), IDOK);
     EXPECT_TRUE(links().empty());
     // Unlinked, OK warns of the two starting points.
     ASSERT_EQ(GetHeadlessMessageSink().shown().size(), 1u);
     EXPECT_EQ(GetHeadlessMessageSink().shown()[0].caption, u"Visual Linking");
 }
 
-TEST_F(VDataExpertSheetTest, DeleteLinkTakesOutTheLinksBetweenTheSelectedLinksTables)
+TEST_F(VDataExpertSheetTest, DeleteLinkTakesOutTheSelectedLink)
 {
     setTables(3);
-    EXPECT_EQ(runExpert(click(VDataLinkPage::LinkButton) + click(OkButton), 1), IDOK);
+    EXPECT_EQ(runExpert(click(VLHostDialog::LinkButton) + click(OkButton), 1), IDOK);
     ASSERT_EQ(links(), (std::vector<std::string>{"orders.customer_id = customers.customer_id",
                            "employees.employee_id = orders.employee_id"}));
     // Nothing selected: Delete Link is disabled and changes nothing.
-    EXPECT_EQ(runExpert(click(VDataLinkPage::DeleteButton) + click(OkButton), 1), IDOK);
+    EXPECT_EQ(runExpert(click(VLHostDialog::DeleteLinkButton) + click(OkButton), 1), IDOK);
     EXPECT_EQ(links().size(), 2u);
-    const std::string pick
-        = "pick " + std::to_string(VDataLinkPage::LinkList) + " employees.employee_id = orders.employee_id\n";
-    EXPECT_EQ(runExpert(pick + click(VDataLinkPage::DeleteButton) + click(OkButton), 1), IDOK);
+    // A click on the line between employees and orders selects that link.
+    const LinksGeometry shown = linksGeometry();
+    const std::string select = "click " + pointText(shown.onLink(u"employees", u"employee_id", u"orders", u"employee_id")) + "\n";
+    EXPECT_EQ(runExpert(select + click(VLHostDialog::DeleteLinkButton) + click(OkButton), 1), IDOK);
     EXPECT_EQ(links(), (std::vector<std::string>{"orders.customer_id = customers.customer_id"}));
 }
 
@@ -232,7 +300,7 @@ TEST_F(VDataExpertSheetTest, LinkNeverJoinsBlobFields)
     addTablesOf(folder,
         "CREATE TABLE shots (id INTEGER, picture BLOB); CREATE TABLE frames (id INTEGER, picture BLOB);",
         {u"shots", u"frames"});
-    EXPECT_EQ(runExpert(click(VDataLinkPage::LinkButton) + click(OkButton), 1), IDOK);
+    EXPECT_EQ(runExpert(click(VLHostDialog::LinkButton) + click(OkButton), 1), IDOK);
     EXPECT_EQ(links(), (std::vector<std::string>{"frames.id = shots.id"}));
 }
 
@@ -285,3 +353,109 @@ TEST_F(VDataExpertSheetTest, CancelKeepsATableRenamedMeanwhile)
 }
 
 } // namespace
+
+TEST_F(VDataExpertSheetTest, DraggingAFieldOntoAnotherTablesFieldLinksThem)
+{
+    setTables(3);
+    ASSERT_TRUE(links().empty());
+    const LinksGeometry shown = linksGeometry();
+    // Two links dragged; a field dropped on its own table's field or on no
+    // field links nothing.
+    const std::string steps = drag(shown.onField(u"orders", u"customer_id"), shown.onField(u"customers", u"customer_id"))
+        + drag(shown.onField(u"orders", u"employee_id"), shown.onField(u"employees", u"employee_id"))
+        + drag(shown.onField(u"orders", u"order_id"), shown.onField(u"orders", u"freight"))
+        + drag(shown.onField(u"customers", u"city"), POINT{shown.origin.x + 2, shown.origin.y + 2});
+    EXPECT_EQ(runExpert(steps + click(OkButton), 1), IDOK);
+    EXPECT_EQ(links(), (std::vector<std::string>{"orders.customer_id = customers.customer_id",
+                           "orders.employee_id = employees.employee_id"}));
+    // The Delete key takes out the link whose line was clicked.
+    const std::string select
+        = "click " + pointText(shown.onLink(u"orders", u"customer_id", u"customers", u"customer_id")) + "\n";
+    EXPECT_EQ(runExpert(select + "key Delete\n" + click(OkButton), 1), IDOK);
+    EXPECT_EQ(links(), (std::vector<std::string>{"orders.employee_id = employees.employee_id"}));
+}
+
+TEST_F(VDataExpertSheetTest, ABoxMovedByItsTitleKeepsItsPlaceAndABadLayoutIsArrangedAgain)
+{
+    setTables(2);
+    const LinksGeometry shown = linksGeometry();
+    const POINT title = shown.onTitle(u"orders");
+    const POINT placed = shown.diagram.tables()[static_cast<size_t>(shown.diagram.findTable(u"orders"))].place;
+    EXPECT_EQ(runExpert(drag(title, POINT{title.x + 20, title.y + 30}) + click(OkButton), 1), IDOK);
+    const LinksGeometry moved = linksGeometry();
+    const POINT now = moved.diagram.tables()[static_cast<size_t>(moved.diagram.findTable(u"orders"))].place;
+    EXPECT_EQ(now.x, placed.x + 20);
+    EXPECT_EQ(now.y, placed.y + 30);
+    EXPECT_NE(data().getVisualLinkingLayout().Find(u"orders\t"), -1);
+    // A layout naming no table of the report is refused; the boxes are arranged as at first.
+    data().setVisualLinkingLayout(CString(u"nowhere\t5\t5\n"));
+    const LinksGeometry arranged = linksGeometry();
+    for (size_t index = 0; index < shown.diagram.tables().size(); ++index) {
+        EXPECT_EQ(arranged.diagram.tables()[index].place.x, shown.diagram.tables()[index].place.x);
+        EXPECT_EQ(arranged.diagram.tables()[index].place.y, shown.diagram.tables()[index].place.y);
+    }
+}
+
+TEST_F(VDataExpertSheetTest, TheLinkMethodFollowsTheOptionAndByKeyFallsBackToByName)
+{
+    struct Case {
+        int16_t option;
+        int32_t shown;
+        int32_t afterLink;
+        size_t links;
+    };
+    DBManagerOptions* options = DBManagerOptions::getInstance();
+    ASSERT_NE(options, nullptr);
+    const int16_t kept = options->linkMethod;
+    // By name; by key alone (no keys known: nothing linked); by key then name.
+    for (const Case& each : {Case{0, VLHostDialog::ByName, VLHostDialog::ByName, 1},
+             Case{1, VLHostDialog::ByKey, VLHostDialog::ByKey, 0},
+             Case{2, VLHostDialog::ByKey, VLHostDialog::ByName, 1}}) {
+        SCOPED_TRACE(each.option);
+        options->linkMethod = each.option;
+        setTables(2);
+        GetHeadlessMessageSink().clear();
+        int32_t opened = -1;
+        cancelOnLinksPage("", [&opened](VWizardSheet&, VDataLinkPage& page) { opened = page.getLinkMethod(); });
+        EXPECT_EQ(opened, each.shown);
+        int32_t after = -1;
+        bool byNameChecked = false;
+        size_t linked = 0;
+        cancelOnLinksPage(click(VLHostDialog::LinkButton), [&](VWizardSheet&, VDataLinkPage& page) {
+            after = page.getHost()->getLinkMethod();
+            byNameChecked = ::SendMessageW(page.getHost()->GetDlgItem(VLHostDialog::ByNameRadio), BM_GETCHECK, 0, 0)
+                == BST_CHECKED;
+            linked = page.getHost()->control().diagram().links().size();
+        });
+        EXPECT_EQ(after, each.afterLink);
+        EXPECT_EQ(byNameChecked, each.afterLink == VLHostDialog::ByName);
+        EXPECT_EQ(linked, each.links);
+        // By key alone says why nothing was linked.
+        EXPECT_EQ(GetHeadlessMessageSink().shown().size(), each.links == 0 ? 1u : 0u);
+    }
+    options->linkMethod = kept;
+}
+
+TEST_F(VDataExpertSheetTest, ALinkOfMemoFieldsIsNotShownAndStaysInTheReport)
+{
+    TemporaryFolder folder;
+    setTables(1);
+    addTablesOf(folder, "CREATE TABLE shots (id INTEGER, picture BLOB); CREATE TABLE frames (id INTEGER, picture BLOB);",
+        {u"shots", u"frames"});
+    DBDatabaseField from;
+    DBDatabaseField to;
+    ASSERT_EQ(data().findTableByAlias(u"frames")->getField(u"picture", from), 0u);
+    ASSERT_EQ(data().findTableByAlias(u"shots")->getField(u"picture", to), 0u);
+    ASSERT_EQ(data().addLinkBetweenFields(from, to, QELinkEqual, QELinkInner), 0u);
+    size_t shown = 99;
+    cancelOnLinksPage("", [&shown](VWizardSheet&, VDataLinkPage& page) {
+        shown = page.getHost()->control().diagram().links().size();
+    });
+    EXPECT_EQ(shown, 0u);
+    ASSERT_FALSE(GetHeadlessMessageSink().shown().empty());
+    EXPECT_EQ(GetHeadlessMessageSink().shown()[0].text,
+        u"Link between \"picture\" and \"picture\" was removed because at least one of them was a memo or blob field.");
+    // Linked anew by name on the Links page: the id link comes in, the memo link stays.
+    EXPECT_EQ(runExpert(click(VLHostDialog::LinkButton) + click(OkButton), 1), IDOK);
+    EXPECT_EQ(links(), (std::vector<std::string>{"frames.picture = shots.picture", "frames.id = shots.id"}));
+}
