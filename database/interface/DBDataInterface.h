@@ -307,6 +307,9 @@ public:
     // changed when memory runs out.
     [[nodiscard]] uint32_t replaceLinksBetween(const DBDatabaseTable& first, const DBDatabaseTable& second,
         const std::vector<ComPtr<IQELink>>& links);
+    // Every link taken out and `links` made the report's, in their order,
+    // in one step: 14594 and nothing changed when memory runs out.
+    [[nodiscard]] uint32_t replaceAllLinks(const std::vector<ComPtr<IQELink>>& links);
     // The links gathered by the pair of tables they join, in link order.
     [[nodiscard]] uint32_t collectJoins(CSObjectArray& joins) const;
     // Every link between two top-level tables taken out; with

@@ -268,6 +268,21 @@ uint32_t DBDataInterface::replaceLinksBetween(const DBDatabaseTable& first, cons
     return Status::Ok;
 }
 
+uint32_t DBDataInterface::replaceAllLinks(const std::vector<ComPtr<IQELink>>& links)
+{
+    DBDatabaseLinkList made;
+    for (const ComPtr<IQELink>& link : links) {
+        auto* each = new (std::nothrow) DBDatabaseLink(this, link.get());
+        if (!each || !made.add(each)) {
+            delete each;
+            return ReportError(Status::MemoryFull);
+        }
+    }
+    // The old links go with `made`.
+    m_links.swap(made);
+    return Status::Ok;
+}
+
 uint32_t DBDataInterface::collectJoins(CSObjectArray& joins) const
 {
     for (int32_t index = 0; index < m_links.getSize(); ++index) {

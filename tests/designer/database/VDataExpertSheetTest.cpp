@@ -459,3 +459,42 @@ TEST_F(VDataExpertSheetTest, ALinkOfMemoFieldsIsNotShownAndStaysInTheReport)
     EXPECT_EQ(runExpert(click(VLHostDialog::LinkButton) + click(OkButton), 1), IDOK);
     EXPECT_EQ(links(), (std::vector<std::string>{"frames.picture = shots.picture", "frames.id = shots.id"}));
 }
+
+TEST_F(VDataExpertSheetTest, CancelPutsBackTheTablesAndLinksTakenOut)
+{
+    setTables(3);
+    ASSERT_EQ(runExpert(click(VLHostDialog::LinkButton) + click(OkButton), 1), IDOK);
+    const std::vector<std::string> tables = aliases();
+    const std::vector<std::string> linked = links();
+    ASSERT_EQ(linked.size(), 2u);
+    struct Case {
+        const char* what;
+        std::string steps;
+        int32_t setupFlag;
+        int32_t tablesAtCancel;
+        int32_t linksAtCancel;
+    };
+    // The last table of the Data page, orders, taken out (both links go with it);
+    // the links cleared on the Links page and written back by going to the
+    // Data page's tab.
+    const Case cases[] = {
+        {"a table removed", "tab\ntab\ntab\nkey End\n" + click(VDataTablesPage::RemoveButton), 0, 2, 0},
+        {"links cleared", click(VLHostDialog::ClearLinksButton) + "click 30,21\n", 1, 3, 0},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        int32_t tablesAtCancel = -1;
+        int32_t linksAtCancel = -1;
+        auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet&, VWizardPage&) {
+            tablesAtCancel = data().getNumberOfTables();
+            linksAtCancel = data().getLinks().getSize();
+        });
+        EXPECT_EQ(runExpert(each.steps + click(2), each.setupFlag), IDCANCEL);
+        (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+        // The change was made while the expert ran, and undone by Cancel.
+        EXPECT_EQ(tablesAtCancel, each.tablesAtCancel);
+        EXPECT_EQ(linksAtCancel, each.linksAtCancel);
+        EXPECT_EQ(aliases(), tables);
+        EXPECT_EQ(links(), linked);
+    }
+}
