@@ -6,12 +6,20 @@
 #include "database/explorer/DbItem.h"
 #include "database/interface/DBDataInterface.h"
 #include "database/tables/DBDatabaseTable.h"
+#include "designer/database/ConnectionNodeProperties.h"
+#include "designer/database/DBEPropertiesDlg.h"
+#include "designer/database/DbShowSQLQueryDialog.h"
 #include "designer/database/OfferedDatabaseFile.h"
 #include "designer/experts/VWizardSheet.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/ResourceMessageBox.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/controls/TreeView.h"
+#include "platform/kernel/BinaryResources.h"
+#include "platform/mfc/core/AfxState.h"
+#include "platform/user/MenuTracking.h"
+#include "platform/user/MouseButtons.h"
+#include "platform/user/Menus.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
@@ -67,6 +75,7 @@ BOOL VDataTablesPage::OnSetActive()
 void VDataTablesPage::refreshSelectedTables()
 {
     m_selected.DeleteAllItems();
+    m_connectionItems.clear();
     DBDataInterface* report = data();
     const DBDatabaseTableList* tables = report ? &report->getTables() : nullptr;
     std::vector<int32_t> order;
@@ -94,9 +103,14 @@ void VDataTablesPage::refreshSelectedTables()
             CString text = connection.getServerText();
             if (text.IsEmpty())
                 text = table.getConnectionText();
+            // A connection whose properties cannot be read is left out with its table.
+            std::unique_ptr<DbItem> item;
+            if (MakeConnectionNodeItem(connection, text, item) != Status::Ok)
+                continue;
             HTREEITEM made = m_selected.insertItem(text.GetString(), TVI_ROOT, TVI_LAST, -1, TRUE, 0);
             if (!made)
                 continue;
+            m_connectionItems.emplace_back(made, std::move(item));
             node = nodes.insert(nodes.end(), {connection.get(), made});
         }
         (void)m_selected.insertItem(table.getAlias().GetString(), node->second, TVI_LAST, -1, FALSE, index + 1);
@@ -255,6 +269,115 @@ BOOL VDataTablesPage::OnCmdMsg(UINT id, int code)
     }
 }
 
+DBDatabaseTable* VDataTablesPage::tableOf(HTREEITEM item) const
+{
+    DBDataInterface* report = data();
+    if (!report || !item || !m_selected.GetParentItem(item))
+        return nullptr;
+    const auto place = static_cast<int32_t>(m_selected.getItemData(item)) - 1;
+    return place >= 0 && place < report->getNumberOfTables() ? report->getTables().getTable(place) : nullptr;
+}
+
+DbItem* VDataTablesPage::connectionItemOf(HTREEITEM item) const
+{
+    for (const auto& [node, connection] : m_connectionItems)
+        if (node == item)
+            return connection.get();
+    return nullptr;
+}
+
+bool VDataTablesPage::isCommand(const DBDatabaseTable& table)
+{
+    if (table.getTableKind() == DBCommandTableKind)
+        return true;
+    if (table.getConnectionDLLName().CompareNoCase(u"lmdb_query.dll") != 0)
+        return false;
+    DBDatabaseConnection connection(table.getOwner());
+    CString query;
+    return table.getConnection(connection) == Status::Ok && connection.getStringProperty(u"Lumora SQL Query", query)
+        && !query.IsEmpty();
+}
+
+void VDataTablesPage::showContextMenu(HTREEITEM item)
+{
+    if (!item)
+        return;
+    m_selected.SelectItem(item);
+    DBDatabaseTable* table = tableOf(item);
+    const bool command = table && isCommand(*table);
+    HMENU menu = LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(static_cast<WORD>(MenuId)));
+    HMENU popup = menu ? GetSubMenu(menu, command ? 0 : 1) : nullptr;
+    if (!popup) {
+        if (menu)
+            DestroyMenu(menu);
+        return;
+    }
+    if (command) {
+        DBDatabaseConnection connection(table->getOwner());
+        CString uri;
+        const bool fromRepository = table->getConnection(connection) == Status::Ok
+            && connection.getStringProperty(u"Repository URI", uri) && !uri.IsEmpty();
+        EnableMenuItem(popup, fromRepository ? EditCommandCommand : DisconnectFromRepositoryCommand,
+            MF_BYCOMMAND | MF_GRAYED);
+        // Commands are put into the repository from the explorer, not here.
+        EnableMenuItem(popup, AddToRepositoryCommand, MF_BYCOMMAND | MF_GRAYED);
+    } else if (!table) {
+        EnableMenuItem(popup, RenameCommand, MF_BYCOMMAND | MF_GRAYED);
+    }
+    POINT at{};
+    GetCursorPos(&at);
+    const auto chosen
+        = static_cast<UINT>(TrackPopupMenuEx(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, m_hWnd, nullptr));
+    DestroyMenu(menu);
+    runMenuCommand(chosen, item);
+}
+
+void VDataTablesPage::viewCommand(DBDatabaseTable& table)
+{
+    CString text;
+    if (const uint32_t status = data()->getProcedureDefinition(&table, text)) {
+        (void)ShowError(status, m_hWnd);
+        return;
+    }
+    DbShowSQLQueryDialog shown(text, nullptr, this);
+    (void)shown.DoModal();
+}
+
+void VDataTablesPage::editCommand(DBDatabaseTable& table)
+{
+    const uint32_t status = data()->editCommandTable(&table, m_hWnd, false, false);
+    if (status == Status::Ok)
+        onDatabaseAdded();
+    else if (status != Status::UserCancelled)
+        (void)ShowError(status, m_hWnd);
+}
+
+void VDataTablesPage::runMenuCommand(UINT command, HTREEITEM item)
+{
+    DBDatabaseTable* table = tableOf(item);
+    switch (command) {
+    case ViewCommandCommand:
+        if (table && isCommand(*table))
+            viewCommand(*table);
+        break;
+    case EditCommandCommand:
+        if (table && isCommand(*table))
+            editCommand(*table);
+        break;
+    case RenameCommand:
+        if (table)
+            (void)m_selected.EditLabel(item);
+        break;
+    case PropertiesCommand:
+        // A table shows its connection's properties.
+        if (DbItem* connection = connectionItemOf(table ? m_selected.GetParentItem(item) : item))
+            RunDBEPropertiesDialog(this, *connection);
+        break;
+    default:
+        break;
+    }
+}
+
 bool VDataTablesPage::renameTable(HTREEITEM item, const CString& alias)
 {
     const CString old = aliasOf(item);
@@ -279,6 +402,11 @@ BOOL VDataTablesPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     }
     if (static_cast<int>(wParam) == SelectedTree && message == CSTN_ENDLABELEDIT) {
         (void)renameTable(item, m_selected.getEditedText());
+        *result = 0;
+        return TRUE;
+    }
+    if (static_cast<int>(wParam) == SelectedTree && (message == CSTN_RCLICK || message == CSTN_CONTEXTMENU)) {
+        showContextMenu(item);
         *result = 0;
         return TRUE;
     }
