@@ -302,7 +302,6 @@ void VDataTablesPage::showContextMenu(HTREEITEM item)
 {
     if (!item)
         return;
-    m_selected.SelectItem(item);
     DBDatabaseTable* table = tableOf(item);
     const bool command = table && isCommand(*table);
     HMENU menu = LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(static_cast<WORD>(MenuId)));
@@ -405,8 +404,16 @@ BOOL VDataTablesPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESU
         *result = 0;
         return TRUE;
     }
-    if (static_cast<int>(wParam) == SelectedTree && (message == CSTN_RCLICK || message == CSTN_CONTEXTMENU)) {
-        showContextMenu(item);
+    // A right click selects its item; the tree's menu request that follows
+    // it (or the menu key's) opens the menu on the selected item.
+    if (static_cast<int>(wParam) == SelectedTree && message == CSTN_RCLICK) {
+        if (item)
+            m_selected.SelectItem(item);
+        *result = 0;
+        return TRUE;
+    }
+    if (static_cast<int>(wParam) == SelectedTree && message == CSTN_CONTEXTMENU) {
+        showContextMenu(m_selected.GetSelectedItem());
         *result = 0;
         return TRUE;
     }

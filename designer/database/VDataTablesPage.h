@@ -73,8 +73,7 @@ public:
     // A table is a command when its kind is 7, or when it is read through
     // "lmdb_query.dll" and its connection holds a "Lumora SQL Query" text.
     static bool isCommand(const DBDatabaseTable& table);
-    // The menu of the item of the right tree (selected first) at the cursor,
-    // and its command run.
+    // The menu of the item of the right tree at the cursor, and its command run.
     void showContextMenu(HTREEITEM item);
     // What the Properties command shows for a connection node; none for a table item.
     DbItem* connectionItemOf(HTREEITEM item) const;

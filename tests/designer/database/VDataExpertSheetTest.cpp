@@ -11,13 +11,16 @@
 #include "database/links/DBDatabaseLink.h"
 #include "database/lists/DBDefinitionLists.h"
 #include "database/tables/DBDatabaseTable.h"
+#include "designer/database/ConnectionNodeProperties.h"
 #include "designer/database/ExplorerItemCache.h"
 #include "designer/database/LinkListText.h"
 #include "designer/database/OfferedDatabaseFile.h"
 #include "designer/database/VDataLinkPage.h"
 #include "designer/database/VDataTablesPage.h"
 #include "designer/database/VLHostDialog.h"
+#include "database/explorer/DbItem.h"
 #include "engines/queryengine/IQELink.h"
+#include "engines/queryengine/QueryEngineResults.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowGeometry.h"
@@ -497,4 +500,57 @@ TEST_F(VDataExpertSheetTest, CancelPutsBackTheTablesAndLinksTakenOut)
         EXPECT_EQ(aliases(), tables);
         EXPECT_EQ(links(), linked);
     }
+}
+
+TEST_F(VDataExpertSheetTest, SecretConnectionPropertiesAreNeverShown)
+{
+    struct Case {
+        const char16_t* name;
+        int32_t attributes;
+        bool shown;
+    };
+    for (const Case& each : {Case{u"Database Name", 0, true}, Case{u"Server", 0, true},
+             Case{u"Password", 0, false}, Case{u"PWD", 0, false}, Case{u"Pwd", 0, false},
+             Case{u"Client Secret", 0, false}, Case{u"Access TOKEN", 0, false}, Case{u"API Key", 0, false},
+             Case{u"QEConnectionString", 0, false}, Case{u"Database Name", QEPropertySecret, false},
+             Case{u"Database Name", QEPropertyHidden, false}}) {
+        SCOPED_TRACE(CString(each.name).ToUtf8());
+        EXPECT_EQ(IsShownConnectionProperty(CString(each.name), each.attributes), each.shown);
+    }
+}
+
+TEST_F(VDataExpertSheetTest, TheRightTreesMenuRenamesATableAndTheConnectionShowsItsTypeAndProperties)
+{
+    setTables(2);
+    // Where the right tree's orders item and its connection node sit in the sheet.
+    POINT orders{0, 0};
+    std::vector<std::pair<CString, CString>> properties;
+    auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet& sheet, VWizardPage& page) {
+        auto* tables = dynamic_cast<VDataTablesPage*>(&page);
+        if (!tables)
+            return;
+        CSTreeCtrl& tree = tables->getSelectedTables();
+        for (HTREEITEM node = tree.GetRootItem(); node; node = tree.GetNextSiblingItem(node)) {
+            if (const DbItem* item = tables->connectionItemOf(node); item && properties.empty())
+                properties = item->getProperties();
+            for (HTREEITEM child = tree.GetChildItem(node); child; child = tree.GetNextSiblingItem(child)) {
+                RECT label{};
+                if (tree.GetItemText(child) == u"orders" && tree.getItemRect(child, &label, TRUE)) {
+                    orders = POINT{label.left + 4, (label.top + label.bottom) / 2};
+                    ::MapWindowPoints(tree.m_hWnd, sheet.m_hWnd, &orders, 1);
+                }
+            }
+        }
+    });
+    EXPECT_EQ(runExpert(click(2)), IDCANCEL);
+    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    ASSERT_FALSE(properties.empty());
+    EXPECT_EQ(properties[0].first, u"Database Type");
+    for (const auto& [name, value] : properties)
+        EXPECT_TRUE(IsShownConnectionProperty(name, 0)) << name.ToUtf8();
+    ASSERT_NE(orders.x, 0) << pointText(orders);
+    // The menu's Rename (its "R") edits the label; the new alias goes to the report.
+    EXPECT_EQ(runExpert("right-click " + pointText(orders) + "\ntype r\ntype sales\nkey Enter\n" + click(OkButton)),
+        IDOK);
+    EXPECT_EQ(aliases(), (std::vector<std::string>{"customers", "sales"}));
 }
