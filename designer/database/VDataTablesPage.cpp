@@ -19,6 +19,8 @@
 #include "platform/mfc/core/AfxState.h"
 #include "platform/user/MenuTracking.h"
 #include "platform/user/MouseButtons.h"
+#include "platform/user/MouseCapture.h"
+#include "platform/user/WindowGeometry.h"
 #include "platform/user/Menus.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowState.h"
@@ -331,6 +333,46 @@ void VDataTablesPage::showContextMenu(HTREEITEM item)
     runMenuCommand(chosen, item);
 }
 
+void VDataTablesPage::beginTreeDrag(int treeId, HTREEITEM item)
+{
+    // Only a table of the right tree is dragged out of it, never a connection.
+    if (!item || (treeId == SelectedTree && aliasOf(item).IsEmpty()))
+        return;
+    if (treeId == ExplorerTree)
+        m_explorer.SelectItem(item);
+    else
+        m_selected.SelectItem(item);
+    m_dragTree = treeId;
+    m_dragItem = item;
+    beginDrag();
+    ::SetCapture(m_hWnd);
+}
+
+void VDataTablesPage::endDrag()
+{
+    VWizardPage::endDrag();
+    m_dragTree = 0;
+    m_dragItem = nullptr;
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+}
+
+void VDataTablesPage::dropTreeDrag(POINT point)
+{
+    const int from = m_dragTree;
+    endDrag();
+    RECT right;
+    ::GetWindowRect(m_selected.m_hWnd, &right);
+    ::ClientToScreen(m_hWnd, &point);
+    const bool overRight = PtInRect(&right, point) != FALSE;
+    if (from == ExplorerTree && overRight) {
+        addSelected(false);
+    } else if (from == SelectedTree && !overRight) {
+        removeSelected();
+        updateButtons();
+    }
+}
+
 void VDataTablesPage::viewCommand(DBDatabaseTable& table)
 {
     CString text;
@@ -401,6 +443,22 @@ BOOL VDataTablesPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     }
     if (static_cast<int>(wParam) == SelectedTree && message == CSTN_ENDLABELEDIT) {
         (void)renameTable(item, m_selected.getEditedText());
+        *result = 0;
+        return TRUE;
+    }
+    if (message == CSTN_BEGINDRAG && (static_cast<int>(wParam) == ExplorerTree || static_cast<int>(wParam) == SelectedTree)) {
+        beginTreeDrag(static_cast<int>(wParam), item);
+        *result = 0;
+        return TRUE;
+    }
+    if (isDragging() && message == WM_LBUTTONUP) {
+        dropTreeDrag(POINT{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+            static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))});
+        *result = 0;
+        return TRUE;
+    }
+    if (isDragging() && message == WM_RBUTTONDOWN) {
+        endDrag();
         *result = 0;
         return TRUE;
     }

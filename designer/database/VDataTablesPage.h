@@ -53,6 +53,8 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
+    // Ends a drag in progress and lets the mouse go.
+    void endDrag() override;
 
     // The right tree made again from the report's database.
     void refreshSelectedTables();
@@ -96,6 +98,10 @@ private:
     // The report's table of a table item; none for a connection node.
     DBDatabaseTable* tableOf(HTREEITEM item) const;
     void runMenuCommand(UINT command, HTREEITEM item);
+    // A drag of an explorer item, or of a table of the right tree, begun;
+    // its release adds (over the right tree) or takes the table out (off it).
+    void beginTreeDrag(int treeId, HTREEITEM item);
+    void dropTreeDrag(POINT point);
     void viewCommand(DBDatabaseTable& table);
     void editCommand(DBDatabaseTable& table);
 
@@ -103,6 +109,8 @@ private:
     DbSetLocationTree m_selected;
     BoldHeading m_heading;
     DbTreeCtrl m_explorer;
+    int m_dragTree = 0;
+    HTREEITEM m_dragItem = nullptr;
     // The connection nodes' items, for their Properties.
     std::vector<std::pair<HTREEITEM, std::unique_ptr<DbItem>>> m_connectionItems;
 };

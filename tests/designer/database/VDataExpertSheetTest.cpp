@@ -554,3 +554,55 @@ TEST_F(VDataExpertSheetTest, TheRightTreesMenuRenamesATableAndTheConnectionShows
         IDOK);
     EXPECT_EQ(aliases(), (std::vector<std::string>{"customers", "sales"}));
 }
+
+TEST_F(VDataExpertSheetTest, ATableDraggedOntoTheRightTreeIsAddedAndOneDraggedOffItTakenOut)
+{
+    setTables(1);
+    // Where orders sits in the explorer (selected by the keys) and in the
+    // right tree, and the middle of each tree, in the sheet.
+    POINT explorerOrders{0, 0};
+    POINT rightOrders{0, 0};
+    POINT explorerMiddle{0, 0};
+    POINT rightMiddle{0, 0};
+    const auto look = [&](VWizardSheet& sheet, VWizardPage& page) {
+        auto* tables = dynamic_cast<VDataTablesPage*>(&page);
+        if (!tables)
+            return;
+        const auto place = [&](CSTreeCtrl& tree, HTREEITEM item, POINT& at) {
+            RECT label{};
+            if (item && tree.getItemRect(item, &label, TRUE)) {
+                at = POINT{label.left + 4, (label.top + label.bottom) / 2};
+                ::MapWindowPoints(tree.m_hWnd, sheet.m_hWnd, &at, 1);
+            }
+        };
+        const auto middle = [&](CSTreeCtrl& tree, POINT& at) {
+            RECT client{};
+            ::GetClientRect(tree.m_hWnd, &client);
+            at = POINT{client.right / 2, client.bottom - 10};
+            ::MapWindowPoints(tree.m_hWnd, sheet.m_hWnd, &at, 1);
+        };
+        place(tables->getExplorer(), tables->getExplorer().GetSelectedItem(), explorerOrders);
+        CSTreeCtrl& right = tables->getSelectedTables();
+        for (HTREEITEM node = right.GetRootItem(); node; node = right.GetNextSiblingItem(node))
+            for (HTREEITEM child = right.GetChildItem(node); child; child = right.GetNextSiblingItem(child))
+                if (right.GetItemText(child) == u"orders")
+                    place(right, child, rightOrders);
+        middle(tables->getExplorer(), explorerMiddle);
+        middle(right, rightMiddle);
+    };
+    auto previous = VWizardSheet::setPageLeaveObserver(look);
+    EXPECT_EQ(runExpert(explorerTable(4) + click(2)), IDCANCEL);
+    ASSERT_NE(explorerOrders.x, 0);
+    // Dragged over and let go on the right tree: added, and the Links page
+    // the first OK shows closes with the second.
+    releaseExplorerItemCache();
+    EXPECT_EQ(runExpert(explorerTable(4) + drag(explorerOrders, rightMiddle) + click(OkButton) + click(OkButton)), IDOK);
+    EXPECT_EQ(aliases(), (std::vector<std::string>{"customers", "orders"}));
+    // Dragged from the right tree and let go over the explorer: taken out.
+    releaseExplorerItemCache();
+    EXPECT_EQ(runExpert(click(2)), IDCANCEL);
+    ASSERT_NE(rightOrders.x, 0);
+    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    EXPECT_EQ(runExpert(drag(rightOrders, explorerMiddle) + click(OkButton)), IDOK);
+    EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
+}
