@@ -17,6 +17,7 @@
 #include "platform/controls/TreeView.h"
 #include "platform/kernel/BinaryResources.h"
 #include "platform/mfc/core/AfxState.h"
+#include "platform/user/InputEvents.h"
 #include "platform/user/MenuTracking.h"
 #include "platform/user/MouseButtons.h"
 #include "platform/user/MouseCapture.h"

@@ -590,6 +590,10 @@ TEST_F(VDataExpertSheetTest, ATableDraggedOntoTheRightTreeIsAddedAndOneDraggedOf
         middle(tables->getExplorer(), explorerMiddle);
         middle(right, rightMiddle);
     };
+    // The first run leaves the file in the explorer's history, which the
+    // runs after it show: the places are read on the second.
+    EXPECT_EQ(runExpert(explorerTable(4) + click(2)), IDCANCEL);
+    releaseExplorerItemCache();
     auto previous = VWizardSheet::setPageLeaveObserver(look);
     EXPECT_EQ(runExpert(explorerTable(4) + click(2)), IDCANCEL);
     ASSERT_NE(explorerOrders.x, 0);
