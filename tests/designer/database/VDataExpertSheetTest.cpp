@@ -7,10 +7,12 @@
 #include "designer/database/VDataExpertSheet.h"
 
 #include "automation/shared/DBManagerOptions.h"
+#include "database/connections/DBDatabaseConnection.h"
 #include "database/fields/DBDatabaseField.h"
 #include "database/links/DBDatabaseLink.h"
 #include "database/lists/DBDefinitionLists.h"
 #include "database/tables/DBDatabaseTable.h"
+#include "database/tables/DBTableProperties.h"
 #include "designer/database/ConnectionNodeProperties.h"
 #include "designer/database/ExplorerItemCache.h"
 #include "designer/database/LinkListText.h"
@@ -609,4 +611,22 @@ TEST_F(VDataExpertSheetTest, ATableDraggedOntoTheRightTreeIsAddedAndOneDraggedOf
     (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
     EXPECT_EQ(runExpert(drag(rightOrders, explorerMiddle) + click(OkButton)), IDOK);
     EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
+}
+
+TEST_F(VDataExpertSheetTest, ATableOfKindSevenIsACommandAndAPlainTableIsNot)
+{
+    setTables(1);
+    DBDatabaseConnection connection(&data());
+    ASSERT_EQ(data().getConnectionAt(0, connection), 0u);
+    uint16_t prompted = 0;
+    ASSERT_EQ(connection.logOn(false, &data(), 0, false, prompted, false), 0u);
+    DBTableProperties command;
+    command.kind = 7;
+    command.alias = u"Recent";
+    command.commandText = u"SELECT order_id FROM orders WHERE order_id > 10";
+    ComPtr<IQETable> made;
+    ASSERT_EQ(data().addCommandTable(connection, command, made), 0u);
+    ASSERT_NE(data().findTableByAlias(u"Recent"), nullptr);
+    EXPECT_TRUE(VDataTablesPage::isCommand(*data().findTableByAlias(u"Recent")));
+    EXPECT_FALSE(VDataTablesPage::isCommand(*data().findTableByAlias(u"customers")));
 }
