@@ -1,10 +1,43 @@
 #include "designer/database/VLHostCallbacks.h"
 
+#include "database/fields/DBDatabaseField.h"
 #include "database/interface/DBDataInterface.h"
+#include "database/tables/DBDatabaseTable.h"
+#include "designer/format/FieldValueBrowseRequest.h"
+#include "fields/definitions/RDDatabaseColumn.h"
+#include "fields/definitions/RDDatabaseFieldDefinition.h"
+#include "foundation/errors/StatusCodes.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/utilities/OptionGroupRegistry.h"
 #include "platform/mfc/windows/CDialog.h"
 #include "platform/user/Windows.h"
 #include "platform/user/WindowState.h"
+#include "report/definition/RDReportDefinition.h"
+
+HRESULT VLLMFieldBrowser::browseField(BSTR table, BSTR field)
+{
+    RDReportDefinition* definition = m_data ? m_data->getReportDefinition() : nullptr;
+    auto* manager = definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
+    const DBDatabaseTable* owner = manager && table ? m_data->findTableByAlias(CString(table)) : nullptr;
+    DBDatabaseField column;
+    if (!owner || !field || owner->getField(CString(field), column) != Status::Ok)
+        return S_FALSE;
+    // A field the report does not use yet is browsed through a definition
+    // made for the browse alone, so the report gains no field.
+    RDDatabaseColumn described;
+    described.tableAlias = owner->getAlias();
+    described.name = column.getName();
+    described.valueType = column.getValueType();
+    described.length = static_cast<uint32_t>(column.getLength());
+    RDDatabaseFieldDefinition temporary(manager, described);
+    RDDatabaseFieldDefinition* known = manager->findDatabaseField(described.tableAlias, described.name);
+    FieldValueBrowseRequest request;
+    request.owner = m_host;
+    request.definition = definition;
+    request.field = known ? known : &temporary;
+    (void)BrowseFieldValuesFor(request);
+    return S_OK;
+}
 
 HRESULT VLLMDataInterface::openConnections()
 {

@@ -1,13 +1,35 @@
 #pragma once
 // The counted objects through which the visual linking control reaches
-// back into the Links page's host: opening the report's connections, the
+// back into the Links page's host: browsing a field's values, opening the
+// report's connections, the
 // remembered data folder, enabling the host's buttons and the host's help.
 // Each answers S_FALSE while the state it acts on is missing.
 #include "platform/com/ComObject.h"
 #include "platform/com/IVLECallbacks.h"
 #include "platform/base/WinTypes.h"
 
+class CWnd;
 class DBDataInterface;
+
+class VLLMFieldBrowser final : public ComObject<ComInterface<IVLEFieldBrowser, IID_IVLEFieldBrowser>> {
+public:
+    VLLMFieldBrowser() = default;
+    void setHost(CWnd* host, DBDataInterface* data)
+    {
+        m_host = host;
+        m_data = data;
+    }
+
+    // The field of that table and name shown in the field value browser,
+    // owned by the host; S_FALSE without a data interface, a field manager
+    // or such a field.
+    HRESULT browseField(BSTR table, BSTR field) override;
+
+private:
+    ~VLLMFieldBrowser() override = default;
+    CWnd* m_host = nullptr;
+    DBDataInterface* m_data = nullptr;
+};
 
 class VLLMDataInterface final : public ComObject<ComInterface<IVLEDataInterface, IID_IVLEDataInterface>> {
 public:

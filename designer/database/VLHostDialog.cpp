@@ -73,6 +73,7 @@ BOOL VLHostDialog::OnInitDialog()
     for (int id : {AutoArrangeButton, AutoLinkGroup, ByNameRadio, ByKeyRadio, LinkButton, ClearLinksButton,
              LinkOptionsButton, DeleteLinkButton, OrderLinksButton, IndexLegendButton})
         (void)addControl(static_cast<UINT>(id), 0.0, 0.0, 1.0, 0.0);
+    m_fieldBrowser = ComPtr<VLLMFieldBrowser>::adopt(new VLLMFieldBrowser());
     m_dataCallback = ComPtr<VLLMDataInterface>::adopt(new VLLMDataInterface());
     m_folderOptions = ComPtr<VLLMTovrinOptions>::adopt(new VLLMTovrinOptions());
     m_enabler = ComPtr<VLLMEnabler>::adopt(new VLLMEnabler());
@@ -90,11 +91,12 @@ HRESULT VLHostDialog::initialize(DBDataInterface* data, int16_t sortFields, int1
         return E_FAIL;
     m_data = data;
     m_dataCallback->setDataInterface(data);
+    m_fieldBrowser->setHost(this, data);
     m_enabler->setButtons(GetDlgItem(DeleteLinkButton), GetDlgItem(LinkOptionsButton), GetDlgItem(ClearLinksButton),
         GetDlgItem(OrderLinksButton), GetDlgItem(ByNameRadio), GetDlgItem(ByKeyRadio), GetDlgItem(LinkButton));
     m_help->setOwner(m_hWnd);
-    if (const HRESULT result = m_control.initialize(nullptr, m_dataCallback.get(), m_folderOptions.get(),
-            m_enabler.get(), m_help.get(), displayChoice);
+    if (const HRESULT result = m_control.initialize(m_fieldBrowser.get(), m_dataCallback.get(),
+            m_folderOptions.get(), m_enabler.get(), m_help.get(), displayChoice);
         FAILED(result))
         return result;
     m_control.setNewLinkKind(QELinkEqual, QELinkInner);

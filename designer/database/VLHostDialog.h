@@ -17,6 +17,7 @@ class DBDatabaseLink;
 class DBDatabaseTable;
 class VLLMDataInterface;
 class VLLMEnabler;
+class VLLMFieldBrowser;
 class VLLMHelp;
 class VLLMTovrinOptions;
 
@@ -86,6 +87,7 @@ private:
     int32_t m_linkMethod = -1;
     VLEControl m_control;
     DBDataInterface* m_data = nullptr;
+    ComPtr<VLLMFieldBrowser> m_fieldBrowser;
     ComPtr<VLLMDataInterface> m_dataCallback;
     ComPtr<VLLMTovrinOptions> m_folderOptions;
     ComPtr<VLLMEnabler> m_enabler;

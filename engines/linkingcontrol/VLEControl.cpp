@@ -29,6 +29,7 @@ constexpr COLORREF BoxColour = 0x00FFFFFF;
 void registerControlClass()
 {
     WNDCLASSEXW controlClass;
+    controlClass.style = CS_DBLCLKS;
     controlClass.lpszClassName = VLEControl::ClassName;
     RegisterClassExW(&controlClass);
 }
@@ -344,6 +345,20 @@ void VLEControl::release(POINT point)
     changed();
 }
 
+void VLEControl::browse(POINT point)
+{
+    const VLEFieldPlace place = m_diagram.fieldAt(point);
+    if (!m_browser || place.table < 0)
+        return;
+    const VLETable& table = m_diagram.tables()[static_cast<size_t>(place.table)];
+    const std::u16string& name = table.fields[static_cast<size_t>(place.field)].name;
+    BSTR alias = SysAllocStringLen(table.alias.c_str(), static_cast<UINT>(table.alias.size()));
+    BSTR field = SysAllocStringLen(name.c_str(), static_cast<UINT>(name.size()));
+    (void)m_browser->browseField(alias, field);
+    SysFreeString(alias);
+    SysFreeString(field);
+}
+
 BOOL VLEControl::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     switch (message) {
@@ -368,6 +383,10 @@ BOOL VLEControl::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     case WM_LBUTTONUP:
         if (m_drag != Drag::None)
             release(pointOf(lParam));
+        *result = 0;
+        return TRUE;
+    case WM_LBUTTONDBLCLK:
+        browse(pointOf(lParam));
         *result = 0;
         return TRUE;
     case WM_KEYDOWN:

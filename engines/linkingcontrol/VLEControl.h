@@ -6,7 +6,8 @@
 // (the key or the host's button) takes out; dragging a box by its title
 // moves it. The host hands it the tables and links, reads the links back,
 // and keeps the layout text and the stored value for it; the enabler it is
-// given hears which of the host's buttons have something to act on.
+// given hears which of the host's buttons have something to act on, and a
+// double click on a field asks the field browser to show its values.
 #include "engines/linkingcontrol/VLEDiagram.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/IVLECallbacks.h"
@@ -73,6 +74,8 @@ private:
     void press(POINT point);
     void track(POINT point);
     void release(POINT point);
+    // A double click on a field shows its values through the field browser.
+    void browse(POINT point);
 
     VLEDiagram m_diagram;
     ComPtr<IVLEFieldBrowser> m_browser;

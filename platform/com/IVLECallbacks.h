@@ -15,8 +15,8 @@ constexpr IID IID_IVLEEnabler = {0x07D66A6D, 0xA4F3, 0x4198, {0x8B, 0x97, 0xF7, 
 constexpr IID IID_IVLEHelp = {0x471CF98A, 0x68BF, 0x498B, {0x9B, 0xCC, 0x6B, 0x15, 0xED, 0x1B, 0xD8, 0xBA}};
 
 struct IVLEFieldBrowser : IUnknown {
-    // `field` is the query-engine field whose values are to be shown.
-    virtual HRESULT browseField(IUnknown* field) = 0;
+    // The values of the field `field` of the table `table` (its alias) shown.
+    virtual HRESULT browseField(BSTR table, BSTR field) = 0;
 
 protected:
     ~IVLEFieldBrowser() = default;

@@ -20,6 +20,8 @@
 #include "designer/database/VDataLinkPage.h"
 #include "designer/database/VDataTablesPage.h"
 #include "designer/database/VLHostDialog.h"
+#include "designer/format/FieldValueBrowseRequest.h"
+#include "fields/definitions/RDFieldDefinition.h"
 #include "database/explorer/DbItem.h"
 #include "engines/queryengine/IQELink.h"
 #include "engines/queryengine/QueryEngineResults.h"
@@ -357,8 +359,6 @@ TEST_F(VDataExpertSheetTest, CancelKeepsATableRenamedMeanwhile)
     EXPECT_EQ(aliases(), (std::vector<std::string>{"buyers", "orders"}));
 }
 
-} // namespace
-
 TEST_F(VDataExpertSheetTest, DraggingAFieldOntoAnotherTablesFieldLinksThem)
 {
     setTables(3);
@@ -630,3 +630,29 @@ TEST_F(VDataExpertSheetTest, ATableOfKindSevenIsACommandAndAPlainTableIsNot)
     EXPECT_TRUE(VDataTablesPage::isCommand(*data().findTableByAlias(u"Recent")));
     EXPECT_FALSE(VDataTablesPage::isCommand(*data().findTableByAlias(u"customers")));
 }
+
+// The fields the field value browser was asked to show, by their long names.
+std::vector<std::string> browsedFields;
+
+int recordBrowsedField(FieldValueBrowseRequest& request)
+{
+    browsedFields.push_back(request.field ? request.field->getLongName().ToUtf8() : std::string());
+    return 0;
+}
+
+TEST_F(VDataExpertSheetTest, ADoubleClickOnAFieldOfTheDiagramBrowsesItsValues)
+{
+    setTables(2);
+    const LinksGeometry shown = linksGeometry();
+    browsedFields.clear();
+    const FieldValueBrowser previous = SetFieldValueBrowser(recordBrowsedField);
+    EXPECT_EQ(runExpert("double-click " + pointText(shown.onField(u"orders", u"order_date")) + "\n"
+                  + "double-click " + pointText(POINT{shown.origin.x + 2, shown.origin.y + 2}) + "\n" + click(2),
+                  1),
+        IDCANCEL);
+    (void)SetFieldValueBrowser(previous);
+    // The click on no field browses nothing.
+    EXPECT_EQ(browsedFields, (std::vector<std::string>{"orders.order_date"}));
+}
+
+} // namespace
