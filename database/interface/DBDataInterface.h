@@ -307,9 +307,20 @@ public:
     // changed when memory runs out.
     [[nodiscard]] uint32_t replaceLinksBetween(const DBDatabaseTable& first, const DBDatabaseTable& second,
         const std::vector<ComPtr<IQELink>>& links);
+    // Every link taken out and `links` made the report's, in their order,
+    // in one step: 14594 and nothing changed when memory runs out.
+    [[nodiscard]] uint32_t replaceAllLinks(const std::vector<ComPtr<IQELink>>& links);
     // The links gathered by the pair of tables they join, in link order.
     [[nodiscard]] uint32_t collectJoins(CSObjectArray& joins) const;
-    [[nodiscard]] uint32_t removeTopLevelLinks();
+    // Every link between two top-level tables taken out; with
+    // `keepMemoAndBlobLinks` a link joining a memo or blob field stays.
+    [[nodiscard]] uint32_t removeTopLevelLinks(bool keepMemoAndBlobLinks = false);
+    // The visual linking control's layout text and stored value, kept for
+    // it while the report is open.
+    const CString& getVisualLinkingLayout() const { return m_visualLinkingLayout; }
+    void setVisualLinkingLayout(const CString& text) { m_visualLinkingLayout = text; }
+    int16_t getVisualLinkingValue() const { return m_visualLinkingValue; }
+    void setVisualLinkingValue(int16_t value) { m_visualLinkingValue = value; }
 
     // ---- link groups and link order (DBDataInterfaceLinkOrder.cpp) ----
     struct LinkOrderingOptions {
@@ -1004,6 +1015,8 @@ private:
     DBDatabaseTableList m_sortedTables{m_tables};
     CSMapStringToOb m_tablesByAlias{10};
     DBDatabaseLinkList m_links;
+    CString m_visualLinkingLayout;
+    int16_t m_visualLinkingValue = 0;
     int32_t m_logOnPromptMode = 1;
     CString m_reportPath;
     IQueryProcessingController* m_processingController = nullptr;

@@ -268,6 +268,21 @@ uint32_t DBDataInterface::replaceLinksBetween(const DBDatabaseTable& first, cons
     return Status::Ok;
 }
 
+uint32_t DBDataInterface::replaceAllLinks(const std::vector<ComPtr<IQELink>>& links)
+{
+    DBDatabaseLinkList made;
+    for (const ComPtr<IQELink>& link : links) {
+        auto* each = new (std::nothrow) DBDatabaseLink(this, link.get());
+        if (!each || !made.add(each)) {
+            delete each;
+            return ReportError(Status::MemoryFull);
+        }
+    }
+    // The old links go with `made`.
+    m_links.swap(made);
+    return Status::Ok;
+}
+
 uint32_t DBDataInterface::collectJoins(CSObjectArray& joins) const
 {
     for (int32_t index = 0; index < m_links.getSize(); ++index) {
@@ -292,7 +307,7 @@ uint32_t DBDataInterface::collectJoins(CSObjectArray& joins) const
     return Status::Ok;
 }
 
-uint32_t DBDataInterface::removeTopLevelLinks()
+uint32_t DBDataInterface::removeTopLevelLinks(bool keepMemoAndBlobLinks)
 {
     for (int32_t index = m_links.getSize() - 1; index >= 0; --index) {
         const DBDatabaseLink* link = m_links.getLink(index);
@@ -308,8 +323,16 @@ uint32_t DBDataInterface::removeTopLevelLinks()
             return status;
         if (const uint32_t status = to.findParentTable(toParent, false))
             return status;
-        if (!fromParent.hasTable() && !toParent.hasTable())
-            m_links.deleteAt(index);
+        if (fromParent.hasTable() || toParent.hasTable())
+            continue;
+        bool memoOrBlob = false;
+        if (keepMemoAndBlobLinks) {
+            if (const uint32_t status = link->joinsMemoOrBlob(memoOrBlob))
+                return status;
+        }
+        if (memoOrBlob)
+            continue;
+        m_links.deleteAt(index);
     }
     return Status::Ok;
 }

@@ -6,6 +6,7 @@
 #include "database/tables/DBDatabaseTable.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "typelib/Lumora/LMFieldValueType.h"
 
 #include <new>
 
@@ -66,6 +67,24 @@ uint32_t DBDatabaseLink::getToField(DBDatabaseField& field) const
     if (FAILED(result))
         return GetErrorInfoText(result);
     field.assign(column.get(), m_owner);
+    return Status::Ok;
+}
+
+bool DBDatabaseLink::isMemoOrBlobType(int32_t valueType)
+{
+    return valueType == lmTransientMemoField || valueType == lmPersistentMemoField;
+}
+
+uint32_t DBDatabaseLink::joinsMemoOrBlob(bool& joins) const
+{
+    joins = false;
+    DBDatabaseField from;
+    DBDatabaseField to;
+    if (const uint32_t status = getFromField(from))
+        return status;
+    if (const uint32_t status = getToField(to))
+        return status;
+    joins = isMemoOrBlobType(from.getValueType()) || isMemoOrBlobType(to.getValueType());
     return Status::Ok;
 }
 

@@ -37,6 +37,11 @@ public:
     bool isExtendedLinkType() const;
     // The from- or to-table is `table`; false when a table cannot be had.
     bool involvesTable(const DBDatabaseTable& table) const;
+    // Transient and persistent memo fields (a blob is the latter) are
+    // never joined by the links the designer makes.
+    static bool isMemoOrBlobType(int32_t valueType);
+    // Whether either field of the link is a memo or blob; a field's failure.
+    [[nodiscard]] uint32_t joinsMemoOrBlob(bool& joins) const;
 
 private:
     ComPtr<IQELink> m_link;

@@ -8,6 +8,7 @@
 #include "database/engine/QETexts.h"
 #include "database/interface/DBDataInterface.h"
 #include "database/tables/DBDatabaseTable.h"
+#include "designer/database/ConnectionNodeProperties.h"
 #include "designer/database/PromptValueText.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEConnection.h"
@@ -663,12 +664,7 @@ bool DbSetLocationModel::sameAsReport(DbItem& owner, const DbPropertyItem& line)
 
 bool DbSetLocationModel::isListedProperty(const CString& name, int32_t attributes)
 {
-    if (attributes & (QEPropertySecret | QEPropertyHidden))
-        return false;
-    // Names that are never listed, whatever the engine's flags say.
-    CString lower = name;
-    lower.MakeLower();
-    return lower.Find(u"password") < 0 && name.Find(u"qeconnect") < 0;
+    return IsShownConnectionProperty(name, attributes);
 }
 
 bool DbSetLocationModel::isQualifiedIdentifier(const CString& text)

@@ -104,8 +104,7 @@ public:
     // The command text of the item's command table; 14596 for an item
     // without a table, 31853 for a table of another kind.
     uint32_t commandTextOf(const DbItem& item, CString& text) const;
-    // A connection property is listed unless it is secret or hidden, or
-    // its name holds "password" (in any case) or "qeconnect".
+    // A connection property is listed unless it is secret (IsShownConnectionProperty).
     static bool isListedProperty(const CString& name, int32_t attributes);
     // A qualified table name: identifiers (letters, digits, "_", "$", not
     // starting with a digit) joined by single dots.

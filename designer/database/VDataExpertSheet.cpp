@@ -1,6 +1,8 @@
 #include "designer/database/VDataExpertSheet.h"
 
 #include "database/interface/DBDataInterface.h"
+#include "database/links/DBDatabaseLink.h"
+#include "database/lists/DBDefinitionLists.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "designer/database/VDataLinkPage.h"
 #include "designer/database/VDataTablesPage.h"
@@ -45,23 +47,41 @@ void VDataExpertSheet::removeLinkPage()
 uint32_t VDataExpertSheet::setup(RDReportDocument* document, int16_t flag, ReportWizardInfo* info)
 {
     m_tablesAtSetup.clear();
+    m_linksAtSetup.clear();
     const uint32_t status = VWizardSheet::setup(document, flag, info);
     const DBDataInterface* data = getDataInterface();
     for (int32_t index = 0; data && index < data->getNumberOfTables(); ++index)
         m_tablesAtSetup.emplace_back(data->getTables().getTable(index)->get());
+    for (int32_t index = 0; data && index < data->getLinks().getSize(); ++index)
+        m_linksAtSetup.emplace_back(data->getLinks().getLink(index)->get());
     return status;
 }
 
-void VDataExpertSheet::removeAddedTables()
+void VDataExpertSheet::restoreTablesAndLinks()
 {
     DBDataInterface* data = getDataInterface();
-    for (int32_t index = data ? data->getNumberOfTables() - 1 : -1; index >= 0; --index) {
+    if (!data)
+        return;
+    const auto holds = [](const std::vector<ComPtr<IQETable>>& tables, IQETable* table) {
+        return std::any_of(tables.begin(), tables.end(), [&](const ComPtr<IQETable>& each) { return each.get() == table; });
+    };
+    for (int32_t index = data->getNumberOfTables() - 1; index >= 0; --index) {
         DBDatabaseTable* table = data->getTables().getTable(index);
-        const bool kept = std::any_of(m_tablesAtSetup.begin(), m_tablesAtSetup.end(),
-            [&](const ComPtr<IQETable>& each) { return each.get() == table->get(); });
-        if (!kept)
+        if (!holds(m_tablesAtSetup, table->get()))
             (void)data->removeTable(table);
     }
+    std::vector<ComPtr<IQETable>> present;
+    for (int32_t index = 0; index < data->getNumberOfTables(); ++index)
+        present.emplace_back(data->getTables().getTable(index)->get());
+    for (size_t place = 0; place < m_tablesAtSetup.size(); ++place) {
+        if (holds(present, m_tablesAtSetup[place].get()))
+            continue;
+        const auto at = static_cast<int32_t>(std::min(place, static_cast<size_t>(data->getNumberOfTables())));
+        if (const uint32_t status = data->addTable(m_tablesAtSetup[place].get(), at))
+            (void)ShowError(status, m_hWnd);
+    }
+    if (const uint32_t status = data->replaceAllLinks(m_linksAtSetup))
+        (void)ShowError(status, m_hWnd);
 }
 
 BOOL VDataExpertSheet::OnInitDialog()
@@ -78,8 +98,14 @@ BOOL VDataExpertSheet::OnCmdMsg(UINT id, int code)
         SetActivePage(1);
         return TRUE;
     }
-    if (haveLinksBeenSeen())
+    if (haveLinksBeenSeen()) {
+        if (auto* page = dynamic_cast<VDataLinkPage*>(getLinkPage()); page && page->getHost()) {
+            if (const uint32_t status = page->applyLinks())
+                (void)ShowError(status, m_hWnd);
+            page->saveLayout();
+        }
         applyLinksOnClose();
+    }
     return VWizardSheet::OnCmdMsg(id, code);
 }
 
@@ -94,6 +120,6 @@ int RunDataExpertSheet(HWND parent, RDReportDocument& document, int32_t mode, in
         (void)sheet.SetActivePage(1);
     const int answer = static_cast<int>(sheet.DoModal());
     if (answer != IDOK)
-        sheet.removeAddedTables();
+        sheet.restoreTablesAndLinks();
     return answer;
 }

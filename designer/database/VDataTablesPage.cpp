@@ -7,12 +7,23 @@
 #include "database/interface/DBDataInterface.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "designer/database/ExplorerSelection.h"
+#include "designer/database/ConnectionNodeProperties.h"
+#include "designer/database/DBEPropertiesDlg.h"
+#include "designer/database/DbShowSQLQueryDialog.h"
 #include "designer/database/OfferedDatabaseFile.h"
 #include "designer/experts/VWizardSheet.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/ResourceMessageBox.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/controls/TreeView.h"
+#include "platform/kernel/BinaryResources.h"
+#include "platform/mfc/core/AfxState.h"
+#include "platform/user/InputEvents.h"
+#include "platform/user/MenuTracking.h"
+#include "platform/user/MouseButtons.h"
+#include "platform/user/MouseCapture.h"
+#include "platform/user/WindowGeometry.h"
+#include "platform/user/Menus.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
@@ -68,6 +79,7 @@ BOOL VDataTablesPage::OnSetActive()
 void VDataTablesPage::refreshSelectedTables()
 {
     m_selected.DeleteAllItems();
+    m_connectionItems.clear();
     DBDataInterface* report = data();
     const DBDatabaseTableList* tables = report ? &report->getTables() : nullptr;
     std::vector<int32_t> order;
@@ -95,9 +107,14 @@ void VDataTablesPage::refreshSelectedTables()
             CString text = connection.getServerText();
             if (text.IsEmpty())
                 text = table.getConnectionText();
+            // A connection whose properties cannot be read is left out with its table.
+            std::unique_ptr<DbItem> item;
+            if (MakeConnectionNodeItem(connection, text, item) != Status::Ok)
+                continue;
             HTREEITEM made = m_selected.insertItem(text.GetString(), TVI_ROOT, TVI_LAST, -1, TRUE, 0);
             if (!made)
                 continue;
+            m_connectionItems.emplace_back(made, std::move(item));
             node = nodes.insert(nodes.end(), {connection.get(), made});
         }
         (void)m_selected.insertItem(table.getAlias().GetString(), node->second, TVI_LAST, -1, FALSE, index + 1);
@@ -240,6 +257,154 @@ BOOL VDataTablesPage::OnCmdMsg(UINT id, int code)
     }
 }
 
+DBDatabaseTable* VDataTablesPage::tableOf(HTREEITEM item) const
+{
+    DBDataInterface* report = data();
+    if (!report || !item || !m_selected.GetParentItem(item))
+        return nullptr;
+    const auto place = static_cast<int32_t>(m_selected.getItemData(item)) - 1;
+    return place >= 0 && place < report->getNumberOfTables() ? report->getTables().getTable(place) : nullptr;
+}
+
+DbItem* VDataTablesPage::connectionItemOf(HTREEITEM item) const
+{
+    for (const auto& [node, connection] : m_connectionItems)
+        if (node == item)
+            return connection.get();
+    return nullptr;
+}
+
+bool VDataTablesPage::isCommand(const DBDatabaseTable& table)
+{
+    if (table.getTableKind() == DBCommandTableKind)
+        return true;
+    if (table.getConnectionDLLName().CompareNoCase(u"lmdb_query.dll") != 0)
+        return false;
+    DBDatabaseConnection connection(table.getOwner());
+    CString query;
+    return table.getConnection(connection) == Status::Ok && connection.getStringProperty(u"Lumora SQL Query", query)
+        && !query.IsEmpty();
+}
+
+void VDataTablesPage::showContextMenu(HTREEITEM item)
+{
+    if (!item)
+        return;
+    DBDatabaseTable* table = tableOf(item);
+    const bool command = table && isCommand(*table);
+    HMENU menu = LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(static_cast<WORD>(MenuId)));
+    HMENU popup = menu ? GetSubMenu(menu, command ? 0 : 1) : nullptr;
+    if (!popup) {
+        if (menu)
+            DestroyMenu(menu);
+        return;
+    }
+    if (command) {
+        DBDatabaseConnection connection(table->getOwner());
+        CString uri;
+        const bool fromRepository = table->getConnection(connection) == Status::Ok
+            && connection.getStringProperty(u"Repository URI", uri) && !uri.IsEmpty();
+        EnableMenuItem(popup, fromRepository ? EditCommandCommand : DisconnectFromRepositoryCommand,
+            MF_BYCOMMAND | MF_GRAYED);
+        // Commands are put into the repository from the explorer, not here.
+        EnableMenuItem(popup, AddToRepositoryCommand, MF_BYCOMMAND | MF_GRAYED);
+    } else if (!table) {
+        EnableMenuItem(popup, RenameCommand, MF_BYCOMMAND | MF_GRAYED);
+    }
+    POINT at{};
+    GetCursorPos(&at);
+    const auto chosen
+        = static_cast<UINT>(TrackPopupMenuEx(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, m_hWnd, nullptr));
+    DestroyMenu(menu);
+    runMenuCommand(chosen, item);
+}
+
+void VDataTablesPage::beginTreeDrag(int treeId, HTREEITEM item)
+{
+    // Only a table of the right tree is dragged out of it, never a connection.
+    if (!item || (treeId == SelectedTree && aliasOf(item).IsEmpty()))
+        return;
+    if (treeId == ExplorerTree)
+        m_explorer.SelectItem(item);
+    else
+        m_selected.SelectItem(item);
+    m_dragTree = treeId;
+    m_dragItem = item;
+    beginDrag();
+    ::SetCapture(m_hWnd);
+}
+
+void VDataTablesPage::endDrag()
+{
+    VWizardPage::endDrag();
+    m_dragTree = 0;
+    m_dragItem = nullptr;
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+}
+
+void VDataTablesPage::dropTreeDrag(POINT point)
+{
+    const int from = m_dragTree;
+    endDrag();
+    RECT right;
+    ::GetWindowRect(m_selected.m_hWnd, &right);
+    ::ClientToScreen(m_hWnd, &point);
+    const bool overRight = PtInRect(&right, point) != FALSE;
+    if (from == ExplorerTree && overRight) {
+        addSelected(false);
+    } else if (from == SelectedTree && !overRight) {
+        removeSelected();
+        updateButtons();
+    }
+}
+
+void VDataTablesPage::viewCommand(DBDatabaseTable& table)
+{
+    CString text;
+    if (const uint32_t status = data()->getProcedureDefinition(&table, text)) {
+        (void)ShowError(status, m_hWnd);
+        return;
+    }
+    DbShowSQLQueryDialog shown(text, nullptr, this);
+    (void)shown.DoModal();
+}
+
+void VDataTablesPage::editCommand(DBDatabaseTable& table)
+{
+    const uint32_t status = data()->editCommandTable(&table, m_hWnd, false, false);
+    if (status == Status::Ok)
+        onDatabaseAdded();
+    else if (status != Status::UserCancelled)
+        (void)ShowError(status, m_hWnd);
+}
+
+void VDataTablesPage::runMenuCommand(UINT command, HTREEITEM item)
+{
+    DBDatabaseTable* table = tableOf(item);
+    switch (command) {
+    case ViewCommandCommand:
+        if (table && isCommand(*table))
+            viewCommand(*table);
+        break;
+    case EditCommandCommand:
+        if (table && isCommand(*table))
+            editCommand(*table);
+        break;
+    case RenameCommand:
+        if (table)
+            (void)m_selected.EditLabel(item);
+        break;
+    case PropertiesCommand:
+        // A table shows its connection's properties.
+        if (DbItem* connection = connectionItemOf(table ? m_selected.GetParentItem(item) : item))
+            RunDBEPropertiesDialog(this, *connection);
+        break;
+    default:
+        break;
+    }
+}
+
 bool VDataTablesPage::renameTable(HTREEITEM item, const CString& alias)
 {
     const CString old = aliasOf(item);
@@ -264,6 +429,35 @@ BOOL VDataTablesPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     }
     if (static_cast<int>(wParam) == SelectedTree && message == CSTN_ENDLABELEDIT) {
         (void)renameTable(item, m_selected.getEditedText());
+        *result = 0;
+        return TRUE;
+    }
+    if (message == CSTN_BEGINDRAG && (static_cast<int>(wParam) == ExplorerTree || static_cast<int>(wParam) == SelectedTree)) {
+        beginTreeDrag(static_cast<int>(wParam), item);
+        *result = 0;
+        return TRUE;
+    }
+    if (isDragging() && message == WM_LBUTTONUP) {
+        dropTreeDrag(POINT{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+            static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))});
+        *result = 0;
+        return TRUE;
+    }
+    if (isDragging() && message == WM_RBUTTONDOWN) {
+        endDrag();
+        *result = 0;
+        return TRUE;
+    }
+    // A right click selects its item; the tree's menu request that follows
+    // it (or the menu key's) opens the menu on the selected item.
+    if (static_cast<int>(wParam) == SelectedTree && message == CSTN_RCLICK) {
+        if (item)
+            m_selected.SelectItem(item);
+        *result = 0;
+        return TRUE;
+    }
+    if (static_cast<int>(wParam) == SelectedTree && message == CSTN_CONTEXTMENU) {
+        showContextMenu(m_selected.GetSelectedItem());
         *result = 0;
         return TRUE;
     }

@@ -15,8 +15,13 @@
 #include "designer/experts/VWizardPage.h"
 
 #include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
 class DBDataInterface;
+class DBDatabaseTable;
+class DbItem;
 
 class VDataTablesPage : public VWizardPage, private DbTreeOwner {
     DECLARE_DYNAMIC(VDataTablesPage)
@@ -34,12 +39,22 @@ public:
     // "Remove All Tables": "The report is using fields from one or more tables. Continue?"
     static constexpr UINT RemoveAllCaption = 18124;
     static constexpr UINT RemoveAllText = 18123;
+    // The right tree's menu: popup 0 on a command, popup 1 on a table or a connection.
+    static constexpr UINT MenuId = 16373;
+    static constexpr UINT EditCommandCommand = 16374;
+    static constexpr UINT ViewCommandCommand = 40021;
+    static constexpr UINT DisconnectFromRepositoryCommand = 40020;
+    static constexpr UINT AddToRepositoryCommand = 40025;
+    static constexpr UINT RenameCommand = 40028;
+    static constexpr UINT PropertiesCommand = 40027;
 
     explicit VDataTablesPage(VWizardSheet& sheet);
     ~VDataTablesPage() override;
 
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
+    // Ends a drag in progress and lets the mouse go.
+    void endDrag() override;
 
     // The right tree made again from the report's database.
     void refreshSelectedTables();
@@ -57,6 +72,13 @@ public:
     // The table of the item renamed to `alias`; false (the failure shown)
     // when the data interface refused it.
     bool renameTable(HTREEITEM item, const CString& alias);
+    // A table is a command when its kind is 7, or when it is read through
+    // "lmdb_query.dll" and its connection holds a "Lumora SQL Query" text.
+    static bool isCommand(const DBDatabaseTable& table);
+    // The menu of the item of the right tree at the cursor, and its command run.
+    void showContextMenu(HTREEITEM item);
+    // What the Properties command shows for a connection node; none for a table item.
+    DbItem* connectionItemOf(HTREEITEM item) const;
 
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;
@@ -73,9 +95,22 @@ private:
     void removeAll();
     // The alias of a table item of the right tree; empty for a connection node.
     CString aliasOf(HTREEITEM item) const;
+    // The report's table of a table item; none for a connection node.
+    DBDatabaseTable* tableOf(HTREEITEM item) const;
+    void runMenuCommand(UINT command, HTREEITEM item);
+    // A drag of an explorer item, or of a table of the right tree, begun;
+    // its release adds (over the right tree) or takes the table out (off it).
+    void beginTreeDrag(int treeId, HTREEITEM item);
+    void dropTreeDrag(POINT point);
+    void viewCommand(DBDatabaseTable& table);
+    void editCommand(DBDatabaseTable& table);
 
     // The tree keeps the text an edit of a label ended with.
     DbSetLocationTree m_selected;
     BoldHeading m_heading;
     DbTreeCtrl m_explorer;
+    int m_dragTree = 0;
+    HTREEITEM m_dragItem = nullptr;
+    // The connection nodes' items, for their Properties.
+    std::vector<std::pair<HTREEITEM, std::unique_ptr<DbItem>>> m_connectionItems;
 };

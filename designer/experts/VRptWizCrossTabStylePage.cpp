@@ -49,7 +49,7 @@ void VRptWizCrossTabStylePage::store()
 
 void VRptWizCrossTabStylePage::showStyle()
 {
-    m_preview.showBitmap(m_model.previewBitmap());
+    m_preview.setSampleBitmap(m_model.previewBitmap());
     ::ShowWindow(m_preview.m_hWnd, m_model.showsCustomText() ? SW_HIDE : SW_SHOW);
     ::ShowWindow(GetDlgItem(CustomText), m_model.showsCustomText() ? SW_SHOW : SW_HIDE);
 }

@@ -185,7 +185,8 @@ TEST_F(DbSetLocationModelTest, SecretsAndPasswordNamedPropertiesAreNeverListed)
         {u"User Password", 0, false},
         {u"PASSWORD hint", 0, false},
         {u"qeconnect_cookie", 0, false},
-        {u"QECONNECT", 0, true},
+        // The secret names are found in any letter case.
+        {u"QECONNECT", 0, false},
         {u"Region", 0, true},
         {u"Pass word", QEPropertyKeptAtLogOff, true},
     };

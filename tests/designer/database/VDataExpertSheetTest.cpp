@@ -6,14 +6,28 @@
 // again; the Links page's Clear Links and Link change the report's links.
 #include "designer/database/VDataExpertSheet.h"
 
+#include "automation/shared/DBManagerOptions.h"
+#include "database/connections/DBDatabaseConnection.h"
+#include "database/fields/DBDatabaseField.h"
 #include "database/links/DBDatabaseLink.h"
 #include "database/lists/DBDefinitionLists.h"
+#include "database/tables/DBDatabaseTable.h"
+#include "database/tables/DBTableProperties.h"
+#include "designer/database/ConnectionNodeProperties.h"
 #include "designer/database/ExplorerItemCache.h"
 #include "designer/database/LinkListText.h"
 #include "designer/database/OfferedDatabaseFile.h"
 #include "designer/database/VDataLinkPage.h"
 #include "designer/database/VDataTablesPage.h"
+#include "designer/database/VLHostDialog.h"
+#include "designer/format/FieldValueBrowseRequest.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "database/explorer/DbItem.h"
+#include "engines/queryengine/IQELink.h"
+#include "engines/queryengine/QueryEngineResults.h"
+#include "platform/controls/ControlMessages.h"
 #include "platform/user/MessageBox.h"
+#include "platform/user/WindowGeometry.h"
 #include "database/interface/DBHostTables.h"
 #include "tests/designer/database/ReportTablesSteps.h"
 #include "tests/designer/experts/ReportWizardTestSupport.h"
@@ -72,6 +86,66 @@ protected:
         return lines;
     }
     static std::string explorerTable(int place) { return ExplorerTableSteps(place); }
+    // Where the linking control showed its diagram, in the sheet's client
+    // coordinates, as the driver's points are.
+    struct LinksGeometry {
+        POINT origin{0, 0};
+        VLEDiagram diagram;
+        POINT onField(const char16_t* table, const char16_t* field) const
+        {
+            const int32_t box = diagram.findTable(table);
+            const RECT row = diagram.fieldRect(box, diagram.findField(box, field));
+            return POINT{origin.x + (row.left + row.right) / 2, origin.y + (row.top + row.bottom) / 2};
+        }
+        POINT onTitle(const char16_t* table) const
+        {
+            const RECT box = diagram.boxRect(diagram.findTable(table));
+            return POINT{origin.x + (box.left + box.right) / 2, origin.y + box.top + VLEDiagram::TitleHeight / 2};
+        }
+        POINT onLink(const char16_t* fromTable, const char16_t* fromField, const char16_t* toTable,
+            const char16_t* toField) const
+        {
+            VLELink link;
+            link.fromTable = diagram.findTable(fromTable);
+            link.fromField = diagram.findField(link.fromTable, fromField);
+            link.toTable = diagram.findTable(toTable);
+            link.toField = diagram.findField(link.toTable, toField);
+            POINT from;
+            POINT to;
+            diagram.linkEnds(link, from, to);
+            return POINT{origin.x + (from.x + to.x) / 2, origin.y + (from.y + to.y) / 2};
+        }
+    };
+    // Opens the expert on its Links page, runs the steps and cancels it;
+    // `look` sees the page and the sheet as Cancel is pressed.
+    template <typename Look>
+    void cancelOnLinksPage(const std::string& steps, Look look)
+    {
+        auto previous = VWizardSheet::setPageLeaveObserver([&look](VWizardSheet& sheet, VWizardPage& page) {
+            if (auto* links = dynamic_cast<VDataLinkPage*>(&page); links && links->getHost())
+                look(sheet, *links);
+        });
+        EXPECT_EQ(runExpert(steps + click(2), 1), IDCANCEL);
+        (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    }
+    // Where the control sat and what it showed on the Links page opened anew.
+    LinksGeometry linksGeometry()
+    {
+        LinksGeometry geometry;
+        cancelOnLinksPage("", [&geometry](VWizardSheet& sheet, VDataLinkPage& page) {
+            const VLEControl& control = page.getHost()->control();
+            ::MapWindowPoints(control.m_hWnd, sheet.m_hWnd, &geometry.origin, 1);
+            geometry.diagram = control.diagram();
+        });
+        EXPECT_FALSE(geometry.diagram.tables().empty());
+        return geometry;
+    }
+    static std::string pointText(POINT point) { return std::to_string(point.x) + "," + std::to_string(point.y); }
+    static std::string drag(POINT from, POINT to)
+    {
+        const POINT middle{(from.x + to.x) / 2, (from.y + to.y) / 2};
+        return "press " + pointText(from) + "\nmove " + pointText(middle) + "\nrelease " + pointText(to) + "\n";
+    }
     // A database file in `folder` made by the statements, and its `tables` added to the report.
     void addTablesOf(const TemporaryFolder& folder, const char* statements,
         std::initializer_list<const char16_t*> tables)
@@ -197,30 +271,31 @@ TEST_F(VDataExpertSheetTest, TheLinksPageClearsAndLinksByName)
 {
     setTables(2);
     // Opened on the Links page: Link joins customers and orders on customer_id.
-    EXPECT_EQ(runExpert(click(VDataLinkPage::LinkButton) + click(OkButton), 1), IDOK);
+    EXPECT_EQ(runExpert(click(VLHostDialog::LinkButton) + click(OkButton), 1), IDOK);
     EXPECT_EQ(links(), (std::vector<std::string>{"orders.customer_id = customers.customer_id"}));
     // A second Link makes no second link of the same fields.
-    EXPECT_EQ(runExpert(click(VDataLinkPage::LinkButton) + click(OkButton), 1), IDOK);
+    EXPECT_EQ(runExpert(click(VLHostDialog::LinkButton) + click(OkButton), 1), IDOK);
     EXPECT_EQ(links().size(), 1u);
-    EXPECT_EQ(runExpert(click(VDataLinkPage::ClearButton) + click(OkButton), 1), IDOK);
+    EXPECT_EQ(runExpert(click(VLHostDialog::ClearLinksButton) + click(OkButton), 1), IDOK);
     EXPECT_TRUE(links().empty());
     // Unlinked, OK warns of the two starting points.
     ASSERT_EQ(GetHeadlessMessageSink().shown().size(), 1u);
     EXPECT_EQ(GetHeadlessMessageSink().shown()[0].caption, u"Visual Linking");
 }
 
-TEST_F(VDataExpertSheetTest, DeleteLinkTakesOutTheLinksBetweenTheSelectedLinksTables)
+TEST_F(VDataExpertSheetTest, DeleteLinkTakesOutTheSelectedLink)
 {
     setTables(3);
-    EXPECT_EQ(runExpert(click(VDataLinkPage::LinkButton) + click(OkButton), 1), IDOK);
+    EXPECT_EQ(runExpert(click(VLHostDialog::LinkButton) + click(OkButton), 1), IDOK);
     ASSERT_EQ(links(), (std::vector<std::string>{"orders.customer_id = customers.customer_id",
                            "employees.employee_id = orders.employee_id"}));
     // Nothing selected: Delete Link is disabled and changes nothing.
-    EXPECT_EQ(runExpert(click(VDataLinkPage::DeleteButton) + click(OkButton), 1), IDOK);
+    EXPECT_EQ(runExpert(click(VLHostDialog::DeleteLinkButton) + click(OkButton), 1), IDOK);
     EXPECT_EQ(links().size(), 2u);
-    const std::string pick
-        = "pick " + std::to_string(VDataLinkPage::LinkList) + " employees.employee_id = orders.employee_id\n";
-    EXPECT_EQ(runExpert(pick + click(VDataLinkPage::DeleteButton) + click(OkButton), 1), IDOK);
+    // A click on the line between employees and orders selects that link.
+    const LinksGeometry shown = linksGeometry();
+    const std::string select = "click " + pointText(shown.onLink(u"employees", u"employee_id", u"orders", u"employee_id")) + "\n";
+    EXPECT_EQ(runExpert(select + click(VLHostDialog::DeleteLinkButton) + click(OkButton), 1), IDOK);
     EXPECT_EQ(links(), (std::vector<std::string>{"orders.customer_id = customers.customer_id"}));
 }
 
@@ -232,7 +307,7 @@ TEST_F(VDataExpertSheetTest, LinkNeverJoinsBlobFields)
     addTablesOf(folder,
         "CREATE TABLE shots (id INTEGER, picture BLOB); CREATE TABLE frames (id INTEGER, picture BLOB);",
         {u"shots", u"frames"});
-    EXPECT_EQ(runExpert(click(VDataLinkPage::LinkButton) + click(OkButton), 1), IDOK);
+    EXPECT_EQ(runExpert(click(VLHostDialog::LinkButton) + click(OkButton), 1), IDOK);
     EXPECT_EQ(links(), (std::vector<std::string>{"frames.id = shots.id"}));
 }
 
@@ -282,6 +357,302 @@ TEST_F(VDataExpertSheetTest, CancelKeepsATableRenamedMeanwhile)
     setTables(2);
     EXPECT_EQ(runExpert("tab\ntab\ntab\ntab\nkey F2\ntype buyers\nkey Enter\n" + click(2), 0, 1), IDCANCEL);
     EXPECT_EQ(aliases(), (std::vector<std::string>{"buyers", "orders"}));
+}
+
+TEST_F(VDataExpertSheetTest, DraggingAFieldOntoAnotherTablesFieldLinksThem)
+{
+    setTables(3);
+    ASSERT_TRUE(links().empty());
+    const LinksGeometry shown = linksGeometry();
+    // Two links dragged; a field dropped on its own table's field or on no
+    // field links nothing.
+    const std::string steps = drag(shown.onField(u"orders", u"customer_id"), shown.onField(u"customers", u"customer_id"))
+        + drag(shown.onField(u"orders", u"employee_id"), shown.onField(u"employees", u"employee_id"))
+        + drag(shown.onField(u"orders", u"order_id"), shown.onField(u"orders", u"freight"))
+        + drag(shown.onField(u"customers", u"city"), POINT{shown.origin.x + 2, shown.origin.y + 2});
+    EXPECT_EQ(runExpert(steps + click(OkButton), 1), IDOK);
+    EXPECT_EQ(links(), (std::vector<std::string>{"orders.customer_id = customers.customer_id",
+                           "orders.employee_id = employees.employee_id"}));
+    // The Delete key takes out the link whose line was clicked.
+    const std::string select
+        = "click " + pointText(shown.onLink(u"orders", u"customer_id", u"customers", u"customer_id")) + "\n";
+    EXPECT_EQ(runExpert(select + "key Delete\n" + click(OkButton), 1), IDOK);
+    EXPECT_EQ(links(), (std::vector<std::string>{"orders.employee_id = employees.employee_id"}));
+}
+
+TEST_F(VDataExpertSheetTest, ABoxMovedByItsTitleKeepsItsPlaceAndABadLayoutIsArrangedAgain)
+{
+    setTables(2);
+    const LinksGeometry shown = linksGeometry();
+    const POINT title = shown.onTitle(u"orders");
+    const POINT placed = shown.diagram.tables()[static_cast<size_t>(shown.diagram.findTable(u"orders"))].place;
+    EXPECT_EQ(runExpert(drag(title, POINT{title.x + 20, title.y + 30}) + click(OkButton), 1), IDOK);
+    const LinksGeometry moved = linksGeometry();
+    const POINT now = moved.diagram.tables()[static_cast<size_t>(moved.diagram.findTable(u"orders"))].place;
+    EXPECT_EQ(now.x, placed.x + 20);
+    EXPECT_EQ(now.y, placed.y + 30);
+    EXPECT_NE(data().getVisualLinkingLayout().Find(u"orders\t"), -1);
+    // A layout naming no table of the report is refused; the boxes are arranged as at first.
+    data().setVisualLinkingLayout(CString(u"nowhere\t5\t5\n"));
+    const LinksGeometry arranged = linksGeometry();
+    for (size_t index = 0; index < shown.diagram.tables().size(); ++index) {
+        EXPECT_EQ(arranged.diagram.tables()[index].place.x, shown.diagram.tables()[index].place.x);
+        EXPECT_EQ(arranged.diagram.tables()[index].place.y, shown.diagram.tables()[index].place.y);
+    }
+}
+
+TEST_F(VDataExpertSheetTest, TheLinkMethodFollowsTheOptionAndByKeyFallsBackToByName)
+{
+    struct Case {
+        int16_t option;
+        int32_t shown;
+        int32_t afterLink;
+        size_t links;
+    };
+    DBManagerOptions* options = DBManagerOptions::getInstance();
+    ASSERT_NE(options, nullptr);
+    const int16_t kept = options->linkMethod;
+    // By name; by key alone (no keys known: nothing linked); by key then name.
+    for (const Case& each : {Case{0, VLHostDialog::ByName, VLHostDialog::ByName, 1},
+             Case{1, VLHostDialog::ByKey, VLHostDialog::ByKey, 0},
+             Case{2, VLHostDialog::ByKey, VLHostDialog::ByName, 1}}) {
+        SCOPED_TRACE(each.option);
+        options->linkMethod = each.option;
+        setTables(2);
+        GetHeadlessMessageSink().clear();
+        int32_t opened = -1;
+        cancelOnLinksPage("", [&opened](VWizardSheet&, VDataLinkPage& page) { opened = page.getLinkMethod(); });
+        EXPECT_EQ(opened, each.shown);
+        int32_t after = -1;
+        bool byNameChecked = false;
+        size_t linked = 0;
+        cancelOnLinksPage(click(VLHostDialog::LinkButton), [&](VWizardSheet&, VDataLinkPage& page) {
+            after = page.getHost()->getLinkMethod();
+            byNameChecked = ::SendMessageW(page.getHost()->GetDlgItem(VLHostDialog::ByNameRadio), BM_GETCHECK, 0, 0)
+                == BST_CHECKED;
+            linked = page.getHost()->control().diagram().links().size();
+        });
+        EXPECT_EQ(after, each.afterLink);
+        EXPECT_EQ(byNameChecked, each.afterLink == VLHostDialog::ByName);
+        EXPECT_EQ(linked, each.links);
+        // By key alone says why nothing was linked.
+        EXPECT_EQ(GetHeadlessMessageSink().shown().size(), each.links == 0 ? 1u : 0u);
+    }
+    options->linkMethod = kept;
+}
+
+TEST_F(VDataExpertSheetTest, ALinkOfMemoFieldsIsNotShownAndStaysInTheReport)
+{
+    TemporaryFolder folder;
+    setTables(1);
+    addTablesOf(folder, "CREATE TABLE shots (id INTEGER, picture BLOB); CREATE TABLE frames (id INTEGER, picture BLOB);",
+        {u"shots", u"frames"});
+    DBDatabaseField from;
+    DBDatabaseField to;
+    ASSERT_EQ(data().findTableByAlias(u"frames")->getField(u"picture", from), 0u);
+    ASSERT_EQ(data().findTableByAlias(u"shots")->getField(u"picture", to), 0u);
+    ASSERT_EQ(data().addLinkBetweenFields(from, to, QELinkEqual, QELinkInner), 0u);
+    size_t shown = 99;
+    cancelOnLinksPage("", [&shown](VWizardSheet&, VDataLinkPage& page) {
+        shown = page.getHost()->control().diagram().links().size();
+    });
+    EXPECT_EQ(shown, 0u);
+    ASSERT_FALSE(GetHeadlessMessageSink().shown().empty());
+    EXPECT_EQ(GetHeadlessMessageSink().shown()[0].text,
+        u"Link between \"picture\" and \"picture\" was removed because at least one of them was a memo or blob field.");
+    // Linked anew by name on the Links page: the id link comes in, the memo link stays.
+    EXPECT_EQ(runExpert(click(VLHostDialog::LinkButton) + click(OkButton), 1), IDOK);
+    EXPECT_EQ(links(), (std::vector<std::string>{"frames.picture = shots.picture", "frames.id = shots.id"}));
+}
+
+TEST_F(VDataExpertSheetTest, CancelPutsBackTheTablesAndLinksTakenOut)
+{
+    setTables(3);
+    ASSERT_EQ(runExpert(click(VLHostDialog::LinkButton) + click(OkButton), 1), IDOK);
+    const std::vector<std::string> tables = aliases();
+    const std::vector<std::string> linked = links();
+    ASSERT_EQ(linked.size(), 2u);
+    struct Case {
+        const char* what;
+        std::string steps;
+        int32_t setupFlag;
+        int32_t tablesAtCancel;
+        int32_t linksAtCancel;
+    };
+    // The last table of the Data page, orders, taken out (both links go with it);
+    // the links cleared on the Links page and written back by going to the
+    // Data page's tab.
+    const Case cases[] = {
+        {"a table removed", "tab\ntab\ntab\nkey End\n" + click(VDataTablesPage::RemoveButton), 0, 2, 0},
+        {"links cleared", click(VLHostDialog::ClearLinksButton) + "click 30,21\n", 1, 3, 0},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        int32_t tablesAtCancel = -1;
+        int32_t linksAtCancel = -1;
+        auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet&, VWizardPage&) {
+            tablesAtCancel = data().getNumberOfTables();
+            linksAtCancel = data().getLinks().getSize();
+        });
+        EXPECT_EQ(runExpert(each.steps + click(2), each.setupFlag), IDCANCEL);
+        (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+        // The change was made while the expert ran, and undone by Cancel.
+        EXPECT_EQ(tablesAtCancel, each.tablesAtCancel);
+        EXPECT_EQ(linksAtCancel, each.linksAtCancel);
+        EXPECT_EQ(aliases(), tables);
+        EXPECT_EQ(links(), linked);
+    }
+}
+
+TEST_F(VDataExpertSheetTest, SecretConnectionPropertiesAreNeverShown)
+{
+    struct Case {
+        const char16_t* name;
+        int32_t attributes;
+        bool shown;
+    };
+    for (const Case& each : {Case{u"Database Name", 0, true}, Case{u"Server", 0, true},
+             Case{u"Password", 0, false}, Case{u"PWD", 0, false}, Case{u"Pwd", 0, false},
+             Case{u"Client Secret", 0, false}, Case{u"Access TOKEN", 0, false}, Case{u"API Key", 0, false},
+             Case{u"QEConnectionString", 0, false}, Case{u"Database Name", QEPropertySecret, false},
+             Case{u"Database Name", QEPropertyHidden, false}}) {
+        SCOPED_TRACE(CString(each.name).ToUtf8());
+        EXPECT_EQ(IsShownConnectionProperty(CString(each.name), each.attributes), each.shown);
+    }
+}
+
+TEST_F(VDataExpertSheetTest, TheRightTreesMenuRenamesATableAndTheConnectionShowsItsTypeAndProperties)
+{
+    setTables(2);
+    // Where the right tree's orders item and its connection node sit in the sheet.
+    POINT orders{0, 0};
+    std::vector<std::pair<CString, CString>> properties;
+    auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet& sheet, VWizardPage& page) {
+        auto* tables = dynamic_cast<VDataTablesPage*>(&page);
+        if (!tables)
+            return;
+        CSTreeCtrl& tree = tables->getSelectedTables();
+        for (HTREEITEM node = tree.GetRootItem(); node; node = tree.GetNextSiblingItem(node)) {
+            if (const DbItem* item = tables->connectionItemOf(node); item && properties.empty())
+                properties = item->getProperties();
+            for (HTREEITEM child = tree.GetChildItem(node); child; child = tree.GetNextSiblingItem(child)) {
+                RECT label{};
+                if (tree.GetItemText(child) == u"orders" && tree.getItemRect(child, &label, TRUE)) {
+                    orders = POINT{label.left + 4, (label.top + label.bottom) / 2};
+                    ::MapWindowPoints(tree.m_hWnd, sheet.m_hWnd, &orders, 1);
+                }
+            }
+        }
+    });
+    EXPECT_EQ(runExpert(click(2)), IDCANCEL);
+    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    ASSERT_FALSE(properties.empty());
+    EXPECT_EQ(properties[0].first, u"Database Type");
+    for (const auto& [name, value] : properties)
+        EXPECT_TRUE(IsShownConnectionProperty(name, 0)) << name.ToUtf8();
+    ASSERT_NE(orders.x, 0) << pointText(orders);
+    // The menu's Rename (its "R") edits the label; the new alias goes to the report.
+    EXPECT_EQ(runExpert("right-click " + pointText(orders) + "\ntype r\ntype sales\nkey Enter\n" + click(OkButton)),
+        IDOK);
+    EXPECT_EQ(aliases(), (std::vector<std::string>{"customers", "sales"}));
+}
+
+TEST_F(VDataExpertSheetTest, ATableDraggedOntoTheRightTreeIsAddedAndOneDraggedOffItTakenOut)
+{
+    setTables(1);
+    // Where orders sits in the explorer (selected by the keys) and in the
+    // right tree, and the middle of each tree, in the sheet.
+    POINT explorerOrders{0, 0};
+    POINT rightOrders{0, 0};
+    POINT explorerMiddle{0, 0};
+    POINT rightMiddle{0, 0};
+    const auto look = [&](VWizardSheet& sheet, VWizardPage& page) {
+        auto* tables = dynamic_cast<VDataTablesPage*>(&page);
+        if (!tables)
+            return;
+        const auto place = [&](CSTreeCtrl& tree, HTREEITEM item, POINT& at) {
+            RECT label{};
+            if (item && tree.getItemRect(item, &label, TRUE)) {
+                at = POINT{label.left + 4, (label.top + label.bottom) / 2};
+                ::MapWindowPoints(tree.m_hWnd, sheet.m_hWnd, &at, 1);
+            }
+        };
+        const auto middle = [&](CSTreeCtrl& tree, POINT& at) {
+            RECT client{};
+            ::GetClientRect(tree.m_hWnd, &client);
+            at = POINT{client.right / 2, client.bottom - 10};
+            ::MapWindowPoints(tree.m_hWnd, sheet.m_hWnd, &at, 1);
+        };
+        place(tables->getExplorer(), tables->getExplorer().GetSelectedItem(), explorerOrders);
+        CSTreeCtrl& right = tables->getSelectedTables();
+        for (HTREEITEM node = right.GetRootItem(); node; node = right.GetNextSiblingItem(node))
+            for (HTREEITEM child = right.GetChildItem(node); child; child = right.GetNextSiblingItem(child))
+                if (right.GetItemText(child) == u"orders")
+                    place(right, child, rightOrders);
+        middle(tables->getExplorer(), explorerMiddle);
+        middle(right, rightMiddle);
+    };
+    // The first run leaves the file in the explorer's history, which the
+    // runs after it show: the places are read on the second.
+    EXPECT_EQ(runExpert(explorerTable(4) + click(2)), IDCANCEL);
+    releaseExplorerItemCache();
+    auto previous = VWizardSheet::setPageLeaveObserver(look);
+    EXPECT_EQ(runExpert(explorerTable(4) + click(2)), IDCANCEL);
+    ASSERT_NE(explorerOrders.x, 0);
+    // Dragged over and let go on the right tree: added, and the Links page
+    // the first OK shows closes with the second.
+    releaseExplorerItemCache();
+    EXPECT_EQ(runExpert(explorerTable(4) + drag(explorerOrders, rightMiddle) + click(OkButton) + click(OkButton)), IDOK);
+    EXPECT_EQ(aliases(), (std::vector<std::string>{"customers", "orders"}));
+    // Dragged from the right tree and let go over the explorer: taken out.
+    releaseExplorerItemCache();
+    EXPECT_EQ(runExpert(click(2)), IDCANCEL);
+    ASSERT_NE(rightOrders.x, 0);
+    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    EXPECT_EQ(runExpert(drag(rightOrders, explorerMiddle) + click(OkButton)), IDOK);
+    EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
+}
+
+TEST_F(VDataExpertSheetTest, ATableOfKindSevenIsACommandAndAPlainTableIsNot)
+{
+    setTables(1);
+    DBDatabaseConnection connection(&data());
+    ASSERT_EQ(data().getConnectionAt(0, connection), 0u);
+    uint16_t prompted = 0;
+    ASSERT_EQ(connection.logOn(false, &data(), 0, false, prompted, false), 0u);
+    DBTableProperties command;
+    command.kind = 7;
+    command.alias = u"Recent";
+    command.commandText = u"SELECT order_id FROM orders WHERE order_id > 10";
+    ComPtr<IQETable> made;
+    ASSERT_EQ(data().addCommandTable(connection, command, made), 0u);
+    ASSERT_NE(data().findTableByAlias(u"Recent"), nullptr);
+    EXPECT_TRUE(VDataTablesPage::isCommand(*data().findTableByAlias(u"Recent")));
+    EXPECT_FALSE(VDataTablesPage::isCommand(*data().findTableByAlias(u"customers")));
+}
+
+// The fields the field value browser was asked to show, by their long names.
+std::vector<std::string> browsedFields;
+
+int recordBrowsedField(FieldValueBrowseRequest& request)
+{
+    browsedFields.push_back(request.field ? request.field->getLongName().ToUtf8() : std::string());
+    return 0;
+}
+
+TEST_F(VDataExpertSheetTest, ADoubleClickOnAFieldOfTheDiagramBrowsesItsValues)
+{
+    setTables(2);
+    const LinksGeometry shown = linksGeometry();
+    browsedFields.clear();
+    const FieldValueBrowser previous = SetFieldValueBrowser(recordBrowsedField);
+    EXPECT_EQ(runExpert("double-click " + pointText(shown.onField(u"orders", u"order_date")) + "\n"
+                  + "double-click " + pointText(POINT{shown.origin.x + 2, shown.origin.y + 2}) + "\n" + click(2),
+                  1),
+        IDCANCEL);
+    (void)SetFieldValueBrowser(previous);
+    // The click on no field browses nothing.
+    EXPECT_EQ(browsedFields, (std::vector<std::string>{"orders.order_date"}));
 }
 
 } // namespace

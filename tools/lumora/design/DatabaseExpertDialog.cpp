@@ -30,6 +30,11 @@ public:
 
 int RunDatabaseExpertDialog(const DesignContext& context, HeadlessDesignSession&, DesignOutcome& outcome)
 {
+    return RunDatabaseExpertOnPage(context, outcome, 0);
+}
+
+int RunDatabaseExpertOnPage(const DesignContext& context, DesignOutcome& outcome, int32_t startPage)
+{
     RDReportDefinition* definition = context.document->getReportDefinition();
     if (!definition) {
         ReportCommandError("the report has no definition");
@@ -37,7 +42,7 @@ int RunDatabaseExpertDialog(const DesignContext& context, HeadlessDesignSession&
     }
     const FreshExplorer explorer;
     const OfferedDatabaseFileScope offered(context.file);
-    outcome.result = RunDataExpertSheet(nullptr, *context.document, 0, 0);
+    outcome.result = RunDataExpertSheet(nullptr, *context.document, 0, startPage);
     if (outcome.result != IDOK)
         return 0;
     auto* data = dynamic_cast<DBDataInterface*>(definition->getDataInterface());

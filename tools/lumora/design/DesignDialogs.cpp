@@ -58,6 +58,7 @@
 #include "tools/lumora/design/PrintDateDialog.h"
 #include "tools/lumora/design/ReportOptionsDialog.h"
 #include "tools/lumora/design/WordOptionsDesignDialog.h"
+#include "tools/lumora/design/VisualLinkingDialog.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -567,8 +568,10 @@ const std::vector<DesignDialog>& DesignDialogs()
         {"database-expert",
             "the database expert on REPORT, its explorer offering the database file --file names: the Data page "
             "(\">\" and \">>\" add the explorer's tables, \"<\" and \"<<\" take them out, the report's tables "
-            "under their connections) and, at two or more tables, the Links page (Link by the fields of the same "
-            "name, Clear Links, Delete Link; tables added are linked so when it is first shown); OK after a change "
+            "under their connections) and, at two or more tables, the Links page (the tables as boxes and their links as lines: "
+            "a field dragged onto another table's field links them, a clicked line is selected for Delete Link, a "
+            "box moves by its title; Link by the fields of the same name, Clear Links, Auto-Arrange; tables added "
+            "are linked so when it is first shown); OK after a change "
             "of the tables shows the Links page first; on OK it prints the tables and links and saves the report, "
             "Cancel leaves it as it was",
             true, false, false, false, RunDatabaseExpertDialog, true},
@@ -591,6 +594,11 @@ const std::vector<DesignDialog>& DesignDialogs()
             "one) of the kind that shows it, its explorer offering the database file --file names; Finish prints "
             "the fields, groups, style and label chosen, builds the report and saves it, Cancel leaves it as it was",
             true, false, false, false, RunReportWizardPageDialog, true, true},
+        {"visual-linking",
+            "the database expert on REPORT opened on its Links page, as visual linking opens it (REPORT needs two "
+            "or more top-level tables); on OK it prints the tables and links and saves the report, Cancel leaves "
+            "it as it was",
+            true, false, false, false, RunVisualLinkingDialog, true},
     };
     return dialogs;
 }
