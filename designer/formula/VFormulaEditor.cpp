@@ -1,6 +1,7 @@
 #include "designer/formula/VFormulaEditor.h"
 
 #include "commands/formulas/RDChangeFormulaTextCommand.h"
+#include "designer/formula/FormulaEditorErrors.h"
 #include "designer/formula/VFieldItemSource.h"
 #include "designer/formula/VFuncItemSource.h"
 #include "designer/formula/VGeneralEditorController.h"
@@ -20,6 +21,7 @@
 #include "widgets/editor/VEditLangConfig.h"
 
 #include <new>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(VFormulaEditor, VExpressionEditorBase)
 
@@ -163,6 +165,7 @@ int VFormulaEditor::onCreateEditor()
     m_codeEditor.setModified(FALSE);
     setSyntax(m_currentSyntax, true);
     refreshFieldTree(true);
+    buildWordList();
     m_syntaxSwitchAllowed = m_allowSyntaxSwitch;
     return 0;
 }
@@ -303,29 +306,7 @@ void VFormulaEditor::showStatusError(uint32_t status)
 
 void VFormulaEditor::showChainError(CSErrorInfoRef chain)
 {
-    // The record of this formula, else the chain's first, which is what the
-    // command line's check reports.
-    CSErrorInfoRef record = FindFormulaErrorInfo(chain, m_formula);
-    const FLFormulaErrorInfo* formulaError = AsFormulaErrorInfo(record.get());
-    if (!formulaError)
-        formulaError = AsFormulaErrorInfo(chain.get());
-    if (formulaError && formulaError->getFormula() == m_formula)
-        selectErrorRange(static_cast<int32_t>(formulaError->getStart()), static_cast<int32_t>(formulaError->getEnd()));
-    CString message;
-    if (formulaError)
-        message = formulaError->getMessage();
-    else if (chain)
-        message = chain->getMessage();
-    record = nullptr;
-    // The message of this formula's records, with the custom functions' it called.
-    CString named;
-    GetFormulaErrorMessageAndRelease(chain, named, m_formula);
-    if (!named.IsEmpty())
-        message = named;
-    CString caption;
-    (void)caption.LoadString(26505);
-    (void)MessageBoxW(m_hWnd, message.GetString(), caption.GetString(), MB_OK | MB_ICONEXCLAMATION);
-    focusCodeEditor();
+    ShowFormulaEditorError(*this, std::move(chain), m_formula);
 }
 
 void VFormulaEditor::onShowErrors(CSErrorInfo* chain)

@@ -7,6 +7,7 @@
 #include "designer/experts/VTreeController.h"
 #include "designer/formula/VCallStackTreeController.h"
 #include "designer/formula/VCurrentFormulaTreeController.h"
+#include "designer/formula/VCustomFunxTreeController.h"
 #include "designer/formula/VFormatFormulaTreeController.h"
 #include "designer/formula/VFormulaEditorView.h"
 #include "designer/formula/VFormulaTreeController.h"
@@ -187,6 +188,7 @@ private:
     VSQLExprTreeController m_sqlController;
     VFormatFormulaTreeController m_formattingController;
     VCallStackTreeController m_callStackController;
+    VCustomFunxTreeController m_customFunctionController;
     WorkshopItemPath m_shownPath;
     WorkshopItemPath m_selectPath;
     uint16_t m_hideEmptyFormatting = 0;
