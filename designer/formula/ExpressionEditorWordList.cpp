@@ -156,6 +156,12 @@ bool VExpressionEditorBase::handleWordListKey(const MSG& msg)
             PostMessage(UpdateWordListMessage, 0, 0);
         return false;
     }
+    // A typed character also moves the word on, whether or not its key's release is seen.
+    if (msg.message == WM_CHAR) {
+        if (key != u' ' && key != u'\t' && key != u'\r')
+            PostMessage(UpdateWordListMessage, 0, 0);
+        return false;
+    }
     if (msg.message != WM_KEYDOWN)
         return false;
     if (editorWordMovesSelection(key)) {

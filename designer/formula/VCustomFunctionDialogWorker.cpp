@@ -183,6 +183,8 @@ bool VCustomFunctionDialogWorker::newCustomFunction()
         if (hasFormulas) {
             if (!extractNewFunction(name))
                 return false;
+            if (m_frame)
+                m_frame->setFocusEditorAfterRefresh();
             refreshReportFunctions(name);
             return true;
         }
@@ -193,6 +195,8 @@ bool VCustomFunctionDialogWorker::newCustomFunction()
     // A new function is one undoable step; its author is left empty, never the account's name.
     if (!runCommand(new (std::nothrow) RDNewCustomFunctionCommand(m_document, name, CString(), 0)))
         return false;
+    if (m_frame)
+        m_frame->setFocusEditorAfterRefresh();
     refreshReportFunctions(name);
     return true;
 }

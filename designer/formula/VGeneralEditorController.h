@@ -86,6 +86,8 @@ public:
     void refreshFormulaNodes();
     void rememberSelectionPath();
     void setTitleText(const CString& text);
+    // The editor the next refresh opens takes the keyboard focus.
+    void setFocusEditorAfterRefresh() { m_focusEditorAfterRefresh = 1; }
     void updateTitle();
     void focusTree();
     VTreeController* getController(HTREEITEM item);
