@@ -270,7 +270,7 @@ void VExpressionEditorBase::loadFindOptions()
 
 bool VExpressionEditorBase::isModified()
 {
-    return m_codeEditor.getWnd() && m_codeEditor.isModified();
+    return (m_codeEditor.getWnd() && m_codeEditor.isModified()) || m_currentSyntax != m_savedSyntax;
 }
 
 void VExpressionEditorBase::setSyntax(uint32_t, bool) {}
@@ -322,8 +322,10 @@ void VExpressionEditorBase::promptSave()
 
 int32_t VExpressionEditorBase::queryClose(bool restore)
 {
-    if (restore)
+    if (restore) {
+        m_currentSyntax = m_savedSyntax;
         m_codeEditor.setModified(FALSE);
+    }
     m_promptResult = PromptNo;
     promptSave();
     return m_promptResult;

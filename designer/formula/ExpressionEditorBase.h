@@ -24,10 +24,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class CSCommand;
+class RDFieldDefinitionInterface;
 class RDFieldManager;
+class RDReportDocument;
 class VFindDlg;
 class VGeneralEditorController;
 class VItemSource;
@@ -224,6 +228,28 @@ protected:
     void markSaved();
     // The completion words, for a subclass that adds its own.
     FormulaWordList& wordList() { return m_wordList; }
+
+    // ---- what the formula-language editors (formulas, custom functions) share ----
+    // "No errors found.", "Memory full." and the hint that tells dependants of a save.
+    static constexpr uint32_t NoErrorsFound = 17052;
+    static constexpr uint32_t FormulaMemoryFull = 14594;
+    static constexpr uint32_t SaveDependentsHint = 65535;
+    // The function and operator sources take the syntax, both trees are
+    // filled again and the language follows.
+    void setTreesSyntax(uint32_t syntax, bool keepState);
+    // The syntax's keywords, the function tree's user names and `extra`.
+    void applyFormulaLanguage(const CString& extra);
+    // The owner frame's document, else the field's report's.
+    RDReportDocument* documentOf(const RDFieldDefinitionInterface* field) const;
+    // Compiles `text` on the field as a check and says what was found; the
+    // field keeps what it held.
+    void checkFormulaText(RDFieldDefinitionInterface* field, const CString& text);
+    // Saves the editor's text in the current syntax through the command
+    // `makeCommand` gives for the document; a text that does not compile is
+    // saved only when the user says so to `question` (asked with
+    // `askOnError`). False, with the failure shown, when nothing was saved.
+    bool saveFormulaText(RDFieldDefinitionInterface* field, bool askOnError, uint32_t question,
+        const std::function<CSCommand*(RDReportDocument*)>& makeCommand);
     // The item source of a tree, made by a subclass in `createTrees`; the
     // base makes the tree and its bar, docks them and destroys all three.
     void setSource(UINT barId, std::unique_ptr<VItemSource> source);

@@ -7,13 +7,10 @@
 #include "designer/formula/VGeneralEditorController.h"
 #include "designer/formula/VOpItemSource.h"
 #include "fields/lists/VFormulaExampleListItem.h"
-#include "formula/names/FormulaReservedWords.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
-#include "foundation/utilities/WaitCursorScope.h"
-#include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
-#include "widgets/editor/VEditLangConfig.h"
 
 #include <new>
 
@@ -41,13 +38,6 @@ std::unique_ptr<VExpressionEditorBase> VCustomFunctionEditor::make(RDFieldDefini
     return editor;
 }
 
-RDReportDocument* VCustomFunctionEditor::getDocument() const
-{
-    if (m_ownerFrame && m_ownerFrame->getDocument())
-        return m_ownerFrame->getDocument();
-    const RDReportDefinition* definition = m_function ? m_function->getReportDefinition() : nullptr;
-    return definition ? definition->getDocument() : nullptr;
-}
 
 CString VCustomFunctionEditor::getTitleText() const
 {
@@ -62,7 +52,7 @@ uint32_t VCustomFunctionEditor::createTrees()
     auto operators = std::unique_ptr<VOpItemSource>(new (std::nothrow) VOpItemSource(true, false));
     if (!functions || !operators) {
         destroyTrees();
-        return MemoryFull;
+        return FormulaMemoryFull;
     }
     functions->setKeepItems(true);
     functions->setFieldManager(m_fieldManager);
@@ -123,27 +113,13 @@ void VCustomFunctionEditor::resetToTemplate(uint32_t syntax)
 
 void VCustomFunctionEditor::setSyntax(uint32_t syntax, bool keepState)
 {
-    if (auto* functions = dynamic_cast<VFuncItemSource*>(getSource(FunctionBarId)))
-        functions->setSyntax(static_cast<int32_t>(syntax));
-    if (auto* operators = dynamic_cast<VOpItemSource*>(getSource(OperatorBarId)))
-        operators->setSyntax(static_cast<int32_t>(syntax));
-    refreshFunctionTree(keepState);
-    refreshOperatorTree(keepState);
-    m_currentSyntax = syntax;
-    applyLanguage();
+    setTreesSyntax(syntax, keepState);
 }
 
 void VCustomFunctionEditor::applyLanguage()
 {
-    CString keywords;
-    GetFormulaKeywordList(keywords, m_currentSyntax);
-    if (const auto* functions = dynamic_cast<VFuncItemSource*>(getSource(FunctionBarId)))
-        keywords += functions->getUserNames();
-    if (m_function)
-        keywords += u" " + m_function->getName();
-    const bool basic = m_currentSyntax == ExpressionBasicSyntax;
-    (void)m_codeEditor.setLanguage(
-        basic ? VEditLanguageBasic : VEditLanguageFormula, keywords.GetString(), basic ? u"rem" : nullptr);
+    // The function's own name is coloured as a keyword.
+    applyFormulaLanguage(m_function ? u" " + m_function->getName() : CString());
 }
 
 void VCustomFunctionEditor::buildWordList()
@@ -153,21 +129,7 @@ void VCustomFunctionEditor::buildWordList()
         wordList().addWord(m_function->getName());
 }
 
-bool VCustomFunctionEditor::isModified()
-{
-    return VExpressionEditorBase::isModified() || m_currentSyntax != m_savedSyntax;
-}
 
-int32_t VCustomFunctionEditor::queryClose(bool restore)
-{
-    if (restore) {
-        m_currentSyntax = m_savedSyntax;
-        m_codeEditor.setModified(FALSE);
-    }
-    m_promptResult = PromptNo;
-    promptSave();
-    return m_promptResult;
-}
 
 CString VCustomFunctionEditor::getDefinitionText() const
 {
@@ -191,24 +153,16 @@ void VCustomFunctionEditor::refreshFromDefinition()
     }
 }
 
-uint32_t VCustomFunctionEditor::compileText(const CString& text, uint32_t syntax)
-{
-    if (!m_function)
-        return 0;
-    m_function->setFormulaText(text, syntax);
-    return m_function->compile();
-}
 
 void VCustomFunctionEditor::revertTo(const CString& text)
 {
-    if (compileText(text, m_savedSyntax))
+    if (!m_function)
+        return;
+    m_function->setFormulaText(text, m_savedSyntax);
+    if (m_function->compile())
         ClearCurrentError();
 }
 
-void VCustomFunctionEditor::showStatusError(uint32_t status)
-{
-    ShowFormulaEditorError(*this, MakeErrorInfo(status), m_function);
-}
 
 void VCustomFunctionEditor::onShowErrors(CSErrorInfo* chain)
 {
@@ -222,57 +176,19 @@ void VCustomFunctionEditor::onShowErrors(CSErrorInfo* chain)
 
 void VCustomFunctionEditor::checkText()
 {
-    WaitCursorScope wait;
-    m_editorText = getCodeEditorText();
-    // The function goes back to what it held, which for a new function is
-    // no text rather than the template it is shown with.
-    const CString keptText = getDefinitionText();
-    const uint32_t keptSyntax = m_function ? m_function->getSyntax() : 0;
-    if (const uint32_t status = compileText(m_editorText, m_currentSyntax))
-        showStatusError(status);
-    else
-        (void)showMessage(NoErrorsMessage, MB_OK | MB_ICONASTERISK, nullptr);
-    if (compileText(keptText, keptSyntax))
-        ClearCurrentError();
-    focusCodeEditor();
+    checkFormulaText(m_function, getCodeEditorText());
 }
 
 bool VCustomFunctionEditor::save(bool askOnError)
 {
     if (!isModified())
         return true;
-    WaitCursorScope wait;
     m_editorText = getCodeEditorText();
-    const CString keptText = getDefinitionText();
-    const uint32_t keptSyntax = m_function ? m_function->getSyntax() : 0;
-    if (const uint32_t status = compileText(m_editorText, m_currentSyntax)) {
-        if (askOnError) {
-            int answer = IDNO;
-            (void)showMessage(SaveWithErrorQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, &answer);
-            if (answer != IDYES) {
-                showStatusError(status);
-                return false;
-            }
-        }
-        ClearCurrentError();
-    }
-    if (m_function) {
-        // The command makes the change, so the function first gets its old text back.
-        m_function->setFormulaText(keptText, keptSyntax);
-        RDReportDocument* document = getDocument();
-        auto* command = document ? new (std::nothrow) RDChangeCustomFunctionTextCommand(document, m_function,
-                                       m_editorText, m_currentSyntax)
-                                 : nullptr;
-        if (!command) {
-            ShowError(MemoryFull, m_hWnd);
-            return false;
-        }
-        m_function->notifyDependents(static_cast<int32_t>(DependentsHint), nullptr);
-        if (const uint32_t status = document->executeCommand(command)) {
-            ShowError(status, m_hWnd);
-            return false;
-        }
-    }
+    if (!saveFormulaText(m_function, askOnError, SaveWithErrorQuestion, [this](RDReportDocument* document) -> CSCommand* {
+            return new (std::nothrow) RDChangeCustomFunctionTextCommand(document, m_function, m_editorText,
+                m_currentSyntax);
+        }))
+        return false;
     m_savedText = m_editorText;
     m_savedSyntax = m_currentSyntax;
     if (m_ownerFrame)

@@ -15,13 +15,10 @@ class VFormulaEditorView;
 class VCustomFunctionEditor : public VExpressionEditorBase {
     DECLARE_DYNAMIC(VCustomFunctionEditor)
 public:
-    // "Custom Function Editor", "No errors found.", "There is an error in
-    // this custom function. Do you want to save it anyway?", "Memory full.".
+    // "Custom Function Editor", "There is an error in this custom
+    // function. Do you want to save it anyway?".
     static constexpr uint32_t TitleId = 18107;
-    static constexpr uint32_t NoErrorsMessage = 17052;
     static constexpr uint32_t SaveWithErrorQuestion = 18115;
-    static constexpr uint32_t MemoryFull = 14594;
-    static constexpr uint32_t DependentsHint = 65535;
 
     // The function and the owner frame must outlive the editor; the chain,
     // when given, is shown once the window exists.
@@ -32,9 +29,7 @@ public:
     static std::unique_ptr<VExpressionEditorBase> make(RDFieldDefinitionInterface* field, RDFieldManager* fieldManager,
         VFormulaEditorView* view, VGeneralEditorController* frame, bool readOnly);
 
-    int32_t queryClose(bool restore) override;
     bool save(bool askOnError) override;
-    bool isModified() override;
     void refreshFromDefinition() override;
     CString getTitleText() const override;
     void setSyntax(uint32_t syntax, bool keepState) override;
@@ -61,10 +56,5 @@ protected:
     void onShowErrors(CSErrorInfo* chain) override;
 
 private:
-    // The function compiled with the text and syntax; 0 or the status.
-    uint32_t compileText(const CString& text, uint32_t syntax);
-    void showStatusError(uint32_t status);
-    RDReportDocument* getDocument() const;
-
     RDFieldDefinitionInterface* m_function;
 };

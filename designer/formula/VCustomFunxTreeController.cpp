@@ -2,6 +2,7 @@
 
 #include "designer/formula/VGeneralEditorController.h"
 #include "designer/formula/WorkshopContextMenu.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "platform/mfc/windows/CCmdUI.h"
 #include "platform/mfc/windows/CMenu.h"

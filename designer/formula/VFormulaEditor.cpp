@@ -10,15 +10,9 @@
 #include "fields/lists/VFieldListItem.h"
 #include "fields/manager/RDFieldManager.h"
 #include "formatting/values/ValueTextParsing.h"
-#include "formula/errors/FLFormulaErrorInfo.h"
-#include "formula/names/FormulaReservedWords.h"
 #include "foundation/errors/ErrorReporting.h"
-#include "foundation/utilities/WaitCursorScope.h"
-#include "platform/user/MessageBox.h"
-#include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
-#include "widgets/editor/VEditLangConfig.h"
 
 #include <new>
 #include <utility>
@@ -117,13 +111,6 @@ CString VFormulaEditor::getTitleText() const
     return title;
 }
 
-RDReportDocument* VFormulaEditor::getDocument() const
-{
-    if (m_ownerFrame && m_ownerFrame->getDocument())
-        return m_ownerFrame->getDocument();
-    const RDReportDefinition* definition = m_formula ? m_formula->getReportDefinition() : nullptr;
-    return definition ? definition->getDocument() : nullptr;
-}
 
 uint32_t VFormulaEditor::createTrees()
 {
@@ -221,42 +208,15 @@ void VFormulaEditor::resetToTemplate(uint32_t syntax)
 
 void VFormulaEditor::setSyntax(uint32_t syntax, bool keepState)
 {
-    if (auto* functions = dynamic_cast<VFuncItemSource*>(getSource(FunctionBarId)))
-        functions->setSyntax(static_cast<int32_t>(syntax));
-    if (auto* operators = dynamic_cast<VOpItemSource*>(getSource(OperatorBarId)))
-        operators->setSyntax(static_cast<int32_t>(syntax));
-    refreshFunctionTree(keepState);
-    refreshOperatorTree(keepState);
-    m_currentSyntax = syntax;
-    applyLanguage();
+    setTreesSyntax(syntax, keepState);
 }
 
 void VFormulaEditor::applyLanguage()
 {
-    CString keywords;
-    GetFormulaKeywordList(keywords, m_currentSyntax);
-    if (const auto* functions = dynamic_cast<VFuncItemSource*>(getSource(FunctionBarId)))
-        keywords += functions->getUserNames();
-    const bool basic = m_currentSyntax == ExpressionBasicSyntax;
-    (void)m_codeEditor.setLanguage(
-        basic ? VEditLanguageBasic : VEditLanguageFormula, keywords.GetString(), basic ? u"rem" : nullptr);
+    applyFormulaLanguage(CString());
 }
 
-bool VFormulaEditor::isModified()
-{
-    return VExpressionEditorBase::isModified() || m_currentSyntax != m_savedSyntax;
-}
 
-int32_t VFormulaEditor::queryClose(bool restore)
-{
-    if (restore) {
-        m_currentSyntax = m_savedSyntax;
-        m_codeEditor.setModified(FALSE);
-    }
-    m_promptResult = PromptNo;
-    promptSave();
-    return m_promptResult;
-}
 
 CString VFormulaEditor::getDefinitionText() const
 {
@@ -277,13 +237,6 @@ void VFormulaEditor::refreshFromDefinition()
     tree->restoreExpandedState(memory);
 }
 
-uint32_t VFormulaEditor::compileText(const CString& text, uint32_t syntax)
-{
-    if (!m_formula)
-        return 0;
-    m_formula->setFormulaText(text, syntax);
-    return m_formula->compile();
-}
 
 CString VFormulaEditor::readEditorText()
 {
@@ -295,14 +248,13 @@ CString VFormulaEditor::readEditorText()
 
 void VFormulaEditor::revertTo(const CString& text)
 {
-    if (compileText(text, m_savedSyntax))
+    if (!m_formula)
+        return;
+    m_formula->setFormulaText(text, m_savedSyntax);
+    if (m_formula->compile())
         ClearCurrentError();
 }
 
-void VFormulaEditor::showStatusError(uint32_t status)
-{
-    showChainError(MakeErrorInfo(status));
-}
 
 void VFormulaEditor::showChainError(CSErrorInfoRef chain)
 {
@@ -321,53 +273,19 @@ void VFormulaEditor::onShowErrors(CSErrorInfo* chain)
 
 void VFormulaEditor::checkText()
 {
-    WaitCursorScope wait;
-    m_editorText = readEditorText();
-    const uint32_t status = compileText(m_editorText, m_currentSyntax);
-    if (status)
-        showStatusError(status);
-    else
-        (void)showMessage(NoErrorsMessage, MB_OK | MB_ICONASTERISK, nullptr);
-    // The definition goes back to the text it had before the check.
-    if (compileText(m_savedText, m_savedSyntax))
-        ClearCurrentError();
-    focusCodeEditor();
+    checkFormulaText(m_formula, readEditorText());
 }
 
 bool VFormulaEditor::save(bool)
 {
     if (!isModified())
         return true;
-    WaitCursorScope wait;
     m_editorText = readEditorText();
-    const CString keptText = getDefinitionText();
-    const uint32_t keptSyntax = m_formula ? m_formula->getSyntax() : 0;
-    if (const uint32_t status = compileText(m_editorText, m_currentSyntax)) {
-        int answer = IDNO;
-        (void)showMessage(SaveWithErrorQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, &answer);
-        if (answer != IDYES) {
-            showStatusError(status);
-            return false;
-        }
-        ClearCurrentError();
-    }
-    if (m_formula) {
-        // The command makes the change, so the definition first gets its old text back.
-        m_formula->setFormulaText(keptText, keptSyntax);
-        RDReportDocument* document = getDocument();
-        auto* command = document
-            ? new (std::nothrow) RDChangeFormulaTextCommand(document, m_formula, m_editorText, m_currentSyntax)
-            : nullptr;
-        if (!command) {
-            ShowError(MemoryFull, m_hWnd);
-            return false;
-        }
-        m_formula->notifyDependents(static_cast<int32_t>(DependentsHint), nullptr);
-        if (const uint32_t status = document->executeCommand(command)) {
-            ShowError(status, m_hWnd);
-            return false;
-        }
-    }
+    // A formula's save always asks about a text with errors.
+    if (!saveFormulaText(m_formula, true, SaveWithErrorQuestion, [this](RDReportDocument* document) -> CSCommand* {
+            return new (std::nothrow) RDChangeFormulaTextCommand(document, m_formula, m_editorText, m_currentSyntax);
+        }))
+        return false;
     markSaved();
     return true;
 }
