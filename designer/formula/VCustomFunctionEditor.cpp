@@ -184,10 +184,11 @@ bool VCustomFunctionEditor::save(bool askOnError)
     if (!isModified())
         return true;
     m_editorText = getCodeEditorText();
-    if (!saveFormulaText(m_function, askOnError, SaveWithErrorQuestion, [this](RDReportDocument* document) -> CSCommand* {
-            return new (std::nothrow) RDChangeCustomFunctionTextCommand(document, m_function, m_editorText,
-                m_currentSyntax);
-        }))
+    const auto makeCommand = [this](RDReportDocument* document) -> CSCommand* {
+        return new (std::nothrow) RDChangeCustomFunctionTextCommand(document, m_function, m_editorText,
+            m_currentSyntax);
+    };
+    if (!saveFormulaText(m_function, askOnError, SaveWithErrorQuestion, makeCommand))
         return false;
     m_savedText = m_editorText;
     m_savedSyntax = m_currentSyntax;

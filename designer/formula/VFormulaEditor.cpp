@@ -282,9 +282,10 @@ bool VFormulaEditor::save(bool)
         return true;
     m_editorText = readEditorText();
     // A formula's save always asks about a text with errors.
-    if (!saveFormulaText(m_formula, true, SaveWithErrorQuestion, [this](RDReportDocument* document) -> CSCommand* {
-            return new (std::nothrow) RDChangeFormulaTextCommand(document, m_formula, m_editorText, m_currentSyntax);
-        }))
+    const auto makeCommand = [this](RDReportDocument* document) -> CSCommand* {
+        return new (std::nothrow) RDChangeFormulaTextCommand(document, m_formula, m_editorText, m_currentSyntax);
+    };
+    if (!saveFormulaText(m_formula, true, SaveWithErrorQuestion, makeCommand))
         return false;
     markSaved();
     return true;

@@ -122,8 +122,8 @@ VGeneralItemSource* VGeneralEditItemSource::subSource(WorkshopNodeKind kind)
 
 uint32_t VGeneralEditItemSource::insertRootItems(CSTreeCtrl& tree)
 {
-    for (Kind kind : {Kind::ErrorCallStack, Kind::ReportCustomFunctions, Kind::FormulaFields, Kind::SQLExpressionFields, Kind::SelectionFormulas,
-             Kind::FormattingFormulas, Kind::CurrentFormula}) {
+    for (Kind kind : {Kind::ErrorCallStack, Kind::ReportCustomFunctions, Kind::FormulaFields,
+             Kind::SQLExpressionFields, Kind::SelectionFormulas, Kind::FormattingFormulas, Kind::CurrentFormula}) {
         VGeneralItemSource* source = subSource(kind);
         if (!source)
             continue;

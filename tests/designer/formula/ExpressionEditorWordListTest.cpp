@@ -28,7 +28,8 @@ protected:
     }
     // The text the editor holds after the steps, and the popup's words as
     // the workshop closes (none when it is closed).
-    CString typeInto(RDFieldDefinitionInterface* target, const std::string& steps, std::vector<CString>* shown = nullptr)
+    CString typeInto(RDFieldDefinitionInterface* target, const std::string& steps,
+        std::vector<CString>* shown = nullptr)
     {
         CString text;
         runWorkshop(target, "key Control+A\nkey Delete\n" + steps + "close\n", [&](EditorTestFrame& open) {
