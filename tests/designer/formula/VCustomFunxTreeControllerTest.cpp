@@ -4,16 +4,20 @@
 // is saved as a second step that formulas can call; the extractor's way
 // out without formulas says so and goes on in the editor; F2 renames as
 // one step; Delete takes the functions no formula calls and names the one
-// that stays.
+// that stays; Disconnect makes a repository function the report's own as
+// one step; the nodes' menu leaves out the workshop's own commands.
 #include "designer/formula/VCustomFunctionEditor.h"
 #include "designer/formula/VCustomFunxTreeController.h"
 
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
+#include "platform/mfc/windows/CMenu.h"
+#include "platform/user/Menus.h"
 #include "tests/designer/formula/WorkshopEditorTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace workshopeditortest;
 
@@ -143,6 +147,32 @@ TEST_F(VCustomFunxTreeControllerTest, DeleteTakesTheFreeFunctionAndNamesTheOneIn
     ASSERT_EQ(document->undoCommand(), 0u);
     EXPECT_NE(fields->findCustomFunctionField(u"Free"), nullptr) << "undo brings it back";
     caller->releaseUse();
+}
+
+TEST_F(VCustomFunxTreeControllerTest, DisconnectMakesTheFunctionTheReportsOwnAndTheMenuFitsTheNodes)
+{
+    RDCustomFunctionFieldDefinition* tax = addFunction(u"Tax", u"Function () 1");
+    CustomFunctionProperties connected = tax->getProperties();
+    connected.fromRepository = 1;
+    connected.repositoryIndex = u"Finance";
+    tax->setProperties(connected);
+    std::vector<UINT> items;
+    runWorkshop(tax, "key Escape\n", [&](EditorTestFrame& open) {
+        const HTREEITEM node = open.getTree().getSelectedItem();
+        VTreeController* controller = open.getController(node);
+        ASSERT_NE(dynamic_cast<VCustomFunxTreeController*>(controller), nullptr) << "the function's node is selected";
+        CMenu menu;
+        ASSERT_TRUE(menu.CreatePopupMenu());
+        ASSERT_TRUE(controller->buildContextMenu(menu));
+        for (int position = 0; position < ::GetMenuItemCount(menu.GetSafeHmenu()); ++position)
+            items.push_back(::GetMenuItemID(menu.GetSafeHmenu(), position));
+        open.SendMessage(WM_COMMAND, VCustomFunxTreeController::DisconnectCommand, 0);
+    });
+    // Separators give 0; none leads, none trails, none follows another.
+    EXPECT_EQ(items, (std::vector<UINT>{45519, 45522, 45523, 0, 45541, 45540, 46635, 0, 43101, 0, 45167}));
+    EXPECT_EQ(tax->getProperties().fromRepository, 0);
+    EXPECT_EQ(undoCount(), 1);
+    EXPECT_EQ(undoName(), CString(u"Disconnect Custom Functions"));
 }
 
 } // namespace
