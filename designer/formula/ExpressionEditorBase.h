@@ -234,6 +234,10 @@ protected:
     static constexpr uint32_t NoErrorsFound = 17052;
     static constexpr uint32_t FormulaMemoryFull = 14594;
     static constexpr uint32_t SaveDependentsHint = 65535;
+    // The function and operator trees' sources, for a custom function's
+    // text or a formula's, in the current syntax; 0 or 14594 with every
+    // tree destroyed.
+    uint32_t setFormulaSources(bool forCustomFunction);
     // The function and operator sources take the syntax, both trees are
     // filled again and the language follows.
     void setTreesSyntax(uint32_t syntax, bool keepState);

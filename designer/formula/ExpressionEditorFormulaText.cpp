@@ -7,6 +7,7 @@
 #include "designer/formula/VFuncItemSource.h"
 #include "designer/formula/VGeneralEditorController.h"
 #include "designer/formula/VOpItemSource.h"
+#include "fields/manager/RDFieldManager.h"
 #include "formula/names/FormulaReservedWords.h"
 #include "foundation/commands/CSCommand.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -16,6 +17,27 @@
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "widgets/editor/VEditLangConfig.h"
+
+#include <memory>
+#include <new>
+
+uint32_t VExpressionEditorBase::setFormulaSources(bool forCustomFunction)
+{
+    auto functions = std::unique_ptr<VFuncItemSource>(new (std::nothrow) VFuncItemSource(forCustomFunction));
+    auto operators = std::unique_ptr<VOpItemSource>(new (std::nothrow) VOpItemSource(forCustomFunction, false));
+    if (!functions || !operators) {
+        destroyTrees();
+        return FormulaMemoryFull;
+    }
+    functions->setKeepItems(true);
+    functions->setFieldManager(m_fieldManager);
+    functions->setSyntax(static_cast<int32_t>(m_currentSyntax));
+    operators->setKeepItems(true);
+    operators->setSyntax(static_cast<int32_t>(m_currentSyntax));
+    setSource(FunctionBarId, std::move(functions));
+    setSource(OperatorBarId, std::move(operators));
+    return 0;
+}
 
 void VExpressionEditorBase::setTreesSyntax(uint32_t syntax, bool keepState)
 {

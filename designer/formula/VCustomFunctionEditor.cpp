@@ -3,11 +3,8 @@
 #include "commands/formulas/RDChangeFieldTextCommands.h"
 #include "designer/formula/FormulaEditorErrors.h"
 #include "designer/formula/VFormulaEditorView.h"
-#include "designer/formula/VFuncItemSource.h"
 #include "designer/formula/VGeneralEditorController.h"
-#include "designer/formula/VOpItemSource.h"
 #include "fields/lists/VFormulaExampleListItem.h"
-#include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
@@ -48,20 +45,7 @@ CString VCustomFunctionEditor::getTitleText() const
 
 uint32_t VCustomFunctionEditor::createTrees()
 {
-    auto functions = std::unique_ptr<VFuncItemSource>(new (std::nothrow) VFuncItemSource(true));
-    auto operators = std::unique_ptr<VOpItemSource>(new (std::nothrow) VOpItemSource(true, false));
-    if (!functions || !operators) {
-        destroyTrees();
-        return FormulaMemoryFull;
-    }
-    functions->setKeepItems(true);
-    functions->setFieldManager(m_fieldManager);
-    functions->setSyntax(static_cast<int32_t>(m_currentSyntax));
-    operators->setKeepItems(true);
-    operators->setSyntax(static_cast<int32_t>(m_currentSyntax));
-    setSource(FunctionBarId, std::move(functions));
-    setSource(OperatorBarId, std::move(operators));
-    return 0;
+    return setFormulaSources(true);
 }
 
 int VCustomFunctionEditor::onCreateEditor()

@@ -117,9 +117,7 @@ uint32_t VFormulaEditor::createTrees()
     const FieldSourceChoice choice = fieldSourceFor(m_useKind);
     auto fields = std::unique_ptr<VFieldItemSource>(
         new (std::nothrow) VFieldItemSource(choice.kind, choice.memo, choice.groupNames, choice.parameters));
-    auto functions = std::unique_ptr<VFuncItemSource>(new (std::nothrow) VFuncItemSource(false));
-    auto operators = std::unique_ptr<VOpItemSource>(new (std::nothrow) VOpItemSource(false, false));
-    if (!fields || !functions || !operators) {
+    if (!fields) {
         destroyTrees();
         return MemoryFull;
     }
@@ -130,15 +128,8 @@ uint32_t VFormulaEditor::createTrees()
         (void)m_tables.collect(*m_fieldManager);
         fields->setFieldManager(m_fieldManager, &m_tables);
     }
-    functions->setKeepItems(true);
-    functions->setFieldManager(m_fieldManager);
-    functions->setSyntax(static_cast<int32_t>(m_currentSyntax));
-    operators->setKeepItems(true);
-    operators->setSyntax(static_cast<int32_t>(m_currentSyntax));
     setSource(FieldBarId, std::move(fields));
-    setSource(FunctionBarId, std::move(functions));
-    setSource(OperatorBarId, std::move(operators));
-    return 0;
+    return setFormulaSources(false);
 }
 
 int VFormulaEditor::onCreateEditor()
