@@ -26,6 +26,9 @@ uint32_t RDCustomFunctionFieldCommand::makeField(bool again)
         changed.repositoryStateFlag = 1;
         function->setProperties(changed);
     }
+    // A function named but not yet written has nothing to compile; its editor gives it a text.
+    if (getText().IsEmpty())
+        return Status::Ok;
     return compileMadeField(function, again);
 }
 

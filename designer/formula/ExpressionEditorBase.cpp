@@ -5,6 +5,7 @@
 #include "designer/formula/VGeneralEditorController.h"
 #include "designer/formula/VItemSource.h"
 #include "designer/formula/VOpItemSourceBase.h"
+#include "designer/formula/WordOptionsDialog.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/mfc/core/AfxState.h"
 #include "platform/mfc/windows/CCmdUI.h"
@@ -269,7 +270,7 @@ void VExpressionEditorBase::loadFindOptions()
 
 bool VExpressionEditorBase::isModified()
 {
-    return m_codeEditor.getWnd() && m_codeEditor.isModified();
+    return (m_codeEditor.getWnd() && m_codeEditor.isModified()) || m_currentSyntax != m_savedSyntax;
 }
 
 void VExpressionEditorBase::setSyntax(uint32_t, bool) {}
@@ -321,8 +322,10 @@ void VExpressionEditorBase::promptSave()
 
 int32_t VExpressionEditorBase::queryClose(bool restore)
 {
-    if (restore)
+    if (restore) {
+        m_currentSyntax = m_savedSyntax;
         m_codeEditor.setModified(FALSE);
+    }
     m_promptResult = PromptNo;
     promptSave();
     return m_promptResult;
@@ -430,6 +433,9 @@ void VExpressionEditorBase::applySyntaxChoice(int32_t selection)
         resetToTemplate(syntax);
         focusCodeEditor();
     }
+    buildWordList();
+    if (m_wordPopup)
+        updateWordList(true);
 }
 
 void VExpressionEditorBase::refreshTree(UINT barId, bool keepState)
@@ -666,6 +672,9 @@ bool VExpressionEditorBase::runEditorCommand(UINT id)
     case FindNextCommand:
         findNext();
         return true;
+    case ShowWordListCommand:
+        showWordList();
+        return true;
     case CommentCommand:
         toggleComment();
         return true;
@@ -743,6 +752,7 @@ BOOL VExpressionEditorBase::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam,
 {
     switch (message) {
     case WM_DESTROY:
+        closeWordList();
         storeState();
         if (m_findDialog && m_findDialog->m_hWnd)
             m_findDialog->DestroyWindow();
@@ -767,6 +777,18 @@ BOOL VExpressionEditorBase::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam,
         onFindRequest();
         *result = 0;
         return TRUE;
+    case UpdateWordListMessage:
+        updateWordList(false);
+        *result = 0;
+        return TRUE;
+    case WordOptionsDialog::AcceptWordMessage:
+        acceptWord();
+        *result = 0;
+        return TRUE;
+    case CloseWordListMessage:
+        closeWordList();
+        *result = 0;
+        return TRUE;
     default:
         break;
     }
@@ -775,6 +797,8 @@ BOOL VExpressionEditorBase::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam,
 
 BOOL VExpressionEditorBase::PreTranslateMessage(MSG* msg)
 {
+    if (m_wordPopup && handleWordListKey(*msg))
+        return TRUE;
     const bool keyDown = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
     if ((keyDown || msg->message == WM_KEYUP) && msg->wParam == VK_RETURN) {
         for (size_t index = 0; index < m_panes.size(); ++index) {

@@ -13,6 +13,7 @@
 // title. The rest it calls as it is. The editor is made by the workshop's editor host as a
 // child frame (`createFrame(TRUE)`); the owner frame must outlive it.
 #include "designer/formula/ExpressionEditorText.h"
+#include "designer/formula/FormulaWordList.h"
 #include "designer/formula/VItemTree.h"
 #include "foundation/containers/CSStringArray.h"
 #include "foundation/errors/CSErrorInfo.h"
@@ -23,12 +24,18 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
+class CSCommand;
+class RDFieldDefinitionInterface;
 class RDFieldManager;
+class RDReportDocument;
 class VFindDlg;
 class VGeneralEditorController;
 class VItemSource;
+class WordOptionsDialog;
 
 class VExpressionEditorBase : public CSECDialogFrame {
     DECLARE_DYNAMIC(VExpressionEditorBase)
@@ -186,6 +193,26 @@ public:
 
     BOOL PreTranslateMessage(MSG* msg) override;
 
+    // ---- the completion word list (Ctrl+Space) ----
+    static constexpr UINT ShowWordListCommand = 46630;
+    // Posted to the editor: the list follows the typing; the list closes.
+    static constexpr UINT UpdateWordListMessage = 0x631;
+    static constexpr UINT CloseWordListMessage = 0x637;
+    // The words of the function and operator trees; a subclass may add its own.
+    virtual void buildWordList();
+    // Completes the word before the caret: one fitting word at once, several in the popup.
+    void showWordList();
+    // The popup follows the word at the caret, or closes when the caret left it.
+    void updateWordList(bool force);
+    // The popup's selected word replaces the typed one.
+    void acceptWord();
+    void closeWordList();
+    // `word` replaces the typed text at `start` unless a selection or a
+    // delimiter ends it, as one undoable edit.
+    void insertWord(int start, const CString& typed, const CString& word);
+    const FormulaWordList& getWordList() const { return m_wordList; }
+    WordOptionsDialog* getWordPopup() const { return m_wordPopup.get(); }
+
     // The expanded nodes of the three trees, kept for the life of the
     // process and shared by every editor.
     static CSStringArray& treeExpansionMemory(UINT barId);
@@ -199,6 +226,34 @@ protected:
     // After a save: the editor's text and syntax are the saved ones, the
     // owner frame's formula nodes are refreshed and the editor is unmodified.
     void markSaved();
+    // The completion words, for a subclass that adds its own.
+    FormulaWordList& wordList() { return m_wordList; }
+
+    // ---- what the formula-language editors (formulas, custom functions) share ----
+    // "No errors found.", "Memory full." and the hint that tells dependants of a save.
+    static constexpr uint32_t NoErrorsFound = 17052;
+    static constexpr uint32_t FormulaMemoryFull = 14594;
+    static constexpr uint32_t SaveDependentsHint = 65535;
+    // The function and operator trees' sources, for a custom function's
+    // text or a formula's, in the current syntax; 0 or 14594 with every
+    // tree destroyed.
+    uint32_t setFormulaSources(bool forCustomFunction);
+    // The function and operator sources take the syntax, both trees are
+    // filled again and the language follows.
+    void setTreesSyntax(uint32_t syntax, bool keepState);
+    // The syntax's keywords, the function tree's user names and `extra`.
+    void applyFormulaLanguage(const CString& extra);
+    // The owner frame's document, else the field's report's.
+    RDReportDocument* documentOf(const RDFieldDefinitionInterface* field) const;
+    // Compiles `text` on the field as a check and says what was found; the
+    // field keeps what it held.
+    void checkFormulaText(RDFieldDefinitionInterface* field, const CString& text);
+    // Saves the editor's text in the current syntax through the command
+    // `makeCommand` gives for the document; a text that does not compile is
+    // saved only when the user says so to `question` (asked with
+    // `askOnError`). False, with the failure shown, when nothing was saved.
+    bool saveFormulaText(RDFieldDefinitionInterface* field, bool askOnError, uint32_t question,
+        const std::function<CSCommand*(RDReportDocument*)>& makeCommand);
     // The item source of a tree, made by a subclass in `createTrees`; the
     // base makes the tree and its bar, docks them and destroys all three.
     void setSource(UINT barId, std::unique_ptr<VItemSource> source);
@@ -260,10 +315,19 @@ private:
     void layoutColumn();
     void refreshTree(UINT barId, bool keepState);
     void switchPane(bool forward);
+    // The keys the open popup takes before the code editor; true when consumed.
+    bool handleWordListKey(const MSG& msg);
+    void openWordPopup(const CString& word);
     void toggleBar(UINT barId);
     bool runEditorCommand(UINT id);
 
     std::array<TreePane, 3> m_panes;
     std::unique_ptr<TreeColumn> m_column;
+    int m_wordLine = -1;
+    int m_wordStart = -1;
+    CString m_typedPrefix;
+    std::vector<CString> m_candidates;
+    FormulaWordList m_wordList;
+    std::unique_ptr<WordOptionsDialog> m_wordPopup;
     int m_columnWidth = 0;
 };

@@ -1,6 +1,7 @@
 #include "designer/formula/VFormulaEditor.h"
 
 #include "commands/formulas/RDChangeFormulaTextCommand.h"
+#include "designer/formula/FormulaEditorErrors.h"
 #include "designer/formula/VFieldItemSource.h"
 #include "designer/formula/VFuncItemSource.h"
 #include "designer/formula/VGeneralEditorController.h"
@@ -9,17 +10,12 @@
 #include "fields/lists/VFieldListItem.h"
 #include "fields/manager/RDFieldManager.h"
 #include "formatting/values/ValueTextParsing.h"
-#include "formula/errors/FLFormulaErrorInfo.h"
-#include "formula/names/FormulaReservedWords.h"
 #include "foundation/errors/ErrorReporting.h"
-#include "foundation/utilities/WaitCursorScope.h"
-#include "platform/user/MessageBox.h"
-#include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
-#include "widgets/editor/VEditLangConfig.h"
 
 #include <new>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(VFormulaEditor, VExpressionEditorBase)
 
@@ -115,22 +111,13 @@ CString VFormulaEditor::getTitleText() const
     return title;
 }
 
-RDReportDocument* VFormulaEditor::getDocument() const
-{
-    if (m_ownerFrame && m_ownerFrame->getDocument())
-        return m_ownerFrame->getDocument();
-    const RDReportDefinition* definition = m_formula ? m_formula->getReportDefinition() : nullptr;
-    return definition ? definition->getDocument() : nullptr;
-}
 
 uint32_t VFormulaEditor::createTrees()
 {
     const FieldSourceChoice choice = fieldSourceFor(m_useKind);
     auto fields = std::unique_ptr<VFieldItemSource>(
         new (std::nothrow) VFieldItemSource(choice.kind, choice.memo, choice.groupNames, choice.parameters));
-    auto functions = std::unique_ptr<VFuncItemSource>(new (std::nothrow) VFuncItemSource(false));
-    auto operators = std::unique_ptr<VOpItemSource>(new (std::nothrow) VOpItemSource(false, false));
-    if (!fields || !functions || !operators) {
+    if (!fields) {
         destroyTrees();
         return MemoryFull;
     }
@@ -141,15 +128,8 @@ uint32_t VFormulaEditor::createTrees()
         (void)m_tables.collect(*m_fieldManager);
         fields->setFieldManager(m_fieldManager, &m_tables);
     }
-    functions->setKeepItems(true);
-    functions->setFieldManager(m_fieldManager);
-    functions->setSyntax(static_cast<int32_t>(m_currentSyntax));
-    operators->setKeepItems(true);
-    operators->setSyntax(static_cast<int32_t>(m_currentSyntax));
     setSource(FieldBarId, std::move(fields));
-    setSource(FunctionBarId, std::move(functions));
-    setSource(OperatorBarId, std::move(operators));
-    return 0;
+    return setFormulaSources(false);
 }
 
 int VFormulaEditor::onCreateEditor()
@@ -163,6 +143,7 @@ int VFormulaEditor::onCreateEditor()
     m_codeEditor.setModified(FALSE);
     setSyntax(m_currentSyntax, true);
     refreshFieldTree(true);
+    buildWordList();
     m_syntaxSwitchAllowed = m_allowSyntaxSwitch;
     return 0;
 }
@@ -218,42 +199,15 @@ void VFormulaEditor::resetToTemplate(uint32_t syntax)
 
 void VFormulaEditor::setSyntax(uint32_t syntax, bool keepState)
 {
-    if (auto* functions = dynamic_cast<VFuncItemSource*>(getSource(FunctionBarId)))
-        functions->setSyntax(static_cast<int32_t>(syntax));
-    if (auto* operators = dynamic_cast<VOpItemSource*>(getSource(OperatorBarId)))
-        operators->setSyntax(static_cast<int32_t>(syntax));
-    refreshFunctionTree(keepState);
-    refreshOperatorTree(keepState);
-    m_currentSyntax = syntax;
-    applyLanguage();
+    setTreesSyntax(syntax, keepState);
 }
 
 void VFormulaEditor::applyLanguage()
 {
-    CString keywords;
-    GetFormulaKeywordList(keywords, m_currentSyntax);
-    if (const auto* functions = dynamic_cast<VFuncItemSource*>(getSource(FunctionBarId)))
-        keywords += functions->getUserNames();
-    const bool basic = m_currentSyntax == ExpressionBasicSyntax;
-    (void)m_codeEditor.setLanguage(
-        basic ? VEditLanguageBasic : VEditLanguageFormula, keywords.GetString(), basic ? u"rem" : nullptr);
+    applyFormulaLanguage(CString());
 }
 
-bool VFormulaEditor::isModified()
-{
-    return VExpressionEditorBase::isModified() || m_currentSyntax != m_savedSyntax;
-}
 
-int32_t VFormulaEditor::queryClose(bool restore)
-{
-    if (restore) {
-        m_currentSyntax = m_savedSyntax;
-        m_codeEditor.setModified(FALSE);
-    }
-    m_promptResult = PromptNo;
-    promptSave();
-    return m_promptResult;
-}
 
 CString VFormulaEditor::getDefinitionText() const
 {
@@ -274,13 +228,6 @@ void VFormulaEditor::refreshFromDefinition()
     tree->restoreExpandedState(memory);
 }
 
-uint32_t VFormulaEditor::compileText(const CString& text, uint32_t syntax)
-{
-    if (!m_formula)
-        return 0;
-    m_formula->setFormulaText(text, syntax);
-    return m_formula->compile();
-}
 
 CString VFormulaEditor::readEditorText()
 {
@@ -292,40 +239,17 @@ CString VFormulaEditor::readEditorText()
 
 void VFormulaEditor::revertTo(const CString& text)
 {
-    if (compileText(text, m_savedSyntax))
+    if (!m_formula)
+        return;
+    m_formula->setFormulaText(text, m_savedSyntax);
+    if (m_formula->compile())
         ClearCurrentError();
 }
 
-void VFormulaEditor::showStatusError(uint32_t status)
-{
-    showChainError(MakeErrorInfo(status));
-}
 
 void VFormulaEditor::showChainError(CSErrorInfoRef chain)
 {
-    // The record of this formula, else the chain's first, which is what the
-    // command line's check reports.
-    CSErrorInfoRef record = FindFormulaErrorInfo(chain, m_formula);
-    const FLFormulaErrorInfo* formulaError = AsFormulaErrorInfo(record.get());
-    if (!formulaError)
-        formulaError = AsFormulaErrorInfo(chain.get());
-    if (formulaError && formulaError->getFormula() == m_formula)
-        selectErrorRange(static_cast<int32_t>(formulaError->getStart()), static_cast<int32_t>(formulaError->getEnd()));
-    CString message;
-    if (formulaError)
-        message = formulaError->getMessage();
-    else if (chain)
-        message = chain->getMessage();
-    record = nullptr;
-    // The message of this formula's records, with the custom functions' it called.
-    CString named;
-    GetFormulaErrorMessageAndRelease(chain, named, m_formula);
-    if (!named.IsEmpty())
-        message = named;
-    CString caption;
-    (void)caption.LoadString(26505);
-    (void)MessageBoxW(m_hWnd, message.GetString(), caption.GetString(), MB_OK | MB_ICONEXCLAMATION);
-    focusCodeEditor();
+    ShowFormulaEditorError(*this, std::move(chain), m_formula);
 }
 
 void VFormulaEditor::onShowErrors(CSErrorInfo* chain)
@@ -340,53 +264,20 @@ void VFormulaEditor::onShowErrors(CSErrorInfo* chain)
 
 void VFormulaEditor::checkText()
 {
-    WaitCursorScope wait;
-    m_editorText = readEditorText();
-    const uint32_t status = compileText(m_editorText, m_currentSyntax);
-    if (status)
-        showStatusError(status);
-    else
-        (void)showMessage(NoErrorsMessage, MB_OK | MB_ICONASTERISK, nullptr);
-    // The definition goes back to the text it had before the check.
-    if (compileText(m_savedText, m_savedSyntax))
-        ClearCurrentError();
-    focusCodeEditor();
+    checkFormulaText(m_formula, readEditorText());
 }
 
 bool VFormulaEditor::save(bool)
 {
     if (!isModified())
         return true;
-    WaitCursorScope wait;
     m_editorText = readEditorText();
-    const CString keptText = getDefinitionText();
-    const uint32_t keptSyntax = m_formula ? m_formula->getSyntax() : 0;
-    if (const uint32_t status = compileText(m_editorText, m_currentSyntax)) {
-        int answer = IDNO;
-        (void)showMessage(SaveWithErrorQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, &answer);
-        if (answer != IDYES) {
-            showStatusError(status);
-            return false;
-        }
-        ClearCurrentError();
-    }
-    if (m_formula) {
-        // The command makes the change, so the definition first gets its old text back.
-        m_formula->setFormulaText(keptText, keptSyntax);
-        RDReportDocument* document = getDocument();
-        auto* command = document
-            ? new (std::nothrow) RDChangeFormulaTextCommand(document, m_formula, m_editorText, m_currentSyntax)
-            : nullptr;
-        if (!command) {
-            ShowError(MemoryFull, m_hWnd);
-            return false;
-        }
-        m_formula->notifyDependents(static_cast<int32_t>(DependentsHint), nullptr);
-        if (const uint32_t status = document->executeCommand(command)) {
-            ShowError(status, m_hWnd);
-            return false;
-        }
-    }
+    // A formula's save always asks about a text with errors.
+    const auto makeCommand = [this](RDReportDocument* document) -> CSCommand* {
+        return new (std::nothrow) RDChangeFormulaTextCommand(document, m_formula, m_editorText, m_currentSyntax);
+    };
+    if (!saveFormulaText(m_formula, true, SaveWithErrorQuestion, makeCommand))
+        return false;
     markSaved();
     return true;
 }

@@ -32,9 +32,7 @@ public:
     // Formulas that must stay in the first syntax clear this before the window is made.
     void setAllowSyntaxSwitch(bool allow) { m_allowSyntaxSwitch = allow ? 1 : 0; }
 
-    int32_t queryClose(bool restore) override;
     bool save(bool askOnError) override;
-    bool isModified() override;
     void refreshFromDefinition() override;
     void setSyntax(uint32_t syntax, bool keepState) override;
     CString getTemplateText(uint32_t syntax) const override;
@@ -57,14 +55,10 @@ protected:
     void onShowErrors(CSErrorInfo* chain) override;
 
 private:
-    // The definition compiled with the text and syntax; 0 or the status.
-    uint32_t compileText(const CString& text, uint32_t syntax);
     // The editor's text, the empty text when it is only the current template.
     CString readEditorText();
-    void showStatusError(uint32_t status);
     // Selects the chain's range in this formula and shows its message.
     void showChainError(CSErrorInfoRef chain);
-    RDReportDocument* getDocument() const;
 
     RDFieldDefinitionInterface* m_formula;
     uint32_t m_useKind;

@@ -1,5 +1,6 @@
 #include "designer/formula/VFormulaEditorView.h"
 
+#include "designer/formula/VCustomFunctionEditor.h"
 #include "designer/formula/VFormulaEditor.h"
 #include "designer/formula/VGeneralEditorController.h"
 #include "designer/formula/VSQLExpressionEditorWindow.h"
@@ -36,7 +37,7 @@ bool keepsItsSyntax(uint32_t useKind)
     }
 }
 
-VFormulaEditorView::EditorMaker g_customFunctionMaker = nullptr;
+VFormulaEditorView::EditorMaker g_customFunctionMaker = VCustomFunctionEditor::make;
 // SQL expressions open in their own editor unless a host installs another.
 VFormulaEditorView::EditorMaker g_sqlExpressionMaker = VSQLExpressionEditorWindow::make;
 

@@ -72,7 +72,8 @@ bool generalEditCaptionsEqual(const CString& caption, const CString& other)
 } // namespace
 
 VGeneralEditItemSource::VGeneralEditItemSource(RDReportDocument* document, const FormulaWorkshopRequest& request)
-    : m_document(document), m_selection(std::make_unique<GeneralEditSelectionSource>(document)),
+    : m_document(document), m_customFunctions(document),
+      m_selection(std::make_unique<GeneralEditSelectionSource>(document)),
       m_formulas(document), m_request(request),
       m_sql(document ? document->getReportDefinition() : nullptr, request.debuggerState != nullptr),
       m_formatting(document ? document->getReportDefinition() : nullptr, request)
@@ -99,6 +100,9 @@ void VGeneralEditItemSource::setDebuggerMode(bool on)
 VGeneralItemSource* VGeneralEditItemSource::subSource(WorkshopNodeKind kind)
 {
     switch (kind) {
+    case Kind::RepositoryCustomFunctions:
+    case Kind::ReportCustomFunctions:
+        return &m_customFunctions;
     case Kind::FormulaFields:
         return &m_formulas;
     case Kind::SelectionFormulas:
@@ -118,8 +122,8 @@ VGeneralItemSource* VGeneralEditItemSource::subSource(WorkshopNodeKind kind)
 
 uint32_t VGeneralEditItemSource::insertRootItems(CSTreeCtrl& tree)
 {
-    for (Kind kind : {Kind::ErrorCallStack, Kind::FormulaFields, Kind::SQLExpressionFields, Kind::SelectionFormulas,
-             Kind::FormattingFormulas, Kind::CurrentFormula}) {
+    for (Kind kind : {Kind::ErrorCallStack, Kind::ReportCustomFunctions, Kind::FormulaFields,
+             Kind::SQLExpressionFields, Kind::SelectionFormulas, Kind::FormattingFormulas, Kind::CurrentFormula}) {
         VGeneralItemSource* source = subSource(kind);
         if (!source)
             continue;
@@ -333,7 +337,8 @@ std::vector<WorkshopNodeKind> VGeneralEditItemSource::refreshMarkedKinds(CSTreeC
 
 void VGeneralEditItemSource::refreshAll(CSTreeCtrl& tree)
 {
-    for (Kind kind : {Kind::FormulaFields, Kind::SQLExpressionFields, Kind::FormattingFormulas, Kind::CurrentFormula}) {
+    for (Kind kind : {Kind::ReportCustomFunctions, Kind::FormulaFields, Kind::SQLExpressionFields,
+             Kind::FormattingFormulas, Kind::CurrentFormula}) {
         if (VGeneralItemSource* source = subSource(kind))
             source->refresh(tree);
     }

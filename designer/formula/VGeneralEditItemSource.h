@@ -8,6 +8,7 @@
 // captions so that the controllers and the frame can tell them.
 #include "designer/formula/VCallStackItemSource.h"
 #include "designer/formula/VCurrentFormulaItemSource.h"
+#include "designer/formula/VCustomFunctionItemSource.h"
 #include "designer/formula/VFormatFormulasItemSource.h"
 #include "designer/formula/VFormulasItemSource.h"
 #include "designer/formula/VSQLExpressionItemSource.h"
@@ -102,6 +103,7 @@ public:
     const VCurrentFormulaItemSource* getCurrentFormulaSource() const { return m_current.get(); }
     VFormatFormulasItemSource& getFormattingSource() { return m_formatting; }
     VSQLExpressionItemSource& getSQLExpressionSource() { return m_sql; }
+    VCustomFunctionItemSource& getCustomFunctionSource() { return m_customFunctions; }
     // None outside debugger mode.
     VCallStackItemSource* getCallStackSource() const { return m_callStack.get(); }
 
@@ -112,6 +114,7 @@ private:
     VGeneralItemSource* subSource(WorkshopNodeKind kind);
 
     RDReportDocument* m_document;
+    VCustomFunctionItemSource m_customFunctions;
     std::unique_ptr<VGeneralItemSource> m_selection;
     VFormulasItemSource m_formulas;
     std::array<uint16_t, 8> m_marks{};

@@ -103,7 +103,7 @@ VGeneralEditorController::VGeneralEditorController(FormulaWorkshopRequest& reque
       m_formulaController(*this), m_selectionController(this, this), m_currentController(this, this),
       m_sqlController(*this),
       m_formattingController(this, this, document, m_itemSource.getFormattingSource(), m_tree, this),
-      m_callStackController(this, this, document)
+      m_callStackController(this, this, document), m_customFunctionController(*this)
 {
     generalEditorOpenWorkshop = this;
 }
@@ -313,6 +313,9 @@ VTreeController* VGeneralEditorController::getController(HTREEITEM item)
         return &m_formattingController;
     case WorkshopNodeKind::ErrorCallStack:
         return &m_callStackController;
+    case WorkshopNodeKind::RepositoryCustomFunctions:
+    case WorkshopNodeKind::ReportCustomFunctions:
+        return &m_customFunctionController;
     default:
         return nullptr;
     }

@@ -7,6 +7,7 @@
 #include "designer/experts/VTreeController.h"
 #include "designer/formula/VCallStackTreeController.h"
 #include "designer/formula/VCurrentFormulaTreeController.h"
+#include "designer/formula/VCustomFunxTreeController.h"
 #include "designer/formula/VFormatFormulaTreeController.h"
 #include "designer/formula/VFormulaEditorView.h"
 #include "designer/formula/VFormulaTreeController.h"
@@ -85,6 +86,8 @@ public:
     void refreshFormulaNodes();
     void rememberSelectionPath();
     void setTitleText(const CString& text);
+    // The editor the next refresh opens takes the keyboard focus.
+    void setFocusEditorAfterRefresh() { m_focusEditorAfterRefresh = 1; }
     void updateTitle();
     void focusTree();
     VTreeController* getController(HTREEITEM item);
@@ -190,6 +193,7 @@ private:
     VSQLExprTreeController m_sqlController;
     VFormatFormulaTreeController m_formattingController;
     VCallStackTreeController m_callStackController;
+    VCustomFunxTreeController m_customFunctionController;
     WorkshopItemPath m_shownPath;
     WorkshopItemPath m_selectPath;
     uint16_t m_hideEmptyFormatting = 0;

@@ -55,6 +55,19 @@ BOOL WordOptionsDialog::OnInitDialog()
 {
     CSDialog::OnInitDialog();
     (void)m_list.SubclassDlgItem(WordList, this);
+    fill();
+    RECT frame{};
+    ::GetWindowRect(m_hWnd, &frame);
+    const POINT place = KeepOnScreen(m_position, SIZE{frame.right - frame.left, frame.bottom - frame.top},
+        SIZE{GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN)});
+    ::MoveWindow(m_hWnd, place.x, place.y, frame.right - frame.left, frame.bottom - frame.top, TRUE);
+    select(m_candidates.empty() ? -1 : 0);
+    return FALSE;
+}
+
+void WordOptionsDialog::fill()
+{
+    ::SendMessageW(m_list.m_hWnd, LB_RESETCONTENT, 0, 0);
     size_t longest = 0;
     for (size_t i = 0; i < m_candidates.size(); ++i) {
         ::SendMessageW(m_list.m_hWnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_candidates[i].GetString()));
@@ -69,12 +82,24 @@ BOOL WordOptionsDialog::OnInitDialog()
     ::MoveWindow(m_list.m_hWnd, list.left, list.top, width, list.bottom - list.top, TRUE);
     RECT frame{};
     ::GetWindowRect(m_hWnd, &frame);
-    const SIZE size{list.left + width + 2 * list.left, frame.bottom - frame.top};
-    const POINT place = KeepOnScreen(m_position, size,
-        SIZE{GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN)});
-    ::MoveWindow(m_hWnd, place.x, place.y, size.cx, size.cy, TRUE);
-    select(m_candidates.empty() ? -1 : 0);
-    return FALSE;
+    ::MoveWindow(m_hWnd, frame.left, frame.top, list.left + width + 2 * list.left, frame.bottom - frame.top, TRUE);
+}
+
+void WordOptionsDialog::refill(const std::vector<CString>& candidates)
+{
+    m_candidates = candidates;
+    if (m_hWnd)
+        fill();
+}
+
+void WordOptionsDialog::selectFirstStarting(const CString& prefix)
+{
+    int found = -1;
+    for (size_t i = 0; i < m_candidates.size() && found < 0; ++i) {
+        if (m_candidates[i].Left(prefix.GetLength()).CompareNoCase(prefix) == 0)
+            found = static_cast<int>(i);
+    }
+    select(found);
 }
 
 void WordOptionsDialog::select(int index)

@@ -28,6 +28,10 @@ public:
     WordOptionsDialog(POINT position, const std::vector<CString>& candidates, CWnd* editor);
 
     int getSelected() const { return m_selected; }
+    // Selects the first entry that begins with `prefix` (case aside), none when no entry does.
+    void selectFirstStarting(const CString& prefix);
+    // New candidates, the list refilled and sized again.
+    void refill(const std::vector<CString>& candidates);
     const std::vector<CString>& getCandidates() const { return m_candidates; }
 
     // Up and Down one entry, Page Up and Page Down ten, never past either end.
@@ -45,6 +49,8 @@ protected:
 
 private:
     void select(int index);
+    // Fills the list, sizes it to the longest candidate and keeps the popup on the screen.
+    void fill();
 
     WordOptionsList m_list;
     std::vector<CString> m_candidates;

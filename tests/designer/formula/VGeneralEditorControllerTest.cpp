@@ -60,6 +60,9 @@ using WorkshopFrameTestFrame = workshopeditortest::EditorTestFrame;
 
 class VGeneralEditorControllerTest : public FormatEditorTest {
 protected:
+    // The tree's first formula: below the custom functions' two roots and "Formula Fields".
+    const std::string firstFormula = "click 1014\nkey Home\nkey Down\nkey Down\nkey Down\n";
+
     void SetUp() override
     {
         FormatEditorTest::SetUp();
@@ -206,7 +209,7 @@ TEST_F(VGeneralEditorControllerTest, ARefusedSaveQuestionKeepsTheShownNodeAndIts
             shown = open.getEditorView().getField() ? open.getEditorView().getField()->getName() : CString();
         };
         sink.answer = answer;
-        run(frame, "key Control+A\ntype 9\nclick 1014\nkey Home\nkey Down\nkey Down\nkey Escape\n");
+        run(frame, "key Control+A\ntype 9\n" + firstFormula + "key Down\nkey Escape\n");
         ASSERT_FALSE(sink.texts.empty());
         EXPECT_EQ(sink.texts.front(), std::u16string(u"Do you want to save your changes?"));
         if (answer == IDCANCEL) {
@@ -351,13 +354,12 @@ TEST_F(VGeneralEditorControllerTest, TheWorkshopReopensWhereItWasClosed)
 TEST_F(VGeneralEditorControllerTest, DeleteInTheTreeOfOneOrTwoFormulasIsOneStep)
 {
     const struct {
-        const char* steps;
+        std::string steps;
         std::vector<const char16_t*> deleted;
         const char16_t* undo;
     } cases[] = {
-        {"click 1014\nkey Home\nkey Down\nkey Delete\nkey Escape\n", {u"Total"}, u"Delete Formula"},
-        {"click 1014\nkey Home\nkey Down\nkey Shift+Down\nkey Delete\nkey Escape\n", {u"Total", u"Share"},
-            u"Delete"},
+        {firstFormula + "key Delete\nkey Escape\n", {u"Total"}, u"Delete Formula"},
+        {firstFormula + "key Shift+Down\nkey Delete\nkey Escape\n", {u"Total", u"Share"}, u"Delete"},
     };
     for (const auto& c : cases) {
         {
@@ -428,12 +430,14 @@ TEST_F(VGeneralEditorControllerTest, EachRootsCaptionGivesItsNodeKind)
         CSTreeCtrl& tree = open.getTree();
         for (HTREEITEM root = tree.getRootItem(); root; root = tree.getNextSiblingItem(root))
             roots.emplace_back(tree.getItemText(root), open.getItemSource().getNodeKind(tree, root));
-        tree.expandItem(tree.getRootItem(), TRUE);
+        tree.expandItem(open.getItemSource().findRootItem(tree, WorkshopNodeKind::FormulaFields), TRUE);
         const HTREEITEM child = formulaItem(open, u"Share");
         childKind = child ? open.getItemSource().getNodeKind(tree, child) : WorkshopNodeKind::None;
     };
     run(frame, "key Escape\n");
     const std::vector<std::pair<CString, WorkshopNodeKind>> expected = {
+        {u"Report Custom Functions", WorkshopNodeKind::ReportCustomFunctions},
+        {u"Repository Custom Functions", WorkshopNodeKind::RepositoryCustomFunctions},
         {u"Formula Fields", WorkshopNodeKind::FormulaFields},
         {u"Selection Formulas", WorkshopNodeKind::SelectionFormulas},
         {u"Formatting Formulas", WorkshopNodeKind::FormattingFormulas},
@@ -505,8 +509,8 @@ TEST_F(VGeneralEditorControllerTest, AFormulaWithoutAGroupIsShownUnderCurrentFor
         shown = open.getEditorView().getField();
     };
     run(frame, "key Escape\n");
-    EXPECT_EQ(roots, (std::vector<CString>{u"Formula Fields", u"Selection Formulas", u"Formatting Formulas",
-                         u"Current Formula"}));
+    EXPECT_EQ(roots, (std::vector<CString>{u"Report Custom Functions", u"Repository Custom Functions",
+                         u"Formula Fields", u"Selection Formulas", u"Formatting Formulas", u"Current Formula"}));
     EXPECT_EQ(shown, other) << "its editor opens at once";
 }
 
@@ -516,7 +520,7 @@ TEST_F(VGeneralEditorControllerTest, F2RenamesTheFormulaInTheTreeAsOneStep)
         FormulaWorkshopRequest request = requestFor(total);
         WorkshopFrameTestFrame frame(request, document);
         frame.setup(VGeneralEditorController::GeneralMode, total, nullptr, 0);
-        run(frame, "click 1014\nkey Home\nkey Down\nkey F2\nkey Control+A\ntype Grand\nkey Enter\nkey Escape\n");
+        run(frame, firstFormula + "key F2\nkey Control+A\ntype Grand\nkey Enter\nkey Escape\n");
     }
     EXPECT_EQ(fields->findFormulaField(u"Total"), nullptr);
     ASSERT_NE(fields->findFormulaField(u"Grand"), nullptr);
@@ -568,7 +572,7 @@ TEST_F(VGeneralEditorControllerTest, DeletingAFormulaInUseAsksFirstAndTellsWhenI
             FormulaWorkshopRequest request = requestFor(total);
             WorkshopFrameTestFrame frame(request, document);
             frame.setup(VGeneralEditorController::GeneralMode, total, nullptr, 0);
-            run(frame, "click 1014\nkey Home\nkey Down\nkey Delete\nkey Escape\n");
+            run(frame, firstFormula + "key Delete\nkey Escape\n");
         }
         EXPECT_EQ(sink.texts, c.texts) << c.answer;
         EXPECT_EQ(fields->findFormulaField(u"Total"), total) << c.answer;
@@ -595,7 +599,7 @@ TEST_F(VGeneralEditorControllerTest, ARenameToAnotherLetterCaseGoesAndAnEmptyOrT
             FormulaWorkshopRequest request = requestFor(total);
             WorkshopFrameTestFrame frame(request, document);
             frame.setup(VGeneralEditorController::GeneralMode, total, nullptr, 0);
-            run(frame, std::string("click 1014\nkey Home\nkey Down\nkey F2\nkey Control+A\n") + c.typed
+            run(frame, firstFormula + "key F2\nkey Control+A\n" + c.typed
                     + "key Enter\nkey Escape\n");
         }
         EXPECT_EQ(sink.texts, c.texts) << c.typed;

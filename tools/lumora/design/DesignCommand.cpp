@@ -99,10 +99,11 @@ std::string designArgumentProblem(const DesignDialog& dialog, const CommandArgum
         && std::strcmp(dialog.name, "report-wizard") != 0)
         return std::string("the dialog ") + dialog.name + " takes no --file";
     // Only the parameter definition dialog, the custom function
-    // properties and the alert editor are opened on a field or alert by
-    // name, and the Supply Value dialog takes the value type so.
+    // properties and editor and the alert editor are opened on a field or
+    // alert by name, and the Supply Value dialog takes the value type so.
     if (arguments.has(NameOption.name) && std::strcmp(dialog.name, "parameter") != 0
         && std::strcmp(dialog.name, "custom-function-properties") != 0
+        && std::strcmp(dialog.name, "custom-function-editor") != 0
         && std::strcmp(dialog.name, "extract-custom-function") != 0 && std::strcmp(dialog.name, "supply-value") != 0
         && std::strcmp(dialog.name, "alert") != 0)
         return std::string("the dialog ") + dialog.name + " takes no --name";
@@ -460,7 +461,7 @@ const std::string& designDescription()
                       "out of steps without. --field NAME names the field of REPORT (\"{customers.country}\") for a "
                       "dialog on a field's values. --group N names the group of REPORT (1 the outermost) "
                       "for a dialog on one group. --file SUB.rpt names the report file a dialog takes in. "
-                      "--name NAME names the parameter of REPORT a dialog edits. "
+                      "--name NAME names the parameter or custom function of REPORT a dialog edits. "
                       "--formula NAME names the report formula the formula workshop opens on, --sql NAME the SQL "
                       "expression field. "
                       "--list prints the dialogs, a line each: the name, then what it is. "

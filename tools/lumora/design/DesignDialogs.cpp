@@ -17,6 +17,7 @@
 #include "tools/lumora/design/FieldValuesDialog.h"
 #include "tools/lumora/design/CssClassDialog.h"
 #include "tools/lumora/design/DataSourceDefaultsDialog.h"
+#include "tools/lumora/design/CustomFunctionEditorDialog.h"
 #include "tools/lumora/design/CustomFunctionPropertiesDialog.h"
 #include "tools/lumora/design/ExtractCustomFunctionDesignDialog.h"
 #include "tools/lumora/design/FormulaExpertDesignDialog.h"
@@ -532,6 +533,13 @@ const std::vector<DesignDialog>& DesignDialogs()
             "of Comment, Keyword, Text and Text Selection with the system-colour switch, a sample and Reset All; "
             "on OK it prints the values it leaves in the formula workshop's options",
             false, false, false, false, RunEditorOptionsDesignDialog},
+        {"custom-function-editor",
+            "the formula workshop on REPORT with the custom function --name names in its editor (without --name the "
+            "workshop alone, where New under Report Custom Functions names a function and opens it on its "
+            "template): the function and operator trees, Check and Save as one undoable command, Ctrl+Space "
+            "completing words; after it closes it prints the report's custom functions, the number of commands "
+            "it ran and the undo step, and saves the report when it changed",
+            true, false, false, false, RunCustomFunctionEditorDialog, true},
         {"custom-function-properties",
             "the custom function properties dialog on REPORT's custom function --name names (its first by "
             "category and name without): the name, return type and repository shown only, the summary, category, "

@@ -1,0 +1,86 @@
+#pragma once
+// What the custom function nodes of the workshop tree do, apart from the
+// tree's protocol: a new function named by the user (written in the editor
+// or extracted from a formula), a rename, a delete of the functions no
+// formula calls, a disconnect from the repository and the properties. Each
+// change to the report is one undoable command. Without a workshop frame
+// (the formula expert) the tree is refreshed through the item source.
+#include "platform/controls/TreeView.h"
+#include "platform/mfc/core/CString.h"
+
+#include <cstdint>
+#include <vector>
+
+class CSCommand;
+class CSTreeCtrl;
+class CWnd;
+class RDCustomFunctionFieldDefinition;
+class RDFieldManager;
+class RDReportDocument;
+class VCustomFunctionItemSource;
+class VGeneralEditorController;
+
+class VCustomFunctionDialogWorker {
+public:
+    // "The function '%1s' could not be deleted ...", "Some functions could
+    // not be deleted ...", the extractor's "cannot be used ..." note, the
+    // disconnect's and the delete's composite names, "Memory full.".
+    static constexpr uint32_t FunctionLeftMessage = 24447;
+    static constexpr uint32_t FunctionsLeftMessage = 24448;
+    static constexpr uint32_t NoFormulasToExtractMessage = 46634;
+    static constexpr int32_t DisconnectName = 46636;
+    static constexpr int32_t DeleteName = 17600;
+    static constexpr uint32_t MemoryFull = 14594;
+    static constexpr int NameLimit = 255;
+
+    // None of them is the worker's; they must outlive it.
+    VCustomFunctionDialogWorker(CWnd* owner, RDReportDocument* document, RDFieldManager* manager,
+        VCustomFunctionItemSource* source, CSTreeCtrl* tree, uint16_t* captureExpansion,
+        VGeneralEditorController* frame);
+    virtual ~VCustomFunctionDialogWorker() = default;
+    VCustomFunctionDialogWorker(const VCustomFunctionDialogWorker&) = delete;
+    VCustomFunctionDialogWorker& operator=(const VCustomFunctionDialogWorker&) = delete;
+
+    // The report's function of a node; none for a root, a folder or a repository function.
+    RDCustomFunctionFieldDefinition* reportFunctionOf(HTREEITEM item) const;
+    bool isRepositoryFunction(HTREEITEM item) const;
+    bool allReportFunctions(const std::vector<HTREEITEM>& items) const;
+    bool allConnectedFunctions(const std::vector<HTREEITEM>& items) const;
+
+    // The name asked for; the new function shown in the editor (or made by
+    // the extractor). False when nothing was made.
+    bool newCustomFunction();
+    // Whether the node's label may be edited, remembering its name.
+    bool beginRename(HTREEITEM item);
+    // The label edited to `text`; false (the label reverts) when refused.
+    bool endRename(HTREEITEM item, const CString& text);
+    // The selected report functions that no formula calls deleted as one
+    // step, the user told of the others; true when any was deleted.
+    bool deleteFunctions(const std::vector<HTREEITEM>& items);
+    // The delete of one node's function, none when it is in use (the user
+    // told) or has none; false when a command could not be made.
+    bool makeDeleteCommand(HTREEITEM item, CSCommand*& command);
+    // The selected connected functions become the report's own, as one step.
+    bool disconnectFunctions(const std::vector<HTREEITEM>& items);
+    // The properties dialog of the single selected report function.
+    void showProperties(const std::vector<HTREEITEM>& items);
+
+private:
+    RDCustomFunctionFieldDefinition* findFunction(const CString& name) const;
+    bool runCommand(CSCommand* command);
+    void refreshReportFunctions(const CString& selectName);
+    void captureExpansion();
+    int showText(const CString& text, unsigned style);
+    CSCommand* makeFunctionDeleteCommand(RDCustomFunctionFieldDefinition& function);
+    // Runs the extraction dialog for `name`; true when a function was made.
+    bool extractNewFunction(const CString& name);
+
+    CWnd* m_owner;
+    RDReportDocument* m_document;
+    RDFieldManager* m_manager;
+    VCustomFunctionItemSource* m_source;
+    CSTreeCtrl* m_tree;
+    uint16_t* m_captureExpansion;
+    VGeneralEditorController* m_frame;
+    CString m_oldName;
+};
