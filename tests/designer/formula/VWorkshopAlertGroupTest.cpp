@@ -1,7 +1,7 @@
 // The report's alerts in the formula workshop, run as a person runs it
 // through the input driver: each alert under "Alerting Formulas" with its
-// condition and message formulas, a condition opened in the editor and
-// saved as one step, Delete taking a message formula away as one "Modify
+// condition and message formulas, a workshop opened for an alert's formula
+// selecting it there, a condition opened in the editor and saved as one step, Delete taking a message formula away as one "Modify
 // Alert" step, New giving an alert without one a message formula that the
 // editor then shows, and no rename of an alert's nodes.
 #include "designer/formula/VGeneralEditorController.h"
@@ -131,6 +131,25 @@ TEST_F(VWorkshopAlertGroupTest, AConditionOpenedFromTheTreeAndSavedIsOneStepUndo
     EXPECT_EQ(undoCount(), 1);
     ASSERT_EQ(document->undoCommand(), 0u);
     EXPECT_EQ(alert(u"Late")->getConditionFormula()->getFormulaText(), CString(u"1 > 0"));
+}
+
+TEST_F(VWorkshopAlertGroupTest, AWorkshopOpenedForAnAlertsFormulaSelectsItInItsAlert)
+{
+    for (bool message : {false, true}) {
+        RDFieldDefinitionInterface* target =
+            message ? alert(u"Late")->getMessageFormula() : alert(u"Late")->getConditionFormula();
+        CString selected;
+        bool current = true;
+        runWorkshop(target, "key Escape\n", [&](EditorTestFrame& open) {
+            CSTreeCtrl& tree = open.getTree();
+            HTREEITEM item = tree.getSelectedItem();
+            if (item && tree.getParentItem(item))
+                selected = tree.getItemText(tree.getParentItem(item)) + u"/" + tree.getItemText(item);
+            current = open.getItemSource().findRootItem(tree, WorkshopNodeKind::CurrentFormula) != nullptr;
+        });
+        EXPECT_EQ(selected, CString(message ? u"Late/Message" : u"Late/Condition"));
+        EXPECT_FALSE(current) << "found in its group, it is not shown again under \"Current Formula\"";
+    }
 }
 
 TEST_F(VWorkshopAlertGroupTest, DeleteOnAMessageFormulaIsOneModifyAlertStep)
