@@ -1,9 +1,10 @@
 // The report's alerts in the formula workshop, run as a person runs it
 // through the input driver: each alert under "Alerting Formulas" with its
 // condition and message formulas, a workshop opened for an alert's formula
-// selecting it there, a condition opened in the editor and saved as one step, Delete taking a message formula away as one "Modify
-// Alert" step, New giving an alert without one a message formula that the
-// editor then shows, and no rename of an alert's nodes.
+// selecting it there, a condition opened in the editor and saved as one
+// step, Delete taking a message formula away as one "Modify Alert" step,
+// New giving an alert without one a message formula that the editor then
+// shows, and no rename of an alert's nodes.
 #include "designer/formula/VGeneralEditorController.h"
 
 #include "commands/parameters/RDAlertEditing.h"
