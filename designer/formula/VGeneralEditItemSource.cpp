@@ -76,7 +76,8 @@ VGeneralEditItemSource::VGeneralEditItemSource(RDReportDocument* document, const
       m_selection(std::make_unique<GeneralEditSelectionSource>(document)),
       m_formulas(document), m_request(request),
       m_sql(document ? document->getReportDefinition() : nullptr, request.debuggerState != nullptr),
-      m_formatting(document ? document->getReportDefinition() : nullptr, request)
+      m_formatting(document ? document->getReportDefinition() : nullptr, request),
+      m_alerts(document ? document->getReportDefinition() : nullptr, request)
 {
     setDebuggerMode(request.debuggerState != nullptr);
     for (size_t kind = 0; kind < m_captions.size(); ++kind)
@@ -115,6 +116,8 @@ VGeneralItemSource* VGeneralEditItemSource::subSource(WorkshopNodeKind kind)
         return &m_formatting;
     case Kind::ErrorCallStack:
         return m_callStack.get();
+    case Kind::AlertingFormulas:
+        return &m_alerts;
     default:
         return nullptr;
     }
@@ -123,7 +126,8 @@ VGeneralItemSource* VGeneralEditItemSource::subSource(WorkshopNodeKind kind)
 uint32_t VGeneralEditItemSource::insertRootItems(CSTreeCtrl& tree)
 {
     for (Kind kind : {Kind::ErrorCallStack, Kind::ReportCustomFunctions, Kind::FormulaFields,
-             Kind::SQLExpressionFields, Kind::SelectionFormulas, Kind::FormattingFormulas, Kind::CurrentFormula}) {
+             Kind::SQLExpressionFields, Kind::SelectionFormulas, Kind::FormattingFormulas, Kind::CurrentFormula,
+             Kind::AlertingFormulas}) {
         VGeneralItemSource* source = subSource(kind);
         if (!source)
             continue;
@@ -234,8 +238,9 @@ bool VGeneralEditItemSource::itemHasObject(const CSTreeCtrl& tree, HTREEITEM ite
         const RVReportTreeItemInfo* info = m_formatting.getNodeInfo(item);
         return info && info->getFormula();
     }
+    case Kind::AlertingFormulas:
+        return m_alerts.formulaOf(tree, item) != nullptr;
     default:
-        // The alerting group tells by its own node records.
         return false;
     }
 }
@@ -338,7 +343,7 @@ std::vector<WorkshopNodeKind> VGeneralEditItemSource::refreshMarkedKinds(CSTreeC
 void VGeneralEditItemSource::refreshAll(CSTreeCtrl& tree)
 {
     for (Kind kind : {Kind::ReportCustomFunctions, Kind::FormulaFields, Kind::SQLExpressionFields,
-             Kind::FormattingFormulas, Kind::CurrentFormula}) {
+             Kind::FormattingFormulas, Kind::CurrentFormula, Kind::AlertingFormulas}) {
         if (VGeneralItemSource* source = subSource(kind))
             source->refresh(tree);
     }
@@ -369,10 +374,12 @@ bool VGeneralEditItemSource::placeObject(RDFieldDefinitionInterface* field, CSTr
             return true;
         showCurrentFormula(field, tree);
         return true;
-    case Kind::CurrentFormula:
     case Kind::AlertingFormulas:
-        // Without the alerting group in the tree such a formula is found
-        // under "Current Formula" only.
+        if (m_alerts.findAndSelect(field, tree))
+            return true;
+        showCurrentFormula(field, tree);
+        return true;
+    case Kind::CurrentFormula:
         showCurrentFormula(field, tree);
         return true;
     default:

@@ -12,6 +12,7 @@
 #include "designer/formula/VFormatFormulasItemSource.h"
 #include "designer/formula/VFormulasItemSource.h"
 #include "designer/formula/VSQLExpressionItemSource.h"
+#include "designer/formula/VWorkshopAlertItemSource.h"
 #include "platform/mfc/core/CString.h"
 
 #include <array>
@@ -104,6 +105,7 @@ public:
     VFormatFormulasItemSource& getFormattingSource() { return m_formatting; }
     VSQLExpressionItemSource& getSQLExpressionSource() { return m_sql; }
     VCustomFunctionItemSource& getCustomFunctionSource() { return m_customFunctions; }
+    const VWorkshopAlertItemSource& getAlertSource() const { return m_alerts; }
     // None outside debugger mode.
     VCallStackItemSource* getCallStackSource() const { return m_callStack.get(); }
 
@@ -124,4 +126,5 @@ private:
     VFormatFormulasItemSource m_formatting;
     std::unique_ptr<VCallStackItemSource> m_callStack;
     std::array<CString, 9> m_captions;
+    VWorkshopAlertItemSource m_alerts;
 };

@@ -103,7 +103,8 @@ VGeneralEditorController::VGeneralEditorController(FormulaWorkshopRequest& reque
       m_formulaController(*this), m_selectionController(this, this), m_currentController(this, this),
       m_sqlController(*this),
       m_formattingController(this, this, document, m_itemSource.getFormattingSource(), m_tree, this),
-      m_callStackController(this, this, document), m_customFunctionController(*this)
+      m_callStackController(this, this, document), m_customFunctionController(*this),
+      m_alertGroup(*this, *this, m_tree, document, m_itemSource.getAlertSource())
 {
     generalEditorOpenWorkshop = this;
 }
@@ -316,6 +317,8 @@ VTreeController* VGeneralEditorController::getController(HTREEITEM item)
     case WorkshopNodeKind::RepositoryCustomFunctions:
     case WorkshopNodeKind::ReportCustomFunctions:
         return &m_customFunctionController;
+    case WorkshopNodeKind::AlertingFormulas:
+        return &m_alertGroup.getController();
     default:
         return nullptr;
     }

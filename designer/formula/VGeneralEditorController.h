@@ -15,6 +15,7 @@
 #include "designer/formula/VItemTree.h"
 #include "designer/formula/VSQLExprTreeController.h"
 #include "designer/formula/VSelectionTreeController.h"
+#include "designer/formula/VWorkshopAlertGroup.h"
 #include "widgets/frames/CSECDialogFrame.h"
 #include "widgets/frames/CSECTreeControlBar.h"
 #include "widgets/toolbars/CSToolBar.h"
@@ -194,6 +195,7 @@ private:
     VFormatFormulaTreeController m_formattingController;
     VCallStackTreeController m_callStackController;
     VCustomFunxTreeController m_customFunctionController;
+    VWorkshopAlertGroup m_alertGroup;
     WorkshopItemPath m_shownPath;
     WorkshopItemPath m_selectPath;
     uint16_t m_hideEmptyFormatting = 0;
