@@ -2,6 +2,7 @@
 
 #include "automation/shared/FormulaEditorOptions.h"
 #include "commands/framework/RDMultipleCommandCommand.h"
+#include "designer/formula/ExpressionEditorBase.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/controls/ToolbarControl.h"
 #include "platform/controls/TreeView.h"
@@ -630,6 +631,11 @@ BOOL VGeneralEditorController::OnCmdMsg(UINT id, int code)
         return CSECDialogFrame::OnCmdMsg(id, code);
     if (runOwnCommand(id))
         return TRUE;
+    if (generalEditorListed(generalEditorEditorCommands, id)) {
+        if (VExpressionEditorBase* editor = m_editorView.getEditor(); editor && editor->m_hWnd)
+            editor->SendMessage(WM_COMMAND, id);
+        return TRUE;
+    }
     std::vector<HTREEITEM> items;
     getSelectedItems(items);
     if (VTreeController* controller = getCommonController(items)) {
@@ -727,6 +733,14 @@ BOOL VGeneralEditorController::onUpdateCmdUI(CCmdUI* cmdUI)
     const UINT id = cmdUI->m_nID;
     if (updateOwnCommand(id, *cmdUI))
         return TRUE;
+    // The shown editor is the target of the editor commands, on the toolbar as from its keys.
+    if (generalEditorListed(generalEditorEditorCommands, id) && !m_menuUpdate) {
+        if (VExpressionEditorBase* editor = m_editorView.getEditor(); editor && editor->m_hWnd) {
+            CSECDialogFrame& editorFrame = *editor;
+            if (editorFrame.onUpdateCmdUI(cmdUI) && cmdUI->m_bHandled)
+                return TRUE;
+        }
+    }
     if (!m_menuUpdate && !generalEditorListed(generalEditorUpdatedCommands, id))
         return FALSE;
     updateCommandUI(id, *cmdUI);
