@@ -158,3 +158,14 @@ BOOL CSToolBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
     }
     return CWnd::OnWndMsg(message, wParam, lParam, result);
 }
+
+BOOL CSToolBar::OnCmdMsg(UINT id, int code)
+{
+    HWND control = ::GetDlgItem(m_hWnd, static_cast<int>(id));
+    HWND parent = ::GetParent(m_hWnd);
+    if (code == 0 || code == 1 || !control || !parent)
+        return FALSE;
+    ::SendMessageW(parent, WM_COMMAND, MAKELONG(static_cast<WORD>(id), static_cast<WORD>(code)),
+        reinterpret_cast<LPARAM>(control));
+    return TRUE;
+}

@@ -20,6 +20,7 @@
 #include "formula/services/FormulaLanguageServices.h"
 #include "foundation/containers/CSStringArray.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "platform/controls/ListMessages.h"
 #include "platform/controls/ToolbarControl.h"
 #include "platform/mfc/windows/CCmdUI.h"
 #include "platform/user/Messages.h"
@@ -742,6 +743,64 @@ TEST_F(VGeneralEditorControllerTest, TheExpressionToolbarFollowsTheShownEditorAn
         }
         EXPECT_EQ(total->getFormulaText(), CString(u"1")) << "neither Check nor No saved";
         EXPECT_EQ(undoCount(), 0);
+    }
+}
+
+TEST_F(VGeneralEditorControllerTest, APickInTheSyntaxListSwitchesTheFormulasSyntaxUnlessItIsReadOnly)
+{
+    for (bool readOnly : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "read-only " << readOnly);
+        sink.texts.clear();
+        sink.answer = IDNO;
+        // In the restricted mode every formula but the target opens read-only: Share is shown instead.
+        FormulaWorkshopRequest request = requestFor(readOnly ? share : total);
+        WorkshopFrameTestFrame frame(request, document);
+        frame.setup(readOnly ? VGeneralEditorController::RestrictedMode : VGeneralEditorController::GeneralMode,
+            readOnly ? share : total, nullptr, 0);
+        std::vector<CString> entries;
+        const uint32_t syntaxBefore = total->getSyntax();
+        const CString textBefore = total->getFormulaText();
+        int shownBefore = -1;
+        int shownAfter = -1;
+        frame.atClose = [&](WorkshopFrameTestFrame& open) {
+            CSAutoCompleteCombo& list = open.getSyntaxList();
+            for (int i = 0; i < list.GetCount(); ++i) {
+                CString text;
+                list.GetLBText(i, text);
+                entries.push_back(text);
+            }
+            shownAfter = list.GetCurSel();
+        };
+        std::string steps = "key Control+A\ntype formula = 7\npick 46626 Basic Syntax\n";
+        if (readOnly) {
+            frame.atClose = [&, look = std::move(frame.atClose)](WorkshopFrameTestFrame& open) {
+                open.showEditorForItem(formulaItem(open, u"Total"));
+                shownBefore = open.getSyntaxList().GetCurSel();
+                open.getEditorView().getEditor()->focusCodeEditor();
+                (void)::SendMessageW(open.m_hWnd, WM_KICKIDLE, 0, 0);
+                EXPECT_FALSE(open.getSyntaxList().IsWindowEnabled()) << "a read-only editor keeps the list disabled";
+                open.getSyntaxList().SetCurSel(1 - shownBefore);
+                (void)::SendMessageW(open.GetDlgItem(VGeneralEditorController::ExpressionToolBarId), WM_COMMAND,
+                    MAKELONG(46626, CBN_SELENDOK), reinterpret_cast<LPARAM>(open.getSyntaxList().m_hWnd));
+                look(open);
+            };
+            steps = "key Escape\n";
+        } else {
+            steps += "key Control+S\n";
+            frame.atClose = [&, look = std::move(frame.atClose)](WorkshopFrameTestFrame& open) { look(open); };
+        }
+        run(frame, steps);
+        if (readOnly) {
+            EXPECT_EQ(shownBefore, syntaxBefore ? 1 : 0) << "the list shows the formula's syntax";
+            EXPECT_EQ(shownAfter, shownBefore) << "the refused choice shows the editor's syntax again";
+            EXPECT_EQ(total->getSyntax(), syntaxBefore);
+            EXPECT_EQ(total->getFormulaText(), textBefore);
+            EXPECT_EQ(entries, (std::vector<CString>{u"Lumora Syntax", u"Basic Syntax"}));
+        } else {
+            EXPECT_NE(total->getSyntax(), 0u) << "saved in the Basic syntax";
+            EXPECT_EQ(total->getFormulaText(), CString(u"formula = 7"));
+            EXPECT_EQ(undoCount(), 1);
+        }
     }
 }
 
