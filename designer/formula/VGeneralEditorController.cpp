@@ -646,11 +646,17 @@ bool VGeneralEditorController::runOwnCommand(UINT id)
     }
 }
 
+VExpressionEditorBase* VGeneralEditorController::shownEditor() const
+{
+    VExpressionEditorBase* editor = m_editorView.getEditor();
+    return editor && editor->m_hWnd ? editor : nullptr;
+}
+
 BOOL VGeneralEditorController::OnCmdMsg(UINT id, int code)
 {
     // The syntax list's notifications are the shown editor's.
     if (id == SyntaxListId && code != 0 && code != 1) {
-        if (VExpressionEditorBase* editor = m_editorView.getEditor(); editor && editor->m_hWnd)
+        if (VExpressionEditorBase* editor = shownEditor())
             editor->SendMessage(WM_COMMAND, MAKELONG(static_cast<WORD>(id), static_cast<WORD>(code)),
                 reinterpret_cast<LPARAM>(m_syntaxList.m_hWnd));
         return TRUE;
@@ -670,7 +676,7 @@ BOOL VGeneralEditorController::OnCmdMsg(UINT id, int code)
     if (runOwnCommand(id))
         return TRUE;
     if (generalEditorListed(generalEditorEditorCommands, id)) {
-        if (VExpressionEditorBase* editor = m_editorView.getEditor(); editor && editor->m_hWnd)
+        if (VExpressionEditorBase* editor = shownEditor())
             editor->SendMessage(WM_COMMAND, id);
         return TRUE;
     }
@@ -773,7 +779,7 @@ BOOL VGeneralEditorController::onUpdateCmdUI(CCmdUI* cmdUI)
         return TRUE;
     // The shown editor is the target of the editor commands, on the toolbar as from its keys.
     if (generalEditorListed(generalEditorEditorCommands, id) && !m_menuUpdate) {
-        if (VExpressionEditorBase* editor = m_editorView.getEditor(); editor && editor->m_hWnd) {
+        if (VExpressionEditorBase* editor = shownEditor()) {
             CSECDialogFrame& editorFrame = *editor;
             if (editorFrame.onUpdateCmdUI(cmdUI) && cmdUI->m_bHandled)
                 return TRUE;

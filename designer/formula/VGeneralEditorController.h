@@ -162,6 +162,8 @@ private:
     bool createTreeBar();
     bool createToolBars();
     bool createSyntaxCombo(CSToolBar& toolBar);
+    // The editor shown with its window, the target of the editor commands; null for none.
+    VExpressionEditorBase* shownEditor() const;
     // The rectangle the "Formula Workshop" options keep, else 800 x 600
     // centred; kept again whenever the workshop closes.
     void loadWindowPlacement();

@@ -5,6 +5,7 @@
 #include "platform/gdi/Drawing.h"
 #include "platform/gdi/Regions.h"
 #include "platform/mfc/gdi/CDC.h"
+#include "platform/user/Dialogs.h"
 #include "platform/user/Painting.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/Windows.h"
