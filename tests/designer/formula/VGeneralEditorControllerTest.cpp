@@ -786,7 +786,9 @@ TEST_F(VGeneralEditorControllerTest, APickInTheSyntaxListSwitchesTheFormulasSynt
             };
             steps = "key Escape\n";
         } else {
-            steps += "key Control+S\n";
+            // Closed by Escape, the save question answered Yes.
+            sink.answer = IDYES;
+            steps += "key Escape\n";
             frame.atClose = [&, look = std::move(frame.atClose)](WorkshopFrameTestFrame& open) { look(open); };
         }
         run(frame, steps);
