@@ -8,6 +8,7 @@
 #include "designer/formula/WordOptionsDialog.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/mfc/core/AfxState.h"
+#include "platform/controls/ListMessages.h"
 #include "platform/mfc/windows/CCmdUI.h"
 #include "platform/user/Accelerators.h"
 #include "platform/user/InputEvents.h"
@@ -221,6 +222,7 @@ int VExpressionEditorBase::onCreateEditor()
     m_codeEditor.setModified(FALSE);
     (void)m_codeEditor.moveToStart();
     m_expansionChanged = 0;
+    showSyntaxInList();
     if (m_pendingErrors)
         PostMessage(ShowErrorsMessage, 0, 0);
     return 0;
@@ -385,8 +387,32 @@ bool VExpressionEditorBase::setReadOnly(bool readOnly)
         (void)RegisterEditorLanguages(readOnly);
         m_codeEditor.setReadOnly(readOnly ? TRUE : FALSE);
         m_codeEditor.refreshLanguage();
+        showSyntaxInList();
     }
     return true;
+}
+
+void VExpressionEditorBase::showSyntaxInList()
+{
+    CSAutoCompleteCombo* list = m_ownerFrame ? &m_ownerFrame->getSyntaxList() : nullptr;
+    if (list && list->m_hWnd)
+        (void)list->SetCurSel(m_currentSyntax == ExpressionBasicSyntax ? 1 : 0);
+}
+
+void VExpressionEditorBase::onSyntaxListCommand(int code)
+{
+    CSAutoCompleteCombo* list = m_ownerFrame ? &m_ownerFrame->getSyntaxList() : nullptr;
+    if (!list || !list->m_hWnd)
+        return;
+    if (code == 0 || code == 1) {
+        if (list->IsWindowEnabled())
+            list->SetFocus();
+        return;
+    }
+    if (code == CBN_SELENDOK)
+        applySyntaxChoice(list->GetCurSel());
+    // A refused or cancelled choice: the list shows the syntax again.
+    showSyntaxInList();
 }
 
 void VExpressionEditorBase::toggleComment()
@@ -493,7 +519,11 @@ bool VExpressionEditorBase::isEditorActive() const
             return true;
     }
     CWnd* editor = const_cast<CSSECEditCtrl&>(m_codeEditor).getWnd();
-    return (editor && isWithin(editor->m_hWnd, focus)) || isWithin(m_hWnd, focus);
+    if ((editor && isWithin(editor->m_hWnd, focus)) || isWithin(m_hWnd, focus))
+        return true;
+    // The syntax list, or the toolbar it sits on.
+    const CSAutoCompleteCombo* list = m_ownerFrame ? &m_ownerFrame->getSyntaxList() : nullptr;
+    return list && list->m_hWnd && isWithin(::GetParent(list->m_hWnd), focus);
 }
 
 void VExpressionEditorBase::focusCodeEditor()
@@ -705,6 +735,10 @@ BOOL VExpressionEditorBase::OnCmdMsg(UINT id, int code)
 {
     // Menus and buttons (0) and accelerators (1) give commands; the rest are notifications.
     const bool command = code == 0 || code == 1;
+    if (id == SyntaxCommand) {
+        onSyntaxListCommand(code);
+        return TRUE;
+    }
     if (command && runEditorCommand(id))
         return TRUE;
     if (CSECDialogFrame::OnCmdMsg(id, code))
@@ -739,6 +773,8 @@ BOOL VExpressionEditorBase::onUpdateCmdUI(CCmdUI* cmdUI)
         return TRUE;
     case FindCommand:
         cmdUI->Enable(active);
+        if (CSAutoCompleteCombo* list = m_ownerFrame ? &m_ownerFrame->getSyntaxList() : nullptr; list && list->m_hWnd)
+            list->EnableWindow(m_syntaxSwitchAllowed && !m_readOnly && active ? TRUE : FALSE);
         return TRUE;
     case CommentCommand:
         cmdUI->Enable(active && !m_readOnly);

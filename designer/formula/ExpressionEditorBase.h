@@ -158,12 +158,14 @@ public:
     // other the Basic syntax. A text that is only the old template becomes
     // the new template; any other text is kept as it is.
     void applySyntaxChoice(int32_t selection);
+    // The owner frame's syntax list shows the editor's syntax.
+    void showSyntaxInList();
     void refreshFieldTree(bool keepState);
     void refreshFunctionTree(bool keepState);
     void refreshOperatorTree(bool keepState);
     void refreshTrees(bool keepState);
     void selectErrorRange(int32_t start, int32_t end);
-    // The keyboard focus is in a tree or the code editor.
+    // The keyboard focus is in a tree, the code editor, the syntax list or the owner frame's toolbars.
     bool isEditorActive() const;
     void focusCodeEditor();
 
@@ -263,6 +265,8 @@ protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     BOOL OnCmdMsg(UINT id, int code) override;
     BOOL onUpdateCmdUI(CCmdUI* cmdUI) override;
+    // The syntax list's notification (CBN_SELENDOK, CBN_SELENDCANCEL) or Ctrl+T (0, 1).
+    void onSyntaxListCommand(int code);
     // After the frame's creation: the trees, the find options, the title and
     // the definition's text; -1 when the trees cannot be made.
     virtual int onCreateEditor();

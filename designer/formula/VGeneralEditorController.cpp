@@ -2,7 +2,9 @@
 
 #include "automation/shared/FormulaEditorOptions.h"
 #include "commands/framework/RDMultipleCommandCommand.h"
+#include "designer/formula/ExpressionEditorBase.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "platform/controls/ListMessages.h"
 #include "platform/controls/ToolbarControl.h"
 #include "platform/controls/TreeView.h"
 #include "platform/mfc/core/AfxState.h"
@@ -51,6 +53,12 @@ const GeneralEditorToolBar generalEditorToolBars[] = {
         {46616, 0, 57643, 57644, 0, 46615, 46617, 0, 40267, 40300, 40333, 40366, 0, 46622, 0, 46618, 46628, 46623, 0,
             46626, 0, 45056}},
 };
+
+// The syntax list's width over its separator, its dropped height and its two entries.
+constexpr int generalEditorSyntaxListWidth = 124;
+constexpr int generalEditorSyntaxListHeight = 300;
+constexpr uint32_t generalEditorFirstSyntaxText = 24223;
+constexpr uint32_t generalEditorBasicSyntaxText = 24224;
 
 // The commands disabled in the restricted and the debugger modes.
 constexpr UINT generalEditorLockedCommands[] = {40002, 40003, 40004, 57643, 57644, 45519, 45522, 45523, 45540, 46635};
@@ -188,6 +196,8 @@ bool VGeneralEditorController::createToolBars()
         toolBar.SetWindowText(generalEditorString(bar.title).GetString());
         if (bar.id == GeneralToolBarId)
             toolBar.setDropDown(NewCommand);
+        if (bar.id == ExpressionToolBarId && !createSyntaxCombo(toolBar))
+            return false;
         // The bar is made empty: it is given the extent of its buttons before it docks.
         RECT last{};
         const int count = static_cast<int>(toolBar.SendMessage(TB_BUTTONCOUNT));
@@ -199,6 +209,28 @@ bool VGeneralEditorController::createToolBars()
     // they run down in the table's order.
     for (auto bar = m_toolBars.rbegin(); bar != m_toolBars.rend(); ++bar)
         dockControlBar(&*bar, AFX_IDW_DOCKBAR_TOP);
+    return true;
+}
+
+bool VGeneralEditorController::createSyntaxCombo(CSToolBar& toolBar)
+{
+    const int index = static_cast<int>(toolBar.SendMessage(TB_COMMANDTOINDEX, SyntaxListId));
+    if (index < 0)
+        return false;
+    toolBar.setButtonInfo(index, SyntaxListId, TBSTYLE_SEP, generalEditorSyntaxListWidth);
+    RECT place{};
+    toolBar.SendMessage(TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&place));
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | CBS_DROPDOWNLIST | CBS_AUTOHSCROLL;
+    HWND list = ::CreateWindowExW(0, u"ComboBox", u"", style, place.left, place.top, place.right - place.left,
+        generalEditorSyntaxListHeight, toolBar.m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(SyntaxListId)),
+        nullptr, nullptr);
+    if (!list || !m_syntaxList.SubclassWindow(list))
+        return false;
+    m_syntaxList.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)));
+    for (uint32_t text : {generalEditorFirstSyntaxText, generalEditorBasicSyntaxText})
+        m_syntaxList.AddString(generalEditorString(text).GetString());
+    // Disabled until the shown editor's command updates enable it.
+    m_syntaxList.EnableWindow(FALSE);
     return true;
 }
 
@@ -620,8 +652,21 @@ bool VGeneralEditorController::runOwnCommand(UINT id)
     }
 }
 
+VExpressionEditorBase* VGeneralEditorController::shownEditor() const
+{
+    VExpressionEditorBase* editor = m_editorView.getEditor();
+    return editor && editor->m_hWnd ? editor : nullptr;
+}
+
 BOOL VGeneralEditorController::OnCmdMsg(UINT id, int code)
 {
+    // The syntax list's notifications are the shown editor's.
+    if (id == SyntaxListId && code != 0 && code != 1) {
+        if (VExpressionEditorBase* editor = shownEditor())
+            editor->SendMessage(WM_COMMAND, MAKELONG(static_cast<WORD>(id), static_cast<WORD>(code)),
+                reinterpret_cast<LPARAM>(m_syntaxList.m_hWnd));
+        return TRUE;
+    }
     // Menus and buttons (0) and accelerators (1) give commands; the rest are notifications.
     if (code != 0 && code != 1)
         return CSECDialogFrame::OnCmdMsg(id, code);
@@ -636,6 +681,11 @@ BOOL VGeneralEditorController::OnCmdMsg(UINT id, int code)
         return CSECDialogFrame::OnCmdMsg(id, code);
     if (runOwnCommand(id))
         return TRUE;
+    if (generalEditorListed(generalEditorEditorCommands, id)) {
+        if (VExpressionEditorBase* editor = shownEditor())
+            editor->SendMessage(WM_COMMAND, id);
+        return TRUE;
+    }
     std::vector<HTREEITEM> items;
     getSelectedItems(items);
     if (VTreeController* controller = getCommonController(items)) {
@@ -733,6 +783,14 @@ BOOL VGeneralEditorController::onUpdateCmdUI(CCmdUI* cmdUI)
     const UINT id = cmdUI->m_nID;
     if (updateOwnCommand(id, *cmdUI))
         return TRUE;
+    // The shown editor is the target of the editor commands, on the toolbar as from its keys.
+    if (generalEditorListed(generalEditorEditorCommands, id) && !m_menuUpdate) {
+        if (VExpressionEditorBase* editor = shownEditor()) {
+            CSECDialogFrame& editorFrame = *editor;
+            if (editorFrame.onUpdateCmdUI(cmdUI) && cmdUI->m_bHandled)
+                return TRUE;
+        }
+    }
     if (!m_menuUpdate && !generalEditorListed(generalEditorUpdatedCommands, id))
         return FALSE;
     updateCommandUI(id, *cmdUI);

@@ -16,6 +16,7 @@
 #include "designer/formula/VSQLExprTreeController.h"
 #include "designer/formula/VSelectionTreeController.h"
 #include "designer/formula/VWorkshopAlertGroup.h"
+#include "widgets/combos/CSComboBox.h"
 #include "widgets/frames/CSECDialogFrame.h"
 #include "widgets/frames/CSECTreeControlBar.h"
 #include "widgets/toolbars/CSToolBar.h"
@@ -44,6 +45,8 @@ public:
     static constexpr UINT GeneralToolBarId = 1038;
     static constexpr UINT TreeToolBarId = 1039;
     static constexpr UINT ExpressionToolBarId = 1040;
+    // The syntax drop-down list, over the place of the hidden Syntax button.
+    static constexpr UINT SyntaxListId = 46626;
     static constexpr UINT AcceleratorTable = 16918;
     static constexpr UINT HelpContext = 16897;
     static constexpr UINT CloseCommand = 1019;
@@ -116,6 +119,8 @@ public:
     VGeneralEditItemSource& getItemSource() { return m_itemSource; }
     CSTreeCtrl& getTree() { return m_tree; }
     VFormulaEditorView& getEditorView() { return m_editorView; }
+    // The syntax drop-down list of the Expression Editor toolbar (items 0 and 1 the two syntaxes).
+    CSAutoCompleteCombo& getSyntaxList() { return m_syntaxList; }
     CSECTreeControlBar* getTreeBar() const { return m_treeBar.get(); }
     const CString& getTitle() const { return m_title; }
     RDFieldDefinitionInterface* getTarget() const { return m_target; }
@@ -160,6 +165,9 @@ private:
 
     bool createTreeBar();
     bool createToolBars();
+    bool createSyntaxCombo(CSToolBar& toolBar);
+    // The editor shown with its window, the target of the editor commands; null for none.
+    VExpressionEditorBase* shownEditor() const;
     // The rectangle the "Formula Workshop" options keep, else 800 x 600
     // centred; kept again whenever the workshop closes.
     void loadWindowPlacement();
@@ -188,6 +196,7 @@ private:
     WorkshopTree m_tree;
     std::unique_ptr<CSECTreeControlBar> m_treeBar;
     std::array<CSToolBar, 4> m_toolBars;
+    CSAutoCompleteCombo m_syntaxList;
     VFormulaTreeController m_formulaController;
     VSelectionTreeController m_selectionController;
     VCurrentFormulaTreeController m_currentController;

@@ -154,11 +154,8 @@ void VHyperLinkReportPartDrillDown::updateButtons()
     const std::vector<AvailableItem> available = selectedAvailable();
     // A selection holding the header counts as no field.
     const std::vector<int32_t> fields = headerSelected() ? std::vector<int32_t>() : selectedFields();
-    // A push button does not repaint itself when enabled, so it is asked to.
     const auto enable = [this](int id, bool on) {
-        HWND button = GetDlgItem(id);
-        (void)::EnableWindow(button, on && !m_readOnly ? TRUE : FALSE);
-        ::InvalidateRect(button, nullptr, TRUE);
+        (void)::EnableWindow(GetDlgItem(id), on && !m_readOnly ? TRUE : FALSE);
     };
     enable(AddButton, m_model.canAdd(available));
     enable(AddAllButton, m_model.canAddAll());

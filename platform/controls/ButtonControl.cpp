@@ -200,10 +200,13 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-    case WM_ENABLE:
-        // An owner-drawn button shows its focus and state in its own drawing.
+        // An owner-drawn button shows its focus in its own drawing.
         if (buttonType(window) == BS_OWNERDRAW)
             InvalidateRect(window, nullptr, FALSE);
+        return DefWindowProcW(window, message, wParam, lParam);
+    case WM_ENABLE:
+        // Every kind draws its text grey while disabled.
+        InvalidateRect(window, nullptr, FALSE);
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_NCDESTROY:
         buttonStates().drop(window);

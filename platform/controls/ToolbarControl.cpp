@@ -125,6 +125,27 @@ LRESULT ToolbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         InvalidateRect(window, nullptr, TRUE);
         return TRUE;
     }
+    case TB_ENABLEBUTTON:
+    case TB_CHECKBUTTON: {
+        ToolbarState& state = toolbarStates().of(window);
+        const int index = toolbarIndexOfCommand(state, static_cast<int>(wParam));
+        if (index < 0)
+            return FALSE;
+        const BYTE flag = message == TB_ENABLEBUTTON ? TBSTATE_ENABLED : TBSTATE_CHECKED;
+        BYTE& buttonState = state.buttons[static_cast<size_t>(index)].button.fsState;
+        buttonState = static_cast<BYTE>(LOWORD(static_cast<DWORD>(lParam)) ? buttonState | flag : buttonState & ~flag);
+        InvalidateRect(window, nullptr, TRUE);
+        return TRUE;
+    }
+    case TB_ISBUTTONENABLED:
+    case TB_ISBUTTONCHECKED: {
+        const ToolbarState& state = toolbarStates().of(window);
+        const int index = toolbarIndexOfCommand(state, static_cast<int>(wParam));
+        if (index < 0)
+            return -1;
+        const BYTE flag = message == TB_ISBUTTONENABLED ? TBSTATE_ENABLED : TBSTATE_CHECKED;
+        return (state.buttons[static_cast<size_t>(index)].button.fsState & flag) ? TRUE : FALSE;
+    }
     case TB_BUTTONCOUNT:
         return static_cast<LRESULT>(toolbarStates().of(window).buttons.size());
     case TB_GETBUTTON: {
@@ -193,7 +214,8 @@ LRESULT ToolbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         for (size_t i = 0; i < state.buttons.size(); ++i) {
             const RECT rect = toolbarItemRect(state, i);
             if (!(state.buttons[i].button.fsStyle & TBSTYLE_SEP) && PtInRect(&rect, point)) {
-                if (HWND parent = GetParent(window))
+                HWND parent = GetParent(window);
+                if (parent && (state.buttons[i].button.fsState & TBSTATE_ENABLED))
                     SendMessageW(parent, WM_COMMAND, static_cast<WPARAM>(state.buttons[i].button.idCommand),
                                  reinterpret_cast<LPARAM>(window));
                 break;

@@ -6,11 +6,15 @@
 // that is 0) or as TB_SETBUTTONINFOW's size sets; a drop-down button is 14
 // wider with TBSTYLE_EX_DRAWDDARROWS. The control's class paints its
 // background with the face colour's brush (ToolbarClassBrush); a click on
-// a button sends its command to the parent as WM_COMMAND.
+// an enabled button sends its command to the parent as WM_COMMAND.
 #include "platform/gdi/GdiTypes.h"
 
 inline constexpr LPCWSTR TOOLBARCLASSNAMEW = u"ToolbarWindow32";
 
+constexpr UINT TB_ENABLEBUTTON = 0x0401;
+constexpr UINT TB_CHECKBUTTON = 0x0402;
+constexpr UINT TB_ISBUTTONENABLED = 0x0409;
+constexpr UINT TB_ISBUTTONCHECKED = 0x040A;
 constexpr UINT TB_GETBUTTON = 0x0417;
 constexpr UINT TB_BUTTONCOUNT = 0x0418;
 constexpr UINT TB_COMMANDTOINDEX = 0x0419;
@@ -30,6 +34,7 @@ constexpr BYTE TBSTYLE_AUTOSIZE = 0x10;
 constexpr DWORD TBSTYLE_FLAT = 0x0800;
 constexpr DWORD TBSTYLE_LIST = 0x1000;
 constexpr DWORD TBSTYLE_EX_DRAWDDARROWS = 0x00000001;
+constexpr BYTE TBSTATE_CHECKED = 0x01;
 constexpr BYTE TBSTATE_ENABLED = 0x04;
 
 constexpr DWORD CCS_NOMOVEY = 0x0002;

@@ -55,6 +55,7 @@ constexpr UINT driverComboFindExact = 0x0158;
 constexpr UINT driverComboGetSelection = 0x0147;
 constexpr UINT driverComboSetSelection = 0x014E;
 constexpr WORD driverComboSelectionChanged = 1;
+constexpr WORD driverComboSelectionEndOk = 9;
 
 // The time the next step's events are stamped from, one clock for every
 // driver, so that a press of one never pairs with a press of one before.
@@ -203,10 +204,11 @@ void InputDriver::expandPick(HWND window, const PickStep& step)
         if (SendMessageW(control, driverComboGetSelection, 0, 0) == index)
             return;
         SendMessageW(control, driverComboSetSelection, static_cast<WPARAM>(index), 0);
-        if (HWND parent = GetParent(control))
-            SendMessageW(parent, WM_COMMAND,
-                         MAKELONG(static_cast<WORD>(step.controlId), driverComboSelectionChanged),
-                         reinterpret_cast<LPARAM>(control));
+        // A click on an item tells of the change and then of the choice ended.
+        for (WORD code : {driverComboSelectionChanged, driverComboSelectionEndOk})
+            if (HWND parent = GetParent(control))
+                SendMessageW(parent, WM_COMMAND, MAKELONG(static_cast<WORD>(step.controlId), code),
+                             reinterpret_cast<LPARAM>(control));
         return;
     }
     if (!driverClassIs(control, u"ListBox"))

@@ -2,14 +2,17 @@
 
 #include "widgets/frames/CSECDialogFrame.h"
 
+#include "platform/controls/ToolbarControl.h"
 #include "platform/mfc/windows/CCmdUI.h"
 #include "platform/user/DialogNavigation.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
+#include "platform/user/Windows.h"
 
 #include <algorithm>
+#include <string_view>
 
 IMPLEMENT_DYNAMIC(CSECDockBar, CWnd)
 
@@ -29,6 +32,33 @@ int dockBarThickness(const CWnd& bar, bool across)
     RECT rect;
     bar.GetWindowRect(&rect);
     return across ? rect.bottom - rect.top : rect.right - rect.left;
+}
+
+// A toolbar button's state: its buttons are no windows of their own.
+class DockBarToolbarButtonUI : public CCmdUI {
+public:
+    explicit DockBarToolbarButtonUI(HWND toolbar) : m_toolbar(toolbar) {}
+    void Enable(BOOL on) override
+    {
+        m_bHandled = TRUE;
+        if ((::SendMessageW(m_toolbar, TB_ISBUTTONENABLED, m_nID, 0) != 0) != (on != FALSE))
+            ::SendMessageW(m_toolbar, TB_ENABLEBUTTON, m_nID, on ? TRUE : FALSE);
+    }
+    void SetCheck(int check) override
+    {
+        m_bHandled = TRUE;
+        if ((::SendMessageW(m_toolbar, TB_ISBUTTONCHECKED, m_nID, 0) != 0) != (check != 0))
+            ::SendMessageW(m_toolbar, TB_CHECKBUTTON, m_nID, check ? TRUE : FALSE);
+    }
+
+private:
+    HWND m_toolbar;
+};
+
+bool dockBarIsToolbar(HWND bar)
+{
+    char16_t name[32] = {};
+    return GetClassNameW(bar, name, 32) > 0 && std::u16string_view(name) == TOOLBARCLASSNAMEW;
 }
 
 } // namespace
@@ -127,6 +157,19 @@ void CSECDockBar::updateButtons(HWND bar)
     if (!parent || !parent->IsKindOf(RUNTIME_CLASS(CSECDialogFrame)))
         return;
     auto* frame = static_cast<CSECDialogFrame*>(parent);
+    if (dockBarIsToolbar(bar)) {
+        const int count = static_cast<int>(::SendMessageW(bar, TB_BUTTONCOUNT, 0, 0));
+        for (int index = 0; index < count; ++index) {
+            TBBUTTON button;
+            if (!::SendMessageW(bar, TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button))
+                || (button.fsStyle & TBSTYLE_SEP) || button.idCommand <= 0)
+                continue;
+            DockBarToolbarButtonUI cmdUI(bar);
+            cmdUI.m_nID = static_cast<UINT>(button.idCommand);
+            frame->onUpdateCmdUI(&cmdUI);
+        }
+        return;
+    }
     for (HWND button = GetWindow(bar, GW_CHILD); button; button = GetWindow(button, GW_HWNDNEXT)) {
         const int id = ::GetDlgCtrlID(button);
         if (id <= 0 || !(::SendMessageW(button, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON))

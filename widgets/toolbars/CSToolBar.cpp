@@ -5,6 +5,7 @@
 #include "platform/gdi/Drawing.h"
 #include "platform/gdi/Regions.h"
 #include "platform/mfc/gdi/CDC.h"
+#include "platform/user/Dialogs.h"
 #include "platform/user/Painting.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/Windows.h"
@@ -157,4 +158,15 @@ BOOL CSToolBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
         break;
     }
     return CWnd::OnWndMsg(message, wParam, lParam, result);
+}
+
+BOOL CSToolBar::OnCmdMsg(UINT id, int code)
+{
+    HWND control = ::GetDlgItem(m_hWnd, static_cast<int>(id));
+    HWND parent = ::GetParent(m_hWnd);
+    if (code == 0 || code == 1 || !control || !parent)
+        return FALSE;
+    ::SendMessageW(parent, WM_COMMAND, MAKELONG(static_cast<WORD>(id), static_cast<WORD>(code)),
+        reinterpret_cast<LPARAM>(control));
+    return TRUE;
 }

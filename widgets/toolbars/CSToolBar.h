@@ -40,4 +40,6 @@ public:
 
 protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // A notification of a control sitting on the bar goes on to the bar's parent.
+    BOOL OnCmdMsg(UINT id, int code) override;
 };

@@ -5,7 +5,8 @@
 // open text kept; the restricted and debugger modes disable the commands
 // that change the tree and open other nodes read-only; the default and
 // minimum sizes; Delete from the tree and a delete of several formulas are
-// one undo step each; New names and adds a formula; the roots' kinds.
+// one undo step each; New names and adds a formula; the roots' kinds; the
+// Expression Editor toolbar follows the shown editor and its buttons reach it.
 #include "designer/formula/VGeneralEditorController.h"
 
 #include "automation/shared/FormulaEditorOptions.h"
@@ -19,7 +20,10 @@
 #include "formula/services/FormulaLanguageServices.h"
 #include "foundation/containers/CSStringArray.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "platform/controls/ListMessages.h"
+#include "platform/controls/ToolbarControl.h"
 #include "platform/mfc/windows/CCmdUI.h"
+#include "platform/user/Messages.h"
 #include "platform/user/WindowGeometry.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/FormulaWorkshopRequest.h"
@@ -674,5 +678,136 @@ TEST_F(VGeneralEditorControllerTest, AMixedDeleteOfAFormulaAndAnSQLExpressionIsO
     EXPECT_EQ(fields->findSQLExpressionField(u"Upper")->getText(), CString(u"UPPER(\"name\")"));
 }
 
-} // namespace
 
+
+// The Expression Editor toolbar of an open workshop, brought up to date as at idle.
+HWND workshopFrameTestExpressionBar(WorkshopFrameTestFrame& frame)
+{
+    ::SendMessageW(frame.m_hWnd, WM_KICKIDLE, 0, 0);
+    return frame.GetDlgItem(VGeneralEditorController::ExpressionToolBarId);
+}
+
+// A click in the middle of the toolbar's button of the command.
+void workshopFrameTestClickButton(HWND toolbar, UINT id)
+{
+    const auto index = ::SendMessageW(toolbar, TB_COMMANDTOINDEX, id, 0);
+    RECT rect{};
+    ASSERT_TRUE(::SendMessageW(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect)));
+    const auto point = static_cast<LPARAM>(MAKELONG(static_cast<WORD>((rect.left + rect.right) / 2),
+                                                    static_cast<WORD>((rect.top + rect.bottom) / 2)));
+    ::SendMessageW(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    ::SendMessageW(toolbar, WM_LBUTTONUP, 0, point);
+}
+
+TEST_F(VGeneralEditorControllerTest, TheExpressionToolbarFollowsTheShownEditorAndItsButtonsReachIt)
+{
+    const struct {
+        uint32_t mode;
+        bool readOnly;
+    } cases[] = {{VGeneralEditorController::GeneralMode, false}, {VGeneralEditorController::RestrictedMode, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        sink.texts.clear();
+        sink.answer = IDNO;
+        FormulaWorkshopRequest request = requestFor(total);
+        WorkshopFrameTestFrame frame(request, document);
+        frame.setup(c.mode, total, nullptr, 0);
+        bool checkEnabled = false;
+        bool sortEnabled = false;
+        bool functionBarChecked = false;
+        size_t textsBeforeClick = 0;
+        size_t textsAfterClick = 0;
+        frame.atClose = [&](WorkshopFrameTestFrame& open) {
+            if (c.readOnly) {
+                // In the restricted mode every formula but the target opens read-only.
+                open.showEditorForItem(formulaItem(open, u"Share"));
+                ASSERT_TRUE(open.getEditorView().isReadOnly());
+            }
+            ASSERT_NE(open.getEditorView().getEditor(), nullptr);
+            open.getEditorView().getEditor()->focusCodeEditor();
+            HWND bar = workshopFrameTestExpressionBar(open);
+            ASSERT_NE(bar, nullptr);
+            checkEnabled = ::SendMessageW(bar, TB_ISBUTTONENABLED, 46616, 0) != 0;
+            sortEnabled = ::SendMessageW(bar, TB_ISBUTTONENABLED, 46622, 0) != 0;
+            functionBarChecked = ::SendMessageW(bar, TB_ISBUTTONCHECKED, 46628, 0) != 0;
+            textsBeforeClick = sink.texts.size();
+            workshopFrameTestClickButton(bar, 46616);
+            textsAfterClick = sink.texts.size();
+        };
+        run(frame, "key Control+A\ntype 2 +\nkey Escape\n");
+        EXPECT_EQ(frame.looks, 1);
+        EXPECT_TRUE(sortEnabled) << "the editor is active";
+        EXPECT_TRUE(functionBarChecked) << "the function tree is shown";
+        EXPECT_EQ(checkEnabled, !c.readOnly);
+        if (c.readOnly) {
+            EXPECT_EQ(textsAfterClick, textsBeforeClick) << "a disabled button checks nothing";
+        } else {
+            ASSERT_EQ(textsAfterClick, textsBeforeClick + 1) << "Check told what it found";
+            EXPECT_NE(sink.texts[textsBeforeClick], std::u16string(u"No errors found.")) << "\"2 +\" is incomplete";
+        }
+        EXPECT_EQ(total->getFormulaText(), CString(u"1")) << "neither Check nor No saved";
+        EXPECT_EQ(undoCount(), 0);
+    }
+}
+
+TEST_F(VGeneralEditorControllerTest, APickInTheSyntaxListSwitchesTheFormulasSyntaxUnlessItIsReadOnly)
+{
+    for (bool readOnly : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "read-only " << readOnly);
+        sink.texts.clear();
+        sink.answer = IDNO;
+        // In the restricted mode every formula but the target opens read-only: Share is shown instead.
+        FormulaWorkshopRequest request = requestFor(readOnly ? share : total);
+        WorkshopFrameTestFrame frame(request, document);
+        frame.setup(readOnly ? VGeneralEditorController::RestrictedMode : VGeneralEditorController::GeneralMode,
+            readOnly ? share : total, nullptr, 0);
+        std::vector<CString> entries;
+        const uint32_t syntaxBefore = total->getSyntax();
+        const CString textBefore = total->getFormulaText();
+        int shownBefore = -1;
+        int shownAfter = -1;
+        frame.atClose = [&](WorkshopFrameTestFrame& open) {
+            CSAutoCompleteCombo& list = open.getSyntaxList();
+            for (int i = 0; i < list.GetCount(); ++i) {
+                CString text;
+                list.GetLBText(i, text);
+                entries.push_back(text);
+            }
+            shownAfter = list.GetCurSel();
+        };
+        std::string steps = "key Control+A\ntype formula = 7\npick 46626 Basic Syntax\n";
+        if (readOnly) {
+            frame.atClose = [&, look = std::move(frame.atClose)](WorkshopFrameTestFrame& open) {
+                open.showEditorForItem(formulaItem(open, u"Total"));
+                shownBefore = open.getSyntaxList().GetCurSel();
+                open.getEditorView().getEditor()->focusCodeEditor();
+                (void)::SendMessageW(open.m_hWnd, WM_KICKIDLE, 0, 0);
+                EXPECT_FALSE(open.getSyntaxList().IsWindowEnabled()) << "a read-only editor keeps the list disabled";
+                open.getSyntaxList().SetCurSel(1 - shownBefore);
+                (void)::SendMessageW(open.GetDlgItem(VGeneralEditorController::ExpressionToolBarId), WM_COMMAND,
+                    MAKELONG(46626, CBN_SELENDOK), reinterpret_cast<LPARAM>(open.getSyntaxList().m_hWnd));
+                look(open);
+            };
+            steps = "key Escape\n";
+        } else {
+            // Closed by Escape, the save question answered Yes.
+            sink.answer = IDYES;
+            steps += "key Escape\n";
+            frame.atClose = [&, look = std::move(frame.atClose)](WorkshopFrameTestFrame& open) { look(open); };
+        }
+        run(frame, steps);
+        if (readOnly) {
+            EXPECT_EQ(shownBefore, syntaxBefore ? 1 : 0) << "the list shows the formula's syntax";
+            EXPECT_EQ(shownAfter, shownBefore) << "the refused choice shows the editor's syntax again";
+            EXPECT_EQ(total->getSyntax(), syntaxBefore);
+            EXPECT_EQ(total->getFormulaText(), textBefore);
+            EXPECT_EQ(entries, (std::vector<CString>{u"Lumora Syntax", u"Basic Syntax"}));
+        } else {
+            EXPECT_NE(total->getSyntax(), 0u) << "saved in the Basic syntax";
+            EXPECT_EQ(total->getFormulaText(), CString(u"formula = 7"));
+            EXPECT_EQ(undoCount(), 1);
+        }
+    }
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "platform/gdi/HeadlessRenderer.h"
 #include "platform/kernel/BinaryResources.h"
 #include "platform/user/Dialogs.h"
+#include "platform/user/Painting.h"
 #include "platform/user/SystemColors.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
@@ -145,6 +146,51 @@ TEST(ControlPaintingTest, AStaticStartsALineAtEachLineBreak)
         ASSERT_FALSE(rows.empty());
         // The last inked row lies in the band of the last line (an empty line between has no ink).
         EXPECT_EQ(static_cast<size_t>(rows.back() / ControlLineHeight) + 1, cases[i].lines);
+    }
+    DestroyWindow(dialog);
+    SetWindowRenderer(previous);
+}
+
+
+// The pixels inside `window` after what is due of its dialog is painted, row by row.
+std::vector<COLORREF> controlPaintingTestPixels(HeadlessRenderer& renderer, HWND dialog, HWND window)
+{
+    std::filesystem::path png = std::filesystem::temp_directory_path() / "lumora-button-enabling.png";
+    EXPECT_TRUE(renderer.paintToPng(dialog, png.string().c_str()));
+    std::filesystem::remove(png);
+    HDC image = renderer.imageOf(dialog);
+    RECT rect;
+    GetWindowRect(window, &rect);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    std::vector<COLORREF> pixels;
+    for (LONG y = rect.top; y < rect.bottom; ++y)
+        for (LONG x = rect.left; x < rect.right; ++x)
+            pixels.push_back(GetPixel(image, x, y));
+    return pixels;
+}
+
+TEST(ControlPaintingTest, EveryButtonKindRepaintsWhenEnabledOrDisabled)
+{
+    InstallStandardControls();
+    HeadlessRenderer renderer;
+    WindowRenderer* previous = SetWindowRenderer(&renderer);
+    HWND dialog = CreateWindowExW(0, u"#32770", u"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 100, nullptr, nullptr,
+                                  nullptr, nullptr);
+    const DWORD kinds[] = {BS_PUSHBUTTON, BS_DEFPUSHBUTTON, BS_AUTOCHECKBOX, BS_AUTORADIOBUTTON, BS_GROUPBOX};
+    for (DWORD kind : kinds) {
+        SCOPED_TRACE(testing::Message() << "style " << kind);
+        HWND button = CreateWindowExW(0, u"Button", u"Add", WS_CHILD | WS_VISIBLE | kind, 10, 10, 120, 30, dialog,
+                                      nullptr, nullptr, nullptr);
+        const std::vector<COLORREF> enabled = controlPaintingTestPixels(renderer, dialog, button);
+        for (bool enable : {false, true}) {
+            EnableWindow(button, enable ? TRUE : FALSE);
+            const std::vector<COLORREF> shown = controlPaintingTestPixels(renderer, dialog, button);
+            // What is shown is what a full repaint in the new state draws.
+            InvalidateRect(button, nullptr, TRUE);
+            EXPECT_EQ(shown, controlPaintingTestPixels(renderer, dialog, button)) << "enabled " << enable;
+            EXPECT_EQ(shown == enabled, enable) << "enabled " << enable;
+        }
+        DestroyWindow(button);
     }
     DestroyWindow(dialog);
     SetWindowRenderer(previous);

@@ -114,6 +114,26 @@ TEST_F(ToolbarControlTest, AClickOnAButtonSendsItsCommandAndOnASeparatorNothing)
     EXPECT_EQ(toolbarControlTestCommands, (std::vector<WPARAM>{10, 30}));
 }
 
+TEST_F(ToolbarControlTest, ADisabledButtonSendsNothingAndKeepsItsCheckApart)
+{
+    const RECT rect = itemRect(3);
+    const auto point = static_cast<LPARAM>(MAKELONG(static_cast<WORD>(rect.left + 3), static_cast<WORD>(rect.top + 3)));
+    EXPECT_EQ(SendMessageW(bar, TB_ISBUTTONENABLED, 30, 0), TRUE) << "a new button is enabled";
+    EXPECT_EQ(SendMessageW(bar, TB_ISBUTTONCHECKED, 30, 0), FALSE);
+    ASSERT_TRUE(SendMessageW(bar, TB_CHECKBUTTON, 30, TRUE));
+    ASSERT_TRUE(SendMessageW(bar, TB_ENABLEBUTTON, 30, FALSE));
+    EXPECT_EQ(SendMessageW(bar, TB_ISBUTTONENABLED, 30, 0), FALSE);
+    EXPECT_EQ(SendMessageW(bar, TB_ISBUTTONCHECKED, 30, 0), TRUE) << "the check outlives the disabling";
+    EXPECT_EQ(SendMessageW(bar, TB_ISBUTTONENABLED, 10, 0), TRUE) << "the other buttons keep their state";
+    SendMessageW(bar, WM_LBUTTONUP, 0, point);
+    EXPECT_TRUE(toolbarControlTestCommands.empty());
+    ASSERT_TRUE(SendMessageW(bar, TB_ENABLEBUTTON, 30, TRUE));
+    SendMessageW(bar, WM_LBUTTONUP, 0, point);
+    EXPECT_EQ(toolbarControlTestCommands, (std::vector<WPARAM>{30}));
+    EXPECT_FALSE(SendMessageW(bar, TB_ENABLEBUTTON, 99, FALSE)) << "no button of that command";
+    EXPECT_EQ(SendMessageW(bar, TB_ISBUTTONENABLED, 99, 0), -1);
+}
+
 // The combo box's item data and item heights are its list's.
 TEST(ComboBoxItemData, FollowsTheItemsAndTypingEndsTheClosedListsSelection)
 {

@@ -95,8 +95,9 @@ TEST_F(InputDriverTest, PickingAComboBoxItemSelectsItAndTellsTheParentOnceItChan
     EXPECT_EQ(GetFocus(), combo);
     runScript("pick 6 blue\npick 6 Purple\n");
     EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 2);
-    // The combo box tells of the focus it took, then of the one change.
-    EXPECT_EQ(inputDriverTestNotices, (std::vector<std::pair<int, WORD>>{{6, CBN_SETFOCUS}, {6, CBN_SELCHANGE}}));
+    // The combo box tells of the focus it took, then of the one change and its end, as a click on the item does.
+    EXPECT_EQ(inputDriverTestNotices,
+              (std::vector<std::pair<int, WORD>>{{6, CBN_SETFOCUS}, {6, CBN_SELCHANGE}, {6, CBN_SELENDOK}}));
 }
 
 TEST_F(InputDriverTest, PickAndPointerStepsAreReadFromScripts)
