@@ -315,6 +315,12 @@ void InputDriver::expand(const Step& step)
     }
 }
 
+InputDriver::~InputDriver()
+{
+    for (const InputEvent& event : m_events)
+        ReleaseUndeliveredKey(event);
+}
+
 bool InputDriver::nextEvent(InputEvent& event)
 {
     while (m_events.empty() && !m_steps.empty()) {

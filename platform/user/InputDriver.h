@@ -15,6 +15,13 @@
 
 class InputDriver : public EventSource {
 public:
+    InputDriver() = default;
+    InputDriver(const InputDriver&) = delete;
+    InputDriver& operator=(const InputDriver&) = delete;
+    // The releases of keys and buttons it pressed and never handed out are
+    // counted as made.
+    ~InputDriver() override;
+
     // Each character as a WM_CHAR.
     void type(std::u16string text);
     // A key pressed and released, with Shift, Control or Alt held around it

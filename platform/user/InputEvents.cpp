@@ -265,6 +265,14 @@ EventSource* GetEventSource()
     return installedSource.load();
 }
 
+void ReleaseUndeliveredKey(const InputEvent& release)
+{
+    if (release.kind == InputEventKind::KeyUp)
+        setKeyDown(release.key, false);
+    else if (release.kind == InputEventKind::ButtonUp)
+        setKeyDown(messagesOf(release.button).key, false);
+}
+
 void DeliverInputEvent(const InputEvent& event)
 {
     switch (event.kind) {

@@ -131,6 +131,11 @@ EventSource* GetEventSource();
 // click (WM_LBUTTONDBLCLK …) for a window whose class has CS_DBLCLKS; the
 // press after a double click starts afresh.
 void DeliverInputEvent(const InputEvent& event);
+
+// Counts a key or button up whose release was never delivered (a source
+// freed while a window it closed left the release waiting), so that the next
+// source's keys do not come with it held.
+void ReleaseUndeliveredKey(const InputEvent& release);
 // The queue's: delivers the source's next event; false when it has none.
 bool DeliverNextInputEvent();
 

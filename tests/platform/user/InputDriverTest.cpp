@@ -69,6 +69,30 @@ protected:
     HWND combo = nullptr;
 };
 
+// Control+S that closes its window leaves the releases of both keys waiting
+// in the driver; once the driver is gone the next one must not find Control
+// held.
+TEST_F(InputDriverTest, KeysWhoseReleasesWereNeverHandedOutAreUpOnceTheirDriverIsGone)
+{
+    {
+        InputDriver pressing;
+        pressing.key('S', false, true);
+        InputEvent event;
+        for (int down = 0; down < 2; ++down) {
+            ASSERT_TRUE(pressing.nextEvent(event));
+            ASSERT_EQ(event.kind, InputEventKind::KeyDown);
+            DeliverInputEvent(event);
+        }
+        EXPECT_NE(GetKeyState(VK_CONTROL) & 0x8000, 0);
+        EXPECT_NE(GetKeyState('S') & 0x8000, 0);
+    }
+    EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);
+    EXPECT_EQ(GetKeyState('S') & 0x8000, 0);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+}
+
 TEST_F(InputDriverTest, PickingAListItemScrollsToItAndClicksItWithTheNotification)
 {
     runScript("pick 5 ITEM 7\n"); // the text compares without case
