@@ -109,7 +109,9 @@ VDefaultFieldFormatSettings::VDefaultFieldFormatSettings()
 void VDefaultFieldFormatSettings::initialise()
 {
     readStoredDefaults();
-    load();
+    readLocaleFormats();
+    refresh();
+    readOlderOptionGroup();
 }
 
 void VDefaultFieldFormatSettings::readLocaleFormats()
@@ -154,6 +156,13 @@ void VDefaultFieldFormatSettings::load()
         if (format->isComplete() && format->getCommonFormat().getUseSystemDefaults())
             static_cast<RDTimeFieldFormatInstance&>(format->getTimeFormat()) = m_shortDate.getTimeFormat();
     }
+    readOlderOptionGroup();
+}
+
+void VDefaultFieldFormatSettings::readOlderOptionGroup()
+{
+    if (!m_integer.isComplete() || !m_number.isComplete() || !m_currency.isComplete() || !m_boolean.isComplete())
+        return;
     loadNumeric(m_integer.getNumericFormat(), u"Integer");
     loadNumeric(m_number.getNumericFormat(), u"Number");
     loadNumeric(m_currency.getCurrencyFormat(), u"Currency");
