@@ -112,9 +112,7 @@ VDefaultFieldFormatSettings::VDefaultFieldFormatSettings()
 void VDefaultFieldFormatSettings::initialise()
 {
     readStoredDefaults();
-    readLocaleFormats();
-    refresh();
-    readOlderOptionGroup();
+    load();
 }
 
 void VDefaultFieldFormatSettings::readLocaleFormats()
