@@ -225,9 +225,10 @@ HRESULT RDFieldObjectProxy::putUseSystemDefaults(bool on)
     const int32_t type = valueTypeOf(*object);
     const bool showedSymbol = copy.getCurrencyFormat().getCurrencySymbolType() != 0;
     const int32_t windowsDefault = copy.getDateFormat().getWindowsDefaultType();
+    const RDFieldFormat own(copy);
     // The sub-format of the field's type is made ready from the defaults;
     // without them only the flag changes.
-    if (settings && services && services->getOrInitTypeFormat(copy, type) == 0) {
+    if (settings && services && own.isComplete() && services->getOrInitTypeFormat(copy, type) == 0) {
         copy.getCommonFormat().setUseSystemDefaults(1);
         // A number field shows a currency symbol only when its currency
         // sub-format did.
@@ -238,6 +239,8 @@ HRESULT RDFieldObjectProxy::putUseSystemDefaults(bool on)
                 CopyDefaultFieldFormat(settings->getLongDateFormat(), copy, type);
             else if (windowsDefault == RDDateFieldFormat::UseWindowsShortDate)
                 CopyDefaultFieldFormat(settings->getShortDateFormat(), copy, type);
+            else
+                copy.getDateFormat() = own.getDateFormat(); // a date of its own keeps its options
         }
     }
     return applyFieldFormat(copy, false);

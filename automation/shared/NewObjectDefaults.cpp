@@ -5,6 +5,7 @@
 #include "foundation/module/ShutdownSteps.h"
 #include "foundation/utilities/OptionGroupRegistry.h"
 #include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
+#include "objects/text/NewObjectFonts.h"
 
 namespace {
 
@@ -22,10 +23,20 @@ CString defaultFontFace()
     return CString(font.lfFaceName);
 }
 
+uint32_t newObjectColour(int32_t kind)
+{
+    NewObjectOptions* options = NewObjectOptions::getInstance();
+    return options ? options->getFontColour(kind) : 0;
+}
+
+// New objects of every kind take the group's font and colour.
+const NewObjectFonts::Source newObjectFonts{GetNewObjectFont, newObjectColour};
+
 } // namespace
 
 void InstallNewObjectDefaults()
 {
+    (void)NewObjectFonts::installSource(&newObjectFonts);
     GetOptionGroups().installGroup(NewObjectOptions::Subkey, newObjectGroup);
     (void)FormulaEditorOptions::setDefaultFontFaceSource(defaultFontFace);
     (void)registerShutdownStep(ShutdownStep::StoreDefaultFieldFormats, saveDefaultFieldFormats);

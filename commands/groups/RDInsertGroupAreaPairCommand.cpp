@@ -21,11 +21,6 @@
 
 IMPLEMENT_DYNAMIC(RDInsertGroupAreaPairCommand, RDReportCommand)
 
-namespace {
-// The new-object kind of group name fields.
-constexpr int32_t GroupNameFieldKind = 4;
-} // namespace
-
 RDInsertGroupAreaPairCommand::RDInsertGroupAreaPairCommand(RDReportDocument* document, const RDGroupOptions& options,
     int16_t repeatGroupHeader, int16_t keepGroupTogether, int16_t insertGroupNameField)
     : RDReportCommand(document, NameId), m_repeatGroupHeader(repeatGroupHeader),
@@ -72,7 +67,7 @@ uint32_t RDInsertGroupAreaPairCommand::insertGroupNameField()
             field))
         return status;
     LOGFONTW font{};
-    LogicalFont* shared = NewObjectFonts::getFont(definition, GroupNameFieldKind);
+    LogicalFont* shared = NewObjectFonts::getFont(definition, NewObjectFonts::GroupNameFieldKind);
     if (shared)
         shared->getLogFont(font, false);
     RECT rectangle = DefaultFieldRectangle(shared ? shared->getHeight() : 0);
@@ -83,7 +78,7 @@ uint32_t RDInsertGroupAreaPairCommand::insertGroupNameField()
             AlignOnGuideline(rectangle, guideline->getPosition(), shared ? shared->getAscent() : 0);
     }
     m_nameField.reset(new (std::nothrow) RDInsertFieldObjectCommand(getDocument(), field, font, section, rectangle,
-        0, NewObjectFonts::getColour(GroupNameFieldKind)));
+        0, NewObjectFonts::getColour(NewObjectFonts::GroupNameFieldKind)));
     if (!m_nameField)
         return ReportError(Status::MemoryFull);
     if (uint32_t status = m_nameField->setup())

@@ -259,7 +259,10 @@ void VCommonFieldFormatPage::writeCommonValues()
         format->setHorAlignment(m_alignment);
         format->setSetMask(format->getSetMask() | Format::HorAlignmentBit);
     }
-    commonWriteCheck(*format, Format::KeepTogetherBit, m_keepTogether, &Format::setKeepObjectTogether, false);
+    // Grids and the defaults sheet show the check off and disabled: what the
+    // format holds stays, as a check the user cannot change writes nothing.
+    if (!m_sample->isKind9Or10Or12())
+        commonWriteCheck(*format, Format::KeepTogetherBit, m_keepTogether, &Format::setKeepObjectTogether, false);
     commonWriteCheck(*format, Format::CloseAtPageBreakBit, m_closeBorder, &Format::setCloseAtPageBreak, true);
     if (canGrowAllowed())
         commonWriteCheck(*format, Format::CanGrowBit, m_canGrow, &Format::setCanGrowFlag, false);

@@ -2,7 +2,7 @@
 
 #include "automation/designer/ReportTextSearcher.h"
 #include "designer/format/VDesignerHost.h"
-#include "designer/formula/FindTextOptions.h"
+#include "foundation/utilities/FindTextOptions.h"
 #include "foundation/strings/CSString.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"

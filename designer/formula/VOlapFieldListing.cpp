@@ -1,8 +1,10 @@
 #include "designer/formula/VOlapFieldListing.h"
 
-#include "database/engine/DBDatabaseOptions.h"
+#include "automation/shared/DBManagerOptions.h"
 
 int32_t VOlapFieldListing::getDisplayMode() const
 {
-    return DBDatabaseOptions::getDisplayDBFieldBy();
+    // Without the group the label is the name with its description.
+    const DBManagerOptions* options = DBManagerOptions::getInstance();
+    return options ? options->displayDBFieldBy : 0;
 }

@@ -9,6 +9,6 @@ public:
     // it has no answer that marks an OLAP field as not to be listed, so
     // every named field is listed.
     bool isFieldLeftOut(const CString&) const override { return false; }
-    // The option as the designer stored it.
+    // "DisplayDBFieldBy" of the database options group as it is now.
     int32_t getDisplayMode() const override;
 };

@@ -143,9 +143,18 @@ void OptionGroupRegistry::saveAllGroups()
         group->save();
 }
 
+FindTextOptions* OptionGroupRegistry::getFindTextOptions()
+{
+    const std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!m_findTextOptions)
+        m_findTextOptions.reset(new (std::nothrow) FindTextOptions);
+    return m_findTextOptions.get();
+}
+
 void OptionGroupRegistry::deleteAllGroups()
 {
     const std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_findTextOptions.reset();
     std::unordered_map<std::u16string, LumoraReportsOptions*> groups;
     groups.swap(m_groups);
     for (const auto& [subkey, group] : groups) {

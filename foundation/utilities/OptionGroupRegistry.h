@@ -9,10 +9,12 @@
 // Code below the layer that defines the groups reaches a value by its
 // group's subkey and value name: the layer installs each group's accessor
 // with installGroup, and findOption makes the group on first use.
+#include "foundation/utilities/FindTextOptions.h"
 #include "foundation/utilities/LumoraReportsOptions.h"
 #include "platform/mfc/core/CString.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string>
@@ -47,6 +49,10 @@ public:
     // The variable of `name` in the group of `subkey`, or none.
     OptionVariable* findOption(const char16_t* subkey, const char16_t* name);
 
+    // The find options of the report text search, made with their defaults
+    // on the first call; none when they cannot be made.
+    FindTextOptions* getFindTextOptions();
+
     // Remembers the drive and folder of `path` (the file name dropped); an
     // empty path forgets it.
     void setLastDataDirectory(const CString& path);
@@ -60,7 +66,8 @@ public:
 
     // Calls prepareShutdown, then save, of every registered group.
     void saveAllGroups();
-    // Deletes every registered group and forgets every group's shared instance.
+    // Deletes the find options and every registered group, and forgets every
+    // group's shared instance.
     void deleteAllGroups();
 
     // The steps of every group class's getInstance: the cached instance, else
@@ -73,6 +80,7 @@ private:
     void rememberCache(void* address, std::function<void()> clear);
 
     std::recursive_mutex m_lock;
+    std::unique_ptr<FindTextOptions> m_findTextOptions;
     CString m_lastDataDirectory;
     CString m_lastExportDirectory;
     std::unordered_map<std::u16string, LumoraReportsOptions*> m_groups;

@@ -115,25 +115,24 @@ uint32_t getOrInitTypeFormat(RDFieldFormatInterface& format, int32_t)
     return GetDefaultFieldFormatSettings() && holderOf(format) ? 0 : ReportError(Status::MemoryFull);
 }
 
-// Numbers and currency amounts keep separate sub-formats, which a type
-// change between them carries across; the other compatible types share
-// theirs (strings and memos the string one, date-time the date and time
-// ones).
+bool isText(int32_t valueType)
+{
+    return valueType >= Field::StringType && valueType <= Field::PersistentMemoType;
+}
+
+// The designer's rules of a type change (adaptToValueType). Strings and memos
+// share the string sub-format, so a change among them keeps it as the user
+// set it; any other change the rules do not know answers 14596, and the
+// caller then applies the new type's defaults.
 uint32_t convertFormatForTypeChange(RDFieldFormatInterface& format, int32_t oldType, int32_t newType)
 {
+    VDefaultFieldFormatSettings* settings = GetDefaultFieldFormatSettings();
     RDFieldFormat* holder = holderOf(format);
-    if (!holder)
+    if (!settings || !holder)
         return ReportError(Status::MemoryFull);
-    const bool oldCurrency = oldType == Field::CurrencyType;
-    const bool newCurrency = newType == Field::CurrencyType;
-    const bool numeric = oldType >= 0 && oldType <= Field::CurrencyType;
-    if (numeric && oldCurrency != newCurrency) {
-        if (newCurrency)
-            holder->getCurrencyFormat() = holder->getNumericFormat();
-        else
-            holder->getNumericFormat() = holder->getCurrencyFormat();
-    }
-    return 0;
+    if (oldType == newType || (isText(oldType) && isText(newType)))
+        return 0;
+    return settings->adaptToValueType(*holder, oldType, newType);
 }
 
 void setPercentFormat(RDFieldFormatInterface& format, bool on)

@@ -34,7 +34,7 @@ CString text(const CString& section, const char16_t* name, const CString& fallba
     return value;
 }
 
-void loadNumeric(RDNumericFieldFormat& format, const char16_t* subkey)
+void loadNumeric(RDNumericFieldFormat& format, const char16_t* subkey, const CString& localeSymbol)
 {
     const CString section = CString(u"Field Formats\\") + subkey;
     format.setNegativeType(number(section, u"NegativeType", format.getNegativeType()));
@@ -51,6 +51,9 @@ void loadNumeric(RDNumericFieldFormat& format, const char16_t* subkey)
     format.setThousandSymbol(text(section, u"ThousandSymbol", format.getThousandSymbol()));
     format.setDecimalSymbol(text(section, u"DecimalSymbol", format.getDecimalSymbol()));
     format.setCurrencySymbol(text(section, u"CurrencySymbol", format.getCurrencySymbol()));
+    // A symbol turned on without one of its own is the locale's currency.
+    if (format.getCurrencySymbolType() != 0 && format.getCurrencySymbol().IsEmpty())
+        format.setCurrencySymbol(localeSymbol);
 }
 
 using Field = RDFieldDefinitionInterface;
@@ -154,9 +157,18 @@ void VDefaultFieldFormatSettings::load()
         if (format->isComplete() && format->getCommonFormat().getUseSystemDefaults())
             static_cast<RDTimeFieldFormatInstance&>(format->getTimeFormat()) = m_shortDate.getTimeFormat();
     }
-    loadNumeric(m_integer.getNumericFormat(), u"Integer");
-    loadNumeric(m_number.getNumericFormat(), u"Number");
-    loadNumeric(m_currency.getCurrencyFormat(), u"Currency");
+    readOlderOptionGroup();
+}
+
+void VDefaultFieldFormatSettings::readOlderOptionGroup()
+{
+    if (!m_integer.isComplete() || !m_number.isComplete() || !m_currency.isComplete() || !m_boolean.isComplete())
+        return;
+    const CString localeSymbol = m_shortDate.isComplete() ? m_shortDate.getCurrencyFormat().getCurrencySymbol()
+                                                          : CString();
+    loadNumeric(m_integer.getNumericFormat(), u"Integer", localeSymbol);
+    loadNumeric(m_number.getNumericFormat(), u"Number", localeSymbol);
+    loadNumeric(m_currency.getCurrencyFormat(), u"Currency", localeSymbol);
     CString name;
     GetProfileText(u"Field Formats\\Boolean", u"OutputType", u"", name);
     if (const int32_t type = outputTypeOfName(name); type >= 0)

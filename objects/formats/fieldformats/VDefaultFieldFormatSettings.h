@@ -39,6 +39,8 @@ public:
 
     // Steps 1 to 4: what the process-wide object is made with.
     void initialise();
+    // Step 4 alone.
+    void readOlderOptionGroup();
     // The locale formats and the measurement units of the locale (which the
     // settings take only when refreshed).
     void readLocaleFormats();
@@ -49,7 +51,8 @@ public:
     // date, time, date-time; the integer default becomes the number default
     // without decimals (rounding to the unit).
     void refresh();
-    // Steps 2 to 4.
+    // Steps 2 and 4, with only the time and date-time defaults' time
+    // taking the locale's.
     void load();
     // Writes the seven stored defaults in the order number, currency,
     // boolean, date-time, date, time, text.

@@ -1,7 +1,12 @@
 #include "automation/shared/NewObjectOptions.h"
 
+#include "automation/shared/NewObjectDefaults.h"
+#include "foundation/fonts/FontManager.h"
+#include "foundation/fonts/LogicalFont.h"
+#include "foundation/fonts/TypeFace.h"
 #include "objects/formats/objectformats/RDAdornmentType.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
+#include "objects/text/NewObjectFonts.h"
 #include "platform/user/SystemColors.h"
 #include "tests/automation/shared/OptionGroupsFixture.h"
 #include "tests/support/TemporaryFolder.h"
@@ -112,6 +117,49 @@ TEST_F(NewObjectOptionsTest, StoredFontsTakeTheirSizeInTwipsOverPoints)
     EXPECT_EQ(summary.lfHeight, 200);
     EXPECT_EQ(summary.lfWeight, 700);
     EXPECT_EQ(options().getFontColour(NewObjectOptions::SummaryFieldKind), 0u);
+}
+
+TEST_F(NewObjectOptionsTest, NewObjectsTakeTheGroupsFontAndColourOfTheirKind)
+{
+    setUserText(NewObjectKey, u"FieldFontFace", u"Tahoma");
+    setUserNumber(NewObjectKey, u"FieldFontTwipSize", 180);
+    setUserNumber(NewObjectKey, u"FieldFontColor", 0xFF);
+    const NewObjectFonts::Source* previous = NewObjectFonts::installSource(nullptr);
+    InstallNewObjectDefaults();
+    struct Case {
+        int32_t kind;
+        const char16_t* face;
+        int32_t twips;
+        uint16_t weight;
+        uint16_t underline;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {NewObjectFonts::FieldKind, u"Tahoma", 180, 400, 0, 0xFF},
+        {NewObjectFonts::TextKind, u"Arial", 200, 400, 0, 0},
+        {NewObjectFonts::SummaryFieldKind, u"Arial", 200, 700, 0, 0},
+        {NewObjectFonts::FieldHeadingKind, u"Arial", 200, 400, 1, 0},
+        {NewObjectFonts::GroupNameFieldKind, u"Arial", 200, 700, 0, 0},
+        {NewObjectFonts::ChartKind, u"Arial", 200, 400, 0, 0},
+    };
+    FontManager fonts;
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.kind);
+        const LogicalFont* font = NewObjectFonts::getFont(&fonts, entry.kind);
+        ASSERT_NE(font, nullptr);
+        ASSERT_NE(font->getFace(), nullptr);
+        EXPECT_EQ(font->getFace()->getName(), CString(entry.face));
+        EXPECT_EQ(font->getSize(), entry.twips);
+        EXPECT_EQ(font->getWeight(), entry.weight);
+        EXPECT_EQ(font->getUnderline(), entry.underline);
+        EXPECT_EQ(NewObjectFonts::getColour(entry.kind), entry.colour);
+    }
+    // A kind the group does not know starts in the built-in font.
+    const LogicalFont* other = NewObjectFonts::getFont(&fonts, 6);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->getFace()->getName(), CString(u"Arial"));
+    EXPECT_EQ(other->getSize(), 200);
+    (void)NewObjectFonts::installSource(previous);
 }
 
 TEST_F(NewObjectOptionsTest, PitchAndFamilyAreStoredApartAndComeBackTogether)

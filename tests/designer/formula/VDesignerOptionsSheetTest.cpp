@@ -378,4 +378,21 @@ TEST_F(VDesignerOptionsSheetTest, TheNumberFormatEditedOnTheFieldsPageIsKeptOnly
     }
 }
 
+TEST_F(VDesignerOptionsSheetTest, OkInTheNumberEditorKeepsTheStoredKeepTogetherItCannotChange)
+{
+    // The defaults sheet shows "Keep Object Together" off and disabled; a
+    // click on it does nothing, and OK writes back what was stored.
+    for (const char16_t* stored : {u"Yes", u"No"}) {
+        SCOPED_TRACE(CString(stored).ToUtf8());
+        setUserText(u"NewObject", u"NumericKeepObjectTogether", stored);
+        const std::string edit = click(VFileOptFieldPage::Buttons[1].first)
+            + click(VCommonFieldFormatPage::KeepTogetherControl) + click(IDOK) + click(IDOK);
+        ASSERT_EQ(run({u"VFileOptFieldPage"}, edit), IDOK);
+        EXPECT_EQ(NewObjectOptions::getInstance()->getObjectFormat(6)->getKeepObjectTogether(),
+            stored == std::u16string(u"Yes") ? 1 : 0);
+        shutDown();
+        EXPECT_EQ(userText(u"NewObject", u"NumericKeepObjectTogether"), std::u16string(stored));
+    }
+}
+
 } // namespace

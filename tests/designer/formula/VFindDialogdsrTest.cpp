@@ -4,7 +4,7 @@
 #include "designer/formula/VFindDialogdsr.h"
 
 #include "automation/designer/ReportTextSearcher.h"
-#include "designer/formula/FindTextOptions.h"
+#include "foundation/utilities/FindTextOptions.h"
 #include "objects/text/NewObjectFonts.h"
 #include "objects/text/RDTextObject.h"
 #include "platform/controls/ControlMessages.h"

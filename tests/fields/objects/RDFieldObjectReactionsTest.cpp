@@ -8,6 +8,7 @@
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "objects/formats/fieldformats/RDCommonFieldFormat.h"
 #include "objects/formats/fieldformats/RDDateFieldFormat.h"
+#include "objects/formats/fieldformats/RDDateTimeFieldFormat.h"
 #include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "objects/formats/fieldformats/RDTimeFieldFormat.h"
 #include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
@@ -177,13 +178,23 @@ TEST_F(FieldObjectReactionsTest, ANewValueTypeCarriesTheFormatOverOrAppliesTheDe
     ASSERT_NE(defaults, nullptr);
     const int32_t defaultHours = defaults->getSettingsForValueType(Field::TimeType)->getTimeFormat().getHourType();
 
-    // Number to currency: the number's decimals go with it.
+    // Number to currency: the amount takes the currency default, keeping
+    // the number's zero suppression, clipping and reversed sign.
+    const RDNumericFieldFormat& currencyDefault = defaults->getSettingsForValueType(Field::CurrencyType)
+        ->getCurrencyFormat();
     RDDatabaseFieldDefinition* amount = m_report.addDatabaseField(u"Orders", u"Amount", Field::NumberType);
     RDFieldObject* money = place(amount);
-    fieldFormatOf(*money).getNumericFormat().setDecimalPlaces(4);
+    RDNumericFieldFormat& number = fieldFormatOf(*money).getNumericFormat();
+    number.setDecimalPlaces(static_cast<uint16_t>(currencyDefault.getDecimalPlaces() + 2));
+    number.setSuppressIfZero(currencyDefault.getSuppressIfZero() ? 0 : 1);
+    number.setDisplayReverseSign(currencyDefault.getDisplayReverseSign() ? 0 : 1);
     m_view.heard.clear();
     amount->setValueType(Field::CurrencyType);
-    EXPECT_EQ(fieldFormatOf(*money).getCurrencyFormat().getDecimalPlaces(), 4);
+    const RDNumericFieldFormat& currency = fieldFormatOf(*money).getCurrencyFormat();
+    EXPECT_EQ(currency.getDecimalPlaces(), currencyDefault.getDecimalPlaces());
+    EXPECT_EQ(currency.getCurrencySymbol(), currencyDefault.getCurrencySymbol());
+    EXPECT_EQ(currency.getSuppressIfZero(), number.getSuppressIfZero());
+    EXPECT_EQ(currency.getDisplayReverseSign(), number.getDisplayReverseSign());
     EXPECT_EQ(m_view.count(RDFieldObject::ContentsChangedCode), 1);
     ASSERT_FALSE(m_view.heard.empty());
     EXPECT_EQ(m_view.heard.back().changedObject, money);
@@ -195,12 +206,19 @@ TEST_F(FieldObjectReactionsTest, ANewValueTypeCarriesTheFormatOverOrAppliesTheDe
     shipped->setValueType(Field::TimeType);
     EXPECT_EQ(fieldFormatOf(*clock).getTimeFormat().getHourType(), defaultHours);
 
-    // Date to date-time carries over: the time sub-format stays as it was.
+    // Date to date-time: the date stays, the time and date-time parts come
+    // from the date-time default.
+    const RDFieldFormat& stampDefault = *defaults->getSettingsForValueType(Field::DateTimeType);
+    const int32_t stampHours = stampDefault.getTimeFormat().getHourType();
     RDDatabaseFieldDefinition* ordered = m_report.addDatabaseField(u"Orders", u"Ordered", Field::DateType);
     RDFieldObject* stamp = place(ordered);
-    fieldFormatOf(*stamp).getTimeFormat().setHourType(defaultHours == 0 ? 1 : 0);
+    fieldFormatOf(*stamp).getTimeFormat().setHourType(stampHours == 0 ? 1 : 0);
+    fieldFormatOf(*stamp).getDateFormat().setDateOrder(RDDateFieldFormatInstance::YearMonthDay);
     ordered->setValueType(Field::DateTimeType);
-    EXPECT_EQ(fieldFormatOf(*stamp).getTimeFormat().getHourType(), defaultHours == 0 ? 1 : 0);
+    EXPECT_EQ(fieldFormatOf(*stamp).getTimeFormat().getHourType(), stampHours);
+    EXPECT_EQ(fieldFormatOf(*stamp).getDateTimeFormat().getDateTimeOrder(),
+        stampDefault.getDateTimeFormat().getDateTimeOrder());
+    EXPECT_EQ(fieldFormatOf(*stamp).getDateFormat().getDateOrder(), RDDateFieldFormatInstance::YearMonthDay);
 
     // A boolean carries nothing over.
     RDDatabaseFieldDefinition* paid = m_report.addDatabaseField(u"Orders", u"Paid", Field::BooleanType);

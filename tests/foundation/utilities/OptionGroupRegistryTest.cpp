@@ -139,6 +139,29 @@ TEST_F(OptionGroupRegistryTest, WithoutAnInstalledGroupValuesAreReadFromTheRegis
     EXPECT_EQ(GetOptionGroups().findGroup(u"Elsewhere"), nullptr);
 }
 
+TEST_F(OptionGroupRegistryTest, TheFindOptionsLastUntilTheGroupsAreDeletedAndAreNeverStored)
+{
+    FindTextOptions* options = GetOptionGroups().getFindTextOptions();
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(getFindTextOptions(), options) << "the search's own accessor reaches the same options";
+    options->matchCase = 1;
+    options->searchDown = 0;
+    options->addToHistory(CString(u"Total"));
+    EXPECT_EQ(getFindTextOptions()->matchCase, 1);
+    const std::optional<std::string> before = contentsOf(m_folder.path() / "hkcu.reg");
+    GetOptionGroups().saveAllGroups();
+    EXPECT_EQ(contentsOf(m_folder.path() / "hkcu.reg"), before) << "nothing of them written";
+
+    GetOptionGroups().deleteAllGroups();
+    const FindTextOptions* fresh = getFindTextOptions();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->historyLimit, 16);
+    EXPECT_EQ(fresh->matchCase, 0);
+    EXPECT_EQ(fresh->wholeWord, 0);
+    EXPECT_EQ(fresh->searchDown, 1);
+    EXPECT_TRUE(fresh->history.empty());
+}
+
 TEST_F(OptionGroupRegistryTest, TheLastDataDirectoryIsAFolderAndStartsFromTheOption)
 {
     setUserText(u"DatabaseOptions", u"DataDirectory", u"/srv/data/");

@@ -1,6 +1,8 @@
 #include "tools/lumora/design/DesignCommand.h"
 
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "automation/shared/DesignerOptionGroups.h"
+#include "automation/shared/NewObjectDefaults.h"
 #include "designer/database/DbLogonSheetHost.h"
 #include "designer/database/DesignerDatabaseDialogs.h"
 #include "designer/database/PromptDialogs.h"
@@ -348,6 +350,10 @@ int runEditTextDesign(const CommandArguments& arguments)
 
 int runDesign(const CommandArguments& arguments)
 {
+    // The designer's options as the module has them: read from the registry
+    // folder on first use, new objects taking their fonts from them.
+    InstallDesignerOptionGroups();
+    InstallNewObjectDefaults();
     InstallDesignerEditors();
     InstallDesignerExperts();
     const auto formulaWorkshop = InstallFormulaWorkshop();

@@ -2,8 +2,8 @@
 // What the find dialog of the design surface remembers between its
 // showings: whether it matches case and whole words, its direction, and the
 // texts searched for (oldest first, at most `historyLimit`). One per
-// process, made on first use; never stored, so it lasts until the process
-// ends.
+// process, kept by the option groups' registry: made on first use, never
+// stored, deleted with the groups at engine shut-down.
 #include "platform/mfc/core/CString.h"
 
 #include <cstdint>
@@ -21,5 +21,6 @@ public:
     void addToHistory(const CString& text);
 };
 
-// The process's options; none when they cannot be made.
+// The process's options (GetOptionGroups().getFindTextOptions()); none when
+// they cannot be made.
 FindTextOptions* getFindTextOptions();

@@ -1,6 +1,6 @@
-#include "designer/formula/FindTextOptions.h"
+#include "foundation/utilities/FindTextOptions.h"
 
-#include <new>
+#include "foundation/utilities/OptionGroupRegistry.h"
 
 void FindTextOptions::addToHistory(const CString& text)
 {
@@ -11,6 +11,5 @@ void FindTextOptions::addToHistory(const CString& text)
 
 FindTextOptions* getFindTextOptions()
 {
-    static FindTextOptions* const options = new (std::nothrow) FindTextOptions;
-    return options;
+    return GetOptionGroups().getFindTextOptions();
 }
