@@ -239,6 +239,9 @@ BOOL VLHostDialog::OnCmdMsg(UINT id, int code)
     case DeleteLinkButton:
         (void)m_control.deleteLink();
         return TRUE;
+    case LinkOptionsButton:
+        (void)m_control.showLinkOptions();
+        return TRUE;
     default:
         return CSResizeDialog::OnCmdMsg(id, code);
     }

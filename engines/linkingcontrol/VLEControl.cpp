@@ -1,5 +1,6 @@
 #include "engines/linkingcontrol/VLEControl.h"
 
+#include "engines/linkingcontrol/VLELinkOptionsDlg.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/gdi/Fonts.h"
@@ -149,6 +150,21 @@ HRESULT VLEControl::deleteLink()
     return S_OK;
 }
 
+HRESULT VLEControl::showLinkOptions()
+{
+    const int32_t selected = m_diagram.selectedLink();
+    if (selected < 0)
+        return S_FALSE;
+    const VLELink& link = m_diagram.links()[static_cast<size_t>(selected)];
+    VLELinkOptions options(link.joinType, link.comparison);
+    VLELinkOptionsDlg dialog(options, m_diagram.linkText(selected), this);
+    if (dialog.DoModal() != IDOK)
+        return S_FALSE;
+    (void)m_diagram.setLinkKind(selected, options.comparison(), options.joinType());
+    changed();
+    return S_OK;
+}
+
 HRESULT VLEControl::linkByKey(LONG* argument)
 {
     if (!argument)
@@ -226,8 +242,8 @@ void VLEControl::tellEnabler() const
     const auto flag = [](bool on) { return on ? VARIANT_TRUE : VARIANT_FALSE; };
     const bool anyLink = !m_diagram.links().empty();
     (void)m_enabler->enableDeleteLink(flag(m_diagram.selectedLink() >= 0));
-    // The control has no link options, order or index legend of its own.
-    (void)m_enabler->enableLinkOptions(VARIANT_FALSE);
+    (void)m_enabler->enableLinkOptions(flag(m_diagram.selectedLink() >= 0));
+    // The control has no order or index legend of its own.
     (void)m_enabler->enableOrderLinks(VARIANT_FALSE);
     (void)m_enabler->enableClearLinks(flag(anyLink));
     (void)m_enabler->enableAutoLink(flag(m_diagram.tables().size() >= 2));

@@ -142,6 +142,27 @@ int32_t VLEDiagram::linkByName(int32_t comparison, int32_t joinType)
     return made;
 }
 
+bool VLEDiagram::setLinkKind(int32_t index, int32_t comparison, int32_t joinType)
+{
+    if (index < 0 || index >= static_cast<int32_t>(m_links.size()))
+        return false;
+    m_links[static_cast<size_t>(index)].comparison = comparison;
+    m_links[static_cast<size_t>(index)].joinType = joinType;
+    return true;
+}
+
+std::u16string VLEDiagram::linkText(int32_t index) const
+{
+    if (index < 0 || index >= static_cast<int32_t>(m_links.size()))
+        return {};
+    const VLELink& link = m_links[static_cast<size_t>(index)];
+    const auto end = [this](int32_t table, int32_t field) {
+        const VLETable& box = m_tables[static_cast<size_t>(table)];
+        return box.alias + u"." + box.fields[static_cast<size_t>(field)].name;
+    };
+    return end(link.fromTable, link.fromField) + u" --> " + end(link.toTable, link.toField);
+}
+
 bool VLEDiagram::moveLink(int32_t index, int32_t position)
 {
     const auto count = static_cast<int32_t>(m_links.size());

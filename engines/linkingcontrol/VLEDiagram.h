@@ -77,6 +77,10 @@ public:
     // aside) and value type; the table handed later refers to the earlier
     // one. Links made take `comparison` and `joinType`. The count made.
     int32_t linkByName(int32_t comparison, int32_t joinType);
+    // Gives the link its comparison and join; false for no such link.
+    bool setLinkKind(int32_t index, int32_t comparison, int32_t joinType);
+    // "from.field --> to.field" of the link; empty for no such link.
+    std::u16string linkText(int32_t index) const;
     // Moves the link to `position` in the order the links are joined.
     bool moveLink(int32_t index, int32_t position);
 

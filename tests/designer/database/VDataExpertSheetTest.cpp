@@ -20,6 +20,7 @@
 #include "designer/database/VDataLinkPage.h"
 #include "designer/database/VDataTablesPage.h"
 #include "designer/database/VLHostDialog.h"
+#include "engines/linkingcontrol/VLELinkOptionsDlg.h"
 #include "designer/format/FieldValueBrowseRequest.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "database/explorer/DbItem.h"
@@ -297,6 +298,43 @@ TEST_F(VDataExpertSheetTest, DeleteLinkTakesOutTheSelectedLink)
     const std::string select = "click " + pointText(shown.onLink(u"employees", u"employee_id", u"orders", u"employee_id")) + "\n";
     EXPECT_EQ(runExpert(select + click(VLHostDialog::DeleteLinkButton) + click(OkButton), 1), IDOK);
     EXPECT_EQ(links(), (std::vector<std::string>{"orders.customer_id = customers.customer_id"}));
+}
+
+TEST_F(VDataExpertSheetTest, LinkOptionsChangesTheSelectedLinksJoinAndComparison)
+{
+    struct Case {
+        const char* name;
+        bool select;
+        std::string inDialog;
+        LONG linkType;
+        LONG comparison;
+    } cases[] = {
+        {"left outer and greater", true,
+            click(VLELinkOptionsDlg::FirstJoinRadio + 1) + click(VLELinkOptionsDlg::FirstComparisonRadio + 4)
+                + click(OkButton),
+            QELinkLeftOuter, QELinkGreaterThan},
+        {"full outer, then Cancel", true, click(VLELinkOptionsDlg::FirstJoinRadio + 3) + click(2), QELinkInner,
+            QELinkEqual},
+        // No line clicked: the button is disabled and no dialog opens.
+        {"nothing selected", false, "", QELinkInner, QELinkEqual},
+    };
+    for (const Case& example : cases) {
+        SCOPED_TRACE(example.name);
+        // Linked afresh, as Link makes links: inner and equal.
+        setTables(2);
+        EXPECT_EQ(runExpert(click(VLHostDialog::ClearLinksButton) + click(VLHostDialog::LinkButton) + click(OkButton), 1),
+            IDOK);
+        ASSERT_EQ(data().getLinks().getSize(), 1);
+        const LinksGeometry shown = linksGeometry();
+        const std::string select = example.select
+            ? "click " + pointText(shown.onLink(u"orders", u"customer_id", u"customers", u"customer_id")) + "\n"
+            : std::string();
+        EXPECT_EQ(runExpert(select + click(VLHostDialog::LinkOptionsButton) + example.inDialog + click(OkButton), 1),
+            IDOK);
+        ASSERT_EQ(data().getLinks().getSize(), 1);
+        EXPECT_EQ(data().getLinks().getLink(0)->getLinkType(), example.linkType);
+        EXPECT_EQ(data().getLinks().getLink(0)->getOperator(), example.comparison);
+    }
 }
 
 TEST_F(VDataExpertSheetTest, LinkNeverJoinsBlobFields)
