@@ -242,6 +242,9 @@ BOOL VLHostDialog::OnCmdMsg(UINT id, int code)
     case LinkOptionsButton:
         (void)m_control.showLinkOptions();
         return TRUE;
+    case OrderLinksButton:
+        (void)m_control.orderLinks();
+        return TRUE;
     default:
         return CSResizeDialog::OnCmdMsg(id, code);
     }

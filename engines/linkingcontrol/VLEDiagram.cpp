@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -161,6 +162,26 @@ std::u16string VLEDiagram::linkText(int32_t index) const
         return box.alias + u"." + box.fields[static_cast<size_t>(field)].name;
     };
     return end(link.fromTable, link.fromField) + u" --> " + end(link.toTable, link.toField);
+}
+
+bool VLEDiagram::reorderLinks(const std::vector<int32_t>& order)
+{
+    std::vector<bool> taken(m_links.size(), false);
+    if (order.size() != m_links.size())
+        return false;
+    std::vector<VLELink> reordered;
+    int32_t selected = -1;
+    for (const int32_t index : order) {
+        if (index < 0 || index >= static_cast<int32_t>(m_links.size()) || taken[static_cast<size_t>(index)])
+            return false;
+        taken[static_cast<size_t>(index)] = true;
+        if (index == m_selected)
+            selected = static_cast<int32_t>(reordered.size());
+        reordered.push_back(m_links[static_cast<size_t>(index)]);
+    }
+    m_links = std::move(reordered);
+    m_selected = selected;
+    return true;
 }
 
 bool VLEDiagram::moveLink(int32_t index, int32_t position)

@@ -21,6 +21,7 @@
 #include "designer/database/VDataTablesPage.h"
 #include "designer/database/VLHostDialog.h"
 #include "engines/linkingcontrol/VLELinkOptionsDlg.h"
+#include "engines/linkingcontrol/VLEOrderLinksDlg.h"
 #include "designer/format/FieldValueBrowseRequest.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "database/explorer/DbItem.h"
@@ -334,6 +335,34 @@ TEST_F(VDataExpertSheetTest, LinkOptionsChangesTheSelectedLinksJoinAndComparison
         ASSERT_EQ(data().getLinks().getSize(), 1);
         EXPECT_EQ(data().getLinks().getLink(0)->getLinkType(), example.linkType);
         EXPECT_EQ(data().getLinks().getLink(0)->getOperator(), example.comparison);
+    }
+}
+
+TEST_F(VDataExpertSheetTest, OrderLinksKeepsTheOrderChosenOnOk)
+{
+    const std::vector<std::string> linked{"orders.customer_id = customers.customer_id",
+        "employees.employee_id = orders.employee_id"};
+    const std::string pickSecond
+        = "pick " + std::to_string(VLEOrderLinksDlg::LinkList) + " employees.employee_id --> orders.employee_id\n";
+    struct Case {
+        const char* name;
+        std::string inDialog;
+        std::vector<std::string> links;
+    } cases[] = {
+        {"second moved up", pickSecond + click(VLEOrderLinksDlg::MoveUpButton) + click(OkButton),
+            {linked[1], linked[0]}},
+        // Move Down is disabled on the last link, so nothing moves.
+        {"last moved down", pickSecond + click(VLEOrderLinksDlg::MoveDownButton) + click(OkButton), linked},
+        {"moved up, then Cancel", pickSecond + click(VLEOrderLinksDlg::MoveUpButton) + click(2), linked},
+    };
+    for (const Case& example : cases) {
+        SCOPED_TRACE(example.name);
+        setTables(3);
+        EXPECT_EQ(runExpert(click(VLHostDialog::ClearLinksButton) + click(VLHostDialog::LinkButton) + click(OkButton), 1),
+            IDOK);
+        ASSERT_EQ(links(), linked);
+        EXPECT_EQ(runExpert(click(VLHostDialog::OrderLinksButton) + example.inDialog + click(OkButton), 1), IDOK);
+        EXPECT_EQ(links(), example.links);
     }
 }
 
