@@ -142,6 +142,13 @@ protected:
         EXPECT_FALSE(geometry.diagram.tables().empty());
         return geometry;
     }
+    // The first `tables` of the sample, linked afresh by the Link button: inner and equal.
+    void linkAfresh(int tables)
+    {
+        setTables(tables);
+        EXPECT_EQ(runExpert(click(VLHostDialog::ClearLinksButton) + click(VLHostDialog::LinkButton) + click(OkButton), 1),
+            IDOK);
+    }
     static std::string pointText(POINT point) { return std::to_string(point.x) + "," + std::to_string(point.y); }
     static std::string drag(POINT from, POINT to)
     {
@@ -321,10 +328,7 @@ TEST_F(VDataExpertSheetTest, LinkOptionsChangesTheSelectedLinksJoinAndComparison
     };
     for (const Case& example : cases) {
         SCOPED_TRACE(example.name);
-        // Linked afresh, as Link makes links: inner and equal.
-        setTables(2);
-        EXPECT_EQ(runExpert(click(VLHostDialog::ClearLinksButton) + click(VLHostDialog::LinkButton) + click(OkButton), 1),
-            IDOK);
+        linkAfresh(2);
         ASSERT_EQ(data().getLinks().getSize(), 1);
         const LinksGeometry shown = linksGeometry();
         const std::string select = example.select
@@ -357,9 +361,7 @@ TEST_F(VDataExpertSheetTest, OrderLinksKeepsTheOrderChosenOnOk)
     };
     for (const Case& example : cases) {
         SCOPED_TRACE(example.name);
-        setTables(3);
-        EXPECT_EQ(runExpert(click(VLHostDialog::ClearLinksButton) + click(VLHostDialog::LinkButton) + click(OkButton), 1),
-            IDOK);
+        linkAfresh(3);
         ASSERT_EQ(links(), linked);
         EXPECT_EQ(runExpert(click(VLHostDialog::OrderLinksButton) + example.inDialog + click(OkButton), 1), IDOK);
         EXPECT_EQ(links(), example.links);
