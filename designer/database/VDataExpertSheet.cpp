@@ -11,7 +11,6 @@
 #include "platform/mfc/windows/CWnd.h"
 #include "platform/user/MessageBox.h"
 
-#include <algorithm>
 #include <memory>
 
 IMPLEMENT_DYNAMIC(VDataExpertSheet, VWizardSheet)
@@ -42,46 +41,6 @@ void VDataExpertSheet::removeLinkPage()
 {
     deletePage(1);
     m_linkPagePresent = false;
-}
-
-uint32_t VDataExpertSheet::setup(RDReportDocument* document, int16_t flag, ReportWizardInfo* info)
-{
-    m_tablesAtSetup.clear();
-    m_linksAtSetup.clear();
-    const uint32_t status = VWizardSheet::setup(document, flag, info);
-    const DBDataInterface* data = getDataInterface();
-    for (int32_t index = 0; data && index < data->getNumberOfTables(); ++index)
-        m_tablesAtSetup.emplace_back(data->getTables().getTable(index)->get());
-    for (int32_t index = 0; data && index < data->getLinks().getSize(); ++index)
-        m_linksAtSetup.emplace_back(data->getLinks().getLink(index)->get());
-    return status;
-}
-
-void VDataExpertSheet::restoreTablesAndLinks()
-{
-    DBDataInterface* data = getDataInterface();
-    if (!data)
-        return;
-    const auto holds = [](const std::vector<ComPtr<IQETable>>& tables, IQETable* table) {
-        return std::any_of(tables.begin(), tables.end(), [&](const ComPtr<IQETable>& each) { return each.get() == table; });
-    };
-    for (int32_t index = data->getNumberOfTables() - 1; index >= 0; --index) {
-        DBDatabaseTable* table = data->getTables().getTable(index);
-        if (!holds(m_tablesAtSetup, table->get()))
-            (void)data->removeTable(table);
-    }
-    std::vector<ComPtr<IQETable>> present;
-    for (int32_t index = 0; index < data->getNumberOfTables(); ++index)
-        present.emplace_back(data->getTables().getTable(index)->get());
-    for (size_t place = 0; place < m_tablesAtSetup.size(); ++place) {
-        if (holds(present, m_tablesAtSetup[place].get()))
-            continue;
-        const auto at = static_cast<int32_t>(std::min(place, static_cast<size_t>(data->getNumberOfTables())));
-        if (const uint32_t status = data->addTable(m_tablesAtSetup[place].get(), at))
-            (void)ShowError(status, m_hWnd);
-    }
-    if (const uint32_t status = data->replaceAllLinks(m_linksAtSetup))
-        (void)ShowError(status, m_hWnd);
 }
 
 BOOL VDataExpertSheet::OnInitDialog()
@@ -120,6 +79,6 @@ int RunDataExpertSheet(HWND parent, RDReportDocument& document, int32_t mode, in
         (void)sheet.SetActivePage(1);
     const int answer = static_cast<int>(sheet.DoModal());
     if (answer != IDOK)
-        sheet.restoreTablesAndLinks();
+        sheet.rollBackTables();
     return answer;
 }

@@ -5,12 +5,8 @@
 // front first; the next OK closes. A sheet opened to rename tables starts
 // with the first table selected in the Data page's tree.
 #include "designer/experts/VWizardSheet.h"
-#include "engines/queryengine/IQELink.h"
-#include "engines/queryengine/IQETable.h"
-#include "platform/com/ComPtr.h"
 
 #include <cstdint>
-#include <vector>
 
 class CWnd;
 class RDReportDocument;
@@ -29,22 +25,11 @@ public:
 
     BOOL OnInitDialog() override;
 
-    uint32_t setup(RDReportDocument* document, int16_t flag, ReportWizardInfo* info) override;
-    // After a Cancel: the tables added since setup taken out again and
-    // those taken out put back at their places, known by their engine
-    // objects (so a table renamed meanwhile stays as it is), and the links
-    // made again as they were at setup. Report objects that went with a
-    // table's fields are not brought back.
-    void restoreTablesAndLinks();
-
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;
 
 private:
     int16_t m_aliasEditMode;
-    // Held, so that no table made later can have the address of one of these.
-    std::vector<ComPtr<IQETable>> m_tablesAtSetup;
-    std::vector<ComPtr<IQELink>> m_linksAtSetup;
 };
 
 // Runs the expert on the document (mode 1 to rename tables; setup flag 1

@@ -239,6 +239,12 @@ BOOL VLHostDialog::OnCmdMsg(UINT id, int code)
     case DeleteLinkButton:
         (void)m_control.deleteLink();
         return TRUE;
+    case LinkOptionsButton:
+        (void)m_control.showLinkOptions();
+        return TRUE;
+    case OrderLinksButton:
+        (void)m_control.orderLinks();
+        return TRUE;
     default:
         return CSResizeDialog::OnCmdMsg(id, code);
     }

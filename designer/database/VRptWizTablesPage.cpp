@@ -136,7 +136,6 @@ bool VRptWizTablesPage::removeReportTable(DBDatabaseTable& table)
     DBDataInterface* report = data();
     if (!report || !getInfo().removeTable(table.getAlias()))
         return false;
-    getSheet().rememberRemovedTable(table);
     bool askFirst = false;
     return report->removeTable(&table, 1, askFirst) == 0;
 }

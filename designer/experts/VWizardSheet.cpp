@@ -107,75 +107,42 @@ uint32_t VWizardSheet::setup(RDReportDocument* document, int16_t flag, ReportWiz
         m_info->document = m_document;
     m_tablesAtSetup = countTables();
     m_topLevelTables = countTopLevelTables();
-    m_aliasesAtSetup.clear();
-    m_removedTables.clear();
-    if (auto* data = dynamic_cast<DBDataInterface*>(definition->getDataInterface())) {
+    m_setupTables.clear();
+    m_setupLinks.clear();
+    if (const DBDataInterface* data = getDataInterface()) {
         for (int32_t index = 0; index < data->getNumberOfTables(); ++index)
-            m_aliasesAtSetup.push_back(data->getTableAlias(index));
+            m_setupTables.emplace_back(data->getTables().getTable(index)->get());
+        for (int32_t index = 0; index < data->getLinks().getSize(); ++index)
+            m_setupLinks.emplace_back(data->getLinks().getLink(index)->get());
     }
     return addPages();
 }
 
 void VWizardSheet::rollBackTables()
 {
-    RDReportDefinition* definition = m_document ? m_document->getReportDefinition() : nullptr;
-    auto* data = definition ? dynamic_cast<DBDataInterface*>(definition->getDataInterface()) : nullptr;
-    for (int32_t index = data ? data->getNumberOfTables() - 1 : -1; index >= 0; --index) {
-        const CString alias = data->getTableAlias(index);
-        if (std::find(m_aliasesAtSetup.begin(), m_aliasesAtSetup.end(), alias) == m_aliasesAtSetup.end())
-            (void)data->removeTableByAlias(alias);
-    }
-    if (data)
-        restoreRemovedTables(*data);
-}
-
-void VWizardSheet::rememberRemovedTable(const DBDatabaseTable& table)
-{
     DBDataInterface* data = getDataInterface();
-    const CString alias = table.getAlias();
-    if (!data || !table.get()
-        || std::find(m_aliasesAtSetup.begin(), m_aliasesAtSetup.end(), alias) == m_aliasesAtSetup.end())
+    if (!data)
         return;
-    RemovedTable removed{ComPtr<IQETable>(table.get()), alias, data->indexOfTable(&table), {}};
-    const DBDatabaseLinkList& links = data->getLinks();
-    for (int32_t index = 0; index < links.getSize(); ++index) {
-        const DBDatabaseLink& link = *links.getLink(index);
-        DBDatabaseTable from(data);
-        DBDatabaseTable to(data);
-        if (!link.get() || !link.involvesTable(table) || link.getFromTable(from) || link.getToTable(to)) {
-            ClearCurrentError();
+    const auto holds = [](const std::vector<ComPtr<IQETable>>& tables, IQETable* table) {
+        return std::any_of(tables.begin(), tables.end(), [&](const ComPtr<IQETable>& each) { return each.get() == table; });
+    };
+    for (int32_t index = data->getNumberOfTables() - 1; index >= 0; --index) {
+        DBDatabaseTable* table = data->getTables().getTable(index);
+        if (!holds(m_setupTables, table->get()))
+            (void)data->removeTable(table);
+    }
+    std::vector<ComPtr<IQETable>> present;
+    for (int32_t index = 0; index < data->getNumberOfTables(); ++index)
+        present.emplace_back(data->getTables().getTable(index)->get());
+    for (size_t place = 0; place < m_setupTables.size(); ++place) {
+        if (holds(present, m_setupTables[place].get()))
             continue;
-        }
-        removed.links.push_back(RemovedLink{ComPtr<IQELink>(link.get()), from.getAlias(), to.getAlias()});
+        const auto at = static_cast<int32_t>(std::min(place, static_cast<size_t>(data->getNumberOfTables())));
+        if (const uint32_t status = data->addTable(m_setupTables[place].get(), at))
+            (void)ShowError(status, m_hWnd);
     }
-    m_removedTables.push_back(std::move(removed));
-}
-
-void VWizardSheet::restoreRemovedTables(DBDataInterface& data)
-{
-    for (auto removed = m_removedTables.rbegin(); removed != m_removedTables.rend(); ++removed) {
-        // A table added again under the alias is not the one the links name.
-        if (const DBDatabaseTable* now = data.findTableByAlias(removed->alias)) {
-            if (now->get() == removed->table.get() || data.removeTableByAlias(removed->alias) != Status::Ok) {
-                ClearCurrentError();
-                continue;
-            }
-        }
-        if (data.addTable(removed->table.get(), std::min(removed->index, data.getNumberOfTables())) != Status::Ok)
-            ClearCurrentError();
-    }
-    for (const RemovedTable& removed : m_removedTables) {
-        for (const RemovedLink& kept : removed.links) {
-            if (!data.findTableByAlias(kept.fromAlias) || !data.findTableByAlias(kept.toAlias))
-                continue;
-            bool present = false;
-            for (int32_t index = 0; index < data.getLinks().getSize() && !present; ++index)
-                present = data.getLinks().getLink(index)->get() == kept.link.get();
-            if (!present && data.addLink(kept.link.get()) != Status::Ok)
-                ClearCurrentError();
-        }
-    }
-    m_removedTables.clear();
+    if (const uint32_t status = data->replaceAllLinks(m_setupLinks))
+        (void)ShowError(status, m_hWnd);
 }
 
 bool VWizardSheet::hasDatabase() const

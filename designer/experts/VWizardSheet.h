@@ -15,7 +15,6 @@
 #include <vector>
 
 class DBDataInterface;
-class DBDatabaseTable;
 class RDReportDocument;
 class VWizardPage;
 struct IQELink;
@@ -84,14 +83,11 @@ public:
     DBDataInterface* getDataInterface() const;
     // Runs when the wizard is finished, after the page in front stored its values.
     virtual void finishHook() {}
-    // Told before a page takes a table out of the report's database: a
-    // table the report had at setup is kept (its engine table, place and
-    // links) for a Cancel to put back.
-    void rememberRemovedTable(const DBDatabaseTable& table);
-    // After a Cancel: the tables the pages added to the report's database
-    // since setup are taken out again, last first; then those of setup
-    // that were taken out come back at their places, last removed first,
-    // with every link whose two tables are there again.
+    // After a Cancel: the tables added since setup are taken out again and
+    // those taken out put back at their places, known by their engine
+    // objects (so a table renamed meanwhile stays as it is), and the links
+    // made again as they were at setup. Report objects that went with a
+    // table's fields are not brought back.
     void rollBackTables();
     // Makes the pages of the wizard and adds them to the sheet.
     virtual uint32_t addPages() = 0;
@@ -133,7 +129,6 @@ protected:
     ReportWizardInfo* m_info = nullptr;
     int16_t m_setupFlag = 0;
     int32_t m_tablesAtSetup = 0;
-    std::vector<CString> m_aliasesAtSetup;
     bool m_linkPageWanted = true;
     UINT m_headerIcon = 0;
     int32_t m_topLevelTables = 0;
@@ -142,19 +137,8 @@ protected:
     bool m_linksSeen = false;
 
 private:
-    struct RemovedLink {
-        ComPtr<IQELink> link;
-        CString fromAlias;
-        CString toAlias;
-    };
-    struct RemovedTable {
-        ComPtr<IQETable> table;
-        CString alias;
-        int32_t index = 0;
-        std::vector<RemovedLink> links;
-    };
-    void restoreRemovedTables(DBDataInterface& data);
-
     std::vector<std::unique_ptr<VWizardPage>> m_pages;
-    std::vector<RemovedTable> m_removedTables;
+    // Held, so that no table made later can have the address of one of these.
+    std::vector<ComPtr<IQETable>> m_setupTables;
+    std::vector<ComPtr<IQELink>> m_setupLinks;
 };

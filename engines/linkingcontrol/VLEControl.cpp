@@ -1,5 +1,7 @@
 #include "engines/linkingcontrol/VLEControl.h"
 
+#include "engines/linkingcontrol/VLELinkOptionsDlg.h"
+#include "engines/linkingcontrol/VLEOrderLinksDlg.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/gdi/Fonts.h"
@@ -16,6 +18,8 @@
 #include "platform/user/Windows.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(VLEControl, CWnd)
 
@@ -149,6 +153,37 @@ HRESULT VLEControl::deleteLink()
     return S_OK;
 }
 
+HRESULT VLEControl::showLinkOptions()
+{
+    const int32_t selected = m_diagram.selectedLink();
+    if (selected < 0)
+        return S_FALSE;
+    const VLELink& link = m_diagram.links()[static_cast<size_t>(selected)];
+    VLELinkOptions options(link.joinType, link.comparison);
+    VLELinkOptionsDlg dialog(options, m_diagram.linkText(selected), this);
+    if (dialog.DoModal() != IDOK)
+        return S_FALSE;
+    (void)m_diagram.setLinkKind(selected, options.comparison(), options.joinType());
+    changed();
+    return S_OK;
+}
+
+HRESULT VLEControl::orderLinks()
+{
+    const auto count = static_cast<int32_t>(m_diagram.links().size());
+    if (count < 2)
+        return S_FALSE;
+    std::vector<std::u16string> texts;
+    for (int32_t index = 0; index < count; ++index)
+        texts.push_back(m_diagram.linkText(index));
+    VLEOrderLinks order(std::move(texts));
+    VLEOrderLinksDlg dialog(order, this);
+    if (dialog.DoModal() != IDOK || !m_diagram.reorderLinks(order.order()))
+        return S_FALSE;
+    changed();
+    return S_OK;
+}
+
 HRESULT VLEControl::linkByKey(LONG* argument)
 {
     if (!argument)
@@ -226,9 +261,8 @@ void VLEControl::tellEnabler() const
     const auto flag = [](bool on) { return on ? VARIANT_TRUE : VARIANT_FALSE; };
     const bool anyLink = !m_diagram.links().empty();
     (void)m_enabler->enableDeleteLink(flag(m_diagram.selectedLink() >= 0));
-    // The control has no link options, order or index legend of its own.
-    (void)m_enabler->enableLinkOptions(VARIANT_FALSE);
-    (void)m_enabler->enableOrderLinks(VARIANT_FALSE);
+    (void)m_enabler->enableLinkOptions(flag(m_diagram.selectedLink() >= 0));
+    (void)m_enabler->enableOrderLinks(flag(m_diagram.links().size() >= 2));
     (void)m_enabler->enableClearLinks(flag(anyLink));
     (void)m_enabler->enableAutoLink(flag(m_diagram.tables().size() >= 2));
 }

@@ -45,6 +45,12 @@ public:
     HRESULT getLayout(std::u16string& text) const;
     // S_FALSE when no link is selected.
     HRESULT deleteLink();
+    // Link Options on the selected link: its join type and comparison,
+    // kept on OK. S_FALSE when no link is selected or the dialog was cancelled.
+    HRESULT showLinkOptions();
+    // Order Links: the links in the order they are joined, kept on OK.
+    // S_FALSE with fewer than two links or when the dialog was cancelled.
+    HRESULT orderLinks();
     // The control knows no keys of the tables: with `argument` non-zero on
     // entry it links by name instead and leaves it non-zero, telling the
     // host it fell back; with zero it links nothing, says why, and leaves it 0.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -140,6 +141,47 @@ int32_t VLEDiagram::linkByName(int32_t comparison, int32_t joinType)
         }
     }
     return made;
+}
+
+bool VLEDiagram::setLinkKind(int32_t index, int32_t comparison, int32_t joinType)
+{
+    if (index < 0 || index >= static_cast<int32_t>(m_links.size()))
+        return false;
+    m_links[static_cast<size_t>(index)].comparison = comparison;
+    m_links[static_cast<size_t>(index)].joinType = joinType;
+    return true;
+}
+
+std::u16string VLEDiagram::linkText(int32_t index) const
+{
+    if (index < 0 || index >= static_cast<int32_t>(m_links.size()))
+        return {};
+    const VLELink& link = m_links[static_cast<size_t>(index)];
+    const auto end = [this](int32_t table, int32_t field) {
+        const VLETable& box = m_tables[static_cast<size_t>(table)];
+        return box.alias + u"." + box.fields[static_cast<size_t>(field)].name;
+    };
+    return end(link.fromTable, link.fromField) + u" --> " + end(link.toTable, link.toField);
+}
+
+bool VLEDiagram::reorderLinks(const std::vector<int32_t>& order)
+{
+    std::vector<bool> taken(m_links.size(), false);
+    if (order.size() != m_links.size())
+        return false;
+    std::vector<VLELink> reordered;
+    int32_t selected = -1;
+    for (const int32_t index : order) {
+        if (index < 0 || index >= static_cast<int32_t>(m_links.size()) || taken[static_cast<size_t>(index)])
+            return false;
+        taken[static_cast<size_t>(index)] = true;
+        if (index == m_selected)
+            selected = static_cast<int32_t>(reordered.size());
+        reordered.push_back(m_links[static_cast<size_t>(index)]);
+    }
+    m_links = std::move(reordered);
+    m_selected = selected;
+    return true;
 }
 
 bool VLEDiagram::moveLink(int32_t index, int32_t position)

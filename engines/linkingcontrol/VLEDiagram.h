@@ -77,6 +77,13 @@ public:
     // aside) and value type; the table handed later refers to the earlier
     // one. Links made take `comparison` and `joinType`. The count made.
     int32_t linkByName(int32_t comparison, int32_t joinType);
+    // Gives the link its comparison and join; false for no such link.
+    bool setLinkKind(int32_t index, int32_t comparison, int32_t joinType);
+    // "from.field --> to.field" of the link; empty for no such link.
+    std::u16string linkText(int32_t index) const;
+    // The links put in the order `order` gives, place by place, by their
+    // index now; false, and nothing moved, when it is not a reordering of them.
+    bool reorderLinks(const std::vector<int32_t>& order);
     // Moves the link to `position` in the order the links are joined.
     bool moveLink(int32_t index, int32_t position);
 

@@ -20,6 +20,8 @@
 #include "designer/database/VDataLinkPage.h"
 #include "designer/database/VDataTablesPage.h"
 #include "designer/database/VLHostDialog.h"
+#include "engines/linkingcontrol/VLELinkOptionsDlg.h"
+#include "engines/linkingcontrol/VLEOrderLinksDlg.h"
 #include "designer/format/FieldValueBrowseRequest.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "database/explorer/DbItem.h"
@@ -139,6 +141,13 @@ protected:
         });
         EXPECT_FALSE(geometry.diagram.tables().empty());
         return geometry;
+    }
+    // The first `tables` of the sample, linked afresh by the Link button: inner and equal.
+    void linkAfresh(int tables)
+    {
+        setTables(tables);
+        EXPECT_EQ(runExpert(click(VLHostDialog::ClearLinksButton) + click(VLHostDialog::LinkButton) + click(OkButton), 1),
+            IDOK);
     }
     static std::string pointText(POINT point) { return std::to_string(point.x) + "," + std::to_string(point.y); }
     static std::string drag(POINT from, POINT to)
@@ -297,6 +306,66 @@ TEST_F(VDataExpertSheetTest, DeleteLinkTakesOutTheSelectedLink)
     const std::string select = "click " + pointText(shown.onLink(u"employees", u"employee_id", u"orders", u"employee_id")) + "\n";
     EXPECT_EQ(runExpert(select + click(VLHostDialog::DeleteLinkButton) + click(OkButton), 1), IDOK);
     EXPECT_EQ(links(), (std::vector<std::string>{"orders.customer_id = customers.customer_id"}));
+}
+
+TEST_F(VDataExpertSheetTest, LinkOptionsChangesTheSelectedLinksJoinAndComparison)
+{
+    struct Case {
+        const char* name;
+        bool select;
+        std::string inDialog;
+        LONG linkType;
+        LONG comparison;
+    } cases[] = {
+        {"left outer and greater", true,
+            click(VLELinkOptionsDlg::FirstJoinRadio + 1) + click(VLELinkOptionsDlg::FirstComparisonRadio + 4)
+                + click(OkButton),
+            QELinkLeftOuter, QELinkGreaterThan},
+        {"full outer, then Cancel", true, click(VLELinkOptionsDlg::FirstJoinRadio + 3) + click(2), QELinkInner,
+            QELinkEqual},
+        // No line clicked: the button is disabled and no dialog opens.
+        {"nothing selected", false, "", QELinkInner, QELinkEqual},
+    };
+    for (const Case& example : cases) {
+        SCOPED_TRACE(example.name);
+        linkAfresh(2);
+        ASSERT_EQ(data().getLinks().getSize(), 1);
+        const LinksGeometry shown = linksGeometry();
+        const std::string select = example.select
+            ? "click " + pointText(shown.onLink(u"orders", u"customer_id", u"customers", u"customer_id")) + "\n"
+            : std::string();
+        EXPECT_EQ(runExpert(select + click(VLHostDialog::LinkOptionsButton) + example.inDialog + click(OkButton), 1),
+            IDOK);
+        ASSERT_EQ(data().getLinks().getSize(), 1);
+        EXPECT_EQ(data().getLinks().getLink(0)->getLinkType(), example.linkType);
+        EXPECT_EQ(data().getLinks().getLink(0)->getOperator(), example.comparison);
+    }
+}
+
+TEST_F(VDataExpertSheetTest, OrderLinksKeepsTheOrderChosenOnOk)
+{
+    const std::vector<std::string> linked{"orders.customer_id = customers.customer_id",
+        "employees.employee_id = orders.employee_id"};
+    const std::string pickSecond
+        = "pick " + std::to_string(VLEOrderLinksDlg::LinkList) + " employees.employee_id --> orders.employee_id\n";
+    struct Case {
+        const char* name;
+        std::string inDialog;
+        std::vector<std::string> links;
+    } cases[] = {
+        {"second moved up", pickSecond + click(VLEOrderLinksDlg::MoveUpButton) + click(OkButton),
+            {linked[1], linked[0]}},
+        // Move Down is disabled on the last link, so nothing moves.
+        {"last moved down", pickSecond + click(VLEOrderLinksDlg::MoveDownButton) + click(OkButton), linked},
+        {"moved up, then Cancel", pickSecond + click(VLEOrderLinksDlg::MoveUpButton) + click(2), linked},
+    };
+    for (const Case& example : cases) {
+        SCOPED_TRACE(example.name);
+        linkAfresh(3);
+        ASSERT_EQ(links(), linked);
+        EXPECT_EQ(runExpert(click(VLHostDialog::OrderLinksButton) + example.inDialog + click(OkButton), 1), IDOK);
+        EXPECT_EQ(links(), example.links);
+    }
 }
 
 TEST_F(VDataExpertSheetTest, LinkNeverJoinsBlobFields)

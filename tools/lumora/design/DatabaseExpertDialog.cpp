@@ -7,6 +7,7 @@
 #include "designer/database/LinkListText.h"
 #include "designer/database/OfferedDatabaseFile.h"
 #include "designer/database/VDataExpertSheet.h"
+#include "engines/queryengine/IQELink.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/design/DesignDialogs.h"
@@ -14,6 +15,7 @@
 #include "tools/lumora/host/TerminalText.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -25,6 +27,24 @@ public:
     FreshExplorer(const FreshExplorer&) = delete;
     FreshExplorer& operator=(const FreshExplorer&) = delete;
 };
+
+// "join: left outer, >": the link's join type and comparison by name, the
+// number itself for one without a name.
+std::string joinLine(const DBDatabaseLink& link)
+{
+    static constexpr std::pair<LONG, const char*> joins[] = {{QELinkInner, "inner"}, {QELinkLeftOuter, "left outer"},
+        {QELinkRightOuter, "right outer"}, {QELinkFullOuter, "full outer"}};
+    static constexpr std::pair<LONG, const char*> comparisons[] = {{QELinkEqual, "="}, {QELinkNotEqual, "!="},
+        {QELinkLessThan, "<"}, {QELinkLessOrEqual, "<="}, {QELinkGreaterThan, ">"}, {QELinkGreaterOrEqual, ">="}};
+    const auto named = [](const auto& names, LONG value) {
+        for (const auto& [number, name] : names) {
+            if (number == value)
+                return std::string(name);
+        }
+        return std::to_string(value);
+    };
+    return "join: " + named(joins, link.getLinkType()) + ", " + named(comparisons, link.getOperator());
+}
 
 } // namespace
 
@@ -50,8 +70,10 @@ int RunDatabaseExpertOnPage(const DesignContext& context, DesignOutcome& outcome
         outcome.chosen.push_back("table: " + TerminalSafe(data->getTableAlias(index).ToUtf8()));
     for (int32_t index = 0; data && index < data->getLinks().getSize(); ++index) {
         CString line;
-        if (LinkListText(*data->getLinks().getLink(index), line))
+        if (LinkListText(*data->getLinks().getLink(index), line)) {
             outcome.chosen.push_back("link: " + TerminalSafe(line.ToUtf8()));
+            outcome.chosen.push_back(joinLine(*data->getLinks().getLink(index)));
+        }
     }
     outcome.changed = true;
     return 0;

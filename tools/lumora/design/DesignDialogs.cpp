@@ -604,8 +604,9 @@ const std::vector<DesignDialog>& DesignDialogs()
             true, false, false, false, RunReportWizardPageDialog, true, true},
         {"visual-linking",
             "the database expert on REPORT opened on its Links page, as visual linking opens it (REPORT needs two "
-            "or more top-level tables); on OK it prints the tables and links and saves the report, Cancel leaves "
-            "it as it was",
+            "or more top-level tables; Link Options sets a clicked link's join type and comparison, Order Links "
+            "the links' join order); on OK it prints the tables and links, each with its join type and comparison, "
+            "and saves the report, Cancel leaves it as it was",
             true, false, false, false, RunVisualLinkingDialog, true},
     };
     return dialogs;
