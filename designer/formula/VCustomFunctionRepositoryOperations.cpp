@@ -7,6 +7,7 @@
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/containers/CSStringArray.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/strings/MessageFormatter.h"
 #include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
@@ -143,8 +144,14 @@ bool VCustomFunctionDialogWorker::addToRepository(const std::vector<HTREEITEM>& 
             if (std::find(selected.begin(), selected.end(), function) == selected.end())
                 selected.push_back(function);
     std::vector<RDCustomFunctionFieldDefinition*> called;
-    for (RDCustomFunctionFieldDefinition* function : selected)
+    for (RDCustomFunctionFieldDefinition* function : selected) {
+        // Only a function in use, compiled, holds the fields it refers to.
+        function->addUse();
+        if (function->compile() != 0)
+            ClearCurrentError();
         collectCalledFunctions(*function, called);
+        function->releaseUse();
+    }
     CString selectedNames;
     CString calledNames;
     for (RDCustomFunctionFieldDefinition* function : selected)
