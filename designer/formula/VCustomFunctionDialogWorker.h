@@ -102,7 +102,7 @@ private:
     // Report functions `function` calls, callees first, each once.
     void collectCalledFunctions(RDCustomFunctionFieldDefinition& function,
         std::vector<RDCustomFunctionFieldDefinition*>& called) const;
-    // Yes, No or (for one of several) Cancel on updating `name`.
+    // MultipleYesNoDialog's answer on updating `name`.
     int askUpdate(const CString& name, bool several);
     bool endHistory();
 

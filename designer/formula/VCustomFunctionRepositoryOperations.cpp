@@ -2,6 +2,7 @@
 // a repository folder, repository functions loaded into the report. A
 // repository failure never stops the loop; the names gather in one note.
 #include "database/lists/RDNotUndoableCommand.h"
+#include "designer/formula/MultipleYesNoDialog.h"
 #include "designer/formula/VCustomFunctionDialogWorker.h"
 #include "designer/formula/VCustomFunctionItemSource.h"
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
@@ -118,8 +119,8 @@ int VCustomFunctionDialogWorker::askUpdate(const CString& name, bool several)
 {
     const CString caption = formatted(UpdateCaption, {name.GetString()});
     const CString text = formatted(UpdateQuestion, {name.GetString()});
-    return MessageBoxW(m_owner ? m_owner->m_hWnd : nullptr, text.GetString(), caption.GetString(),
-        (several ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONEXCLAMATION);
+    MultipleYesNoDialog question(caption, text, several ? 1 : 0, m_owner);
+    return static_cast<int>(question.DoModal());
 }
 
 bool VCustomFunctionDialogWorker::endHistory()
@@ -173,17 +174,19 @@ bool VCustomFunctionDialogWorker::addToRepository(const std::vector<HTREEITEM>& 
     if (!cached)
         (void)connection.listCustomFunctions(folder, held);
     const RepositoryCustomFunctionInfoArray& contents = cached ? cached->functions : held;
+    bool yesToAll = false;
     bool written = false;
     bool refreshFolder = false;
     CString errors;
     for (RDCustomFunctionFieldDefinition* function : list) {
         const CString name = function->getFormulaName();
-        if (findInfo(contents, name)) {
+        if (!yesToAll && findInfo(contents, name)) {
             const int answer = askUpdate(name, list.size() > 1);
-            if (answer == IDCANCEL)
+            if (answer == MultipleYesNoDialog::Cancel)
                 break;
-            if (answer == IDNO)
+            if (answer == MultipleYesNoDialog::No)
                 continue;
+            yesToAll = answer == MultipleYesNoDialog::YesToAll;
         }
         if (connection.addCustomFunction(folder, *function) != 0) {
             appendName(errors, name);
