@@ -65,6 +65,31 @@ public:
     // The properties dialog of the single selected report function.
     void showProperties(const std::vector<HTREEITEM>& items);
 
+    // The repository's questions and error notes.
+    static constexpr uint32_t AddCalledToRepositoryQuestion = 18154;
+    static constexpr uint32_t RepositoryErrorsMessage = 18130;
+    static constexpr uint32_t AddUsedToReportQuestion = 18150;
+    static constexpr uint32_t ReplaceInReportQuestion = 18132;
+    static constexpr uint32_t ReportErrorsMessage = 18129;
+    static constexpr uint32_t UpdateCaption = 18161;
+    static constexpr uint32_t UpdateQuestion = 18136;
+
+    // Whether a repository is there to take or give functions.
+    bool repositoryConnected();
+    // Add to Repository is offered for report functions, Add to Report for
+    // repository functions of one folder.
+    bool canAddToRepository(const std::vector<HTREEITEM>& items);
+    bool canAddToReport(const std::vector<HTREEITEM>& items);
+    // The folder the functions go to: the only one without asking, else
+    // the one chosen; empty when there is none or the user cancels.
+    CString chooseRepositoryFolder(const std::vector<HTREEITEM>& items);
+    // The selected report functions, and the ones they call when the user
+    // agrees, written into `folder` (chosen when empty); true when all were.
+    bool addToRepository(const std::vector<HTREEITEM>& items, CString folder);
+    // The selected repository functions, and the ones they use when the
+    // user agrees, loaded into the report; true when any was added.
+    bool addToReport(const std::vector<HTREEITEM>& items);
+
 private:
     RDCustomFunctionFieldDefinition* findFunction(const CString& name) const;
     bool runCommand(CSCommand* command);
@@ -74,6 +99,12 @@ private:
     CSCommand* makeFunctionDeleteCommand(RDCustomFunctionFieldDefinition& function);
     // Runs the extraction dialog for `name`; true when a function was made.
     bool extractNewFunction(const CString& name);
+    // Report functions `function` calls, callees first, each once.
+    void collectCalledFunctions(RDCustomFunctionFieldDefinition& function,
+        std::vector<RDCustomFunctionFieldDefinition*>& called) const;
+    // MultipleYesNoDialog's answer on updating `name`.
+    int askUpdate(const CString& name, bool several);
+    bool endHistory();
 
     CWnd* m_owner;
     RDReportDocument* m_document;

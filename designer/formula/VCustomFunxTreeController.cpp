@@ -110,9 +110,10 @@ bool VCustomFunxTreeController::updateCommandUI(uint32_t commandId, CCmdUI& comm
         commandUI.Enable(m_worker.allConnectedFunctions(selected));
         return true;
     case AddToRepositoryCommand:
+        commandUI.Enable(m_worker.canAddToRepository(selected));
+        return true;
     case AddToReportCommand:
-        // The repository's operations are offered once a repository is installed.
-        commandUI.Enable(FALSE);
+        commandUI.Enable(m_worker.canAddToReport(selected));
         return true;
     default:
         return false;
@@ -145,7 +146,12 @@ bool VCustomFunxTreeController::onCommand(uint32_t commandId, const std::vector<
         m_worker.showProperties(selected);
         return true;
     case AddToRepositoryCommand:
+        if (m_worker.canAddToRepository(selected))
+            (void)m_worker.addToRepository(selected, CString());
+        return true;
     case AddToReportCommand:
+        if (m_worker.canAddToReport(selected))
+            (void)m_worker.addToReport(selected);
         return true;
     default:
         return false;

@@ -1,0 +1,144 @@
+// The workshop's repository commands over a repository file: Add to
+// Repository writes the selected function, and the one it calls only when
+// the user agrees, into the file, where a later reader finds them and the
+// undo history ends; Add to Report loads a repository function that a
+// formula then calls, and adds nothing when the user declines to replace
+// one the report has.
+#include "designer/formula/VCustomFunxTreeController.h"
+
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
+#include "formula/repository/FLRepositoryConnection.h"
+#include "report/repository/FileRepositoryComponent.h"
+#include "tests/designer/formula/WorkshopEditorTestSupport.h"
+#include "tests/support/TemporaryFolder.h"
+#include "widgets/trees/CSTreeCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace workshopeditortest;
+
+namespace {
+
+class VCustomFunctionRepositoryOperationsTest : public WorkshopEditorTest {
+protected:
+    RDCustomFunctionFieldDefinition* addFunction(const char16_t* name, const char16_t* text)
+    {
+        RDCustomFunctionFieldDefinition* function = nullptr;
+        EXPECT_EQ(fields->createCustomFunctionField(name, function), 0u);
+        if (function) {
+            function->setFormulaText(text, 0);
+            EXPECT_EQ(function->compile(), 0u) << CString(text).ToUtf8();
+        }
+        return function;
+    }
+    CString path() const { return CString::FromUtf8((m_folder.path() / "shared.repository").string()); }
+    // The names a fresh reader of the file finds, in order.
+    std::vector<std::u16string> storedNames() const
+    {
+        FileRepositoryComponent reader;
+        EXPECT_EQ(reader.open(path(), false), 0u);
+        InstalledRepositoryComponent installed(&reader);
+        FLRepositoryConnection connection(nullptr);
+        CSStringArray keys;
+        EXPECT_EQ(connection.listRepositoryKeys(keys), 0u);
+        std::vector<std::u16string> names;
+        for (int32_t k = 0; k < keys.getSize(); ++k) {
+            RepositoryCustomFunctionInfoArray functions;
+            EXPECT_EQ(connection.listCustomFunctions(keys.getAt(k), functions), 0u);
+            for (int32_t index = 0; index < functions.getSize(); ++index)
+                names.emplace_back(functions.entry(index)->name.GetString());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Runs the workshop, the steps ending on the node `expected` names,
+    // then gives the node's command as its menu does.
+    void runCommandOn(RDFieldDefinitionInterface* target, const std::string& steps, const CString& expected,
+        uint32_t command)
+    {
+        runWorkshop(target, steps + "key Escape\n", [&](EditorTestFrame& open) {
+            const HTREEITEM node = open.getTree().getSelectedItem();
+            ASSERT_EQ(open.getTree().getItemText(node), expected);
+            open.SendMessage(WM_COMMAND, command, 0);
+        });
+    }
+
+    TemporaryFolder m_folder;
+    FileRepositoryComponent m_component;
+};
+
+TEST_F(VCustomFunctionRepositoryOperationsTest, AddToRepositoryWritesTheCalledFunctionOnlyWhenTheUserAgrees)
+{
+    const struct {
+        int answer;
+        std::vector<std::u16string> stored;
+    } cases[] = {
+        {IDYES, {u"Half", u"Quarter"}},
+        {IDNO, {u"Quarter"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(m_component.open(path(), true), 0u);
+        InstalledRepositoryComponent installed(&m_component);
+        addFunction(u"Half", u"Function (numberVar x) x / 2");
+        RDCustomFunctionFieldDefinition* quarter = addFunction(u"Quarter", u"Function (numberVar x) Half (Half (x))");
+        ASSERT_NE(quarter, nullptr);
+        RDFormulaFieldDefinition* earlier = addFormula(u"Earlier", u"1", 0);
+        ASSERT_NE(earlier, nullptr);
+        sink.texts.clear();
+        sink.answer = c.answer;
+        runCommandOn(quarter, "", u"Quarter", VCustomFunxTreeController::AddToRepositoryCommand);
+        EXPECT_EQ(storedNames(), c.stored) << c.answer;
+        ASSERT_FALSE(sink.texts.empty());
+        EXPECT_EQ(sink.texts.front(),
+            u"The selected custom functions:\n\nQuarter\n\nuse the following custom functions:\n\nHalf\n\n"
+            u"Do you want to add these custom functions to the repository, as well?");
+        EXPECT_EQ(quarter->getProperties().fromRepository, 1) << "the written function is connected";
+        EXPECT_EQ(fields->findCustomFunctionField(u"Half")->getProperties().fromRepository, c.answer == IDYES ? 1 : 0);
+        EXPECT_EQ(undoCount(), 0) << "the undo history ends at the write";
+        (void)fields->deleteField(earlier);
+        (void)fields->removeCustomFunctionField(quarter);
+        (void)fields->removeCustomFunctionField(fields->findCustomFunctionField(u"Half"));
+        std::filesystem::remove(std::filesystem::path(path().ToUtf8()));
+    }
+}
+
+TEST_F(VCustomFunctionRepositoryOperationsTest, AddToReportLoadsAFunctionAFormulaCallsUnlessReplacingIsDeclined)
+{
+    ASSERT_EQ(m_component.open(path(), true), 0u);
+    InstalledRepositoryComponent installed(&m_component);
+    RDCustomFunctionFieldDefinition* half = addFunction(u"Half", u"Function (numberVar x) x / 2");
+    ASSERT_NE(half, nullptr);
+    sink.answer = IDYES;
+    runCommandOn(half, "", u"Half", VCustomFunxTreeController::AddToRepositoryCommand);
+    ASSERT_EQ(storedNames(), std::vector<std::u16string>{u"Half"});
+
+    // The report's own copy, changed: declining the replacement keeps it.
+    half->setFormulaText(u"Function (numberVar x) x", 0);
+    // The repository root follows the report's, its folder then the function.
+    const std::string toFunction = "click 1014\nkey Home\nkey Down\nkey Right\nkey Down\nkey Right\nkey Down\n";
+    sink.texts.clear();
+    sink.answer = IDNO;
+    runCommandOn(nullptr, toFunction, u"Half", VCustomFunxTreeController::AddToReportCommand);
+    ASSERT_FALSE(sink.texts.empty());
+    EXPECT_EQ(sink.texts.front(), u"The following custom functions already exist in the report:\n\nHalf\n\n"
+                                  u"Do you want to replace them with the repository's version?");
+    EXPECT_EQ(fields->findCustomFunctionField(u"Half")->getFormulaText(), CString(u"Function (numberVar x) x"));
+
+    (void)fields->removeCustomFunctionField(fields->findCustomFunctionField(u"Half"));
+    sink.texts.clear();
+    runCommandOn(nullptr, toFunction, u"Half", VCustomFunxTreeController::AddToReportCommand);
+    EXPECT_TRUE(sink.texts.empty()) << "a function the report lacks is added without a question";
+    const RDCustomFunctionFieldDefinition* added = fields->findCustomFunctionField(u"Half");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->getFormulaText(), CString(u"Function (numberVar x) x / 2"));
+    EXPECT_EQ(added->getProperties().fromRepository, 1);
+    RDFormulaFieldDefinition* caller = addFormula(u"Caller", u"Half (8)", 0);
+    ASSERT_NE(caller, nullptr);
+    EXPECT_EQ(caller->compile(), 0u) << "a formula calls the added function";
+}
+
+} // namespace
