@@ -70,7 +70,7 @@ void ExpertFieldTree::fill(CSTreeCtrl& tree, const ExpertFieldList& fields)
             if (pendingHeading)
                 heading = branch(pendingHeading, TVI_ROOT, HeaderImage);
             if (pendingTable)
-                table = branch(pendingTable, heading ? heading : TVI_ROOT, TableImage);
+                table = branch(pendingTable, TVI_ROOT, TableImage);
             HTREEITEM parent = table ? table : heading;
             const CString text = ExpertFieldList::fieldText(*item);
             HTREEITEM node = tree.insertItem(text.GetString(), parent ? parent : TVI_ROOT, TVI_LAST, -1, FALSE,
@@ -80,12 +80,18 @@ void ExpertFieldTree::fill(CSTreeCtrl& tree, const ExpertFieldList& fields)
             m_fieldNodes[place->second] = node;
             continue;
         }
-        // A field listed twice keeps its first place; a blank line is no branch.
+        // A field listed twice keeps its first place; a blank line is no
+        // branch, nor the database's connection (its tables stand for it).
         CString shown = item->getText();
-        if (item->isFieldLike() || shown.TrimLeft().IsEmpty())
+        const bool isTable = item->isTableItem();
+        if (item->isFieldLike() || shown.TrimLeft().IsEmpty()
+            || (!isTable && (item->isDatabaseItem() || item->isDataSourceItem())))
             continue;
-        if (item->isTableItem()) {
+        if (isTable) {
+            // The tables sit at the top, where their database would.
             pendingTable = item;
+            pendingHeading = nullptr;
+            heading = nullptr;
             table = nullptr;
         } else {
             pendingHeading = item;

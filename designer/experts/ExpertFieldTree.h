@@ -1,6 +1,6 @@
 #pragma once
 // The offered fields of the wizard's pages as a tree: each heading of the
-// field list a branch, each table a branch under its heading, and each field
+// field list a branch, each table of the database a branch, and each field
 // under the branch before it, with the image of its kind from the field
 // trees' bitmap. A field node carries its place in the list's field items
 // (plus one); a branch carries nothing.
