@@ -7,9 +7,10 @@
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
-#include "platform/user/WindowState.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/MouseCapture.h"
+#include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "widgets/trees/CSTreeNotifications.h"
 

@@ -1,6 +1,5 @@
 #include "designer/formula/VFieldItemSource.h"
 
-#include "designer/experts/ExpertFieldTree.h"
 #include "designer/formula/VOlapFieldListing.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/lists/RDFieldItemLists.h"

@@ -304,7 +304,8 @@ void InputDriver::expandPick(HWND window, const PickStep& step)
         SendMessageW(control, driverListSetTopIndex, static_cast<WPARAM>(wanted), 0);
         SendMessageW(control, driverListGetItemRect, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
     }
-    click(POINT{(item.left + item.right) / 2, (std::max<LONG>(item.top, 0) + std::min(item.bottom, client.bottom)) / 2});
+    click(POINT{(item.left + item.right) / 2,
+        (std::max<LONG>(item.top, 0) + std::min(item.bottom, client.bottom)) / 2});
 }
 
 void InputDriver::expand(const Step& step)
