@@ -7,8 +7,12 @@
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/user/InputEvents.h"
+#include "platform/user/MouseCapture.h"
+#include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
+#include "widgets/trees/CSTreeNotifications.h"
 
 IMPLEMENT_DYNAMIC(VRptWizGroupsPage, CSDialog)
 
@@ -60,6 +64,7 @@ BOOL VRptWizGroupsPage::OnInitDialog()
     m_upButton.setBitmap(groupsPageUpBitmap);
     m_downButton.SubclassDlgItem(DownButton, this);
     m_downButton.setBitmap(groupsPageDownBitmap);
+    m_fieldTree.SubclassDlgItem(FieldList, this);
     fillFields();
     const bool wizard = m_model.isWizard();
     ::ShowWindow(GetDlgItem(OptionsButton), wizard ? SW_HIDE : SW_SHOW);
@@ -77,10 +82,8 @@ BOOL VRptWizGroupsPage::OnInitDialog()
 
 void VRptWizGroupsPage::fillFields()
 {
-    HWND list = GetDlgItem(FieldList);
-    ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
     (void)m_fields.build(m_definition);
-    FillExpertFieldListBox(list, m_fields);
+    m_fieldNodes.fill(m_fieldTree, m_fields);
 }
 
 void VRptWizGroupsPage::refresh()
@@ -134,14 +137,14 @@ void VRptWizGroupsPage::findField()
     const int32_t found = FindExpertField(*this, m_fields, selectedField());
     if (found < 0)
         return;
-    ::SendMessageW(GetDlgItem(FieldList), LB_SETCURSEL, static_cast<WPARAM>(found), 0);
+    m_fieldTree.SelectItem(m_fieldNodes.nodeOf(found));
     updateButtons();
 }
 
 int32_t VRptWizGroupsPage::selectedField() const
 {
-    const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
-    return index >= 0 && index < static_cast<int32_t>(m_fields.fieldItems().size()) ? index : -1;
+    const int32_t index = ExpertFieldTree::fieldOf(m_fieldTree, m_fieldTree.GetSelectedItem());
+    return index < static_cast<int32_t>(m_fields.fieldItems().size()) ? index : -1;
 }
 
 void VRptWizGroupsPage::addSelectedField()
@@ -149,7 +152,50 @@ void VRptWizGroupsPage::addSelectedField()
     const int32_t index = selectedField();
     if (index < 0)
         return;
-    if (m_model.addGroup(m_fields.fieldItems()[static_cast<size_t>(index)]->getFieldDefinition(true)))
+    if (!m_model.addGroup(m_fields.fieldItems()[static_cast<size_t>(index)]->getFieldDefinition(true)))
+        return;
+    // The next field is selected, ready to be grouped on after it.
+    if (HTREEITEM next = m_fieldNodes.nodeOf(index + 1))
+        m_fieldTree.SelectItem(next);
+    fillGroups();
+}
+
+void VRptWizGroupsPage::beginFieldDrag(HTREEITEM item)
+{
+    const int32_t index = ExpertFieldTree::fieldOf(m_fieldTree, item);
+    if (index < 0 || index >= static_cast<int32_t>(m_fields.fieldItems().size()))
+        return;
+    m_fieldTree.SelectItem(item);
+    m_draggedField = index;
+    ::SetCapture(m_hWnd);
+}
+
+void VRptWizGroupsPage::endFieldDrag()
+{
+    m_draggedField = -1;
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+}
+
+void VRptWizGroupsPage::dropField(POINT point)
+{
+    const int32_t index = m_draggedField;
+    endFieldDrag();
+    HWND groups = GetDlgItem(GroupList);
+    ::MapWindowPoints(m_hWnd, groups, &point, 1);
+    RECT client{};
+    ::GetClientRect(groups, &client);
+    if (index < 0 || !PtInRect(&client, point))
+        return;
+    int32_t before = -1;
+    if (m_model.getCount() > 0) {
+        const auto found = static_cast<DWORD>(::SendMessageW(groups, LB_ITEMFROMPOINT, 0,
+            static_cast<LPARAM>(MAKELONG(static_cast<WORD>(point.x), static_cast<WORD>(point.y)))));
+        RECT row{};
+        ::SendMessageW(groups, LB_GETITEMRECT, LOWORD(found), reinterpret_cast<LPARAM>(&row));
+        before = point.y < row.bottom ? static_cast<int32_t>(LOWORD(found)) : -1;
+    }
+    if (m_model.addGroup(m_fields.fieldItems()[static_cast<size_t>(index)]->getFieldDefinition(true), before))
         fillGroups();
 }
 
@@ -203,12 +249,6 @@ void VRptWizGroupsPage::editOptions()
 
 BOOL VRptWizGroupsPage::OnCmdMsg(UINT id, int code)
 {
-    if (id == FieldList && (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
-        if (code == LBN_DBLCLK)
-            addSelectedField();
-        updateButtons();
-        return TRUE;
-    }
     if (id == GroupList && code == LBN_SELCHANGE) {
         m_model.select(static_cast<int32_t>(::SendMessageW(GetDlgItem(GroupList), LB_GETCURSEL, 0, 0)));
         updateButtons();
@@ -229,4 +269,30 @@ BOOL VRptWizGroupsPage::OnCmdMsg(UINT id, int code)
         return TRUE;
     }
     return CSDialog::OnCmdMsg(id, code);
+}
+
+BOOL VRptWizGroupsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    const bool fromFields = static_cast<int>(wParam) == FieldList;
+    if (fromFields && (message == CSTN_SELCHANGED || message == CSTN_DBLCLK)) {
+        if (message == CSTN_DBLCLK)
+            addSelectedField();
+        updateButtons();
+        *result = 0;
+        return TRUE;
+    }
+    if (fromFields && message == CSTN_BEGINDRAG) {
+        beginFieldDrag(reinterpret_cast<HTREEITEM>(lParam));
+        *result = 0;
+        return TRUE;
+    }
+    if (m_draggedField >= 0 && message == WM_LBUTTONUP) {
+        dropField(POINT{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+            static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))});
+        *result = 0;
+        return TRUE;
+    }
+    if (m_draggedField >= 0 && (message == WM_RBUTTONDOWN || message == WM_CANCELMODE))
+        endFieldDrag();
+    return CSDialog::OnWndMsg(message, wParam, lParam, result);
 }

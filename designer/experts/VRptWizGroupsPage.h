@@ -11,6 +11,7 @@
 // and dropping every group, and the direction list sorting the selected
 // group in place of "Options...".
 #include "designer/experts/ExpertFieldList.h"
+#include "designer/experts/ExpertFieldTree.h"
 #include "designer/experts/VRptWizGroupsPageModel.h"
 #include "designer/experts/WizardFieldButtons.h"
 #include "designer/experts/WizardTransferButtons.h"
@@ -55,9 +56,12 @@ public:
 
     VRptWizGroupsPageModel& model() { return m_model; }
     const ExpertFieldList& fields() const { return m_fields; }
+    CSTreeCtrl& fieldTree() { return m_fieldTree; }
 
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;
+    // The field tree's selection, double click and drags onto the groups.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnOK() override {}
     void OnCancel() override {}
 
@@ -69,6 +73,11 @@ private:
     void fillGroups();
     void updateButtons();
     void addSelectedField();
+    void beginFieldDrag(HTREEITEM item);
+    void endFieldDrag();
+    // A field let go over the group list groups before the group under the
+    // point (after the last below them); anywhere else nothing happens.
+    void dropField(POINT point);
     void addAllFields();
     void removeAllGroups();
     void chooseDirection();
@@ -84,6 +93,10 @@ private:
     RDReportDefinition& m_definition;
     VRptWizGroupsPageModel m_model;
     ExpertFieldList m_fields;
+    CSTreeCtrl m_fieldTree;
+    ExpertFieldTree m_fieldNodes;
+    // The field item being dragged; -1 when none is.
+    int32_t m_draggedField = -1;
     WizardTransferButtons m_transfer;
     WizardFieldButtons m_fieldButtons;
     CSFlatButton m_upButton;

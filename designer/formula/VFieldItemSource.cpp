@@ -54,33 +54,12 @@ void VFieldItemSource::setFieldManager(RDFieldManager* fieldManager, const Field
 
 int VFieldItemSource::imageOfField(const RDFieldDefinition* field)
 {
-    if (!field)
-        return NoImage;
-    switch (field->getFieldKind()) {
-    case RDFieldDefinition::DatabaseKind:
-        return DatabaseFieldImage;
-    case RDFieldDefinition::FormulaKind:
-        return FormulaImage;
-    case RDFieldDefinition::GroupNameKind:
-        return GroupNameImage;
-    case RDFieldDefinition::ParameterKind:
-        return ParameterImage;
-    case RDFieldDefinition::SummaryKind:
-        return SummaryImage;
-    case RDFieldDefinition::RunningTotalKind:
-        return RunningTotalImage;
-    case RDFieldDefinition::SQLExpressionKind:
-        return SQLExpressionImage;
-    default:
-        return NoImage;
-    }
+    return ExpertFieldTree::imageOfField(field);
 }
 
 int VFieldItemSource::imageOf(VFieldListItem* item) const
 {
-    if (item->isDatabaseFieldItem())
-        return DatabaseFieldImage;
-    return imageOfField(item->getFieldDefinition(false));
+    return ExpertFieldTree::imageOfItem(*item);
 }
 
 bool VFieldItemSource::passes(VFieldListItem* item) const

@@ -4,6 +4,7 @@
 // under one heading with an icon per field kind, and loads a closed
 // table's fields into the list and the tree when its node is first
 // expanded.
+#include "designer/experts/ExpertFieldTree.h"
 #include "designer/formula/VItemSource.h"
 #include "fields/lists/VSortedFieldItemList.h"
 #include "platform/mfc/controls/CImageList.h"
@@ -22,19 +23,19 @@ public:
     // An item the filter answers 0 for is neither inserted nor expanded.
     using Filter = uint16_t (*)(VFieldListItem* item, uint32_t context);
 
-    // The image list's bitmap and its positions.
-    static constexpr uint32_t ImageBitmap = 22754;
+    // The image list's bitmap and its positions, those of the experts' field trees.
+    static constexpr uint32_t ImageBitmap = ExpertFieldTree::ImageBitmap;
     static constexpr int ConnectionImage = 0;
-    static constexpr int TableImage = 1;
-    static constexpr int DatabaseFieldImage = 2;
-    static constexpr int FormulaImage = 3;
-    static constexpr int SQLExpressionImage = 4;
-    static constexpr int ParameterImage = 5;
-    static constexpr int RunningTotalImage = 6;
-    static constexpr int GroupNameImage = 7;
-    static constexpr int HeaderImage = 9;
-    static constexpr int SummaryImage = 11;
-    static constexpr int NoImage = -1;
+    static constexpr int TableImage = ExpertFieldTree::TableImage;
+    static constexpr int DatabaseFieldImage = ExpertFieldTree::DatabaseFieldImage;
+    static constexpr int FormulaImage = ExpertFieldTree::FormulaImage;
+    static constexpr int SQLExpressionImage = ExpertFieldTree::SQLExpressionImage;
+    static constexpr int ParameterImage = ExpertFieldTree::ParameterImage;
+    static constexpr int RunningTotalImage = ExpertFieldTree::RunningTotalImage;
+    static constexpr int GroupNameImage = ExpertFieldTree::GroupNameImage;
+    static constexpr int HeaderImage = ExpertFieldTree::HeaderImage;
+    static constexpr int SummaryImage = ExpertFieldTree::SummaryImage;
+    static constexpr int NoImage = ExpertFieldTree::NoImage;
     static constexpr int32_t LastKind = 8;
 
     // `kind` 0 to 8 chooses the blocks; the three switches go to the kinds

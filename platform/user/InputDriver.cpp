@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -56,6 +57,28 @@ constexpr UINT driverComboGetSelection = 0x0147;
 constexpr UINT driverComboSetSelection = 0x014E;
 constexpr WORD driverComboSelectionChanged = 1;
 constexpr WORD driverComboSelectionEndOk = 9;
+// The tree view's: the next item, the item's label rectangle, scrolling it
+// into view, and its text through the tree's item record laid out here.
+constexpr UINT driverTreeGetNextItem = 0x110A;
+constexpr UINT driverTreeGetItemRect = 0x1104;
+constexpr UINT driverTreeEnsureVisible = 0x1114;
+constexpr UINT driverTreeGetItem = 0x113E;
+constexpr WPARAM driverTreeRoot = 0x0000;
+constexpr WPARAM driverTreeNext = 0x0001;
+constexpr WPARAM driverTreeChild = 0x0004;
+constexpr UINT driverTreeTextMask = 0x0001;
+struct DriverTreeItem {
+    UINT mask = 0;
+    void* item = nullptr;
+    UINT state = 0;
+    UINT stateMask = 0;
+    char16_t* text = nullptr;
+    int textMax = 0;
+    int image = 0;
+    int selectedImage = 0;
+    int children = 0;
+    LPARAM data = 0;
+};
 
 // The time the next step's events are stamped from, one clock for every
 // driver, so that a press of one never pairs with a press of one before.
@@ -186,6 +209,43 @@ HWND driverControl(HWND window, int controlId)
     return nullptr;
 }
 
+// The first item in pre-order, from `item` on, whose text is `text`.
+void* driverTreeFind(HWND tree, void* item, const std::u16string& text)
+{
+    for (; item; item = reinterpret_cast<void*>(SendMessageW(tree, driverTreeGetNextItem, driverTreeNext,
+                     reinterpret_cast<LPARAM>(item)))) {
+        char16_t shown[260] = {};
+        DriverTreeItem record;
+        record.mask = driverTreeTextMask;
+        record.item = item;
+        record.text = shown;
+        record.textMax = 260;
+        if (SendMessageW(tree, driverTreeGetItem, 0, reinterpret_cast<LPARAM>(&record)) && text == shown)
+            return item;
+        auto* child = reinterpret_cast<void*>(SendMessageW(tree, driverTreeGetNextItem, driverTreeChild,
+            reinterpret_cast<LPARAM>(item)));
+        if (void* found = driverTreeFind(tree, child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+// Where a person clicks the tree's item of the text, scrolled into view; none when there is none.
+std::optional<RECT> driverTreeLabel(HWND tree, const std::u16string& text)
+{
+    void* root = reinterpret_cast<void*>(SendMessageW(tree, driverTreeGetNextItem, driverTreeRoot, 0));
+    void* item = driverTreeFind(tree, root, text);
+    if (!item)
+        return std::nullopt;
+    SendMessageW(tree, driverTreeEnsureVisible, 0, reinterpret_cast<LPARAM>(item));
+    // The rectangle asked for carries the item in its first bytes.
+    RECT label{};
+    std::memcpy(static_cast<void*>(&label), &item, sizeof item);
+    if (!SendMessageW(tree, driverTreeGetItemRect, TRUE, reinterpret_cast<LPARAM>(&label)))
+        return std::nullopt;
+    return label;
+}
+
 } // namespace
 
 void InputDriver::expandPick(HWND window, const PickStep& step)
@@ -194,6 +254,17 @@ void InputDriver::expandPick(HWND window, const PickStep& step)
     if (!control)
         return;
     auto text = reinterpret_cast<LPARAM>(step.text.c_str());
+    // A press and release at the point of the control.
+    const auto click = [&](POINT point) {
+        InputEvent event;
+        event.window = window;
+        event.point = point;
+        MapWindowPoints(control, window, &event.point, 1);
+        event.kind = InputEventKind::ButtonDown;
+        m_events.push_back(event);
+        event.kind = InputEventKind::ButtonUp;
+        m_events.push_back(event);
+    };
     if (driverClassIs(control, u"ComboBox")) {
         // Its list is never dropped down here: the choice is made as the
         // click on the list's item would make it.
@@ -209,6 +280,12 @@ void InputDriver::expandPick(HWND window, const PickStep& step)
             if (HWND parent = GetParent(control))
                 SendMessageW(parent, WM_COMMAND, MAKELONG(static_cast<WORD>(step.controlId), code),
                              reinterpret_cast<LPARAM>(control));
+        return;
+    }
+    if (driverClassIs(control, u"SysTreeView32")) {
+        std::optional<RECT> label = driverTreeLabel(control, step.text);
+        if (label)
+            click(POINT{(label->left + label->right) / 2, (label->top + label->bottom) / 2});
         return;
     }
     if (!driverClassIs(control, u"ListBox"))
@@ -229,15 +306,8 @@ void InputDriver::expandPick(HWND window, const PickStep& step)
         SendMessageW(control, driverListSetTopIndex, static_cast<WPARAM>(wanted), 0);
         SendMessageW(control, driverListGetItemRect, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
     }
-    InputEvent event;
-    event.window = window;
-    event.point = POINT{(item.left + item.right) / 2,
-                        (std::max<LONG>(item.top, 0) + std::min(item.bottom, client.bottom)) / 2};
-    MapWindowPoints(control, window, &event.point, 1);
-    event.kind = InputEventKind::ButtonDown;
-    m_events.push_back(event);
-    event.kind = InputEventKind::ButtonUp;
-    m_events.push_back(event);
+    click(POINT{(item.left + item.right) / 2,
+        (std::max<LONG>(item.top, 0) + std::min(item.bottom, client.bottom)) / 2});
 }
 
 void InputDriver::expand(const Step& step)

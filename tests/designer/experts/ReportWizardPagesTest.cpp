@@ -54,6 +54,49 @@ private:
     std::vector<std::string>& m_shown;
 };
 
+// The grouping page telling, as it comes to front, where a person presses
+// on the offered fields customers.country, customers.customer_id and
+// customers.company, on the first row of the groups and below the groups'
+// rows, in the sheet's coordinates ("X,Y" each).
+class WizardPagesDragProbe : public VRptWizGroupsSheetPage {
+public:
+    WizardPagesDragProbe(VReportWizardDlg& sheet, std::vector<std::string>& shown)
+        : VRptWizGroupsSheetPage(sheet), m_shown(shown)
+    {
+    }
+    BOOL OnSetActive() override
+    {
+        const BOOL active = VRptWizGroupsSheetPage::OnSetActive();
+        m_shown.clear();
+        CSTreeCtrl& tree = getGroupsPage()->fieldTree();
+        for (const char16_t* name : {u"customers.country", u"customers.customer_id", u"customers.company"}) {
+            HTREEITEM item = tree.findFirst(CString(name), FALSE, FALSE);
+            RECT label{};
+            if (!item || !tree.getItemRect(item, &label, TRUE))
+                label = RECT{};
+            place(tree.m_hWnd, POINT{label.left + 4, (label.top + label.bottom) / 2});
+        }
+        HWND groups = ::GetDlgItem(getGroupsPage()->m_hWnd, VRptWizGroupsPage::GroupList);
+        RECT client{};
+        ::GetClientRect(groups, &client);
+        place(groups, POINT{client.right / 2, 3});
+        place(groups, POINT{client.right / 2, client.bottom - 6});
+        return active;
+    }
+
+private:
+    void place(HWND from, POINT point)
+    {
+        HWND sheet = from;
+        while (::GetParent(sheet))
+            sheet = ::GetParent(sheet);
+        ::MapWindowPoints(from, sheet, &point, 1);
+        m_shown.push_back(std::to_string(point.x) + "," + std::to_string(point.y));
+    }
+
+    std::vector<std::string>& m_shown;
+};
+
 // The style page, telling the style selected and whether a preview showed as it came to front.
 class WizardPagesStyleProbe : public VRptWizStylePage {
 public:
@@ -150,10 +193,12 @@ TEST_F(ReportWizardPagesTest, GroupingOnADateShowsItsLetterGroupsByTheFirstCondi
     ASSERT_EQ(SetFormulaTextAndCompile(since, u"{customers.customer_since}", 0), 0u);
     ASSERT_EQ(since->getValueType(), RDFieldDefinition::DateType);
     info->fields.push_back(company);
-    // Data, Fields, then on Grouping the date formula twice (it groups once), down
-    // to descending, Next to Summaries, Back, and Finish there.
-    const std::string steps = click(NextButton) + click(NextButton) + pick(VRptWizGroupsPage::FieldList,
-        "@Order Date") + click(VRptWizGroupsPage::AddButton) + click(VRptWizGroupsPage::AddButton)
+    // Data, Fields, then on Grouping the date formula twice (it groups once;
+    // ">" moves the selection on, so it is picked again), down to
+    // descending, Next to Summaries, Back, and Finish there.
+    const std::string dateGrouped = pick(VRptWizGroupsPage::FieldList, "@Order Date")
+        + click(VRptWizGroupsPage::AddButton);
+    const std::string steps = click(NextButton) + click(NextButton) + dateGrouped + dateGrouped
         + click(NextButton) + click(BackButton) + pick(VRptWizGroupsPage::DirectionList, "in descending order.")
         + click(FinishButton);
     EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info, steps), 0);
@@ -165,6 +210,37 @@ TEST_F(ReportWizardPagesTest, GroupingOnADateShowsItsLetterGroupsByTheFirstCondi
     EXPECT_EQ(options.getCondition(), 1);
     EXPECT_EQ(options.getSortDirection(), RDGroupOptions::Descending);
     EXPECT_EQ(info->fields, (std::vector<RDFieldDefinition*>{since, company}));
+}
+
+TEST_F(ReportWizardPagesTest, AFieldDraggedOntoTheGroupsGroupsOnItBeforeTheGroupItIsLetGoOn)
+{
+    probe<WizardPagesDragProbe>(GroupsPageId);
+    std::unique_ptr<ReportWizardInfo> info = newInfo();
+    // The Fields page goes on to the groups once the report shows a field.
+    info->fields.push_back(field(u"customers.company"));
+    // The first run reads where the fields and the groups are shown.
+    EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info, click(NextButton) + click(NextButton) + click(CancelButton)),
+        0);
+    ASSERT_EQ(shown.size(), 5u);
+    const std::vector<std::string> at = shown;
+    for (size_t i = 0; i < 3; ++i)
+        ASSERT_NE(at[i], at[3]) << "field " << i << " was not found in the tree";
+    const auto drag = [](const std::string& from, const std::string& to) {
+        return "press " + from + "\nmove " + to + "\nrelease " + to + "\n";
+    };
+    // The country let go below the groups, the customer id on the first
+    // group (before the country), the country again (grouped once), and the
+    // company let go on the fields themselves (nothing).
+    const std::string steps = click(NextButton) + click(NextButton) + drag(at[0], at[4]) + drag(at[1], at[3])
+        + drag(at[0], at[4]) + drag(at[2], at[1]) + click(FinishButton);
+    info = newInfo();
+    info->fields.push_back(field(u"customers.company"));
+    EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info, steps), 0);
+    EXPECT_EQ(info->accepted, 1);
+    std::vector<std::string> grouped;
+    for (const auto& group : info->groups)
+        grouped.push_back(group->getOptions().getConditionField()->getFormulaName().ToUtf8());
+    EXPECT_EQ(grouped, (std::vector<std::string>{"customers.customer_id", "customers.country"}));
 }
 
 TEST_F(ReportWizardPagesTest, RecordSelectionIsWrittenWhenTheWizardIsFinishedAndOnlyThen)
