@@ -157,10 +157,21 @@ protected:
         }
         return listed;
     }
-    // Built, then styled twice more: no object may move or change size.
-    void expectTheStyleAppliedAgainChangesNothing(ReportWizardInfo& made)
+    // A report of `kind` built on country, city and amount (grouped on city
+    // with its sum, or a cross-tab of the sum by country with a chart), then
+    // styled twice more: no object may move or change size.
+    void expectTheStyleAppliedAgainChangesNothing(int32_t kind)
     {
-        ASSERT_EQ(build(made), Status::Ok) << GetCurrentError()->getDetail().ToUtf8();
+        RDFieldDefinition* country = field(u"country", RDFieldDefinition::StringType);
+        RDFieldDefinition* city = field(u"city", RDFieldDefinition::StringType);
+        RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
+        auto made = info(kind);
+        made->fields = {country, city, amount};
+        if (kind == ReportWizardInfo::CrossTabKind)
+            ASSERT_NO_FATAL_FAILURE(describeCrossTabWithChart(*made, country, amount));
+        else
+            groupOn(*made, city).summaries.push_back(summaryOf(amount, 0));
+        ASSERT_EQ(build(*made), Status::Ok) << GetCurrentError()->getDetail().ToUtf8();
         const std::vector<std::string> built = everyObjectListed();
         for (int time = 1; time <= 2; ++time) {
             ASSERT_EQ(definition().applyReportStyle(), Status::Ok);
@@ -223,23 +234,12 @@ TEST_F(ReportWizardBuilderTest, ASpecifiedOrderWithoutRangesIsBuiltAscending)
 
 TEST_F(ReportWizardBuilderTest, TheStyleOfABuiltStandardReportAppliedAgainMovesNothing)
 {
-    RDFieldDefinition* city = field(u"city", RDFieldDefinition::StringType);
-    RDFieldDefinition* name = field(u"name", RDFieldDefinition::StringType);
-    RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
-    auto made = info(ReportWizardInfo::StandardKind);
-    made->fields = {name, city, amount};
-    groupOn(*made, city).summaries.push_back(summaryOf(amount, 0));
-    expectTheStyleAppliedAgainChangesNothing(*made);
+    expectTheStyleAppliedAgainChangesNothing(ReportWizardInfo::StandardKind);
 }
 
 TEST_F(ReportWizardBuilderTest, TheStyleOfABuiltCrossTabReportAppliedAgainMovesNothing)
 {
-    RDFieldDefinition* country = field(u"country", RDFieldDefinition::StringType);
-    RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
-    auto made = info(ReportWizardInfo::CrossTabKind);
-    made->fields = {country, amount};
-    ASSERT_NO_FATAL_FAILURE(describeCrossTabWithChart(*made, country, amount));
-    expectTheStyleAppliedAgainChangesNothing(*made);
+    expectTheStyleAppliedAgainChangesNothing(ReportWizardInfo::CrossTabKind);
 }
 
 TEST_F(ReportWizardBuilderTest, ABlobFieldGetsNoObject)
