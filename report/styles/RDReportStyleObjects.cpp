@@ -55,6 +55,17 @@ template <typename Test> RDReportObject* findOnGuidelines(const RDSection* secti
     return nullptr;
 }
 
+// The guideline of `section` that holds `object`; none.
+RDGuideline* guidelineHolding(const RDSection* section, const RDReportObject* object)
+{
+    for (int32_t i = 0; object && i < section->getGuidelineCount(); ++i) {
+        const std::vector<RDReportObject*> held = connectedObjects(section->getGuidelineAt(i));
+        if (std::find(held.begin(), held.end(), object) != held.end())
+            return section->getGuidelineAt(i);
+    }
+    return nullptr;
+}
+
 bool tableStyle(int32_t style)
 {
     return style == Table || style == DropTable;
@@ -177,10 +188,14 @@ uint32_t Builder::placeReportTitle(RDSection* header)
 
 uint32_t Builder::placePrintDate(RDSection* header)
 {
-    RDGuideline* second = header->getGuidelineAt(1);
+    // A print date a style placed before keeps its line: the guidelines
+    // rebuilt from the objects since then count differently, and index 1
+    // would move it down a line every time the style is applied.
+    RDReportObject* object = findSpecialField(header, PrintDateKind);
+    RDGuideline* held = guidelineHolding(header, object);
+    RDGuideline* second = held ? held : header->getGuidelineAt(1);
     if (!second)
         return 0;
-    RDReportObject* object = findSpecialField(header, PrintDateKind);
     if (uint32_t status = putSpecialField(PrintDateKind, header, second, object))
         return status;
     if (!object)
@@ -257,7 +272,20 @@ uint32_t Builder::placeTotalLabel(RDSection* footer)
 
 uint32_t Builder::placeGroupName(int32_t group, RDSection* section, int32_t& nextX)
 {
-    RDGuideline* target = section->getGuidelineAt(1);
+    RDGroupAreaPair* pair = m_definition.getGroupAreaPair(group);
+    const RDGroupOptions& options = pair->getGroupOptions();
+    RDFieldDefinitionInterface* condition =
+        m_definition.getCreationWizardKind() == GroupLayoutWizardKind ? nullptr : options.getConditionField();
+    RDFieldDefinitionInterface* groupName = options.getGroupNameField();
+    RDReportObject* shown = nullptr;
+    for (int32_t i = 0; i < section->getObjectCount() && !shown; ++i) {
+        RDReportObject* object = section->getObject(i);
+        if (showsField(*object, condition) || showsField(*object, groupName))
+            shown = object;
+    }
+    // As with the print date: a group name placed before keeps its line.
+    RDGuideline* held = guidelineHolding(section, shown);
+    RDGuideline* target = held ? held : section->getGuidelineAt(1);
     if (!target)
         return 0;
     // Summaries resting on another guideline join the target.
@@ -280,17 +308,6 @@ uint32_t Builder::placeGroupName(int32_t group, RDSection* section, int32_t& nex
             if (cleared->isHorizontal())
                 static_cast<RDHorizontalGuideline*>(cleared)->setOverrides(0, 0);
         }
-    }
-    RDGroupAreaPair* pair = m_definition.getGroupAreaPair(group);
-    const RDGroupOptions& options = pair->getGroupOptions();
-    RDFieldDefinitionInterface* condition =
-        m_definition.getCreationWizardKind() == GroupLayoutWizardKind ? nullptr : options.getConditionField();
-    RDFieldDefinitionInterface* groupName = options.getGroupNameField();
-    RDReportObject* shown = nullptr;
-    for (int32_t i = 0; i < section->getObjectCount() && !shown; ++i) {
-        RDReportObject* object = section->getObject(i);
-        if (showsField(*object, condition) || showsField(*object, groupName))
-            shown = object;
     }
     if (shown) {
         if (uint32_t status = moveOntoGuideline(shown, target, nextX))

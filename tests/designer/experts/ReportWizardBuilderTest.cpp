@@ -145,6 +145,39 @@ protected:
         }
         return listed;
     }
+    // Every object of the report by section.
+    std::vector<std::string> everyObjectListed()
+    {
+        std::vector<std::string> listed;
+        const RDSectionList& sections = definition().getSections();
+        for (int32_t s = 0; s < sections.getSize(); ++s) {
+            listed.push_back("section " + std::to_string(s));
+            for (const std::string& object : objectsListed(sections.section(s)))
+                listed.push_back(object);
+        }
+        return listed;
+    }
+    // A report of `kind` built on country, city and amount (grouped on city
+    // with its sum, or a cross-tab of the sum by country with a chart), then
+    // styled twice more: no object may move or change size.
+    void expectTheStyleAppliedAgainChangesNothing(int32_t kind)
+    {
+        RDFieldDefinition* country = field(u"country", RDFieldDefinition::StringType);
+        RDFieldDefinition* city = field(u"city", RDFieldDefinition::StringType);
+        RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
+        auto made = info(kind);
+        made->fields = {country, city, amount};
+        if (kind == ReportWizardInfo::CrossTabKind)
+            ASSERT_NO_FATAL_FAILURE(describeCrossTabWithChart(*made, country, amount));
+        else
+            groupOn(*made, city).summaries.push_back(summaryOf(amount, 0));
+        ASSERT_EQ(build(*made), Status::Ok) << GetCurrentError()->getDetail().ToUtf8();
+        const std::vector<std::string> built = everyObjectListed();
+        for (int time = 1; time <= 2; ++time) {
+            ASSERT_EQ(definition().applyReportStyle(), Status::Ok);
+            EXPECT_EQ(everyObjectListed(), built) << "applied once more " << time << " time(s)";
+        }
+    }
     RDSection* pageHeader() { return report.section(RDAreaPairCode::PageKind, true); }
     RDSection* reportHeader() { return report.section(RDAreaPairCode::ReportKind, true); }
     RDSection* reportFooter() { return report.section(RDAreaPairCode::ReportKind, false); }
@@ -197,6 +230,16 @@ TEST_F(ReportWizardBuilderTest, ASpecifiedOrderWithoutRangesIsBuiltAscending)
     ASSERT_EQ(build(*made), Status::Ok);
     ASSERT_EQ(definition().getNGroups(), 1);
     EXPECT_EQ(definition().getGroupAreaPair(0)->getGroupOptions().getSortDirection(), RDGroupOptions::Ascending);
+}
+
+TEST_F(ReportWizardBuilderTest, TheStyleOfABuiltStandardReportAppliedAgainMovesNothing)
+{
+    expectTheStyleAppliedAgainChangesNothing(ReportWizardInfo::StandardKind);
+}
+
+TEST_F(ReportWizardBuilderTest, TheStyleOfABuiltCrossTabReportAppliedAgainMovesNothing)
+{
+    expectTheStyleAppliedAgainChangesNothing(ReportWizardInfo::CrossTabKind);
 }
 
 TEST_F(ReportWizardBuilderTest, ABlobFieldGetsNoObject)

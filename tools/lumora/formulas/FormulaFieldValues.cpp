@@ -25,8 +25,11 @@ FormulaFieldValues::~FormulaFieldValues()
 uint32_t FormulaFieldValues::hold(const std::vector<RDFieldDefinitionInterface*>& fields)
 {
     for (RDFieldDefinitionInterface* field : fields) {
+        // A custom function the text calls runs from its own code, which no
+        // report formula may have compiled yet.
         auto* formula = dynamic_cast<RDFormulaFieldDefinitionBase*>(field);
-        if (!formula || field->getFieldKind() != RDFieldDefinitionInterface::FormulaKind)
+        if (!formula
+            || (field->getFieldKind() != RDFieldDefinitionInterface::FormulaKind && !field->isCustomFunctionField()))
             continue;
         try {
             m_held.reserve(m_held.size() + 1);

@@ -67,6 +67,31 @@ TEST_F(CustomFunctionsCommandTest, AmountBecomesACallOfItsFunctionAndTheGroupsTo
     EXPECT_NE(checked.output.find("result: currency"), std::string::npos) << checked.output;
 }
 
+TEST_F(CustomFunctionsCommandTest, FormulaEvalRunsAFunctionWhetherOrNotAReportFormulaCallsIt)
+{
+    // Line is extracted alone, so no formula calls it; AmountFunction
+    // becomes the call in Amount.
+    const ProgramRun alone = RunLumora("custom-functions extract " + report() + " Amount --name Line --keep-formula");
+    ASSERT_EQ(alone.status, 0) << alone.output;
+    const ProgramRun called = RunLumora("custom-functions extract " + report() + " Amount");
+    ASSERT_EQ(called.status, 0) << called.output;
+    const struct {
+        const char* text;
+        const char* printed;
+    } rows[] = {
+        {"Line (2, 3, 0.5)", "currency: 3\n"},
+        {"Line (4, 1, 0) + Line (1, 1, 0)", "currency: 5\n"},
+        {"AmountFunction (2, 3, 0.5)", "currency: 3\n"},
+        {"Line (2, 3, 0.5) = AmountFunction (2, 3, 0.5)", "boolean: True\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        const ProgramRun run = RunLumora("formula eval --report " + report() + " '" + row.text + "'");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output, row.printed);
+    }
+}
+
 TEST_F(CustomFunctionsCommandTest, KeepFormulaAddsTheFunctionAlone)
 {
     const ProgramRun run = RunLumora("custom-functions extract " + report() + " {@Amount} --name Line --keep-formula");
