@@ -12,23 +12,12 @@
 
 IMPLEMENT_DYNAMIC(CustomFunctionHelpTextEditor, CSResizeDialog)
 
-COLORREF CustomFunctionReadOnlyColour()
-{
-    return GetSysColor(COLOR_BTNFACE) ^ 0x14353D;
-}
-
 CustomFunctionHelpTextEditor::CustomFunctionHelpTextEditor(const CString& helpText, const CString& functionName,
     bool editable, CWnd* parent)
     : CSResizeDialog(TemplateId, parent, TRUE, FALSE), m_helpText(helpText), m_functionName(functionName),
       m_editable(editable)
 {
     m_nIDHelp = 0x20000 + TemplateId;
-}
-
-CustomFunctionHelpTextEditor::~CustomFunctionHelpTextEditor()
-{
-    if (m_readOnlyBrush)
-        DeleteObject(m_readOnlyBrush);
 }
 
 BOOL CustomFunctionHelpTextEditor::OnInitDialog()
@@ -50,7 +39,7 @@ BOOL CustomFunctionHelpTextEditor::OnInitDialog()
         CString close;
         (void)close.LoadString(CloseText);
         ::SetWindowTextW(GetDlgItem(IDCANCEL), close.GetString());
-        m_readOnlyBrush = CreateSolidBrush(CustomFunctionReadOnlyColour());
+        m_readOnlyBrush.create();
     }
     return TRUE;
 }
@@ -63,11 +52,8 @@ void CustomFunctionHelpTextEditor::OnOK()
 
 BOOL CustomFunctionHelpTextEditor::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if ((message == WM_CTLCOLOREDIT || message == WM_CTLCOLORSTATIC) && m_readOnlyBrush
-        && reinterpret_cast<HWND>(lParam) == GetDlgItem(TextEdit)) {
-        SetBkColor(reinterpret_cast<HDC>(wParam), CustomFunctionReadOnlyColour());
-        *result = reinterpret_cast<LRESULT>(m_readOnlyBrush);
+    if ((message == WM_CTLCOLOREDIT || message == WM_CTLCOLORSTATIC)
+        && reinterpret_cast<HWND>(lParam) == GetDlgItem(TextEdit) && m_readOnlyBrush.answer(wParam, result))
         return TRUE;
-    }
     return CSResizeDialog::OnWndMsg(message, wParam, lParam, result);
 }

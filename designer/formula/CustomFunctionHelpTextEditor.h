@@ -1,6 +1,7 @@
 #pragma once
 // The help text of a custom function in a resizable dialog of its own,
 // editable or shown only ("Close" instead of OK and Cancel).
+#include "designer/formula/ReadOnlyFieldBrush.h"
 #include "widgets/resize/CSResizeDialog.h"
 
 class CustomFunctionHelpTextEditor : public CSResizeDialog {
@@ -12,7 +13,6 @@ public:
     static constexpr uint32_t CloseText = 25842;
 
     CustomFunctionHelpTextEditor(const CString& helpText, const CString& functionName, bool editable, CWnd* parent);
-    ~CustomFunctionHelpTextEditor() override;
 
     // The text after OK, with the line breaks the edit gives.
     const CString& getHelpText() const { return m_helpText; }
@@ -27,8 +27,5 @@ private:
     CString m_helpText;
     CString m_functionName;
     bool m_editable;
-    HBRUSH m_readOnlyBrush = nullptr;
+    ReadOnlyFieldBrush m_readOnlyBrush;
 };
-
-// The background of the fields the custom function dialogs show only.
-COLORREF CustomFunctionReadOnlyColour();

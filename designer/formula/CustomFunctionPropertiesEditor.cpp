@@ -41,12 +41,6 @@ CustomFunctionPropertiesEditor::CustomFunctionPropertiesEditor(CustomFunctionPro
 {
 }
 
-CustomFunctionPropertiesEditor::~CustomFunctionPropertiesEditor()
-{
-    if (m_readOnlyBrush)
-        DeleteObject(m_readOnlyBrush);
-}
-
 BOOL CustomFunctionPropertiesEditor::OnInitDialog()
 {
     CSResizeDialog::OnInitDialog();
@@ -56,7 +50,7 @@ BOOL CustomFunctionPropertiesEditor::OnInitDialog()
     addControl(DisplayInExpertsBox, 0.0, 0.0, 1.0, 0.0);
     for (int id : {IDOK, IDCANCEL, ID_HELP})
         addControl(static_cast<UINT>(id), 0.0, 0.0, 1.0, 1.0);
-    m_readOnlyBrush = CreateSolidBrush(CustomFunctionReadOnlyColour());
+    m_readOnlyBrush.create();
 
     (void)m_grid.attach(this, ArgumentGrid);
     addControl(&m_grid, 1.0, 1.0, 0.0, 0.0);
@@ -251,11 +245,8 @@ BOOL CustomFunctionPropertiesEditor::OnCmdMsg(UINT id, int code)
 BOOL CustomFunctionPropertiesEditor::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     if ((message == WM_CTLCOLOREDIT || message == WM_CTLCOLORSTATIC)
-        && readOnlyControl(reinterpret_cast<HWND>(lParam))) {
-        SetBkColor(reinterpret_cast<HDC>(wParam), CustomFunctionReadOnlyColour());
-        *result = reinterpret_cast<LRESULT>(m_readOnlyBrush);
+        && readOnlyControl(reinterpret_cast<HWND>(lParam)) && m_readOnlyBrush.answer(wParam, result))
         return TRUE;
-    }
     if (message == WM_NOTIFY) {
         const auto* notification = reinterpret_cast<const GridNotification*>(lParam);
         if (notification->header.code == GridNotification::BeginEdit && notification->header.idFrom == ArgumentGrid) {

@@ -6,6 +6,7 @@
 // Supply Value dialog. Modal, OK applies and Cancel asks before losing a
 // change.
 #include "designer/formula/CustomFunctionPropertiesModel.h"
+#include "designer/formula/ReadOnlyFieldBrush.h"
 #include "widgets/editgrid/InPlaceEdit.h"
 #include "widgets/editgrid/TovrinGridCtrl.h"
 #include "widgets/resize/CSResizeDialog.h"
@@ -36,7 +37,6 @@ public:
 
     // The model must outlive the dialog.
     CustomFunctionPropertiesEditor(CustomFunctionPropertiesModel& model, CWnd* parent);
-    ~CustomFunctionPropertiesEditor() override;
 
     BOOL OnInitDialog() override;
     // Editable: applies, and stays open unless the values were stored.
@@ -67,7 +67,7 @@ private:
     TovrinGridCtrl m_grid;
     InPlaceEdit m_descriptionEdit;
     bool m_inPlaceEditing = false;
-    HBRUSH m_readOnlyBrush = nullptr;
+    ReadOnlyFieldBrush m_readOnlyBrush;
 };
 
 // The modal dialog on a function of the report, its compiled signature and

@@ -42,16 +42,10 @@ ExtractCustomFunctionDialog::ExtractCustomFunctionDialog(ExtractCustomFunctionMo
 {
 }
 
-ExtractCustomFunctionDialog::~ExtractCustomFunctionDialog()
-{
-    if (m_readOnlyBrush)
-        DeleteObject(m_readOnlyBrush);
-}
-
 BOOL ExtractCustomFunctionDialog::OnInitDialog()
 {
     CSResizeDialog::OnInitDialog();
-    m_readOnlyBrush = CreateSolidBrush(CustomFunctionReadOnlyColour());
+    m_readOnlyBrush.create();
     addControl(FormulaTree, 0.0, 1.0, 0.0, 0.0);
     for (int id : {NameEdit, SummaryEdit, ModifyFormulaBox})
         addControl(static_cast<UINT>(id), 1.0, 0.0, 0.0, 0.0);
@@ -287,11 +281,8 @@ BOOL ExtractCustomFunctionDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM l
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
         for (int id : {ReturnTypeEdit, FormulaTextEdit, ProblemEdit}) {
-            if (reinterpret_cast<HWND>(lParam) == GetDlgItem(id)) {
-                SetBkColor(reinterpret_cast<HDC>(wParam), CustomFunctionReadOnlyColour());
-                *result = reinterpret_cast<LRESULT>(m_readOnlyBrush);
+            if (reinterpret_cast<HWND>(lParam) == GetDlgItem(id) && m_readOnlyBrush.answer(wParam, result))
                 return TRUE;
-            }
         }
         break;
     case WM_NOTIFY: {

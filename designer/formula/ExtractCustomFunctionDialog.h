@@ -7,6 +7,7 @@
 // reasons instead when it cannot be extracted. OK checks the names and adds
 // the function as one undoable step.
 #include "designer/formula/ExtractCustomFunctionModel.h"
+#include "designer/formula/ReadOnlyFieldBrush.h"
 #include "designer/formula/VFormulaFieldItemSource.h"
 #include "designer/formula/VItemTree.h"
 #include "widgets/editgrid/InPlaceEdit.h"
@@ -35,7 +36,6 @@ public:
 
     // The model and `manager` must outlive the dialog.
     ExtractCustomFunctionDialog(ExtractCustomFunctionModel& model, RDFieldManager& manager, CWnd* parent);
-    ~ExtractCustomFunctionDialog() override;
 
     // The formula selected first (none: the tree's first).
     void setInitialFormula(RDFormulaFieldDefinition* formula) { m_initialFormula = formula; }
@@ -70,5 +70,5 @@ private:
     InPlaceEdit m_cellEdit;
     bool m_cellEditing = false;
     RDFormulaFieldDefinition* m_initialFormula = nullptr;
-    HBRUSH m_readOnlyBrush = nullptr;
+    ReadOnlyFieldBrush m_readOnlyBrush;
 };

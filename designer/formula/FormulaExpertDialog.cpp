@@ -55,14 +55,12 @@ FormulaExpertDialog::~FormulaExpertDialog()
     // goes with the dialog; the model outlives both.
     if (m_model.isFromRepository())
         m_model.selectFunction(nullptr);
-    if (m_readOnlyBrush)
-        DeleteObject(m_readOnlyBrush);
 }
 
 BOOL FormulaExpertDialog::OnInitDialog()
 {
     CSResizeDialog::OnInitDialog();
-    m_readOnlyBrush = CreateSolidBrush(CustomFunctionReadOnlyColour());
+    m_readOnlyBrush.create();
     // The tree and the summary take half of the extra height, the summary
     // and the grid all of the extra width.
     addControl(FunctionTree, 0.0, 0.5, 0.0, 0.0);
@@ -276,11 +274,8 @@ BOOL FormulaExpertDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, L
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
         for (int id : {SummaryEdit, ReturnTypeEdit}) {
-            if (reinterpret_cast<HWND>(lParam) == GetDlgItem(id)) {
-                SetBkColor(reinterpret_cast<HDC>(wParam), CustomFunctionReadOnlyColour());
-                *result = reinterpret_cast<LRESULT>(m_readOnlyBrush);
+            if (reinterpret_cast<HWND>(lParam) == GetDlgItem(id) && m_readOnlyBrush.answer(wParam, result))
                 return TRUE;
-            }
         }
         break;
     case WM_NOTIFY: {

@@ -8,6 +8,7 @@
 // properties. Shown alone, OK writes the call into the formula; a function
 // of the repository is added to the report first, once the user agrees.
 #include "designer/formula/FormulaExpertModel.h"
+#include "designer/formula/ReadOnlyFieldBrush.h"
 #include "designer/formula/VCustomFunctionItemSource.h"
 #include "designer/formula/VItemTree.h"
 #include "widgets/editgrid/TovrinGridCtrl.h"
@@ -64,7 +65,7 @@ private:
     TovrinGridCtrl m_grid;
     std::vector<FormulaExpertModel::Choice> m_choices;
     int32_t m_choosingRow = -1;
-    HBRUSH m_readOnlyBrush = nullptr;
+    ReadOnlyFieldBrush m_readOnlyBrush;
 };
 
 // The formula expert on `formula` of `document`'s report, shown alone;
