@@ -554,6 +554,17 @@ GraphLayout LayoutGraph(const CEGraph& graph, const ChartRect& bounds)
                 right -= widest2 + AxisTickLength;
         }
         left = std::max(left, bounds.left + width * 0.08);
+        // Numbers and titles too long for a small chart leave the plot a
+        // quarter of each side (what they lack is cut at the edges): the
+        // plot never turns over and its elements stay inside it.
+        if (right - left < width * 0.25) {
+            left = std::max<double>(bounds.left, std::min(left, right - width * 0.25));
+            right = std::max(right, left + width * 0.25);
+        }
+        if (bottom - top < height * 0.25) {
+            top = std::max<double>(bounds.top, std::min(top, bottom - height * 0.25));
+            bottom = std::max(bottom, top + height * 0.25);
+        }
         const double middle = (top + bottom) / 2;
         const auto title = [&](int16_t object, const std::u16string& text, double room, bool vertical,
                                TextAnchor anchor, double x, double y) {

@@ -184,6 +184,32 @@ INSTANTIATE_TEST_SUITE_P(Charts, CategoryNames,
         LabelCase{"narrowChart", 2, 12, u"Customer ", 240, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A value so large that its axis numbers are wider than a small chart
+// leaves the plot standing the right way round, and each bar is found at
+// its own middle.
+TEST(ValueAxisNumbers, TooWideForTheChartLeaveThePlotStanding)
+{
+    CEGraph graph;
+    charttest::fillSheet(graph);
+    charttest::setType(graph, 1, 0);
+    ASSERT_TRUE(graph.setValue(0, 0, 4.0e47));
+    for (const ChartRect bounds : {ChartRect{0, 0, 96, 64}, ChartRect{0, 0, 40, 20}}) {
+        const GraphLayout layout = LayoutGraph(graph, bounds);
+        EXPECT_LT(layout.plotLeft, layout.plotRight);
+        EXPECT_LT(layout.plotTop, layout.plotBottom);
+        EXPECT_GE(layout.plotLeft, bounds.left);
+        EXPECT_LE(layout.plotRight, bounds.right);
+        int risers = 0;
+        for (const DetailNode& node : layout.nodes) {
+            if (node.object == objects::Riser) {
+                ++risers;
+                EXPECT_NE(layout.hitTest(node.probeX, node.probeY), nullptr) << node.series << " " << node.group;
+            }
+        }
+        EXPECT_GT(risers, 0);
+    }
+}
+
 // A pie has no axes: no names under it and no numbers.
 TEST(CategoryNamesOfAPie, AreNotDrawn)
 {
