@@ -6,6 +6,8 @@
 #include "designer/formula/VItemSource.h"
 #include "designer/formula/VOpItemSourceBase.h"
 #include "designer/formula/WordOptionsDialog.h"
+#include "fields/lists/VFieldListItem.h"
+#include "fields/lists/VFormulaExampleListItem.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/mfc/core/AfxState.h"
 #include "platform/controls/ListMessages.h"
@@ -145,6 +147,26 @@ VItemSource* VExpressionEditorBase::getSource(UINT barId) const
 VItemTree* VExpressionEditorBase::getTree(UINT barId) const
 {
     return pane(barId).tree.get();
+}
+
+RDFieldDefinition* VExpressionEditorBase::getItemField(UINT barId, HTREEITEM item) const
+{
+    VItemTree* tree = getTree(barId);
+    auto* fieldItem = tree && item ? dynamic_cast<VFieldListItem*>(reinterpret_cast<CObject*>(tree->getItemData(item)))
+                                   : nullptr;
+    return fieldItem && fieldItem->isFieldLike() ? fieldItem->getFieldDefinition(true) : nullptr;
+}
+
+bool VExpressionEditorBase::getItemExampleText(UINT barId, HTREEITEM item, CString& text) const
+{
+    VItemTree* tree = getTree(barId);
+    auto* example = tree && item
+        ? dynamic_cast<VFormulaExampleListItem*>(reinterpret_cast<CObject*>(tree->getItemData(item)))
+        : nullptr;
+    if (!example || !example->isChoosable() || example->getFormulaText().IsEmpty())
+        return false;
+    text = example->getFormulaText();
+    return true;
 }
 
 CSECTreeControlBar* VExpressionEditorBase::getBar(UINT barId) const

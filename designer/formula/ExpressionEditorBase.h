@@ -29,6 +29,7 @@
 #include <vector>
 
 class CSCommand;
+class RDFieldDefinition;
 class RDFieldDefinitionInterface;
 class RDFieldManager;
 class RDReportDocument;
@@ -182,6 +183,11 @@ public:
     CSSECEditCtrl& getCodeEditor() { return m_codeEditor; }
     CString getCodeEditorText();
     VItemTree* getTree(UINT barId) const;
+    // What an item of a tree stands for, as the editors insert it: the field
+    // of a field item (none for a heading or a table), and the example text
+    // of a choosable operator or function item (false for one without).
+    RDFieldDefinition* getItemField(UINT barId, HTREEITEM item) const;
+    bool getItemExampleText(UINT barId, HTREEITEM item, CString& text) const;
     CSECTreeControlBar* getBar(UINT barId) const;
     uint32_t getCurrentSyntax() const { return m_currentSyntax; }
     uint32_t getSavedSyntax() const { return m_savedSyntax; }

@@ -4,7 +4,6 @@
 #include "designer/formula/FormulaEditorErrors.h"
 #include "designer/formula/VFormulaEditorView.h"
 #include "designer/formula/VGeneralEditorController.h"
-#include "fields/lists/VFormulaExampleListItem.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
@@ -69,13 +68,7 @@ bool VCustomFunctionEditor::getItemInsertText(UINT barId, HTREEITEM item, CStrin
     if (!item || barId == FieldBarId)
         return false;
     hasCaretMark = true;
-    VItemTree* tree = getTree(barId);
-    auto* example = tree ? dynamic_cast<VFormulaExampleListItem*>(reinterpret_cast<CObject*>(tree->getItemData(item)))
-                         : nullptr;
-    if (!example || !example->isChoosable() || example->getFormulaText().IsEmpty())
-        return false;
-    text = example->getFormulaText();
-    return true;
+    return getItemExampleText(barId, item, text);
 }
 
 CString VCustomFunctionEditor::getTemplateText(uint32_t syntax) const

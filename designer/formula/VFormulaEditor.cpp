@@ -150,26 +150,16 @@ int VFormulaEditor::onCreateEditor()
 
 bool VFormulaEditor::getItemInsertText(UINT barId, HTREEITEM item, CString& text, bool& hasCaretMark)
 {
-    VItemTree* tree = getTree(barId);
-    if (!tree || !item)
-        return false;
-    auto* object = reinterpret_cast<CObject*>(tree->getItemData(item));
-    if (!object)
-        return false;
     if (barId == FieldBarId) {
-        auto* fieldItem = dynamic_cast<VFieldListItem*>(object);
-        RDFieldDefinition* field =
-            fieldItem && fieldItem->isFieldLike() ? fieldItem->getFieldDefinition(true) : nullptr;
+        RDFieldDefinition* field = getItemField(barId, item);
         if (!field)
             return false;
         text = field->getFormulaForm();
         hasCaretMark = false;
         return true;
     }
-    auto* example = dynamic_cast<VFormulaExampleListItem*>(object);
-    if (!example || !example->isChoosable() || example->getFormulaText().IsEmpty())
+    if (!getItemExampleText(barId, item, text))
         return false;
-    text = example->getFormulaText();
     hasCaretMark = true;
     if (barId == FunctionBarId && text.GetLength() >= 2 && text[0] == u'"' && text[text.GetLength() - 1] == u'"')
         hasCaretMark = false;

@@ -7,15 +7,12 @@
 #include "designer/formula/VGeneralEditorController.h"
 #include "designer/formula/VOpItemSource.h"
 #include "fields/formulas/RDSQLExpressionFieldDefinition.h"
-#include "fields/lists/VFieldListItem.h"
-#include "fields/lists/VFormulaExampleListItem.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "widgets/editor/VEditLangConfig.h"
-#include "designer/formula/VItemTree.h"
 
 #include <new>
 
@@ -120,24 +117,16 @@ uint32_t VSQLExpressionEditorWindow::createTrees()
 
 bool VSQLExpressionEditorWindow::getItemInsertText(UINT barId, HTREEITEM item, CString& text, bool& hasCaretMark)
 {
-    VItemTree* tree = getTree(barId);
-    auto* object = tree && item ? reinterpret_cast<CObject*>(tree->getItemData(item)) : nullptr;
-    if (!object)
-        return false;
     if (barId == FieldBarId) {
-        auto* fieldItem = dynamic_cast<VFieldListItem*>(object);
-        RDFieldDefinition* field =
-            fieldItem && fieldItem->isFieldLike() ? fieldItem->getFieldDefinition(true) : nullptr;
+        RDFieldDefinition* field = getItemField(barId, item);
         if (!field)
             return false;
         text = GetSQLFieldInsertText(*field, identifierQuote());
         hasCaretMark = false;
         return true;
     }
-    auto* example = dynamic_cast<VFormulaExampleListItem*>(object);
-    if (!example || !example->isChoosable() || example->getFormulaText().IsEmpty())
+    if (!getItemExampleText(barId, item, text))
         return false;
-    text = example->getFormulaText();
     hasCaretMark = true;
     return true;
 }
