@@ -554,6 +554,17 @@ void VGeneralEditorController::deleteSelectedItems()
     for (size_t index = 0; made && index < items.size(); ++index) {
         VTreeController* controller = getController(items[index]);
         CSCommand* command = nullptr;
+        if (controller == &m_formattingController) {
+            // A run of formatting formulas is removed by owner, each owner's
+            // formulas in one step of the composite.
+            std::vector<HTREEITEM> run;
+            for (; index < items.size() && getController(items[index]) == controller; ++index)
+                run.push_back(items[index]);
+            --index;
+            command = m_formattingController.makeRemoveCommand(run);
+            made = command && composite->addCommand(command);
+            continue;
+        }
         made = controller && controller->makeDeleteCommand(items[index], command) && command
             && composite->addCommand(command);
     }

@@ -12,11 +12,13 @@
 #include "automation/shared/FormulaEditorOptions.h"
 
 #include "designer/formula/RunFormulaWorkshop.h"
+#include "fields/formulas/ConditionFormulas.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/formulas/RDSQLExpressionFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/names/FormatFormulaAttributes.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "foundation/containers/CSStringArray.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -678,6 +680,67 @@ TEST_F(VGeneralEditorControllerTest, AMixedDeleteOfAFormulaAndAnSQLExpressionIsO
     EXPECT_EQ(fields->findSQLExpressionField(u"Upper")->getText(), CString(u"UPPER(\"name\")"));
 }
 
+
+// The item below `from` whose caption is `caption`, at any depth.
+HTREEITEM workshopFrameTestFindBelow(CSTreeCtrl& tree, HTREEITEM from, const CString& caption)
+{
+    for (HTREEITEM item = tree.getChildItem(from); item; item = tree.getNextSiblingItem(item)) {
+        if (tree.getItemText(item) == caption)
+            return item;
+        if (HTREEITEM found = workshopFrameTestFindBelow(tree, item, caption))
+            return found;
+    }
+    return nullptr;
+}
+
+// Two formatting formulas of one text object deleted with a formula: the
+// object's two removals and the formula's delete are one "Delete" step.
+TEST_F(VGeneralEditorControllerTest, AMixedDeleteTakesARunOfFormattingFormulasAndAFormulaInOneStep)
+{
+    RDSection* detail = report.section(RDAreaPairCode::DetailKind, true);
+    RDTextObject* text = placeText(detail, RECT{0, 0, 1000, 200}, u"First");
+    for (int32_t id : {52, 49}) {
+        RDFormulaFieldDefinition* formula = nullptr;
+        ASSERT_EQ(CreateConditionFormulaField(report.report.fields, CString(u"true"), 22, id, nullptr, formula), 0u);
+        text->setConditionFormula(formula, id);
+    }
+    RDFormulaFieldDefinition* net = report.report.addFormula(u"Net", u"1");
+    ASSERT_NE(net, nullptr);
+    FormulaWorkshopRequest request(nullptr, report.report.fields, nullptr, 0, 0);
+    WorkshopFrameTestFrame frame(request, report.report.document);
+    frame.atClose = [&](WorkshopFrameTestFrame& open) {
+        CSTreeCtrl& tree = open.getTree();
+        HTREEITEM formulas = open.getItemSource().findRootItem(tree, WorkshopNodeKind::FormulaFields);
+        HTREEITEM formatting = open.getItemSource().findRootItem(tree, WorkshopNodeKind::FormattingFormulas);
+        ASSERT_NE(formatting, nullptr);
+        tree.expandItem(formulas, TRUE);
+        HTREEITEM first = workshopFrameTestFindBelow(tree, formatting, GetFormatFormulaTitle(52));
+        HTREEITEM second = workshopFrameTestFindBelow(tree, formatting, GetFormatFormulaTitle(49));
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        // The selection is walked over the shown items.
+        for (HTREEITEM parent = tree.getParentItem(first); parent; parent = tree.getParentItem(parent))
+            tree.expandItem(parent, TRUE);
+        tree.selectItem(workshopFrameTestFindBelow(tree, formulas, u"Net"), TRUE);
+        tree.SetItemSelected(first);
+        tree.SetItemSelected(second);
+        open.deleteSelectedItems();
+    };
+    run(frame, "key Escape\n");
+    ASSERT_EQ(frame.looks, 1);
+    EXPECT_EQ(text->getConditionFormula(52), nullptr);
+    EXPECT_EQ(text->getConditionFormula(49), nullptr);
+    EXPECT_EQ(report.report.fields->findFormulaField(u"Net"), nullptr);
+    CSStringArray names;
+    EXPECT_EQ(report.report.document->getUndoNames(names), 1);
+    CString name;
+    ASSERT_TRUE(report.report.document->getUndoCommandName(name));
+    EXPECT_EQ(name, CString(u"Delete"));
+    ASSERT_EQ(report.report.document->undoCommand(), 0u);
+    EXPECT_NE(text->getConditionFormula(52), nullptr);
+    EXPECT_NE(text->getConditionFormula(49), nullptr);
+    EXPECT_NE(report.report.fields->findFormulaField(u"Net"), nullptr);
+}
 
 
 // The Expression Editor toolbar of an open workshop, brought up to date as at idle.
