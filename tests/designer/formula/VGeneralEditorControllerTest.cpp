@@ -681,11 +681,14 @@ TEST_F(VGeneralEditorControllerTest, AMixedDeleteOfAFormulaAndAnSQLExpressionIsO
 }
 
 
-// The item below `from` whose caption is `caption`, at any depth.
+// The item below `from`, at any depth, whose caption is `caption` or, for
+// a report object (its name, ": " and its text), whose text is.
 HTREEITEM workshopFrameTestFindBelow(CSTreeCtrl& tree, HTREEITEM from, const CString& caption)
 {
+    const CString objectText = u": " + caption;
     for (HTREEITEM item = tree.getChildItem(from); item; item = tree.getNextSiblingItem(item)) {
-        if (tree.getItemText(item) == caption)
+        const CString text = tree.getItemText(item);
+        if (text == caption || text.Right(objectText.GetLength()) == objectText)
             return item;
         if (HTREEITEM found = workshopFrameTestFindBelow(tree, item, caption))
             return found;
@@ -740,6 +743,106 @@ TEST_F(VGeneralEditorControllerTest, AMixedDeleteTakesARunOfFormattingFormulasAn
     EXPECT_NE(text->getConditionFormula(52), nullptr);
     EXPECT_NE(text->getConditionFormula(49), nullptr);
     EXPECT_NE(report.report.fields->findFormulaField(u"Net"), nullptr);
+}
+
+// The workshop whose first Escape hands it to a hook that may add steps to
+// the driver (points known only once the window is laid out); the next
+// Escape closes it.
+class WorkshopDragTestFrame : public VGeneralEditorController {
+public:
+    using VGeneralEditorController::VGeneralEditorController;
+
+    void onCancel() override
+    {
+        if (prepare) {
+            const std::function<void(WorkshopDragTestFrame&)> hook = std::move(prepare);
+            prepare = nullptr;
+            hook(*this);
+            return;
+        }
+        VGeneralEditorController::onCancel();
+    }
+
+    std::function<void(WorkshopDragTestFrame&)> prepare;
+};
+
+// The middle of the item's text, in the frame's client coordinates.
+POINT workshopFrameTestItemPoint(VGeneralEditorController& frame, HTREEITEM item)
+{
+    CSTreeCtrl& tree = frame.getTree();
+    RECT rect{};
+    EXPECT_TRUE(tree.GetItemRect(item, &rect, TRUE));
+    POINT point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    ::MapWindowPoints(tree.m_hWnd, frame.m_hWnd, &point, 1);
+    return point;
+}
+
+// A formatting formula dragged in the tree from one text object onto
+// another: the target gets the same attribute by one "Format Object" step;
+// dropped on a formula field (another controller's node) nothing changes.
+TEST_F(VGeneralEditorControllerTest, AFormattingFormulaDraggedOntoAnotherObjectIsCopiedInOneStep)
+{
+    RDSection* detail = report.section(RDAreaPairCode::DetailKind, true);
+    RDTextObject* source = placeText(detail, RECT{0, 0, 1000, 200}, u"First");
+    RDTextObject* target = placeText(detail, RECT{0, 300, 1000, 500}, u"Second");
+    RDFormulaFieldDefinition* formula = nullptr;
+    ASSERT_EQ(CreateConditionFormulaField(report.report.fields, CString(u"true"), 22, 52, nullptr, formula), 0u);
+    source->setConditionFormula(formula, 52);
+    ASSERT_NE(report.report.addFormula(u"Net", u"1"), nullptr);
+    struct Case {
+        const char* name;
+        bool ontoObject;
+    };
+    for (const Case& entry : {Case{"onto a formula", false}, Case{"onto the other object", true}}) {
+        SCOPED_TRACE(entry.name);
+        FormulaWorkshopRequest request(nullptr, report.report.fields, nullptr, 0, 0);
+        WorkshopDragTestFrame frame(request, report.report.document);
+        InputDriver driver;
+        frame.prepare = [&](WorkshopDragTestFrame& open) {
+            CSTreeCtrl& tree = open.getTree();
+            HTREEITEM formulas = open.getItemSource().findRootItem(tree, WorkshopNodeKind::FormulaFields);
+            HTREEITEM formatting = open.getItemSource().findRootItem(tree, WorkshopNodeKind::FormattingFormulas);
+            ASSERT_NE(formatting, nullptr);
+            tree.expandItem(formulas, TRUE);
+            HTREEITEM leaf = workshopFrameTestFindBelow(tree, formatting, GetFormatFormulaTitle(52));
+            ASSERT_NE(leaf, nullptr);
+            for (HTREEITEM parent = tree.getParentItem(leaf); parent; parent = tree.getParentItem(parent))
+                tree.expandItem(parent, TRUE);
+            HTREEITEM onto = entry.ontoObject ? workshopFrameTestFindBelow(tree, formatting, u"Second")
+                                              : workshopFrameTestFindBelow(tree, formulas, u"Net");
+            ASSERT_NE(onto, nullptr);
+            tree.EnsureVisible(onto);
+            tree.EnsureVisible(leaf);
+            const POINT from = workshopFrameTestItemPoint(open, leaf);
+            const POINT to = workshopFrameTestItemPoint(open, onto);
+            driver.pressAt(from);
+            driver.moveTo(POINT{from.x + 8, from.y + 8});
+            driver.moveTo(to);
+            driver.releaseAt(to);
+            driver.key(VK_ESCAPE);
+        };
+        std::istringstream script("key Escape\n");
+        std::string error;
+        ASSERT_TRUE(driver.readScript(script, error)) << error;
+        EventSource* previous = SetEventSource(&driver);
+        (void)frame.doModal();
+        SetEventSource(previous);
+        CSStringArray names;
+        if (!entry.ontoObject) {
+            EXPECT_EQ(target->getConditionFormula(52), nullptr);
+            EXPECT_EQ(report.report.document->getUndoNames(names), 0);
+            continue;
+        }
+        ASSERT_NE(target->getConditionFormula(52), nullptr);
+        EXPECT_EQ(target->getConditionFormula(52)->getFormulaText(), CString(u"true"));
+        EXPECT_NE(source->getConditionFormula(52), nullptr) << "copied, not moved";
+        EXPECT_EQ(report.report.document->getUndoNames(names), 1);
+        CString name;
+        ASSERT_TRUE(report.report.document->getUndoCommandName(name));
+        EXPECT_EQ(name, CString(u"Format Object"));
+        ASSERT_EQ(report.report.document->undoCommand(), 0u);
+        EXPECT_EQ(target->getConditionFormula(52), nullptr);
+    }
 }
 
 
