@@ -976,4 +976,22 @@ TEST_F(VGeneralEditorControllerTest, APickInTheSyntaxListSwitchesTheFormulasSynt
     }
 }
 
+// The syntax list from the keyboard as a person works it: Ctrl+T to the
+// list, F4 drops it, Down moves to "Basic Syntax", Enter takes it; the
+// formula is then saved in the Basic syntax.
+TEST_F(VGeneralEditorControllerTest, TheSyntaxListIsWorkedFromTheKeyboard)
+{
+    sink.answer = IDYES;
+    FormulaWorkshopRequest request = requestFor(total);
+    WorkshopFrameTestFrame frame(request, document);
+    frame.setup(VGeneralEditorController::GeneralMode, total, nullptr, 0);
+    int shown = -1;
+    frame.atClose = [&](WorkshopFrameTestFrame& open) { shown = open.getSyntaxList().GetCurSel(); };
+    run(frame, "key Control+A\ntype formula = 7\nkey Control+T\nkey F4\nkey Down\nkey Enter\nkey Escape\n");
+    EXPECT_EQ(frame.looks, 1);
+    EXPECT_EQ(shown, 1) << "the list shows the chosen syntax";
+    EXPECT_NE(total->getSyntax(), 0u) << "saved in the Basic syntax";
+    EXPECT_EQ(total->getFormulaText(), CString(u"formula = 7"));
+}
+
 } // namespace
