@@ -5,8 +5,10 @@
 // open text kept; the restricted and debugger modes disable the commands
 // that change the tree and open other nodes read-only; the default and
 // minimum sizes; Delete from the tree and a delete of several formulas are
-// one undo step each; New names and adds a formula; the roots' kinds; the
-// Expression Editor toolbar follows the shown editor and its buttons reach it.
+// one undo step each, formatting formulas among them; New names and adds a
+// formula; the roots' kinds; the Expression Editor toolbar follows the shown
+// editor and its buttons reach it; the syntax list is worked from the
+// keyboard; a formatting formula dragged onto another object is copied.
 #include "designer/formula/VGeneralEditorController.h"
 
 #include "automation/shared/FormulaEditorOptions.h"
@@ -131,7 +133,7 @@ protected:
         (void)document->getUndoCommandName(name);
         return name;
     }
-    HTREEITEM formulaItem(WorkshopFrameTestFrame& frame, const CString& caption)
+    HTREEITEM formulaItem(VGeneralEditorController& frame, const CString& caption)
     {
         CSTreeCtrl& tree = frame.getTree();
         HTREEITEM root = frame.getItemSource().findRootItem(tree, WorkshopNodeKind::FormulaFields);
@@ -696,35 +698,46 @@ HTREEITEM workshopFrameTestFindBelow(CSTreeCtrl& tree, HTREEITEM from, const CSt
     return nullptr;
 }
 
+// Gives the object the formatting formula "true" for the attribute.
+void workshopFrameTestSetFormatting(RDFieldManager* fields, RDReportObject* object, int32_t id)
+{
+    RDFormulaFieldDefinition* formula = nullptr;
+    ASSERT_EQ(CreateConditionFormulaField(fields, CString(u"true"), 22, id, nullptr, formula), 0u);
+    object->setConditionFormula(formula, id);
+}
+
+// The attribute's leaf under "Formatting Formulas", shown with its parents
+// (the selection is walked over the shown items), the formula fields expanded.
+HTREEITEM workshopFrameTestFormattingLeaf(VGeneralEditorController& open, int32_t id)
+{
+    CSTreeCtrl& tree = open.getTree();
+    tree.expandItem(open.getItemSource().findRootItem(tree, WorkshopNodeKind::FormulaFields), TRUE);
+    HTREEITEM formatting = open.getItemSource().findRootItem(tree, WorkshopNodeKind::FormattingFormulas);
+    HTREEITEM leaf = formatting ? workshopFrameTestFindBelow(tree, formatting, GetFormatFormulaTitle(id)) : nullptr;
+    for (HTREEITEM parent = leaf ? tree.getParentItem(leaf) : nullptr; parent; parent = tree.getParentItem(parent))
+        tree.expandItem(parent, TRUE);
+    return leaf;
+}
+
 // Two formatting formulas of one text object deleted with a formula: the
 // object's two removals and the formula's delete are one "Delete" step.
 TEST_F(VGeneralEditorControllerTest, AMixedDeleteTakesARunOfFormattingFormulasAndAFormulaInOneStep)
 {
     RDSection* detail = report.section(RDAreaPairCode::DetailKind, true);
     RDTextObject* text = placeText(detail, RECT{0, 0, 1000, 200}, u"First");
-    for (int32_t id : {52, 49}) {
-        RDFormulaFieldDefinition* formula = nullptr;
-        ASSERT_EQ(CreateConditionFormulaField(report.report.fields, CString(u"true"), 22, id, nullptr, formula), 0u);
-        text->setConditionFormula(formula, id);
-    }
+    for (int32_t id : {52, 49})
+        workshopFrameTestSetFormatting(report.report.fields, text, id);
     RDFormulaFieldDefinition* net = report.report.addFormula(u"Net", u"1");
     ASSERT_NE(net, nullptr);
     FormulaWorkshopRequest request(nullptr, report.report.fields, nullptr, 0, 0);
     WorkshopFrameTestFrame frame(request, report.report.document);
     frame.atClose = [&](WorkshopFrameTestFrame& open) {
         CSTreeCtrl& tree = open.getTree();
-        HTREEITEM formulas = open.getItemSource().findRootItem(tree, WorkshopNodeKind::FormulaFields);
-        HTREEITEM formatting = open.getItemSource().findRootItem(tree, WorkshopNodeKind::FormattingFormulas);
-        ASSERT_NE(formatting, nullptr);
-        tree.expandItem(formulas, TRUE);
-        HTREEITEM first = workshopFrameTestFindBelow(tree, formatting, GetFormatFormulaTitle(52));
-        HTREEITEM second = workshopFrameTestFindBelow(tree, formatting, GetFormatFormulaTitle(49));
+        HTREEITEM first = workshopFrameTestFormattingLeaf(open, 52);
+        HTREEITEM second = workshopFrameTestFormattingLeaf(open, 49);
         ASSERT_NE(first, nullptr);
         ASSERT_NE(second, nullptr);
-        // The selection is walked over the shown items.
-        for (HTREEITEM parent = tree.getParentItem(first); parent; parent = tree.getParentItem(parent))
-            tree.expandItem(parent, TRUE);
-        tree.selectItem(workshopFrameTestFindBelow(tree, formulas, u"Net"), TRUE);
+        tree.selectItem(formulaItem(open, u"Net"), TRUE);
         tree.SetItemSelected(first);
         tree.SetItemSelected(second);
         open.deleteSelectedItems();
@@ -785,9 +798,7 @@ TEST_F(VGeneralEditorControllerTest, AFormattingFormulaDraggedOntoAnotherObjectI
     RDSection* detail = report.section(RDAreaPairCode::DetailKind, true);
     RDTextObject* source = placeText(detail, RECT{0, 0, 1000, 200}, u"First");
     RDTextObject* target = placeText(detail, RECT{0, 300, 1000, 500}, u"Second");
-    RDFormulaFieldDefinition* formula = nullptr;
-    ASSERT_EQ(CreateConditionFormulaField(report.report.fields, CString(u"true"), 22, 52, nullptr, formula), 0u);
-    source->setConditionFormula(formula, 52);
+    workshopFrameTestSetFormatting(report.report.fields, source, 52);
     ASSERT_NE(report.report.addFormula(u"Net", u"1"), nullptr);
     struct Case {
         const char* name;
@@ -800,16 +811,11 @@ TEST_F(VGeneralEditorControllerTest, AFormattingFormulaDraggedOntoAnotherObjectI
         InputDriver driver;
         frame.prepare = [&](WorkshopDragTestFrame& open) {
             CSTreeCtrl& tree = open.getTree();
-            HTREEITEM formulas = open.getItemSource().findRootItem(tree, WorkshopNodeKind::FormulaFields);
-            HTREEITEM formatting = open.getItemSource().findRootItem(tree, WorkshopNodeKind::FormattingFormulas);
-            ASSERT_NE(formatting, nullptr);
-            tree.expandItem(formulas, TRUE);
-            HTREEITEM leaf = workshopFrameTestFindBelow(tree, formatting, GetFormatFormulaTitle(52));
+            HTREEITEM leaf = workshopFrameTestFormattingLeaf(open, 52);
             ASSERT_NE(leaf, nullptr);
-            for (HTREEITEM parent = tree.getParentItem(leaf); parent; parent = tree.getParentItem(parent))
-                tree.expandItem(parent, TRUE);
+            HTREEITEM formatting = open.getItemSource().findRootItem(tree, WorkshopNodeKind::FormattingFormulas);
             HTREEITEM onto = entry.ontoObject ? workshopFrameTestFindBelow(tree, formatting, u"Second")
-                                              : workshopFrameTestFindBelow(tree, formulas, u"Net");
+                                              : formulaItem(open, u"Net");
             ASSERT_NE(onto, nullptr);
             tree.EnsureVisible(onto);
             tree.EnsureVisible(leaf);
