@@ -18,8 +18,8 @@
 
 namespace {
 
-// The text a new message formula starts with: one blank, so that the
-// formula exists until the user writes it.
+// The text the command makes a new message formula with: one blank, so
+// that it is made; the formula is emptied once the alert holds it.
 constexpr const char16_t* NewMessageText = u" ";
 
 } // namespace
@@ -151,9 +151,11 @@ void VAlertTreeController::newMessageFormula(HTREEITEM node)
             m_owner->showError(status);
         return;
     }
+    RDFieldDefinitionInterface* made = alert->getMessageFormula();
+    if (made)
+        made->setFormulaText(CString(), made->getSyntax());
     if (!m_owner)
         return;
-    const RDFieldDefinitionInterface* made = alert->getMessageFormula();
     HTREEITEM alertNode = node;
     CObject* object = nullptr;
     int32_t kind = 0;

@@ -89,6 +89,9 @@ public:
     virtual bool hasObject(HTREEITEM) const { return false; }
     // The controller's New applies to the selection whose first node is given.
     virtual bool ownsSelection(HTREEITEM) const { return false; }
+    // The tree's selection a drag would take, handed over before `canDrag`
+    // is asked (a controller that keeps no selection of its own ignores it).
+    virtual void setDragItems(const std::vector<HTREEITEM>&) {}
     virtual bool canDrag() const { return false; }
     virtual bool canDrop(HTREEITEM) const { return false; }
     virtual void drop(HTREEITEM) {}

@@ -2,6 +2,7 @@
 
 #include "commands/formulas/RDFormulaFieldCommands.h"
 #include "commands/formulas/RDSQLExpressionCommands.h"
+#include "database/interface/DBDataInterface.h"
 #include "designer/formula/VGeneralEditorController.h"
 #include "fields/formulas/ConditionFormulas.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
@@ -143,4 +144,16 @@ bool RunFormulaWorkshop(FormulaWorkshopRequest& request)
     frame.setup(workshopModeOf(request), request.field, request.debuggerState, initialEditorChoice(request));
     (void)frame.doModal();
     return true;
+}
+
+bool RunFormulaWorkshopAfterConnecting(RDFieldDefinitionInterface* target, RDFieldManagerInterface* fieldManager,
+    DBDataInterface* dataInterface, HWND parent, uint16_t addFirst, uint32_t, CSObject* debuggerState)
+{
+    FormulaWorkshopRequest request(target, fieldManager, parent, 0, 0);
+    request.addFirst = addFirst;
+    request.debuggerState = debuggerState;
+    uint16_t prompted = 0;
+    if (!dataInterface || dataInterface->openDatabaseConnections(false, prompted, false, false))
+        return false;
+    return RunFormulaWorkshop(request);
 }

@@ -3,8 +3,14 @@
 // formatting formula made and bound to its owner, a new formula added to
 // the report first), then the workshop run modally over the request's
 // parent. Only one workshop is open at a time.
+#include "platform/gdi/GdiTypes.h"
+
 #include <cstdint>
 
+class CSObject;
+class DBDataInterface;
+class RDFieldDefinitionInterface;
+class RDFieldManagerInterface;
 struct FormulaWorkshopRequest;
 
 // The editor a request opens with: 0 decide from the formula, 1 the
@@ -22,3 +28,9 @@ bool prepareRequest(FormulaWorkshopRequest& request);
 // prepared, and when a workshop is open already (the open one keeps its
 // text and stays open).
 bool RunFormulaWorkshop(FormulaWorkshopRequest& request);
+// The workshop over a report whose database connections are opened first
+// (an SQL expression needs the database's functions and fields): false,
+// without opening, when they cannot be opened. The sixth argument is kept
+// for callers that pass it and is not read.
+bool RunFormulaWorkshopAfterConnecting(RDFieldDefinitionInterface* target, RDFieldManagerInterface* fieldManager,
+    DBDataInterface* dataInterface, HWND parent, uint16_t addFirst, uint32_t unused, CSObject* debuggerState);

@@ -48,6 +48,7 @@ public:
     bool canCreate(const std::vector<HTREEITEM>& selected) const override;
     bool hasObject(HTREEITEM item) const override;
     bool ownsSelection(HTREEITEM item) const override { return canCreateHere(item); }
+    void setDragItems(const std::vector<HTREEITEM>& items) override { setSelection(items); }
     bool canDrag() const override;
     bool canDrop(HTREEITEM item) const override;
     void drop(HTREEITEM item) override;

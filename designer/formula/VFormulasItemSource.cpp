@@ -44,7 +44,11 @@ uint32_t VFormulasItemSource::expandItem(CSTreeCtrl& tree, HTREEITEM item)
 {
     if (item != m_root)
         return 0;
-    return VGeneralEditItemSource::insertFieldItems(tree, item, reportFormulas(m_document));
+    WorkshopFieldItemList fields = VGeneralEditItemSource::makeFieldItems(reportFormulas(m_document));
+    if (tree.getChildItem(item) && VGeneralEditItemSource::sameFieldItems(m_fields, fields))
+        return 0;
+    m_fields = std::move(fields);
+    return VGeneralEditItemSource::insertFieldItems(tree, item, m_fields, UnusedIcon, UsedIcon);
 }
 
 RDFieldDefinitionInterface* VFormulasItemSource::getItemObject(CSTreeCtrl& tree, HTREEITEM item)

@@ -1,5 +1,6 @@
 #include "designer/formula/VGeneralEditItemSource.h"
 
+#include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/containers/CSStringArray.h"
 #include "foundation/strings/TextComparison.h"
 #include "formula/names/FormatFormulaAttributes.h"
@@ -8,6 +9,8 @@
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "widgets/trees/CSTreeCtrl.h"
+
+#include <new>
 
 IMPLEMENT_DYNAMIC(VGeneralEditItemSource, VGeneralItemSource)
 
@@ -387,26 +390,47 @@ bool VGeneralEditItemSource::placeObject(RDFieldDefinitionInterface* field, CSTr
     }
 }
 
+WorkshopFieldItemList VGeneralEditItemSource::makeFieldItems(const std::vector<RDFieldDefinitionInterface*>& fields)
+{
+    WorkshopFieldItemList items;
+    for (RDFieldDefinitionInterface* field : fields) {
+        RDFieldDefinition* definition = field ? field->asFieldDefinition() : nullptr;
+        if (!definition)
+            continue;
+        auto item = std::unique_ptr<VReportFieldListItem>(
+            new (std::nothrow) VReportFieldListItem(definition->getName(), definition));
+        if (item)
+            items.push_back(std::move(item));
+    }
+    return items;
+}
+
 uint32_t VGeneralEditItemSource::insertFieldItems(CSTreeCtrl& tree, HTREEITEM parent,
-    const std::vector<RDFieldDefinitionInterface*>& fields)
+    const WorkshopFieldItemList& fields, int32_t unusedImage, int32_t usedImage)
 {
     while (HTREEITEM child = tree.getChildItem(parent))
         tree.deleteItem(child);
-    for (RDFieldDefinitionInterface* field : fields) {
-        if (!tree.insertItem(parent, field->getName().GetString(), -1, FALSE, reinterpret_cast<LPARAM>(field)))
+    for (const std::unique_ptr<VReportFieldListItem>& item : fields) {
+        RDFieldDefinition* field = item->getFieldDefinition(false);
+        if (!field)
+            continue;
+        const int32_t image = item->getUseCountCopy() > 0 ? usedImage : unusedImage;
+        HTREEITEM child = tree.insertItem(parent, item->getText().GetString(), -1, FALSE,
+            reinterpret_cast<LPARAM>(static_cast<RDFieldDefinitionInterface*>(field)));
+        if (!child)
             return 14594;
+        tree.SetItemImage(child, image, image);
     }
     return 0;
 }
 
-bool VGeneralEditItemSource::sameFieldItems(const std::vector<RDFieldDefinitionInterface*>& list,
-    const std::vector<RDFieldDefinitionInterface*>& other)
+bool VGeneralEditItemSource::sameFieldItems(const WorkshopFieldItemList& list, const WorkshopFieldItemList& other)
 {
     if (list.size() != other.size())
         return false;
     for (size_t index = 0; index < list.size(); ++index) {
-        if (list[index]->getName() != other[index]->getName()
-            || (list[index]->getUseCount() > 0) != (other[index]->getUseCount() > 0))
+        if (list[index]->getText() != other[index]->getText()
+            || (list[index]->getUseCountCopy() > 0) != (other[index]->getUseCountCopy() > 0))
             return false;
     }
     return true;

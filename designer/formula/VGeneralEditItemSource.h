@@ -13,6 +13,7 @@
 #include "designer/formula/VFormulasItemSource.h"
 #include "designer/formula/VSQLExpressionItemSource.h"
 #include "designer/formula/VWorkshopAlertItemSource.h"
+#include "designer/formula/WorkshopFieldItems.h"
 #include "platform/mfc/core/CString.h"
 
 #include <array>
@@ -93,13 +94,15 @@ public:
     // to look for it by its caption.
     bool placeObject(RDFieldDefinitionInterface* field, CSTreeCtrl& tree);
 
+    // The list items of `fields`, in their order.
+    static WorkshopFieldItemList makeFieldItems(const std::vector<RDFieldDefinitionInterface*>& fields);
     // The items of `fields` under `parent`, replacing its children, each
-    // captioned with the field's name and carrying the field.
-    [[nodiscard]] static uint32_t insertFieldItems(CSTreeCtrl& tree, HTREEITEM parent,
-        const std::vector<RDFieldDefinitionInterface*>& fields);
+    // captioned with the field's name, carrying the field and showing
+    // `unusedImage` for a field whose use count was 0, else `usedImage`.
+    [[nodiscard]] static uint32_t insertFieldItems(CSTreeCtrl& tree, HTREEITEM parent, const WorkshopFieldItemList& fields,
+        int32_t unusedImage, int32_t usedImage);
     // The same names and in-use flags, position by position.
-    static bool sameFieldItems(const std::vector<RDFieldDefinitionInterface*>& list,
-        const std::vector<RDFieldDefinitionInterface*>& other);
+    static bool sameFieldItems(const WorkshopFieldItemList& list, const WorkshopFieldItemList& other);
 
     const VCurrentFormulaItemSource* getCurrentFormulaSource() const { return m_current.get(); }
     VFormatFormulasItemSource& getFormattingSource() { return m_formatting; }

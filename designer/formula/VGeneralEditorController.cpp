@@ -10,6 +10,7 @@
 #include "platform/mfc/core/AfxState.h"
 #include "platform/mfc/windows/CCmdUI.h"
 #include "platform/user/Accelerators.h"
+#include "platform/user/InputEvents.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/SystemMetrics.h"
 #include "platform/user/WindowGeometry.h"
@@ -554,6 +555,17 @@ void VGeneralEditorController::deleteSelectedItems()
     for (size_t index = 0; made && index < items.size(); ++index) {
         VTreeController* controller = getController(items[index]);
         CSCommand* command = nullptr;
+        if (controller == &m_formattingController) {
+            // A run of formatting formulas is removed by owner, each owner's
+            // formulas in one step of the composite.
+            std::vector<HTREEITEM> run;
+            for (; index < items.size() && getController(items[index]) == controller; ++index)
+                run.push_back(items[index]);
+            --index;
+            command = m_formattingController.makeRemoveCommand(run);
+            made = command && composite->addCommand(command);
+            continue;
+        }
         made = controller && controller->makeDeleteCommand(items[index], command) && command
             && composite->addCommand(command);
     }
@@ -802,6 +814,22 @@ BOOL VGeneralEditorController::OnWndMsg(UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
     case CSTN_SELCHANGED:
         onTreeSelectionChanged(reinterpret_cast<HTREEITEM>(lParam));
+        *result = 0;
+        return TRUE;
+    case CSTN_BEGINDRAG:
+        beginTreeDrag(reinterpret_cast<HTREEITEM>(lParam));
+        *result = 0;
+        return TRUE;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+        if (!m_dragController)
+            return CSECDialogFrame::OnWndMsg(message, wParam, lParam, result);
+        if (const POINT point{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+                static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+            message == WM_MOUSEMOVE)
+            dragOverTree(point);
+        else
+            dropOnTree(point);
         *result = 0;
         return TRUE;
     case SelectTargetMessage:

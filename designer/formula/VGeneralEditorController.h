@@ -184,6 +184,16 @@ private:
     bool runOwnCommand(UINT id);
     bool updateOwnCommand(UINT id, CCmdUI& commandUI);
     bool isLabelEditing() const;
+    // ---- drag and drop inside the tree (WorkshopTreeDrag.cpp) ----
+    // A drag of the selection (the dragged item selected first when it is
+    // not) when one controller holds it and lets it go.
+    void beginTreeDrag(HTREEITEM item);
+    void dragOverTree(POINT point);
+    void dropOnTree(POINT point);
+    void endTreeDrag();
+    // The item under the point (frame client coordinates) that the dragging
+    // controller owns and takes the drop on; none elsewhere.
+    HTREEITEM dropTargetAt(POINT point);
 
     RDReportDocument* m_document;
     RDFieldDefinitionInterface* m_target = nullptr;
@@ -214,6 +224,8 @@ private:
     uint16_t m_focusEditorAfterRefresh = 0;
     uint16_t m_menuUpdate = 0;
     uint16_t m_targetSelected = 0;
+    // The controller whose items are being dragged; none when no drag runs.
+    VTreeController* m_dragController = nullptr;
     CString m_editorTitle;
     CString m_title;
 };

@@ -56,7 +56,7 @@ uint32_t VSQLExpressionEditor::check(const CString& text)
     return status;
 }
 
-bool VSQLExpressionEditor::save(const CString& text, HWND owner)
+bool VSQLExpressionEditor::save(const CString& text, HWND owner, bool asCommand)
 {
     const CString saved = m_field.getText();
     if (text == saved)
@@ -69,6 +69,11 @@ bool VSQLExpressionEditor::save(const CString& text, HWND owner)
             return false;
         }
         ClearCurrentError();
+    }
+    if (!asCommand) {
+        if (revertTo(text))
+            ClearCurrentError();
+        return true;
     }
     auto* command = new (std::nothrow) RDChangeSQLExpressionTextCommand(m_document, &m_field, text);
     if (!command) {

@@ -37,7 +37,9 @@ public:
     [[nodiscard]] uint32_t check(const CString& text);
     // Saves `text`: true when saved or when there was nothing to save;
     // false when the user kept the refused text unsaved or the command failed.
-    bool save(const CString& text, HWND owner);
+    // Without `asCommand` (a workshop restricted to its target, whose caller
+    // records the change) the field takes the text and no command runs.
+    bool save(const CString& text, HWND owner, bool asCommand = true);
     static CString getTitle();
 
 private:

@@ -80,7 +80,8 @@ bool VSQLExpressionEditorWindow::save(bool)
     if (!isModified())
         return true;
     const CString text = getCodeEditorText();
-    if (!m_model.save(text, m_hWnd))
+    const VGeneralEditorController* frame = getOwnerFrame();
+    if (!m_model.save(text, m_hWnd, frame && frame->getMode() != VGeneralEditorController::RestrictedMode))
         return false;
     m_editorText = text;
     markSaved();

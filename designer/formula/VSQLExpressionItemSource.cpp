@@ -46,15 +46,15 @@ uint32_t VSQLExpressionItemSource::insertRootItems(CSTreeCtrl& tree)
 {
     if (!m_available)
         return 0;
-    m_fields = collectFields();
+    const bool hasFields = !collectFields().empty();
     CString caption;
     (void)caption.LoadString(RootCaptionId);
     m_root = tree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN, caption.GetString(),
         RootIcon, RootIcon, 0, 0, 0, TVI_ROOT, TVI_LAST);
     if (!m_root)
         return 14594;
-    tree.setItemHasChildren(m_root, m_fields.empty() ? FALSE : TRUE);
     // The children are made at the first expansion.
+    tree.setItemHasChildren(m_root, hasFields ? TRUE : FALSE);
     m_fields.clear();
     return 0;
 }
@@ -63,17 +63,12 @@ uint32_t VSQLExpressionItemSource::expandItem(CSTreeCtrl& tree, HTREEITEM item)
 {
     if (item != m_root || !m_available)
         return 0;
-    std::vector<RDFieldDefinitionInterface*> fields = collectFields();
+    WorkshopFieldItemList fields = VGeneralEditItemSource::makeFieldItems(collectFields());
     if (tree.getChildItem(item) && VGeneralEditItemSource::sameFieldItems(m_fields, fields))
         return 0;
-    m_fields = fields;
-    if (const uint32_t status = VGeneralEditItemSource::insertFieldItems(tree, item, m_fields))
+    m_fields = std::move(fields);
+    if (const uint32_t status = VGeneralEditItemSource::insertFieldItems(tree, item, m_fields, UnusedIcon, UsedIcon))
         return status;
-    for (HTREEITEM child = tree.getChildItem(item); child; child = tree.getNextSiblingItem(child)) {
-        const auto* field = reinterpret_cast<const RDFieldDefinitionInterface*>(tree.getItemData(child));
-        const int32_t icon = field && field->getUseCount() > 0 ? UsedIcon : UnusedIcon;
-        tree.SetItemImage(child, icon, icon);
-    }
     tree.sortChildren(item);
     tree.Invalidate();
     return 0;

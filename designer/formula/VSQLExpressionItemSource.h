@@ -3,6 +3,7 @@
 // expression fields, shown only when the report's server can compute
 // expressions and the workshop is not showing a failure.
 #include "designer/formula/VGeneralItemSource.h"
+#include "designer/formula/WorkshopFieldItems.h"
 
 #include <cstdint>
 #include <vector>
@@ -39,6 +40,7 @@ private:
 
     RDReportDefinition* m_definition;
     HTREEITEM m_root = nullptr;
-    std::vector<RDFieldDefinitionInterface*> m_fields;
+    // The fields as the root's children last showed them.
+    WorkshopFieldItemList m_fields;
     uint16_t m_available = 0;
 };

@@ -97,6 +97,7 @@ bool VReportFieldListItem::isCountedKind(const RDFieldDefinition& definition)
 
 void VReportFieldListItem::detach()
 {
+    m_useCount = 0;
     if (!m_definition)
         return;
     RDFieldDefinition* field = m_definition;
@@ -117,7 +118,8 @@ void VReportFieldListItem::setField(RDFieldDefinition* definition)
     // Showing a field never gives it its first use: that would announce it
     // inserted into the report, and the release would clear it again (and
     // delete a summary nothing else uses).
-    m_holdsUse = isCountedKind(*definition) && definition->getUseCount() > 0;
+    m_useCount = definition->getUseCount();
+    m_holdsUse = isCountedKind(*definition) && m_useCount > 0;
     if (m_holdsUse)
         definition->addUse();
     definition->addDependent(this);

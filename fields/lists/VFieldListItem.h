@@ -123,6 +123,9 @@ public:
     // Whether the field was compiled when the item took it: the part of
     // its state the value browser asks of formulas and SQL expressions.
     uint16_t getFieldState() const { return m_fieldState; }
+    // The field's use count as it was when the item took it: a list kept
+    // from earlier tells by it that a field came into or out of use.
+    uint16_t getUseCountCopy() const { return m_useCount; }
 
     RDFieldDefinition* getFieldDefinition(bool create) override;
     int32_t getValueType() const override;
@@ -137,5 +140,6 @@ private:
 
     RDFieldDefinition* m_definition = nullptr;
     uint16_t m_fieldState = 0;
+    uint16_t m_useCount = 0;
     bool m_holdsUse = false;
 };

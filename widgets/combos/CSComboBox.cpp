@@ -178,6 +178,9 @@ BOOL CSAutoCompleteCombo::PreTranslateMessage(MSG* msg)
         m_complete = 0;
         break;
     case VK_RETURN:
+        // A dropped list takes Enter as the choice of its highlighted item.
+        if (SendMessage(CB_GETDROPPEDSTATE))
+            break;
         for (CWnd* owner = GetOwner(); owner && owner->m_hWnd; owner = owner->GetOwner())
             if (owner->SendMessage(WM_AUTOCOMPLETE_ENTER, static_cast<WPARAM>(GetDlgCtrlID()), 0))
                 break;

@@ -184,6 +184,8 @@ TEST_F(VAlertTreeControllerTest, ANewMessageFormulaIsOneAlertCommandAndSelectedI
     ASSERT_TRUE(controller->onCommand(VAlertTreeController::NewMessageFormulaCommand, {node(2)}));
     EXPECT_TRUE(owner.errors.empty());
     ASSERT_NE(alert(u"Late")->getMessageFormula(), nullptr);
+    // The user starts from an empty text, not the blank the command made it with.
+    EXPECT_EQ(alert(u"Late")->getMessageFormula()->getFormulaText(), CString());
     EXPECT_EQ(undoName(), CString(u"Modify Alert"));
     EXPECT_EQ(owner.rebuilt, std::vector<int32_t>{VAlertTreeController::AlertNodeGroup});
     EXPECT_EQ(owner.changed, 1);

@@ -1,9 +1,11 @@
 // The workshop request before any window: the editor a request opens with
 // by the target's kind and use kind, the mode, a formatting request's new
 // "???" formula and its added use, an add-first request's command, and a
-// request that cannot be prepared opening nothing.
+// request that cannot be prepared opening nothing; the SQL expression
+// entry opening only over open connections.
 #include "designer/formula/RunFormulaWorkshop.h"
 
+#include "database/interface/DBDataInterface.h"
 #include "designer/formula/VGeneralEditorController.h"
 #include "fields/formulas/ConditionFormulas.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
@@ -15,11 +17,14 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/FormulaWorkshopRequest.h"
 #include "report/formulas/FormulaServices.h"
+#include "tests/database/MemoryEngineFixture.h"
 #include "tests/designer/format/FormatEditorTestSupport.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <sstream>
 #include <string>
 
 using namespace formateditortest;
@@ -182,6 +187,56 @@ TEST_F(RunFormulaWorkshopTest, AnAddFirstRequestAddsItsFormulaByOneCommandOrOpen
     // "Memory full." goes through the out-of-memory box.
     EXPECT_EQ(shownTexts().size(), 1u);
     EXPECT_EQ(VGeneralEditorController::getOpenWorkshop(), nullptr);
+}
+
+// The in-memory engine of the database tests, run inside this fixture.
+class WorkshopEngine : public MemoryEngineFixture {
+public:
+    void start() { SetUp(); }
+    void stop() { TearDown(); }
+    using MemoryEngineFixture::makeConnection;
+    void TestBody() override {}
+};
+
+TEST_F(RunFormulaWorkshopTest, AnSQLExpressionOpensTheWorkshopOnlyOverOpenConnections)
+{
+    WorkshopEngine engine;
+    engine.start();
+    RDSQLExpressionFieldDefinition* expression = nullptr;
+    ASSERT_EQ(workshop.fields->createSQLExpressionField(u"Freight", expression), 0u);
+    struct Case {
+        const char* name;
+        bool connects;
+    };
+    for (const Case& entry : {Case{"refused", false}, Case{"connected", true}}) {
+        SCOPED_TRACE(entry.name);
+        MemoryConnection* connection = engine.makeConnection();
+        if (!entry.connects)
+            connection->scriptConnectResults({E_FAIL});
+        DBDataInterface* made = nullptr;
+        ASSERT_EQ(DBDataInterface::createDataInterface(nullptr, made), 0u);
+        std::unique_ptr<DBDataInterface> data(made);
+        ASSERT_EQ(data->addTable(connection->addTableNamed(u"Orders")), 0u);
+        // The workshop, when it opens, is closed at once.
+        InputDriver driver;
+        std::istringstream script("key Escape\n");
+        std::string error;
+        ASSERT_TRUE(driver.readScript(script, error)) << error;
+        EventSource* previous = SetEventSource(&driver);
+        const bool ran =
+            RunFormulaWorkshopAfterConnecting(expression, workshop.fields, data.get(), nullptr, 0, 0, nullptr);
+        SetEventSource(previous);
+        EXPECT_EQ(ran, entry.connects);
+        EXPECT_EQ(connection->connectCalls(), 1);
+        LONG state = -1;
+        connection->getState(&state);
+        EXPECT_EQ(state == QEConnectionConnected, entry.connects);
+        EXPECT_EQ(VGeneralEditorController::getOpenWorkshop(), nullptr);
+        ClearCurrentError();
+    }
+    // Without a data interface nothing can be opened.
+    EXPECT_FALSE(RunFormulaWorkshopAfterConnecting(expression, workshop.fields, nullptr, nullptr, 0, 0, nullptr));
+    engine.stop();
 }
 
 } // namespace

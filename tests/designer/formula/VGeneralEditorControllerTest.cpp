@@ -5,18 +5,22 @@
 // open text kept; the restricted and debugger modes disable the commands
 // that change the tree and open other nodes read-only; the default and
 // minimum sizes; Delete from the tree and a delete of several formulas are
-// one undo step each; New names and adds a formula; the roots' kinds; the
-// Expression Editor toolbar follows the shown editor and its buttons reach it.
+// one undo step each, formatting formulas among them; New names and adds a
+// formula; the roots' kinds; the Expression Editor toolbar follows the shown
+// editor and its buttons reach it; the syntax list is worked from the
+// keyboard; a formatting formula dragged onto another object is copied.
 #include "designer/formula/VGeneralEditorController.h"
 
 #include "automation/shared/FormulaEditorOptions.h"
 
 #include "designer/formula/RunFormulaWorkshop.h"
+#include "fields/formulas/ConditionFormulas.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/formulas/RDSQLExpressionFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/errors/FormulaErrorIds.h"
+#include "formula/names/FormatFormulaAttributes.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "foundation/containers/CSStringArray.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -129,7 +133,7 @@ protected:
         (void)document->getUndoCommandName(name);
         return name;
     }
-    HTREEITEM formulaItem(WorkshopFrameTestFrame& frame, const CString& caption)
+    HTREEITEM formulaItem(VGeneralEditorController& frame, const CString& caption)
     {
         CSTreeCtrl& tree = frame.getTree();
         HTREEITEM root = frame.getItemSource().findRootItem(tree, WorkshopNodeKind::FormulaFields);
@@ -679,6 +683,174 @@ TEST_F(VGeneralEditorControllerTest, AMixedDeleteOfAFormulaAndAnSQLExpressionIsO
 }
 
 
+// The item below `from`, at any depth, whose caption is `caption` or, for
+// a report object (its name, ": " and its text), whose text is.
+HTREEITEM workshopFrameTestFindBelow(CSTreeCtrl& tree, HTREEITEM from, const CString& caption)
+{
+    const CString objectText = u": " + caption;
+    for (HTREEITEM item = tree.getChildItem(from); item; item = tree.getNextSiblingItem(item)) {
+        const CString text = tree.getItemText(item);
+        if (text == caption || text.Right(objectText.GetLength()) == objectText)
+            return item;
+        if (HTREEITEM found = workshopFrameTestFindBelow(tree, item, caption))
+            return found;
+    }
+    return nullptr;
+}
+
+// Gives the object the formatting formula "true" for the attribute.
+void workshopFrameTestSetFormatting(RDFieldManager* fields, RDReportObject* object, int32_t id)
+{
+    RDFormulaFieldDefinition* formula = nullptr;
+    ASSERT_EQ(CreateConditionFormulaField(fields, CString(u"true"), 22, id, nullptr, formula), 0u);
+    object->setConditionFormula(formula, id);
+}
+
+// The attribute's leaf under "Formatting Formulas", shown with its parents
+// (the selection is walked over the shown items), the formula fields expanded.
+HTREEITEM workshopFrameTestFormattingLeaf(VGeneralEditorController& open, int32_t id)
+{
+    CSTreeCtrl& tree = open.getTree();
+    tree.expandItem(open.getItemSource().findRootItem(tree, WorkshopNodeKind::FormulaFields), TRUE);
+    HTREEITEM formatting = open.getItemSource().findRootItem(tree, WorkshopNodeKind::FormattingFormulas);
+    HTREEITEM leaf = formatting ? workshopFrameTestFindBelow(tree, formatting, GetFormatFormulaTitle(id)) : nullptr;
+    for (HTREEITEM parent = leaf ? tree.getParentItem(leaf) : nullptr; parent; parent = tree.getParentItem(parent))
+        tree.expandItem(parent, TRUE);
+    return leaf;
+}
+
+// Two formatting formulas of one text object deleted with a formula: the
+// object's two removals and the formula's delete are one "Delete" step.
+TEST_F(VGeneralEditorControllerTest, AMixedDeleteTakesARunOfFormattingFormulasAndAFormulaInOneStep)
+{
+    RDSection* detail = report.section(RDAreaPairCode::DetailKind, true);
+    RDTextObject* text = placeText(detail, RECT{0, 0, 1000, 200}, u"First");
+    for (int32_t id : {52, 49})
+        workshopFrameTestSetFormatting(report.report.fields, text, id);
+    RDFormulaFieldDefinition* net = report.report.addFormula(u"Net", u"1");
+    ASSERT_NE(net, nullptr);
+    FormulaWorkshopRequest request(nullptr, report.report.fields, nullptr, 0, 0);
+    WorkshopFrameTestFrame frame(request, report.report.document);
+    frame.atClose = [&](WorkshopFrameTestFrame& open) {
+        CSTreeCtrl& tree = open.getTree();
+        HTREEITEM first = workshopFrameTestFormattingLeaf(open, 52);
+        HTREEITEM second = workshopFrameTestFormattingLeaf(open, 49);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        tree.selectItem(formulaItem(open, u"Net"), TRUE);
+        tree.SetItemSelected(first);
+        tree.SetItemSelected(second);
+        open.deleteSelectedItems();
+    };
+    run(frame, "key Escape\n");
+    ASSERT_EQ(frame.looks, 1);
+    EXPECT_EQ(text->getConditionFormula(52), nullptr);
+    EXPECT_EQ(text->getConditionFormula(49), nullptr);
+    EXPECT_EQ(report.report.fields->findFormulaField(u"Net"), nullptr);
+    CSStringArray names;
+    EXPECT_EQ(report.report.document->getUndoNames(names), 1);
+    CString name;
+    ASSERT_TRUE(report.report.document->getUndoCommandName(name));
+    EXPECT_EQ(name, CString(u"Delete"));
+    ASSERT_EQ(report.report.document->undoCommand(), 0u);
+    EXPECT_NE(text->getConditionFormula(52), nullptr);
+    EXPECT_NE(text->getConditionFormula(49), nullptr);
+    EXPECT_NE(report.report.fields->findFormulaField(u"Net"), nullptr);
+}
+
+// The workshop whose first Escape hands it to a hook that may add steps to
+// the driver (points known only once the window is laid out); the next
+// Escape closes it.
+class WorkshopDragTestFrame : public VGeneralEditorController {
+public:
+    using VGeneralEditorController::VGeneralEditorController;
+
+    void onCancel() override
+    {
+        if (prepare) {
+            const std::function<void(WorkshopDragTestFrame&)> hook = std::move(prepare);
+            prepare = nullptr;
+            hook(*this);
+            return;
+        }
+        VGeneralEditorController::onCancel();
+    }
+
+    std::function<void(WorkshopDragTestFrame&)> prepare;
+};
+
+// The middle of the item's text, in the frame's client coordinates.
+POINT workshopFrameTestItemPoint(VGeneralEditorController& frame, HTREEITEM item)
+{
+    CSTreeCtrl& tree = frame.getTree();
+    RECT rect{};
+    EXPECT_TRUE(tree.GetItemRect(item, &rect, TRUE));
+    POINT point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    ::MapWindowPoints(tree.m_hWnd, frame.m_hWnd, &point, 1);
+    return point;
+}
+
+// A formatting formula dragged in the tree from one text object onto
+// another: the target gets the same attribute by one "Format Object" step;
+// dropped on a formula field (another controller's node) nothing changes.
+TEST_F(VGeneralEditorControllerTest, AFormattingFormulaDraggedOntoAnotherObjectIsCopiedInOneStep)
+{
+    RDSection* detail = report.section(RDAreaPairCode::DetailKind, true);
+    RDTextObject* source = placeText(detail, RECT{0, 0, 1000, 200}, u"First");
+    RDTextObject* target = placeText(detail, RECT{0, 300, 1000, 500}, u"Second");
+    workshopFrameTestSetFormatting(report.report.fields, source, 52);
+    ASSERT_NE(report.report.addFormula(u"Net", u"1"), nullptr);
+    struct Case {
+        const char* name;
+        bool ontoObject;
+    };
+    for (const Case& entry : {Case{"onto a formula", false}, Case{"onto the other object", true}}) {
+        SCOPED_TRACE(entry.name);
+        FormulaWorkshopRequest request(nullptr, report.report.fields, nullptr, 0, 0);
+        WorkshopDragTestFrame frame(request, report.report.document);
+        InputDriver driver;
+        frame.prepare = [&](WorkshopDragTestFrame& open) {
+            CSTreeCtrl& tree = open.getTree();
+            HTREEITEM leaf = workshopFrameTestFormattingLeaf(open, 52);
+            ASSERT_NE(leaf, nullptr);
+            HTREEITEM formatting = open.getItemSource().findRootItem(tree, WorkshopNodeKind::FormattingFormulas);
+            HTREEITEM onto = entry.ontoObject ? workshopFrameTestFindBelow(tree, formatting, u"Second")
+                                              : formulaItem(open, u"Net");
+            ASSERT_NE(onto, nullptr);
+            tree.EnsureVisible(onto);
+            tree.EnsureVisible(leaf);
+            const POINT from = workshopFrameTestItemPoint(open, leaf);
+            const POINT to = workshopFrameTestItemPoint(open, onto);
+            driver.pressAt(from);
+            driver.moveTo(POINT{from.x + 8, from.y + 8});
+            driver.moveTo(to);
+            driver.releaseAt(to);
+            driver.key(VK_ESCAPE);
+        };
+        std::istringstream script("key Escape\n");
+        std::string error;
+        ASSERT_TRUE(driver.readScript(script, error)) << error;
+        EventSource* previous = SetEventSource(&driver);
+        (void)frame.doModal();
+        SetEventSource(previous);
+        CSStringArray names;
+        if (!entry.ontoObject) {
+            EXPECT_EQ(target->getConditionFormula(52), nullptr);
+            EXPECT_EQ(report.report.document->getUndoNames(names), 0);
+            continue;
+        }
+        ASSERT_NE(target->getConditionFormula(52), nullptr);
+        EXPECT_EQ(target->getConditionFormula(52)->getFormulaText(), CString(u"true"));
+        EXPECT_NE(source->getConditionFormula(52), nullptr) << "copied, not moved";
+        EXPECT_EQ(report.report.document->getUndoNames(names), 1);
+        CString name;
+        ASSERT_TRUE(report.report.document->getUndoCommandName(name));
+        EXPECT_EQ(name, CString(u"Format Object"));
+        ASSERT_EQ(report.report.document->undoCommand(), 0u);
+        EXPECT_EQ(target->getConditionFormula(52), nullptr);
+    }
+}
+
 
 // The Expression Editor toolbar of an open workshop, brought up to date as at idle.
 HWND workshopFrameTestExpressionBar(WorkshopFrameTestFrame& frame)
@@ -808,6 +980,24 @@ TEST_F(VGeneralEditorControllerTest, APickInTheSyntaxListSwitchesTheFormulasSynt
             EXPECT_EQ(undoCount(), 1);
         }
     }
+}
+
+// The syntax list from the keyboard as a person works it: Ctrl+T to the
+// list, F4 drops it, Down moves to "Basic Syntax", Enter takes it; the
+// formula is then saved in the Basic syntax.
+TEST_F(VGeneralEditorControllerTest, TheSyntaxListIsWorkedFromTheKeyboard)
+{
+    sink.answer = IDYES;
+    FormulaWorkshopRequest request = requestFor(total);
+    WorkshopFrameTestFrame frame(request, document);
+    frame.setup(VGeneralEditorController::GeneralMode, total, nullptr, 0);
+    int shown = -1;
+    frame.atClose = [&](WorkshopFrameTestFrame& open) { shown = open.getSyntaxList().GetCurSel(); };
+    run(frame, "key Control+A\ntype formula = 7\nkey Control+T\nkey F4\nkey Down\nkey Enter\nkey Escape\n");
+    EXPECT_EQ(frame.looks, 1);
+    EXPECT_EQ(shown, 1) << "the list shows the chosen syntax";
+    EXPECT_NE(total->getSyntax(), 0u) << "saved in the Basic syntax";
+    EXPECT_EQ(total->getFormulaText(), CString(u"formula = 7"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Saving an SQL expression: a changed text is one undoable "Edit SQL
-// Expression" step, an unchanged text runs nothing, and a check leaves the
-// field's saved text as it was. (The question before keeping a text the
+// Expression" step (without a command, the field's text alone), an
+// unchanged text runs nothing, and a check leaves the field's saved text as
+// it was. (The question before keeping a text the
 // database refuses is run on the sample database by design-dialogs.)
 #include "designer/formula/VSQLExpressionEditor.h"
 
@@ -50,6 +51,17 @@ TEST_F(SQLExpressionEditorTest, AChangedTextIsOneUndoableEditSQLExpressionStep)
     EXPECT_EQ(name, CString(u"Edit SQL Expression"));
     ASSERT_EQ(report.document->undoCommand(), 0u);
     EXPECT_EQ(expression->getText(), CString(u"UPPER(\"name\")"));
+}
+
+// A workshop restricted to its target (or an editor without one) leaves the
+// change to its caller: the field takes the text, the history nothing.
+TEST_F(SQLExpressionEditorTest, ASaveWithoutACommandGivesTheFieldTheTextAndRecordsNothing)
+{
+    VSQLExpressionEditor editor(report.document, *expression);
+    EXPECT_TRUE(editor.save(u"TRIM(\"name\")", nullptr, false));
+    EXPECT_TRUE(sink.texts.empty());
+    EXPECT_EQ(expression->getText(), CString(u"TRIM(\"name\")"));
+    EXPECT_EQ(undoCount(), 0);
 }
 
 TEST_F(SQLExpressionEditorTest, AnUnchangedTextRunsNothingAndACheckKeepsTheSavedText)

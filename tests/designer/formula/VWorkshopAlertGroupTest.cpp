@@ -177,7 +177,7 @@ TEST_F(VWorkshopAlertGroupTest, NewGivesAnAlertAMessageFormulaTheEditorShowsAndO
 {
     CString shown;
     CString selected;
-    // The new formula holds a blank until its text is typed over it.
+    // The new formula starts empty; its text is typed into it.
     runWorkshop(nullptr,
         toAlert(indexOf(u"Early")) + "key Control+N\nkey F6\nkey Control+A\ntype \"early\"\nkey Alt+S\nkey Escape\n",
         [&](EditorTestFrame& open) {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -324,6 +325,33 @@ TEST_F(ListAndComboWidgetsTest, EnterWalksTheOwnerChainWithTheAutoCompleteMessag
     HWND owner = answering.m_hWnd;
     DestroyWindow(dialog.m_hWnd);
     DestroyWindow(owner);
+}
+
+// F4 drops the list, Down highlights the next item, Enter takes it: the
+// parent hears the choice, and no owner is asked about an Enter.
+TEST_F(ListAndComboWidgetsTest, EnterOnADroppedListTakesTheHighlightedItem)
+{
+    ListAndComboTestParent dialog;
+    ASSERT_TRUE(dialog.SubclassWindow(CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100,
+                                                      nullptr, nullptr, nullptr, nullptr)));
+    CSAutoCompleteCombo combo;
+    ASSERT_TRUE(combo.SubclassWindow(CreateWindowExW(0, u"ComboBox", u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST,
+                                                     10, 10, 150, 100, dialog.m_hWnd,
+                                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(27)), nullptr,
+                                                     nullptr)));
+    (void)combo.AddString(u"Lumora Syntax");
+    (void)combo.AddString(u"Basic Syntax");
+    (void)combo.SetCurSel(0);
+    SetFocus(combo.m_hWnd);
+    driver.key(VK_F4);
+    driver.key(VK_DOWN);
+    driver.key(VK_RETURN);
+    pump();
+    EXPECT_EQ(combo.GetCurSel(), 1);
+    EXPECT_FALSE(combo.SendMessage(CB_GETDROPPEDSTATE)) << "the list closed";
+    EXPECT_NE(std::find(dialog.codes.begin(), dialog.codes.end(), CBN_SELENDOK), dialog.codes.end());
+    EXPECT_EQ(dialog.enterCount, 0);
+    DestroyWindow(dialog.m_hWnd);
 }
 
 TEST_F(ListAndComboWidgetsTest, ADroppedListOfWideItemsGrowsByTheScrollBarsHeight)

@@ -1,5 +1,6 @@
 #include "tools/lumora/design/FormulaWorkshopDialog.h"
 
+#include "database/interface/DBDataInterface.h"
 #include "designer/formula/RunFormulaWorkshop.h"
 #include "fields/formulas/RDSQLExpressionFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
@@ -63,7 +64,12 @@ int RunFormulaWorkshopDialog(const DesignContext& context, HeadlessDesignSession
     }
     const int32_t before = workshopDialogUndoCount(document);
     FormulaWorkshopRequest request(target, manager, nullptr, 0, 0);
-    if (!RunFormulaWorkshop(request)) {
+    // An SQL expression is edited over the report's open connections.
+    const bool opened = context.sql.empty()
+        ? RunFormulaWorkshop(request)
+        : RunFormulaWorkshopAfterConnecting(target, manager,
+              dynamic_cast<DBDataInterface*>(definition->getDataInterface()), nullptr, 0, 0, nullptr);
+    if (!opened) {
         ReportCommandError("the formula workshop could not be opened");
         return 1;
     }
