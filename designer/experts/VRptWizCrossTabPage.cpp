@@ -12,6 +12,7 @@
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/document/RDReportDocument.h"
+#include "widgets/trees/CSTreeNotifications.h"
 
 #include <string>
 
@@ -39,7 +40,9 @@ const std::array<VRptWizCrossTabPage::Block, 3>& VRptWizCrossTabPage::blocks()
 
 VRptWizCrossTabPage::VRptWizCrossTabPage(VReportWizardDlg& sheet)
     : VReportWizardPage(sheet, CrossTabPageId), m_model(getInfo()),
-      m_fieldButtons(WizardFieldActions{nullptr, [this] { browseData(); }, [this] { findField(); }})
+      m_fieldButtons(WizardFieldActions{nullptr, [this] { browseData(); }, [this] { findField(); }}),
+      m_fieldDrag(m_fieldTree, FieldList,
+          [this](HTREEITEM item) { return ExpertFieldTree::fieldOf(m_fieldTree, item); })
 {
 }
 
@@ -53,20 +56,29 @@ BOOL VRptWizCrossTabPage::OnInitDialog()
             m_arrows[arrow].SubclassDlgItem(static_cast<UINT>(id), this);
             m_arrows[arrow++].setBitmap(bitmap);
         }
+        m_lists[static_cast<size_t>(block.list)].SubclassDlgItem(static_cast<UINT>(block.listId), this);
     }
+    m_fieldTree.SubclassDlgItem(FieldList, this);
     (void)addControl(FieldList, 0.3, 1.0, 0.0, 0.0);
     for (int id : {BrowseButton, FindButton})
         (void)addControl(id, 0.0, 0.0, 0.0, 1.0);
+    fillFields();
+    return TRUE;
+}
+
+void VRptWizCrossTabPage::fillFields()
+{
     RDReportDocument* document = getInfo().document;
     if (RDReportDefinition* definition = document ? document->getReportDefinition() : nullptr)
         (void)m_fields.build(*definition);
-    FillExpertFieldListBox(GetDlgItem(FieldList), m_fields);
+    m_fieldNodes.fill(m_fieldTree, m_fields);
     m_details.create(m_hWnd, m_fields);
-    return TRUE;
 }
 
 BOOL VRptWizCrossTabPage::OnSetActive()
 {
+    // The wizard's earlier pages may have changed the report's tables.
+    fillFields();
     m_model.activate();
     m_selection = {-1, -1, -1};
     for (const Block& block : blocks())
@@ -136,12 +148,88 @@ int32_t VRptWizCrossTabPage::selected(const Block& block) const
     return m_selection[static_cast<size_t>(block.list)];
 }
 
+int32_t VRptWizCrossTabPage::selectedFieldIndex() const
+{
+    const int32_t index = ExpertFieldTree::fieldOf(m_fieldTree, m_fieldTree.GetSelectedItem());
+    return index < static_cast<int32_t>(m_fields.fieldItems().size()) ? index : -1;
+}
+
 RDFieldDefinition* VRptWizCrossTabPage::selectedField() const
 {
-    const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
-    if (index < 0 || index >= static_cast<int32_t>(m_fields.fieldItems().size()))
-        return nullptr;
-    return m_fields.fieldItems()[static_cast<size_t>(index)]->getFieldDefinition(true);
+    const int32_t index = selectedFieldIndex();
+    return index < 0 ? nullptr : m_fields.fieldItems()[static_cast<size_t>(index)]->getFieldDefinition(true);
+}
+
+void VRptWizCrossTabPage::addField(const Block& block, int32_t field, int32_t position)
+{
+    if (field < 0 || field >= static_cast<int32_t>(m_fields.fieldItems().size()))
+        return;
+    int32_t& chosen = m_selection[static_cast<size_t>(block.list)];
+    if (m_model.add(block.list, m_fields.fieldItems()[static_cast<size_t>(field)]->getFieldDefinition(true),
+            position)) {
+        chosen = position >= 0 && position < m_model.count(block.list) - 1 ? position : m_model.count(block.list) - 1;
+        if (HTREEITEM next = m_fieldNodes.nodeOf(field + 1))
+            m_fieldTree.SelectItem(next);
+    }
+    fillList(block);
+}
+
+void VRptWizCrossTabPage::dropField(int32_t field, POINT screen)
+{
+    const WizardDropPlace place = WizardDropPlaceAt(m_hWnd, screen, {ColumnList, RowList, SummaryList});
+    for (const Block& block : blocks()) {
+        if (block.listId != place.controlId)
+            continue;
+        if (block.list == VRptWizCrossTabPageModel::Summaries)
+            commitParameter();
+        addField(block, field, place.row);
+    }
+}
+
+const VRptWizCrossTabPage::Block* VRptWizCrossTabPage::blockOfList(const CWnd* list) const
+{
+    for (const Block& block : blocks()) {
+        if (list == &m_lists[static_cast<size_t>(block.list)])
+            return &block;
+    }
+    return nullptr;
+}
+
+const VRptWizCrossTabPage::Block* VRptWizCrossTabPage::entryTarget(POINT screen, bool& overTree) const
+{
+    const WizardDropPlace place = WizardDropPlaceAt(m_hWnd, screen, {FieldList, ColumnList, RowList, SummaryList});
+    overTree = place.controlId == FieldList;
+    for (const Block& block : blocks()) {
+        if (block.listId == place.controlId)
+            return &block;
+    }
+    return nullptr;
+}
+
+void VRptWizCrossTabPage::dropEntry(const Block& from, const VDragInfo& drag)
+{
+    commitParameter();
+    const auto index = static_cast<int32_t>(m_lists[static_cast<size_t>(from.list)].rowAtScreenPoint(drag.startPoint));
+    if (index < 0 || index >= m_model.count(from.list))
+        return;
+    bool overTree = false;
+    const Block* to = entryTarget(drag.currentPoint, overTree);
+    const int32_t row = WizardDropPlaceAt(m_hWnd, drag.currentPoint, {to ? to->listId : 0}).row;
+    int32_t& chosen = m_selection[static_cast<size_t>(from.list)];
+    if (overTree) {
+        if (m_model.remove(from.list, index))
+            chosen = std::min(chosen, m_model.count(from.list) - 1);
+    } else if (to == &from) {
+        const int32_t moved = m_model.moveTo(from.list, index, row);
+        if (moved >= 0)
+            chosen = moved;
+    } else if (to && m_model.moveBetween(from.list, index, to->list, row)) {
+        chosen = std::min(chosen, m_model.count(from.list) - 1);
+        int32_t& placed = m_selection[static_cast<size_t>(to->list)];
+        placed = row >= 0 && row < m_model.count(to->list) - 1 ? row : m_model.count(to->list) - 1;
+    }
+    for (const Block& block : blocks())
+        fillList(block);
 }
 
 void VRptWizCrossTabPage::updateButtons()
@@ -154,8 +242,7 @@ void VRptWizCrossTabPage::updateButtons()
         ::EnableWindow(GetDlgItem(block.upId), chosen > 0);
         ::EnableWindow(GetDlgItem(block.downId), chosen >= 0 && chosen + 1 < m_model.count(block.list));
     }
-    const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
-    ::EnableWindow(GetDlgItem(BrowseButton), BrowsableExpertField(m_fields, index) != nullptr);
+    ::EnableWindow(GetDlgItem(BrowseButton), BrowsableExpertField(m_fields, selectedFieldIndex()) != nullptr);
     if (getSheet().GetActivePage() == this)
         setButtons(activeButtons());
 }
@@ -188,14 +275,7 @@ BOOL VRptWizCrossTabPage::OnCmdMsg(UINT id, int code)
         if (code != BN_CLICKED)
             continue;
         if (command == block.addId) {
-            const int32_t at = chosen >= 0 ? chosen + 1 : -1;
-            if (m_model.add(block.list, selectedField(), at)) {
-                chosen = at >= 0 ? at : m_model.count(block.list) - 1;
-                const auto field = ::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0);
-                if (field + 1 < static_cast<LRESULT>(m_fields.fieldItems().size()))
-                    ::SendMessageW(GetDlgItem(FieldList), LB_SETCURSEL, static_cast<WPARAM>(field + 1), 0);
-            }
-            fillList(block);
+            addField(block, selectedFieldIndex(), chosen >= 0 ? chosen + 1 : -1);
             return TRUE;
         }
         if (command == block.removeId) {
@@ -229,10 +309,6 @@ BOOL VRptWizCrossTabPage::OnCmdMsg(UINT id, int code)
         fillList(blocks()[2]);
         return TRUE;
     }
-    if (command == FieldList && code == LBN_SELCHANGE) {
-        updateButtons();
-        return TRUE;
-    }
     if (m_fieldButtons.handle(id, code))
         return TRUE;
     return VReportWizardPage::OnCmdMsg(id, code);
@@ -240,8 +316,7 @@ BOOL VRptWizCrossTabPage::OnCmdMsg(UINT id, int code)
 
 void VRptWizCrossTabPage::browseData()
 {
-    const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
-    RDFieldDefinition* field = BrowsableExpertField(m_fields, index);
+    RDFieldDefinition* field = BrowsableExpertField(m_fields, selectedFieldIndex());
     RDReportDocument* document = getInfo().document;
     if (field && document && document->getReportDefinition())
         BrowseExpertFieldValues(*this, *document->getReportDefinition(), *field);
@@ -249,9 +324,37 @@ void VRptWizCrossTabPage::browseData()
 
 void VRptWizCrossTabPage::findField()
 {
-    const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
-    const int32_t found = FindExpertField(*this, m_fields, index);
+    const int32_t found = FindExpertField(*this, m_fields, selectedFieldIndex());
     if (found >= 0)
-        ::SendMessageW(GetDlgItem(FieldList), LB_SETCURSEL, static_cast<WPARAM>(found), 0);
+        m_fieldTree.SelectItem(m_fieldNodes.nodeOf(found));
     updateButtons();
+}
+
+BOOL VRptWizCrossTabPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (static_cast<int>(wParam) == FieldList && message == CSTN_SELCHANGED) {
+        updateButtons();
+        *result = 0;
+        return TRUE;
+    }
+    if (m_fieldDrag.handle(*this, message, wParam, lParam, [this](int32_t field, POINT screen) {
+            dropField(field, screen);
+        })) {
+        *result = 0;
+        return TRUE;
+    }
+    const auto* drag = reinterpret_cast<const VDragInfo*>(lParam);
+    const Block* from = (message == VDDListBox::DragOverMessage || message == VDDListBox::DragEndMessage) && drag
+        ? blockOfList(drag->window) : nullptr;
+    if (!from)
+        return VReportWizardPage::OnWndMsg(message, wParam, lParam, result);
+    *result = 0;
+    if (message == VDDListBox::DragEndMessage) {
+        dropEntry(*from, *drag);
+        return TRUE;
+    }
+    bool overTree = false;
+    const Block* to = entryTarget(drag->currentPoint, overTree);
+    *result = overTree ? VDragInfo::Remove : to == from ? VDragInfo::Move : to ? VDragInfo::DragDrop : -1;
+    return TRUE;
 }

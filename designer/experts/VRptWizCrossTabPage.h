@@ -4,13 +4,20 @@
 // with ">" adding the selected field, "<" taking out its selected entry
 // and arrows moving it; a date, time, date-time or boolean column or row
 // chooses its condition, a summary its operation and its second field or
-// parameter. Next shows once a field is summarized. What it edits is
+// parameter. A field dragged from the tree (the fields under their tables,
+// with their images) onto a list is added where it is let go; an entry
+// dragged within its list moves there, onto another list changes sides
+// (a group becoming a summary of its field and back), and onto the tree
+// goes. Next shows once a field is summarized. What it edits is
 // VRptWizCrossTabPageModel.
 #include "designer/experts/ExpertFieldList.h"
+#include "designer/experts/ExpertFieldTree.h"
 #include "designer/experts/VReportWizardPage.h"
 #include "designer/experts/VRptWizCrossTabPageModel.h"
+#include "designer/experts/WizardDragDrop.h"
 #include "designer/experts/WizardFieldButtons.h"
 #include "designer/experts/WizardSummaryDetails.h"
+#include "designer/format/VDDListBox.h"
 #include "widgets/buttons/CSFlatButton.h"
 
 #include <array>
@@ -42,9 +49,12 @@ public:
     DWORD activeButtons() const override;
 
     const VRptWizCrossTabPageModel& model() const { return m_model; }
+    CSTreeCtrl& fieldTree() { return m_fieldTree; }
 
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;
+    // The field tree's selection and drags; the lists' drags.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
     struct Block {
@@ -59,11 +69,24 @@ private:
     };
     static const std::array<Block, 3>& blocks();
 
+    void fillFields();
     void fillList(const Block& block);
+    // The field added to the block's list at `position` (-1 the end); the
+    // tree moves on to the next field.
+    void addField(const Block& block, int32_t field, int32_t position);
+    // A field let go on one of the lists.
+    void dropField(int32_t field, POINT screen);
+    // The block of a list window; null for another window.
+    const Block* blockOfList(const CWnd* list) const;
+    // Where an entry of `from` let go at the point would go: the list's
+    // block, or null over the tree (where it goes) or nowhere.
+    const Block* entryTarget(POINT screen, bool& overTree) const;
+    void dropEntry(const Block& from, const VDragInfo& drag);
     void showCondition(const Block& block);
     void updateButtons();
     void browseData();
     void findField();
+    int32_t selectedFieldIndex() const;
     RDFieldDefinition* selectedField() const;
     int32_t selected(const Block& block) const;
     void commitParameter();
@@ -71,6 +94,11 @@ private:
     VRptWizCrossTabPageModel m_model;
     WizardFieldButtons m_fieldButtons;
     ExpertFieldList m_fields;
+    CSTreeCtrl m_fieldTree;
+    ExpertFieldTree m_fieldNodes;
+    // By List: rows, columns, summaries.
+    std::array<VDDListBox, 3> m_lists;
+    WizardFieldDrag m_fieldDrag;
     WizardSummaryDetails m_details;
     std::array<CSFlatButton, 6> m_arrows;
     std::array<int32_t, 3> m_selection{-1, -1, -1};

@@ -11,6 +11,7 @@
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/document/RDReportDocument.h"
+#include "widgets/trees/CSTreeNotifications.h"
 
 IMPLEMENT_DYNAMIC(VRptWizTotalsPage, VReportWizardPage)
 
@@ -30,6 +31,8 @@ RDReportDefinition* totalsPageDefinition(const ReportWizardInfo& info)
 
 VRptWizTotalsPage::VRptWizTotalsPage(VReportWizardDlg& sheet)
     : VReportWizardPage(sheet, TotalsPageId), m_model(getInfo()),
+      m_fieldDrag(m_fieldTree, FieldList,
+          [this](HTREEITEM item) { return ExpertFieldTree::fieldOf(m_fieldTree, item); }),
       m_transfer(WizardTransferButtonIds{AddButton, AddAllButton, RemoveButton, RemoveAllButton},
           WizardTransferActions{[this] { addSelected(); }, [this] { addAll(); },
               [this] {
@@ -56,6 +59,8 @@ BOOL VRptWizTotalsPage::OnInitDialog()
     m_upButton.setBitmap(totalsPageUpBitmap);
     m_downButton.SubclassDlgItem(DownButton, this);
     m_downButton.setBitmap(totalsPageDownBitmap);
+    m_fieldTree.SubclassDlgItem(FieldList, this);
+    m_summaryList.SubclassDlgItem(SummaryList, this);
     // The lists share the width; the buttons keep to the middle, Browse Data and Find Field to the bottom.
     (void)addControl(FieldList, 0.5, 1.0, 0.0, 0.0);
     (void)addControl(SummaryList, 0.5, 1.0, 0.5, 0.0);
@@ -67,17 +72,24 @@ BOOL VRptWizTotalsPage::OnInitDialog()
         (void)addControl(id, 0.5, 0.0, 0.5, 1.0);
     for (int id : {BrowseButton, FindButton})
         (void)addControl(id, 0.0, 0.0, 0.0, 1.0);
-    if (RDReportDefinition* definition = totalsPageDefinition(getInfo()))
-        (void)m_fields.build(*definition);
-    FillExpertFieldListBox(GetDlgItem(FieldList), m_fields);
-    m_details.create(m_hWnd, m_fields);
+    fillFields();
     m_model.addDefaultSummaries();
     m_model.select(0);
     return TRUE;
 }
 
+void VRptWizTotalsPage::fillFields()
+{
+    if (RDReportDefinition* definition = totalsPageDefinition(getInfo()))
+        (void)m_fields.build(*definition);
+    m_fieldNodes.fill(m_fieldTree, m_fields);
+    m_details.create(m_hWnd, m_fields);
+}
+
 BOOL VRptWizTotalsPage::OnSetActive()
 {
+    // The wizard's earlier pages may have changed the report's tables.
+    fillFields();
     m_model.select(m_model.getSelection());
     fillSummaries();
     return VReportWizardPage::OnSetActive();
@@ -116,7 +128,7 @@ void VRptWizTotalsPage::showDetails()
 void VRptWizTotalsPage::updateButtons()
 {
     RDFieldDefinition* field = selectedField();
-    const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
+    const int32_t index = selectedFieldIndex();
     m_transfer.enable(m_hWnd, WizardTransferState{field != nullptr && m_model.currentGroup() >= 0,
         !m_fields.fieldItems().empty() && m_model.currentGroup() >= 0, m_model.canRemove(), m_model.canRemoveAll()});
     ::EnableWindow(GetDlgItem(UpButton), m_model.canMoveUp());
@@ -125,12 +137,16 @@ void VRptWizTotalsPage::updateButtons()
     ::EnableWindow(GetDlgItem(FindButton), !m_fields.fieldItems().empty());
 }
 
+int32_t VRptWizTotalsPage::selectedFieldIndex() const
+{
+    const int32_t index = ExpertFieldTree::fieldOf(m_fieldTree, m_fieldTree.GetSelectedItem());
+    return index < static_cast<int32_t>(m_fields.fieldItems().size()) ? index : -1;
+}
+
 RDFieldDefinition* VRptWizTotalsPage::selectedField() const
 {
-    const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
-    if (index < 0 || index >= static_cast<int32_t>(m_fields.fieldItems().size()))
-        return nullptr;
-    return m_fields.fieldItems()[static_cast<size_t>(index)]->getFieldDefinition(true);
+    const int32_t index = selectedFieldIndex();
+    return index < 0 ? nullptr : m_fields.fieldItems()[static_cast<size_t>(index)]->getFieldDefinition(true);
 }
 
 void VRptWizTotalsPage::addSelected()
@@ -139,9 +155,45 @@ void VRptWizTotalsPage::addSelected()
     if (!field || m_model.addFields({field}) == 0)
         return;
     // The next field is offered next.
-    const auto index = ::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0);
-    if (index + 1 < static_cast<LRESULT>(m_fields.fieldItems().size()))
-        ::SendMessageW(GetDlgItem(FieldList), LB_SETCURSEL, static_cast<WPARAM>(index + 1), 0);
+    if (HTREEITEM next = m_fieldNodes.nodeOf(selectedFieldIndex() + 1))
+        m_fieldTree.SelectItem(next);
+    fillSummaries();
+}
+
+void VRptWizTotalsPage::dropField(int32_t field, POINT screen)
+{
+    const WizardDropPlace place = WizardDropPlaceAt(m_hWnd, screen, {SummaryList});
+    if (place.controlId != SummaryList || field < 0 || field >= static_cast<int32_t>(m_fields.fieldItems().size()))
+        return;
+    commitParameter();
+    m_model.select(place.row >= 0 ? place.row : static_cast<int32_t>(m_model.nodes().size()) - 1);
+    if (m_model.addFields({m_fields.fieldItems()[static_cast<size_t>(field)]->getFieldDefinition(true)}) == 0)
+        return;
+    if (HTREEITEM next = m_fieldNodes.nodeOf(field + 1))
+        m_fieldTree.SelectItem(next);
+    fillSummaries();
+}
+
+LRESULT VRptWizTotalsPage::summaryDragOver(POINT screen) const
+{
+    if (!m_model.selectedSummary())
+        return -1;
+    return WizardDropPlaceAt(m_hWnd, screen, {SummaryList}).controlId == SummaryList ? VDragInfo::Move
+                                                                                     : VDragInfo::Remove;
+}
+
+void VRptWizTotalsPage::dropSummary(const VDragInfo& drag)
+{
+    // The row pressed on is the one dragged.
+    commitParameter();
+    m_model.select(m_summaryList.rowAtScreenPoint(drag.startPoint));
+    if (!m_model.selectedSummary())
+        return;
+    const WizardDropPlace place = WizardDropPlaceAt(m_hWnd, drag.currentPoint, {SummaryList});
+    if (place.controlId != SummaryList)
+        (void)m_model.removeSelected();
+    else if (place.row >= 0 && place.row != m_model.getSelection())
+        (void)m_model.moveSelectedTo(place.row);
     fillSummaries();
 }
 
@@ -181,8 +233,7 @@ void VRptWizTotalsPage::commitParameter()
 
 void VRptWizTotalsPage::browseData()
 {
-    const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
-    RDFieldDefinition* field = BrowsableExpertField(m_fields, index);
+    RDFieldDefinition* field = BrowsableExpertField(m_fields, selectedFieldIndex());
     RDReportDefinition* definition = totalsPageDefinition(getInfo());
     if (field && definition)
         BrowseExpertFieldValues(*this, *definition, *field);
@@ -190,11 +241,10 @@ void VRptWizTotalsPage::browseData()
 
 void VRptWizTotalsPage::findField()
 {
-    const auto selected = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
-    const int32_t found = FindExpertField(*this, m_fields, selected);
+    const int32_t found = FindExpertField(*this, m_fields, selectedFieldIndex());
     if (found < 0)
         return;
-    ::SendMessageW(GetDlgItem(FieldList), LB_SETCURSEL, static_cast<WPARAM>(found), 0);
+    m_fieldTree.SelectItem(m_fieldNodes.nodeOf(found));
     updateButtons();
 }
 
@@ -202,12 +252,6 @@ BOOL VRptWizTotalsPage::OnCmdMsg(UINT id, int code)
 {
     if (m_transfer.handle(id, code))
         return TRUE;
-    if (id == FieldList && (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
-        if (code == LBN_DBLCLK)
-            addSelected();
-        updateButtons();
-        return TRUE;
-    }
     if (id == SummaryList && code == LBN_SELCHANGE && !m_filling) {
         commitParameter();
         m_model.select(static_cast<int32_t>(::SendMessageW(GetDlgItem(SummaryList), LB_GETCURSEL, 0, 0)));
@@ -230,4 +274,33 @@ BOOL VRptWizTotalsPage::OnCmdMsg(UINT id, int code)
     if (m_fieldButtons.handle(id, code))
         return TRUE;
     return VReportWizardPage::OnCmdMsg(id, code);
+}
+
+BOOL VRptWizTotalsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (static_cast<int>(wParam) == FieldList && (message == CSTN_SELCHANGED || message == CSTN_DBLCLK)) {
+        if (message == CSTN_DBLCLK)
+            addSelected();
+        updateButtons();
+        *result = 0;
+        return TRUE;
+    }
+    if (m_fieldDrag.handle(*this, message, wParam, lParam, [this](int32_t field, POINT screen) {
+            dropField(field, screen);
+        })) {
+        *result = 0;
+        return TRUE;
+    }
+    const auto* drag = reinterpret_cast<const VDragInfo*>(lParam);
+    if ((message == VDDListBox::DragOverMessage || message == VDDListBox::DragEndMessage) && drag
+        && drag->window == &m_summaryList) {
+        if (message == VDDListBox::DragOverMessage) {
+            *result = summaryDragOver(drag->currentPoint);
+        } else {
+            dropSummary(*drag);
+            *result = 0;
+        }
+        return TRUE;
+    }
+    return VReportWizardPage::OnWndMsg(message, wParam, lParam, result);
 }
