@@ -4,6 +4,7 @@
 // after Finish shows. (Headings of several tables, picked going down, are
 // driven over the sample database by the design-dialogs run.)
 #include "designer/experts/ReportWizardPages.h"
+#include "designer/experts/SelectionFormulaContext.h"
 #include "designer/experts/VRptWizTotalsPage.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
