@@ -41,8 +41,10 @@ const std::array<VRptWizCrossTabPage::Block, 3>& VRptWizCrossTabPage::blocks()
 VRptWizCrossTabPage::VRptWizCrossTabPage(VReportWizardDlg& sheet)
     : VReportWizardPage(sheet, CrossTabPageId), m_model(getInfo()),
       m_fieldButtons(WizardFieldActions{nullptr, [this] { browseData(); }, [this] { findField(); }}),
-      m_fieldDrag(m_fieldTree, FieldList,
-          [this](HTREEITEM item) { return ExpertFieldTree::fieldOf(m_fieldTree, item); })
+      m_fieldDrag(m_fieldTree, FieldList, [this](HTREEITEM item) { return ExpertFieldTree::fieldOf(m_fieldTree, item); },
+          WizardDragActions{[this](int32_t field, POINT screen) { dropField(field, screen); },
+              [this](const VDragInfo& drag) { return entryDragOver(drag); },
+              [this](const VDragInfo& drag) { dropEntry(drag); }})
 {
 }
 
@@ -206,8 +208,22 @@ const VRptWizCrossTabPage::Block* VRptWizCrossTabPage::entryTarget(POINT screen,
     return nullptr;
 }
 
-void VRptWizCrossTabPage::dropEntry(const Block& from, const VDragInfo& drag)
+LRESULT VRptWizCrossTabPage::entryDragOver(const VDragInfo& drag) const
 {
+    const Block* from = blockOfList(drag.window);
+    bool overTree = false;
+    const Block* to = entryTarget(drag.currentPoint, overTree);
+    if (!from)
+        return -1;
+    return overTree ? VDragInfo::Remove : to == from ? VDragInfo::Move : to ? VDragInfo::DragDrop : -1;
+}
+
+void VRptWizCrossTabPage::dropEntry(const VDragInfo& drag)
+{
+    const Block* dragged = blockOfList(drag.window);
+    if (!dragged)
+        return;
+    const Block& from = *dragged;
     commitParameter();
     const auto index = static_cast<int32_t>(m_lists[static_cast<size_t>(from.list)].rowAtScreenPoint(drag.startPoint));
     if (index < 0 || index >= m_model.count(from.list))
@@ -337,24 +353,7 @@ BOOL VRptWizCrossTabPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, L
         *result = 0;
         return TRUE;
     }
-    if (m_fieldDrag.handle(*this, message, wParam, lParam, [this](int32_t field, POINT screen) {
-            dropField(field, screen);
-        })) {
-        *result = 0;
+    if (m_fieldDrag.handle(*this, message, wParam, lParam, *result))
         return TRUE;
-    }
-    const auto* drag = reinterpret_cast<const VDragInfo*>(lParam);
-    const Block* from = (message == VDDListBox::DragOverMessage || message == VDDListBox::DragEndMessage) && drag
-        ? blockOfList(drag->window) : nullptr;
-    if (!from)
-        return VReportWizardPage::OnWndMsg(message, wParam, lParam, result);
-    *result = 0;
-    if (message == VDDListBox::DragEndMessage) {
-        dropEntry(*from, *drag);
-        return TRUE;
-    }
-    bool overTree = false;
-    const Block* to = entryTarget(drag->currentPoint, overTree);
-    *result = overTree ? VDragInfo::Remove : to == from ? VDragInfo::Move : to ? VDragInfo::DragDrop : -1;
-    return TRUE;
+    return VReportWizardPage::OnWndMsg(message, wParam, lParam, result);
 }

@@ -81,7 +81,9 @@ private:
     // Where an entry of `from` let go at the point would go: the list's
     // block, or null over the tree (where it goes) or nowhere.
     const Block* entryTarget(POINT screen, bool& overTree) const;
-    void dropEntry(const Block& from, const VDragInfo& drag);
+    // The cursor kind of a list's entry dragged to the point.
+    LRESULT entryDragOver(const VDragInfo& drag) const;
+    void dropEntry(const VDragInfo& drag);
     void showCondition(const Block& block);
     void updateButtons();
     void browseData();

@@ -31,8 +31,10 @@ RDReportDefinition* totalsPageDefinition(const ReportWizardInfo& info)
 
 VRptWizTotalsPage::VRptWizTotalsPage(VReportWizardDlg& sheet)
     : VReportWizardPage(sheet, TotalsPageId), m_model(getInfo()),
-      m_fieldDrag(m_fieldTree, FieldList,
-          [this](HTREEITEM item) { return ExpertFieldTree::fieldOf(m_fieldTree, item); }),
+      m_fieldDrag(m_fieldTree, FieldList, [this](HTREEITEM item) { return ExpertFieldTree::fieldOf(m_fieldTree, item); },
+          WizardDragActions{[this](int32_t field, POINT screen) { dropField(field, screen); },
+              [this](const VDragInfo& drag) { return summaryDragOver(drag.currentPoint); },
+              [this](const VDragInfo& drag) { dropSummary(drag); }}),
       m_transfer(WizardTransferButtonIds{AddButton, AddAllButton, RemoveButton, RemoveAllButton},
           WizardTransferActions{[this] { addSelected(); }, [this] { addAll(); },
               [this] {
@@ -285,22 +287,7 @@ BOOL VRptWizTotalsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRE
         *result = 0;
         return TRUE;
     }
-    if (m_fieldDrag.handle(*this, message, wParam, lParam, [this](int32_t field, POINT screen) {
-            dropField(field, screen);
-        })) {
-        *result = 0;
+    if (m_fieldDrag.handle(*this, message, wParam, lParam, *result))
         return TRUE;
-    }
-    const auto* drag = reinterpret_cast<const VDragInfo*>(lParam);
-    if ((message == VDDListBox::DragOverMessage || message == VDDListBox::DragEndMessage) && drag
-        && drag->window == &m_summaryList) {
-        if (message == VDDListBox::DragOverMessage) {
-            *result = summaryDragOver(drag->currentPoint);
-        } else {
-            dropSummary(*drag);
-            *result = 0;
-        }
-        return TRUE;
-    }
     return VReportWizardPage::OnWndMsg(message, wParam, lParam, result);
 }

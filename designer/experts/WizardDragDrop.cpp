@@ -1,6 +1,7 @@
 #include "designer/experts/WizardDragDrop.h"
 
 #include "designer/experts/VWizardPage.h"
+#include "designer/format/VDDListBox.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/MouseCapture.h"
@@ -33,12 +34,23 @@ WizardDropPlace WizardDropPlaceAt(HWND page, POINT screen, std::initializer_list
     return WizardDropPlace{};
 }
 
-bool WizardFieldDrag::handle(VWizardPage& page, UINT message, WPARAM wParam, LPARAM lParam,
-    const std::function<void(int32_t field, POINT screen)>& drop)
+bool WizardFieldDrag::handle(VWizardPage& page, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    if (message == VDDListBox::DragOverMessage || message == VDDListBox::DragEndMessage) {
+        const auto* drag = reinterpret_cast<const VDragInfo*>(lParam);
+        if (!drag)
+            return false;
+        result = 0;
+        if (message == VDDListBox::DragOverMessage)
+            result = m_actions.rowDragOver(*drag);
+        else
+            m_actions.dropRow(*drag);
+        return true;
+    }
     if (message == CSTN_BEGINDRAG && static_cast<int>(wParam) == m_treeId) {
         auto* item = reinterpret_cast<HTREEITEM>(lParam);
         const int32_t field = item ? m_fieldOf(item) : -1;
+        result = 0;
         if (field < 0)
             return true;
         m_tree.SelectItem(item);
@@ -54,8 +66,9 @@ bool WizardFieldDrag::handle(VWizardPage& page, UINT message, WPARAM wParam, LPA
             static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
         ::ClientToScreen(page.m_hWnd, &point);
         const int32_t field = m_field;
+        result = 0;
         end(page);
-        drop(field, point);
+        m_actions.dropField(field, point);
         return true;
     }
     if (message == WM_RBUTTONDOWN || message == WM_CANCELMODE)

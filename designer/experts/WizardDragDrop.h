@@ -4,16 +4,28 @@
 // the page until the release, which hands the field and the screen point
 // to the page; the right button or a lost capture ends it without a drop.
 // A drag of a row of one of the page's drag-and-drop lists reaches the
-// page as the list's drag messages. Either way the page finds the control
-// let go on, and the row under the point, with WizardDropPlaceAt.
+// page as the list's drag messages (VDDListBox), handed on to the page's
+// actions. Either way the page finds the control let go on, and the row
+// under the point, with WizardDropPlaceAt.
 #include "platform/base/WinTypes.h"
 #include "widgets/trees/CSTreeCtrl.h"
 
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
 class VWizardPage;
+struct VDragInfo;
+
+struct WizardDragActions {
+    // A field of the tree let go at the screen point.
+    std::function<void(int32_t field, POINT screen)> dropField;
+    // A list's row dragged to the record's current point: the cursor kind
+    // (VDragInfo::Move ...; -1 no drop); and let go there.
+    std::function<LRESULT(const VDragInfo& drag)> rowDragOver;
+    std::function<void(const VDragInfo& drag)> dropRow;
+};
 
 struct WizardDropPlace {
     // 0 when the point is over none of the targets.
@@ -29,16 +41,15 @@ WizardDropPlace WizardDropPlaceAt(HWND page, POINT screen, std::initializer_list
 class WizardFieldDrag {
 public:
     // `fieldOf` tells the field index of a tree node, -1 for a branch.
-    WizardFieldDrag(CSTreeCtrl& tree, int treeId, std::function<int32_t(HTREEITEM)> fieldOf)
-        : m_tree(tree), m_treeId(treeId), m_fieldOf(std::move(fieldOf))
+    WizardFieldDrag(CSTreeCtrl& tree, int treeId, std::function<int32_t(HTREEITEM)> fieldOf, WizardDragActions actions)
+        : m_tree(tree), m_treeId(treeId), m_fieldOf(std::move(fieldOf)), m_actions(std::move(actions))
     {
     }
 
     bool isDragging() const { return m_field >= 0; }
-    // The page's messages of a field drag: true for one it took. A release
-    // calls `drop` with the dragged field and the screen point.
-    bool handle(VWizardPage& page, UINT message, WPARAM wParam, LPARAM lParam,
-        const std::function<void(int32_t field, POINT screen)>& drop);
+    // The page's messages of its drags: true, with the answer in `result`,
+    // for one it took.
+    bool handle(VWizardPage& page, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
 private:
     void end(VWizardPage& page);
@@ -46,6 +57,7 @@ private:
     CSTreeCtrl& m_tree;
     int m_treeId;
     std::function<int32_t(HTREEITEM)> m_fieldOf;
+    WizardDragActions m_actions;
     // The field being dragged; -1 when none is.
     int32_t m_field = -1;
 };
