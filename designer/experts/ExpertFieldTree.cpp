@@ -4,6 +4,8 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/lists/VFieldListItem.h"
 
+#include <algorithm>
+
 
 int ExpertFieldTree::imageOfField(const RDFieldDefinition* field)
 {
@@ -74,6 +76,32 @@ void ExpertFieldTree::fill(CSTreeCtrl& tree, const ExpertFieldList& fields)
 int32_t ExpertFieldTree::fieldOf(const CSTreeCtrl& tree, HTREEITEM item)
 {
     return item ? static_cast<int32_t>(tree.getItemData(item)) - 1 : -1;
+}
+
+std::vector<int32_t> ExpertFieldTree::selectedFields(const CSTreeCtrl& tree)
+{
+    std::vector<int32_t> fields;
+    for (HTREEITEM item = tree.GetFirstSelectedItem(); item; item = tree.GetNextSelectedItem(item)) {
+        if (const int32_t field = fieldOf(tree, item); field >= 0)
+            fields.push_back(field);
+    }
+    std::sort(fields.begin(), fields.end());
+    return fields;
+}
+
+int32_t ExpertFieldTree::onlySelectedField(const CSTreeCtrl& tree)
+{
+    const std::vector<int32_t> selected = selectedFields(tree);
+    return selected.size() == 1 ? selected.front() : -1;
+}
+
+void ExpertFieldTree::selectOnly(CSTreeCtrl& tree, int32_t index) const
+{
+    HTREEITEM node = nodeOf(index);
+    if (!node)
+        return;
+    tree.ClearSelection();
+    tree.SelectItem(node);
 }
 
 HTREEITEM ExpertFieldTree::nodeOf(int32_t index) const

@@ -42,7 +42,7 @@ VRptWizCrossTabPage::VRptWizCrossTabPage(VReportWizardDlg& sheet)
     : VReportWizardPage(sheet, CrossTabPageId), m_model(getInfo()),
       m_fieldButtons(WizardFieldActions{nullptr, [this] { browseData(); }, [this] { findField(); }}),
       m_fieldDrag(m_fieldTree, FieldList, [this](HTREEITEM item) { return ExpertFieldTree::fieldOf(m_fieldTree, item); },
-          WizardDragActions{[this](int32_t field, POINT screen) { dropField(field, screen); },
+          WizardDragActions{[this](int32_t, POINT screen) { dropField(screen); },
               [this](const VDragInfo& drag) { return entryDragOver(drag); },
               [this](const VDragInfo& drag) { dropEntry(drag); }})
 {
@@ -61,6 +61,7 @@ BOOL VRptWizCrossTabPage::OnInitDialog()
         m_lists[static_cast<size_t>(block.list)].SubclassDlgItem(static_cast<UINT>(block.listId), this);
     }
     m_fieldTree.SubclassDlgItem(FieldList, this);
+    m_fieldTree.enableMultiSelect();
     (void)addControl(FieldList, 0.3, 1.0, 0.0, 0.0);
     for (int id : {BrowseButton, FindButton})
         (void)addControl(id, 0.0, 0.0, 0.0, 1.0);
@@ -152,31 +153,30 @@ int32_t VRptWizCrossTabPage::selected(const Block& block) const
 
 int32_t VRptWizCrossTabPage::selectedFieldIndex() const
 {
-    const int32_t index = ExpertFieldTree::fieldOf(m_fieldTree, m_fieldTree.GetSelectedItem());
-    return index < static_cast<int32_t>(m_fields.fieldItems().size()) ? index : -1;
+    return ExpertFieldTree::onlySelectedField(m_fieldTree);
 }
 
-RDFieldDefinition* VRptWizCrossTabPage::selectedField() const
+void VRptWizCrossTabPage::addSelected(const Block& block, int32_t position)
 {
-    const int32_t index = selectedFieldIndex();
-    return index < 0 ? nullptr : m_fields.fieldItems()[static_cast<size_t>(index)]->getFieldDefinition(true);
-}
-
-void VRptWizCrossTabPage::addField(const Block& block, int32_t field, int32_t position)
-{
-    if (field < 0 || field >= static_cast<int32_t>(m_fields.fieldItems().size()))
-        return;
+    const std::vector<int32_t> selected = ExpertFieldTree::selectedFields(m_fieldTree);
     int32_t& chosen = m_selection[static_cast<size_t>(block.list)];
-    if (m_model.add(block.list, m_fields.fieldItems()[static_cast<size_t>(field)]->getFieldDefinition(true),
-            position)) {
-        chosen = position >= 0 && position < m_model.count(block.list) - 1 ? position : m_model.count(block.list) - 1;
-        if (HTREEITEM next = m_fieldNodes.nodeOf(field + 1))
-            m_fieldTree.SelectItem(next);
+    int32_t at = position;
+    for (int32_t field : selected) {
+        if (field >= static_cast<int32_t>(m_fields.fieldItems().size()))
+            continue;
+        if (!m_model.add(block.list, m_fields.fieldItems()[static_cast<size_t>(field)]->getFieldDefinition(true), at))
+            continue;
+        chosen = at >= 0 && at < m_model.count(block.list) - 1 ? at : m_model.count(block.list) - 1;
+        if (at >= 0)
+            ++at;
     }
+    // One field taken: the one after it is offered next.
+    if (selected.size() == 1)
+        m_fieldNodes.selectOnly(m_fieldTree, selected.front() + 1);
     fillList(block);
 }
 
-void VRptWizCrossTabPage::dropField(int32_t field, POINT screen)
+void VRptWizCrossTabPage::dropField(POINT screen)
 {
     const WizardDropPlace place = WizardDropPlaceAt(m_hWnd, screen, {ColumnList, RowList, SummaryList});
     for (const Block& block : blocks()) {
@@ -184,7 +184,7 @@ void VRptWizCrossTabPage::dropField(int32_t field, POINT screen)
             continue;
         if (block.list == VRptWizCrossTabPageModel::Summaries)
             commitParameter();
-        addField(block, field, place.row);
+        addSelected(block, place.row);
     }
 }
 
@@ -250,7 +250,7 @@ void VRptWizCrossTabPage::dropEntry(const VDragInfo& drag)
 
 void VRptWizCrossTabPage::updateButtons()
 {
-    const bool field = selectedField() != nullptr;
+    const bool field = !ExpertFieldTree::selectedFields(m_fieldTree).empty();
     for (const Block& block : blocks()) {
         const int32_t chosen = selected(block);
         ::EnableWindow(GetDlgItem(block.addId), field);
@@ -291,7 +291,7 @@ BOOL VRptWizCrossTabPage::OnCmdMsg(UINT id, int code)
         if (code != BN_CLICKED)
             continue;
         if (command == block.addId) {
-            addField(block, selectedFieldIndex(), chosen >= 0 ? chosen + 1 : -1);
+            addSelected(block, chosen >= 0 ? chosen + 1 : -1);
             return TRUE;
         }
         if (command == block.removeId) {
@@ -342,7 +342,7 @@ void VRptWizCrossTabPage::findField()
 {
     const int32_t found = FindExpertField(*this, m_fields, selectedFieldIndex());
     if (found >= 0)
-        m_fieldTree.SelectItem(m_fieldNodes.nodeOf(found));
+        m_fieldNodes.selectOnly(m_fieldTree, found);
     updateButtons();
 }
 

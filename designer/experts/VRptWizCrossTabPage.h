@@ -4,8 +4,9 @@
 // with ">" adding the selected field, "<" taking out its selected entry
 // and arrows moving it; a date, time, date-time or boolean column or row
 // chooses its condition, a summary its operation and its second field or
-// parameter. A field dragged from the tree (the fields under their tables,
-// with their images) onto a list is added where it is let go; an entry
+// parameter. Fields dragged from the tree (the fields under their tables,
+// with their images; several may be selected) onto a list are added where
+// they are let go; an entry
 // dragged within its list moves there, onto another list changes sides
 // (a group becoming a summary of its field and back), and onto the tree
 // goes. Next shows once a field is summarized. What it edits is
@@ -71,11 +72,11 @@ private:
 
     void fillFields();
     void fillList(const Block& block);
-    // The field added to the block's list at `position` (-1 the end); the
-    // tree moves on to the next field.
-    void addField(const Block& block, int32_t field, int32_t position);
-    // A field let go on one of the lists.
-    void dropField(int32_t field, POINT screen);
+    // The selected fields added to the block's list from `position` on (-1
+    // the end); a single field moves the tree on to the next.
+    void addSelected(const Block& block, int32_t position);
+    // The selected fields let go on one of the lists.
+    void dropField(POINT screen);
     // The block of a list window; null for another window.
     const Block* blockOfList(const CWnd* list) const;
     // Where an entry of `from` let go at the point would go: the list's
@@ -88,8 +89,8 @@ private:
     void updateButtons();
     void browseData();
     void findField();
+    // The one selected field; -1 for none or several.
     int32_t selectedFieldIndex() const;
-    RDFieldDefinition* selectedField() const;
     int32_t selected(const Block& block) const;
     void commitParameter();
 

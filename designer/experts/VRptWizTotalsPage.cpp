@@ -32,7 +32,7 @@ RDReportDefinition* totalsPageDefinition(const ReportWizardInfo& info)
 VRptWizTotalsPage::VRptWizTotalsPage(VReportWizardDlg& sheet)
     : VReportWizardPage(sheet, TotalsPageId), m_model(getInfo()),
       m_fieldDrag(m_fieldTree, FieldList, [this](HTREEITEM item) { return ExpertFieldTree::fieldOf(m_fieldTree, item); },
-          WizardDragActions{[this](int32_t field, POINT screen) { dropField(field, screen); },
+          WizardDragActions{[this](int32_t, POINT screen) { dropField(screen); },
               [this](const VDragInfo& drag) { return summaryDragOver(drag.currentPoint); },
               [this](const VDragInfo& drag) { dropSummary(drag); }}),
       m_transfer(WizardTransferButtonIds{AddButton, AddAllButton, RemoveButton, RemoveAllButton},
@@ -62,6 +62,7 @@ BOOL VRptWizTotalsPage::OnInitDialog()
     m_downButton.SubclassDlgItem(DownButton, this);
     m_downButton.setBitmap(totalsPageDownBitmap);
     m_fieldTree.SubclassDlgItem(FieldList, this);
+    m_fieldTree.enableMultiSelect();
     m_summaryList.SubclassDlgItem(SummaryList, this);
     // The lists share the width; the buttons keep to the middle, Browse Data and Find Field to the bottom.
     (void)addControl(FieldList, 0.5, 1.0, 0.0, 0.0);
@@ -129,9 +130,9 @@ void VRptWizTotalsPage::showDetails()
 
 void VRptWizTotalsPage::updateButtons()
 {
-    RDFieldDefinition* field = selectedField();
     const int32_t index = selectedFieldIndex();
-    m_transfer.enable(m_hWnd, WizardTransferState{field != nullptr && m_model.currentGroup() >= 0,
+    m_transfer.enable(m_hWnd, WizardTransferState{!ExpertFieldTree::selectedFields(m_fieldTree).empty()
+            && m_model.currentGroup() >= 0,
         !m_fields.fieldItems().empty() && m_model.currentGroup() >= 0, m_model.canRemove(), m_model.canRemoveAll()});
     ::EnableWindow(GetDlgItem(UpButton), m_model.canMoveUp());
     ::EnableWindow(GetDlgItem(DownButton), m_model.canMoveDown());
@@ -141,39 +142,32 @@ void VRptWizTotalsPage::updateButtons()
 
 int32_t VRptWizTotalsPage::selectedFieldIndex() const
 {
-    const int32_t index = ExpertFieldTree::fieldOf(m_fieldTree, m_fieldTree.GetSelectedItem());
-    return index < static_cast<int32_t>(m_fields.fieldItems().size()) ? index : -1;
-}
-
-RDFieldDefinition* VRptWizTotalsPage::selectedField() const
-{
-    const int32_t index = selectedFieldIndex();
-    return index < 0 ? nullptr : m_fields.fieldItems()[static_cast<size_t>(index)]->getFieldDefinition(true);
+    return ExpertFieldTree::onlySelectedField(m_fieldTree);
 }
 
 void VRptWizTotalsPage::addSelected()
 {
-    RDFieldDefinition* field = selectedField();
-    if (!field || m_model.addFields({field}) == 0)
+    const std::vector<int32_t> selected = ExpertFieldTree::selectedFields(m_fieldTree);
+    std::vector<RDFieldDefinition*> fields;
+    for (int32_t index : selected) {
+        if (index < static_cast<int32_t>(m_fields.fieldItems().size()))
+            fields.push_back(m_fields.fieldItems()[static_cast<size_t>(index)]->getFieldDefinition(true));
+    }
+    if (fields.empty() || m_model.addFields(fields) == 0)
         return;
-    // The next field is offered next.
-    if (HTREEITEM next = m_fieldNodes.nodeOf(selectedFieldIndex() + 1))
-        m_fieldTree.SelectItem(next);
+    // The field after the last one taken is offered next.
+    m_fieldNodes.selectOnly(m_fieldTree, selected.back() + 1);
     fillSummaries();
 }
 
-void VRptWizTotalsPage::dropField(int32_t field, POINT screen)
+void VRptWizTotalsPage::dropField(POINT screen)
 {
     const WizardDropPlace place = WizardDropPlaceAt(m_hWnd, screen, {SummaryList});
-    if (place.controlId != SummaryList || field < 0 || field >= static_cast<int32_t>(m_fields.fieldItems().size()))
+    if (place.controlId != SummaryList)
         return;
     commitParameter();
     m_model.select(place.row >= 0 ? place.row : static_cast<int32_t>(m_model.nodes().size()) - 1);
-    if (m_model.addFields({m_fields.fieldItems()[static_cast<size_t>(field)]->getFieldDefinition(true)}) == 0)
-        return;
-    if (HTREEITEM next = m_fieldNodes.nodeOf(field + 1))
-        m_fieldTree.SelectItem(next);
-    fillSummaries();
+    addSelected();
 }
 
 LRESULT VRptWizTotalsPage::summaryDragOver(POINT screen) const
@@ -246,7 +240,7 @@ void VRptWizTotalsPage::findField()
     const int32_t found = FindExpertField(*this, m_fields, selectedFieldIndex());
     if (found < 0)
         return;
-    m_fieldTree.SelectItem(m_fieldNodes.nodeOf(found));
+    m_fieldNodes.selectOnly(m_fieldTree, found);
     updateButtons();
 }
 

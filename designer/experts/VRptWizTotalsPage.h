@@ -2,10 +2,10 @@
 // The report wizard's "Summaries" page (template 19320): the report's
 // fields (a tree with their tables and images) beside the summaries of each
 // wizard group. ">" (or a double click on a field) summarizes the selected
-// field at the selected place, ">>" every field at the end of the group,
+// fields at the selected place, ">>" every field at the end of the group,
 // "<" and "<<" take out the selected summary or the group's all; the
-// arrows move the selected summary, across groups too. A field dragged
-// onto the summaries is summarized at the node it is let go on; a summary
+// arrows move the selected summary, across groups too. Fields dragged
+// onto the summaries are summarized at the node they are let go on; a summary
 // dragged onto another node moves there, and dragged off the list goes.
 // The selected summary's operation, second field and parameter are chosen
 // below the list. What it edits is VRptWizTotalsPageModel.
@@ -61,12 +61,13 @@ private:
     void fillSummaries();
     void showDetails();
     void updateButtons();
+    // The one selected field; -1 for none or several.
     int32_t selectedFieldIndex() const;
-    RDFieldDefinition* selectedField() const;
     void addSelected();
-    // A field let go on the summaries is summarized at the node under the
-    // point (after the last node below them); elsewhere nothing happens.
-    void dropField(int32_t field, POINT screen);
+    // The selected fields let go on the summaries are summarized at the
+    // node under the point (after the last node below them); elsewhere
+    // nothing happens.
+    void dropField(POINT screen);
     // The cursor kind of a summary dragged to the point.
     LRESULT summaryDragOver(POINT screen) const;
     void dropSummary(const VDragInfo& drag);

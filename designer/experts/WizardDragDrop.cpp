@@ -53,7 +53,9 @@ bool WizardFieldDrag::handle(VWizardPage& page, UINT message, WPARAM wParam, LPA
         result = 0;
         if (field < 0)
             return true;
-        m_tree.SelectItem(item);
+        // A press on one of several selected fields drags them all.
+        if (!m_tree.IsItemSelected(item))
+            m_tree.SelectItem(item);
         m_field = field;
         page.beginDrag();
         ::SetCapture(page.m_hWnd);

@@ -1,8 +1,9 @@
 #pragma once
 // Drags across a report wizard page. A field node of the page's field tree
-// pressed and moved (CSTN_BEGINDRAG) is dragged with the mouse captured by
-// the page until the release, which hands the field and the screen point
-// to the page; the right button or a lost capture ends it without a drop.
+// pressed and moved (CSTN_BEGINDRAG) is dragged, with the other selected
+// fields when it is one of them, the mouse captured by the page until the
+// release, which hands the field pressed on and the screen point to the
+// page; the right button or a lost capture ends it without a drop.
 // A drag of a row of one of the page's drag-and-drop lists reaches the
 // page as the list's drag messages (VDDListBox), handed on to the page's
 // actions. Either way the page finds the control let go on, and the row

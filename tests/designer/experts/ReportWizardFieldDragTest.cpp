@@ -214,4 +214,41 @@ TEST_F(ReportWizardFieldDragTest, FieldsAndEntriesDraggedOnTheCrossTabPageChange
     EXPECT_EQ(info->crossTab.summarizedFields[0].operation, 0);
 }
 
+TEST_F(ReportWizardFieldDragTest, SeveralSelectedFieldsAreTakenTogetherByTheArrowAndByADrag)
+{
+    RDFieldDefinition* number = field(u"customers.customer_id");
+    RDFieldDefinition* company = field(u"customers.company");
+    RDFieldDefinition* country = field(u"customers.country");
+    // The company and the country below it selected from the keyboard.
+    const std::string both = "pick " + std::to_string(VRptWizTotalsPage::FieldList) + " customers.company\n"
+        + "key Shift+Down\n";
+    {
+        std::unique_ptr<ReportWizardInfo> info = newInfo();
+        info->fields = {number};
+        info->groups.push_back(std::make_unique<GroupWizardInfo>(RDGroupOptions(country, 0, 0)));
+        // Data, Fields, Grouping; on Summaries, with the group's node selected, ">" on both.
+        const std::string steps = click(NextButton) + click(NextButton) + click(NextButton) + both
+            + click(VRptWizTotalsPage::AddButton) + click(FinishButton);
+        EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info, steps), 0);
+        ASSERT_EQ(info->groups.size(), 1u);
+        EXPECT_EQ(fieldDragSummaries(*info->groups[0]), (Summaries{{company, 4}, {country, 4}, {number, 0}}));
+    }
+    const auto scope = probe<FieldDragCrossTabProbe>(CrossTabPageId);
+    std::unique_ptr<ReportWizardInfo> info = newInfo();
+    EXPECT_EQ(run(ReportWizardInfo::CrossTabKind, *info, click(NextButton) + click(CancelButton)), 0);
+    ASSERT_EQ(places.size(), 24u);
+    using Page = VRptWizCrossTabPage;
+    // Both pressed on at the country and dragged onto the rows; the id onto the summaries.
+    const std::string steps = click(NextButton) + both + drag("field customers.country", row(Page::RowList, 0))
+        + drag("field customers.customer_id", row(Page::SummaryList, 0)) + click(FinishButton);
+    info = newInfo();
+    EXPECT_EQ(run(ReportWizardInfo::CrossTabKind, *info, steps), 0);
+    std::vector<RDFieldDefinitionInterface*> rows;
+    for (const auto& group : info->crossTab.rowGroups)
+        rows.push_back(group->options.getConditionField());
+    EXPECT_EQ(rows, (std::vector<RDFieldDefinitionInterface*>{company, country}));
+    ASSERT_EQ(info->crossTab.summarizedFields.size(), 1u);
+    EXPECT_EQ(info->crossTab.summarizedFields[0].field, number);
+}
+
 } // namespace
