@@ -41,7 +41,8 @@ const std::array<VRptWizCrossTabPage::Block, 3>& VRptWizCrossTabPage::blocks()
 VRptWizCrossTabPage::VRptWizCrossTabPage(VReportWizardDlg& sheet)
     : VReportWizardPage(sheet, CrossTabPageId), m_model(getInfo()),
       m_fieldButtons(WizardFieldActions{nullptr, [this] { browseData(); }, [this] { findField(); }}),
-      m_fieldDrag(m_fieldTree, FieldList, [this](HTREEITEM item) { return ExpertFieldTree::fieldOf(m_fieldTree, item); },
+      m_fieldDrag(m_fieldTree, FieldList,
+          [this](HTREEITEM item) { return ExpertFieldTree::fieldOf(m_fieldTree, item); },
           WizardDragActions{[this](int32_t, POINT screen) { dropField(screen); },
               [this](const VDragInfo& drag) { return entryDragOver(drag); },
               [this](const VDragInfo& drag) { dropEntry(drag); }})

@@ -49,7 +49,10 @@ protected:
         setTables(1);
     }
     RDFieldDefinition* field(const char16_t* name) { return static_cast<RDFieldDefinition*>(mainField(name)); }
-    static std::string pick(int id, const std::string& text) { return "pick " + std::to_string(id) + " " + text + "\n"; }
+    static std::string pick(int id, const std::string& text)
+    {
+        return "pick " + std::to_string(id) + " " + text + "\n";
+    }
 };
 
 TEST_F(ReportWizardSecondFieldTest, APickedHeadingGivesWayToTheFieldNextToItInTheDirectionOfThePick)
