@@ -43,7 +43,7 @@ VRptWizCrossTabPage::VRptWizCrossTabPage(VReportWizardDlg& sheet)
       m_fieldButtons(WizardFieldActions{nullptr, [this] { browseData(); }, [this] { findField(); }}),
       m_fieldDrag(m_fieldTree, FieldList,
           [this](HTREEITEM item) { return ExpertFieldTree::fieldOf(m_fieldTree, item); },
-          WizardDragActions{[this](int32_t, POINT screen) { dropField(screen); },
+          WizardDragActions{[this](POINT screen) { dropField(screen); },
               [this](const VDragInfo& drag) { return entryDragOver(drag); },
               [this](const VDragInfo& drag) { dropEntry(drag); }})
 {

@@ -33,7 +33,7 @@ VRptWizTotalsPage::VRptWizTotalsPage(VReportWizardDlg& sheet)
     : VReportWizardPage(sheet, TotalsPageId), m_model(getInfo()),
       m_fieldDrag(m_fieldTree, FieldList,
           [this](HTREEITEM item) { return ExpertFieldTree::fieldOf(m_fieldTree, item); },
-          WizardDragActions{[this](int32_t, POINT screen) { dropField(screen); },
+          WizardDragActions{[this](POINT screen) { dropField(screen); },
               [this](const VDragInfo& drag) { return summaryDragOver(drag.currentPoint); },
               [this](const VDragInfo& drag) { dropSummary(drag); }}),
       m_transfer(WizardTransferButtonIds{AddButton, AddAllButton, RemoveButton, RemoveAllButton},

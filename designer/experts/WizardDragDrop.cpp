@@ -67,10 +67,9 @@ bool WizardFieldDrag::handle(VWizardPage& page, UINT message, WPARAM wParam, LPA
         POINT point{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
             static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
         ::ClientToScreen(page.m_hWnd, &point);
-        const int32_t field = m_field;
         result = 0;
         end(page);
-        m_actions.dropField(field, point);
+        m_actions.dropFields(point);
         return true;
     }
     if (message == WM_RBUTTONDOWN || message == WM_CANCELMODE)

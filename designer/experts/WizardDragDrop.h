@@ -2,8 +2,7 @@
 // Drags across a report wizard page. A field node of the page's field tree
 // pressed and moved (CSTN_BEGINDRAG) is dragged, with the other selected
 // fields when it is one of them, the mouse captured by the page until the
-// release, which hands the field pressed on and the screen point to the
-// page; the right button or a lost capture ends it without a drop.
+// release, which hands the screen point to the page; the right button or a lost capture ends it without a drop.
 // A drag of a row of one of the page's drag-and-drop lists reaches the
 // page as the list's drag messages (VDDListBox), handed on to the page's
 // actions. Either way the page finds the control let go on, and the row
@@ -20,8 +19,8 @@ class VWizardPage;
 struct VDragInfo;
 
 struct WizardDragActions {
-    // A field of the tree let go at the screen point.
-    std::function<void(int32_t field, POINT screen)> dropField;
+    // The tree's selected fields let go at the screen point.
+    std::function<void(POINT screen)> dropFields;
     // A list's row dragged to the record's current point: the cursor kind
     // (VDragInfo::Move ...; -1 no drop); and let go there.
     std::function<LRESULT(const VDragInfo& drag)> rowDragOver;
@@ -47,7 +46,6 @@ public:
     {
     }
 
-    bool isDragging() const { return m_field >= 0; }
     // The page's messages of its drags: true, with the answer in `result`,
     // for one it took.
     bool handle(VWizardPage& page, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
