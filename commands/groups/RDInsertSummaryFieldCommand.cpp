@@ -17,8 +17,9 @@ IMPLEMENT_DYNAMIC(RDInsertSummaryFieldCommand, RDReportCommand)
 RDInsertSummaryFieldCommand::RDInsertSummaryFieldCommand(RDReportDocument* document, int32_t nameId,
     RDFieldDefinition* field, int32_t operation, int32_t argument, const RDSummaryFieldOptions& options,
     const LOGFONTW& font, const RDGroupOptions* groupOptions, int16_t repeatGroupHeader, int16_t keepGroupTogether,
-    int16_t insertGroupNameField, int16_t placeAtRectangle, const RECT& rectangle)
-    : RDReportCommand(document, nameId), m_field(field), m_operation(operation), m_argument(argument),
+    int16_t insertGroupNameField, int16_t placeAtRectangle, const RECT& rectangle, RDFieldDefinition* secondField)
+    : RDReportCommand(document, nameId), m_field(field), m_secondField(secondField), m_operation(operation),
+      m_argument(argument),
       m_options(options), m_font(font), m_groupOptions(groupOptions), m_repeatGroupHeader(repeatGroupHeader),
       m_keepGroupTogether(keepGroupTogether), m_insertGroupNameField(insertGroupNameField),
       m_placeAtRectangle(placeAtRectangle), m_rectangle(rectangle)
@@ -67,8 +68,8 @@ uint32_t RDInsertSummaryFieldCommand::perform()
     }
     RDAreaPair* pair = definition->getAreaPair(m_pairIndex);
     RDSummaryFieldDefinition* summary = nullptr;
-    if (uint32_t status =
-            findOrAddSummaryField(definition, pair, m_field, m_operation, nullptr, m_argument, m_options, summary))
+    if (uint32_t status = findOrAddSummaryField(definition, pair, m_field, m_operation, m_secondField, m_argument,
+            m_options, summary))
         return status;
     if (RDReportObject* shown = pair->findFieldObject(summary)) {
         if (!m_placeAtRectangle)

@@ -20,11 +20,14 @@ public:
     // `groupOptions` (none: the report footer) stays the caller's until
     // setup; `repeatGroupHeader`, `keepGroupTogether` and
     // `insertGroupNameField` go to the group's insertion. With
-    // `placeAtRectangle` the object goes at `rectangle`.
+    // `placeAtRectangle` the object goes at `rectangle`. `secondField` is
+    // the second field of a two-field operation (correlation, covariance,
+    // weighted average).
     RDInsertSummaryFieldCommand(RDReportDocument* document, int32_t nameId, RDFieldDefinition* field,
         int32_t operation, int32_t argument, const RDSummaryFieldOptions& options, const LOGFONTW& font,
         const RDGroupOptions* groupOptions, int16_t repeatGroupHeader, int16_t keepGroupTogether,
-        int16_t insertGroupNameField, int16_t placeAtRectangle, const RECT& rectangle);
+        int16_t insertGroupNameField, int16_t placeAtRectangle, const RECT& rectangle,
+        RDFieldDefinition* secondField = nullptr);
     ~RDInsertSummaryFieldCommand() override;
 
     // Prepares the group's insertion when the report has no such group.
@@ -38,6 +41,7 @@ private:
     RDAreaPair* findGroup() const;
 
     RDFieldDefinition* m_field;
+    RDFieldDefinition* m_secondField;
     int32_t m_operation;
     int32_t m_argument;
     RDSummaryFieldOptions m_options;

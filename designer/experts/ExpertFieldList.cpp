@@ -8,6 +8,7 @@
 #include "report/definition/RDReportDefinition.h"
 
 #include <set>
+#include <unordered_set>
 #include <string>
 
 ExpertFieldList::~ExpertFieldList()
@@ -73,4 +74,29 @@ int32_t ExpertFieldList::findField(int32_t from, const CString& text) const
             return index;
     }
     return -1;
+}
+
+std::vector<VFieldListItem*> ExpertFieldList::headings() const
+{
+    const std::unordered_set<const VFieldListItem*> listed(m_fieldItems.begin(), m_fieldItems.end());
+    std::vector<VFieldListItem*> found;
+    found.reserve(m_fieldItems.size());
+    VFieldListItem* heading = nullptr;
+    for (int32_t i = 0; i < m_items.getSize(); ++i) {
+        auto* item = static_cast<VFieldListItem*>(m_items.getAt(i));
+        if (!item)
+            continue;
+        if (listed.count(item)) {
+            found.push_back(heading);
+            continue;
+        }
+        // A field listed twice keeps its first place.
+        CString shown = item->getText();
+        const bool isTable = item->isTableItem();
+        if (item->isFieldLike() || shown.TrimLeft().IsEmpty()
+            || (!isTable && (item->isDatabaseItem() || item->isDataSourceItem())))
+            continue;
+        heading = item;
+    }
+    return found;
 }

@@ -35,6 +35,11 @@ public:
     // regard to case: the first from `from` on, else the first from the
     // top; -1 for none and for an empty text.
     int32_t findField(int32_t from, const CString& text) const;
+    // The heading or table each field item is listed under, in
+    // fieldItems()' order; null for a field above every heading. A blank
+    // line heads nothing, nor the database's connection (its tables stand
+    // for it).
+    std::vector<VFieldListItem*> headings() const;
 
 private:
     void clear();

@@ -4,7 +4,8 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/lists/VFieldListItem.h"
 
-#include <unordered_map>
+#include <algorithm>
+
 
 int ExpertFieldTree::imageOfField(const RDFieldDefinition* field)
 {
@@ -45,60 +46,26 @@ void ExpertFieldTree::fill(CSTreeCtrl& tree, const ExpertFieldList& fields)
         m_images.Create(ImageBitmap, 16, 0, RGB(0, 255, 0));
     if (m_images.GetSafeHandle())
         tree.SetImageList(&m_images, TVSIL_NORMAL);
-    std::unordered_map<const VFieldListItem*, size_t> places;
-    for (size_t i = 0; i < fields.fieldItems().size(); ++i)
-        places.emplace(fields.fieldItems()[i], i);
-    // A heading or table shows only once a field falls under it.
-    VFieldListItem* pendingHeading = nullptr;
-    VFieldListItem* pendingTable = nullptr;
-    HTREEITEM heading = nullptr;
-    HTREEITEM table = nullptr;
+    // A heading or table shows only once a field falls under it; the tables
+    // sit at the top, where their database would.
+    const std::vector<VFieldListItem*> headings = fields.headings();
+    VFieldListItem* shownHeading = nullptr;
+    HTREEITEM parent = TVI_ROOT;
     std::vector<HTREEITEM> branches;
-    const auto branch = [&](VFieldListItem*& pending, HTREEITEM parent, int image) {
-        HTREEITEM node = tree.insertItem(pending->getText().GetString(), parent, TVI_LAST, -1, FALSE, 0);
+    for (size_t i = 0; i < fields.fieldItems().size(); ++i) {
+        if (headings[i] && headings[i] != shownHeading) {
+            shownHeading = headings[i];
+            parent = tree.insertItem(shownHeading->getText().GetString(), TVI_ROOT, TVI_LAST, -1, FALSE, 0);
+            const int image = shownHeading->isTableItem() ? TableImage : HeaderImage;
+            tree.SetItemImage(parent, image, image);
+            branches.push_back(parent);
+        }
+        VFieldListItem& item = *fields.fieldItems()[i];
+        const CString text = ExpertFieldList::fieldText(item);
+        HTREEITEM node = tree.insertItem(text.GetString(), parent, TVI_LAST, -1, FALSE, static_cast<LPARAM>(i + 1));
+        const int image = imageOfItem(item);
         tree.SetItemImage(node, image, image);
-        branches.push_back(node);
-        pending = nullptr;
-        return node;
-    };
-    for (int32_t i = 0; i < fields.items().getSize(); ++i) {
-        auto* item = static_cast<VFieldListItem*>(fields.items().getAt(i));
-        if (!item)
-            continue;
-        const auto place = places.find(item);
-        if (place != places.end()) {
-            if (pendingHeading)
-                heading = branch(pendingHeading, TVI_ROOT, HeaderImage);
-            if (pendingTable)
-                table = branch(pendingTable, TVI_ROOT, TableImage);
-            HTREEITEM parent = table ? table : heading;
-            const CString text = ExpertFieldList::fieldText(*item);
-            HTREEITEM node = tree.insertItem(text.GetString(), parent ? parent : TVI_ROOT, TVI_LAST, -1, FALSE,
-                static_cast<LPARAM>(place->second + 1));
-            const int image = imageOfItem(*item);
-            tree.SetItemImage(node, image, image);
-            m_fieldNodes[place->second] = node;
-            continue;
-        }
-        // A field listed twice keeps its first place; a blank line is no
-        // branch, nor the database's connection (its tables stand for it).
-        CString shown = item->getText();
-        const bool isTable = item->isTableItem();
-        if (item->isFieldLike() || shown.TrimLeft().IsEmpty()
-            || (!isTable && (item->isDatabaseItem() || item->isDataSourceItem())))
-            continue;
-        if (isTable) {
-            // The tables sit at the top, where their database would.
-            pendingTable = item;
-            pendingHeading = nullptr;
-            heading = nullptr;
-            table = nullptr;
-        } else {
-            pendingHeading = item;
-            pendingTable = nullptr;
-            heading = nullptr;
-            table = nullptr;
-        }
+        m_fieldNodes[i] = node;
     }
     for (HTREEITEM branch : branches)
         tree.expandItem(branch, TRUE);
@@ -109,6 +76,32 @@ void ExpertFieldTree::fill(CSTreeCtrl& tree, const ExpertFieldList& fields)
 int32_t ExpertFieldTree::fieldOf(const CSTreeCtrl& tree, HTREEITEM item)
 {
     return item ? static_cast<int32_t>(tree.getItemData(item)) - 1 : -1;
+}
+
+std::vector<int32_t> ExpertFieldTree::selectedFields(const CSTreeCtrl& tree)
+{
+    std::vector<int32_t> fields;
+    for (HTREEITEM item = tree.GetFirstSelectedItem(); item; item = tree.GetNextSelectedItem(item)) {
+        if (const int32_t field = fieldOf(tree, item); field >= 0)
+            fields.push_back(field);
+    }
+    std::sort(fields.begin(), fields.end());
+    return fields;
+}
+
+int32_t ExpertFieldTree::onlySelectedField(const CSTreeCtrl& tree)
+{
+    const std::vector<int32_t> selected = selectedFields(tree);
+    return selected.size() == 1 ? selected.front() : -1;
+}
+
+void ExpertFieldTree::selectOnly(CSTreeCtrl& tree, int32_t index) const
+{
+    HTREEITEM node = nodeOf(index);
+    if (!node)
+        return;
+    tree.ClearSelection();
+    tree.SelectItem(node);
 }
 
 HTREEITEM ExpertFieldTree::nodeOf(int32_t index) const

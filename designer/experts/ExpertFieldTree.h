@@ -39,6 +39,13 @@ public:
     void fill(CSTreeCtrl& tree, const ExpertFieldList& fields);
     // The field item's place of a node; -1 for a branch or no node.
     static int32_t fieldOf(const CSTreeCtrl& tree, HTREEITEM item);
+    // The places of the selected field nodes (branches left out), in the
+    // tree's order.
+    static std::vector<int32_t> selectedFields(const CSTreeCtrl& tree);
+    // The one selected field's place; -1 for none or several.
+    static int32_t onlySelectedField(const CSTreeCtrl& tree);
+    // Only the node of the field at `index` selected; nothing changes out of range.
+    void selectOnly(CSTreeCtrl& tree, int32_t index) const;
     // The node of the field item at `index`; null when out of range.
     HTREEITEM nodeOf(int32_t index) const;
 

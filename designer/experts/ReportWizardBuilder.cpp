@@ -421,7 +421,7 @@ uint32_t ReportWizardBuilder::insertGroups(ReportWizardInfo& info, RDMultipleCom
             x += width + ObjectGap;
             if (!composite.addCommand(new (std::nothrow) RDInsertSummaryFieldCommand(&m_document,
                     ChangeSummaryNameId, summary.summary, summary.operation, summary.parameter,
-                    RDSummaryFieldOptions(), font, &options, 0, 0, 1, 1, rectangle)))
+                    RDSummaryFieldOptions(), font, &options, 0, 0, 1, 1, rectangle, summary.secondField)))
                 return ReportError(Status::MemoryFull);
         }
     }
@@ -444,7 +444,7 @@ uint32_t ReportWizardBuilder::insertReportSummaries(ReportWizardInfo& info,
         const RECT rectangle{at, 0, at + width, logical->getHeight()};
         if (!composite.addCommand(new (std::nothrow) RDInsertSummaryFieldCommand(&m_document, ReportSummaryNameId,
                 summary.summary, summary.operation, summary.parameter, RDSummaryFieldOptions(), font, nullptr, 0, 0, 0,
-                1, rectangle)))
+                1, rectangle, summary.secondField)))
             return ReportError(Status::MemoryFull);
     }
     return 0;

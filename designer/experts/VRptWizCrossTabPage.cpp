@@ -12,6 +12,7 @@
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/document/RDReportDocument.h"
+#include "widgets/trees/CSTreeNotifications.h"
 
 #include <string>
 
@@ -39,7 +40,12 @@ const std::array<VRptWizCrossTabPage::Block, 3>& VRptWizCrossTabPage::blocks()
 
 VRptWizCrossTabPage::VRptWizCrossTabPage(VReportWizardDlg& sheet)
     : VReportWizardPage(sheet, CrossTabPageId), m_model(getInfo()),
-      m_fieldButtons(WizardFieldActions{nullptr, [this] { browseData(); }, [this] { findField(); }})
+      m_fieldButtons(WizardFieldActions{nullptr, [this] { browseData(); }, [this] { findField(); }}),
+      m_fieldDrag(m_fieldTree, FieldList,
+          [this](HTREEITEM item) { return ExpertFieldTree::fieldOf(m_fieldTree, item); },
+          WizardDragActions{[this](POINT screen) { dropField(screen); },
+              [this](const VDragInfo& drag) { return entryDragOver(drag); },
+              [this](const VDragInfo& drag) { dropEntry(drag); }})
 {
 }
 
@@ -53,20 +59,30 @@ BOOL VRptWizCrossTabPage::OnInitDialog()
             m_arrows[arrow].SubclassDlgItem(static_cast<UINT>(id), this);
             m_arrows[arrow++].setBitmap(bitmap);
         }
+        m_lists[static_cast<size_t>(block.list)].SubclassDlgItem(static_cast<UINT>(block.listId), this);
     }
+    m_fieldTree.SubclassDlgItem(FieldList, this);
+    m_fieldTree.enableMultiSelect();
     (void)addControl(FieldList, 0.3, 1.0, 0.0, 0.0);
     for (int id : {BrowseButton, FindButton})
         (void)addControl(id, 0.0, 0.0, 0.0, 1.0);
+    fillFields();
+    return TRUE;
+}
+
+void VRptWizCrossTabPage::fillFields()
+{
     RDReportDocument* document = getInfo().document;
     if (RDReportDefinition* definition = document ? document->getReportDefinition() : nullptr)
         (void)m_fields.build(*definition);
-    FillExpertFieldListBox(GetDlgItem(FieldList), m_fields);
+    m_fieldNodes.fill(m_fieldTree, m_fields);
     m_details.create(m_hWnd, m_fields);
-    return TRUE;
 }
 
 BOOL VRptWizCrossTabPage::OnSetActive()
 {
+    // The wizard's earlier pages may have changed the report's tables.
+    fillFields();
     m_model.activate();
     m_selection = {-1, -1, -1};
     for (const Block& block : blocks())
@@ -136,17 +152,106 @@ int32_t VRptWizCrossTabPage::selected(const Block& block) const
     return m_selection[static_cast<size_t>(block.list)];
 }
 
-RDFieldDefinition* VRptWizCrossTabPage::selectedField() const
+int32_t VRptWizCrossTabPage::selectedFieldIndex() const
 {
-    const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
-    if (index < 0 || index >= static_cast<int32_t>(m_fields.fieldItems().size()))
-        return nullptr;
-    return m_fields.fieldItems()[static_cast<size_t>(index)]->getFieldDefinition(true);
+    return ExpertFieldTree::onlySelectedField(m_fieldTree);
+}
+
+void VRptWizCrossTabPage::addSelected(const Block& block, int32_t position)
+{
+    const std::vector<int32_t> selected = ExpertFieldTree::selectedFields(m_fieldTree);
+    int32_t& chosen = m_selection[static_cast<size_t>(block.list)];
+    int32_t at = position;
+    for (int32_t field : selected) {
+        if (field >= static_cast<int32_t>(m_fields.fieldItems().size()))
+            continue;
+        if (!m_model.add(block.list, m_fields.fieldItems()[static_cast<size_t>(field)]->getFieldDefinition(true), at))
+            continue;
+        chosen = at >= 0 && at < m_model.count(block.list) - 1 ? at : m_model.count(block.list) - 1;
+        if (at >= 0)
+            ++at;
+    }
+    // One field taken: the one after it is offered next.
+    if (selected.size() == 1)
+        m_fieldNodes.selectOnly(m_fieldTree, selected.front() + 1);
+    fillList(block);
+}
+
+void VRptWizCrossTabPage::dropField(POINT screen)
+{
+    const WizardDropPlace place = WizardDropPlaceAt(m_hWnd, screen, {ColumnList, RowList, SummaryList});
+    for (const Block& block : blocks()) {
+        if (block.listId != place.controlId)
+            continue;
+        if (block.list == VRptWizCrossTabPageModel::Summaries)
+            commitParameter();
+        addSelected(block, place.row);
+    }
+}
+
+const VRptWizCrossTabPage::Block* VRptWizCrossTabPage::blockOfList(const CWnd* list) const
+{
+    for (const Block& block : blocks()) {
+        if (list == &m_lists[static_cast<size_t>(block.list)])
+            return &block;
+    }
+    return nullptr;
+}
+
+const VRptWizCrossTabPage::Block* VRptWizCrossTabPage::entryTarget(POINT screen, bool& overTree) const
+{
+    const WizardDropPlace place = WizardDropPlaceAt(m_hWnd, screen, {FieldList, ColumnList, RowList, SummaryList});
+    overTree = place.controlId == FieldList;
+    for (const Block& block : blocks()) {
+        if (block.listId == place.controlId)
+            return &block;
+    }
+    return nullptr;
+}
+
+LRESULT VRptWizCrossTabPage::entryDragOver(const VDragInfo& drag) const
+{
+    const Block* from = blockOfList(drag.window);
+    bool overTree = false;
+    const Block* to = entryTarget(drag.currentPoint, overTree);
+    if (!from)
+        return -1;
+    return overTree ? VDragInfo::Remove : to == from ? VDragInfo::Move : to ? VDragInfo::DragDrop : -1;
+}
+
+void VRptWizCrossTabPage::dropEntry(const VDragInfo& drag)
+{
+    const Block* dragged = blockOfList(drag.window);
+    if (!dragged)
+        return;
+    const Block& from = *dragged;
+    commitParameter();
+    const auto index = static_cast<int32_t>(m_lists[static_cast<size_t>(from.list)].rowAtScreenPoint(drag.startPoint));
+    if (index < 0 || index >= m_model.count(from.list))
+        return;
+    bool overTree = false;
+    const Block* to = entryTarget(drag.currentPoint, overTree);
+    const int32_t row = WizardDropPlaceAt(m_hWnd, drag.currentPoint, {to ? to->listId : 0}).row;
+    int32_t& chosen = m_selection[static_cast<size_t>(from.list)];
+    if (overTree) {
+        if (m_model.remove(from.list, index))
+            chosen = std::min(chosen, m_model.count(from.list) - 1);
+    } else if (to == &from) {
+        const int32_t moved = m_model.moveTo(from.list, index, row);
+        if (moved >= 0)
+            chosen = moved;
+    } else if (to && m_model.moveBetween(from.list, index, to->list, row)) {
+        chosen = std::min(chosen, m_model.count(from.list) - 1);
+        int32_t& placed = m_selection[static_cast<size_t>(to->list)];
+        placed = row >= 0 && row < m_model.count(to->list) - 1 ? row : m_model.count(to->list) - 1;
+    }
+    for (const Block& block : blocks())
+        fillList(block);
 }
 
 void VRptWizCrossTabPage::updateButtons()
 {
-    const bool field = selectedField() != nullptr;
+    const bool field = !ExpertFieldTree::selectedFields(m_fieldTree).empty();
     for (const Block& block : blocks()) {
         const int32_t chosen = selected(block);
         ::EnableWindow(GetDlgItem(block.addId), field);
@@ -154,8 +259,7 @@ void VRptWizCrossTabPage::updateButtons()
         ::EnableWindow(GetDlgItem(block.upId), chosen > 0);
         ::EnableWindow(GetDlgItem(block.downId), chosen >= 0 && chosen + 1 < m_model.count(block.list));
     }
-    const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
-    ::EnableWindow(GetDlgItem(BrowseButton), BrowsableExpertField(m_fields, index) != nullptr);
+    ::EnableWindow(GetDlgItem(BrowseButton), BrowsableExpertField(m_fields, selectedFieldIndex()) != nullptr);
     if (getSheet().GetActivePage() == this)
         setButtons(activeButtons());
 }
@@ -188,14 +292,7 @@ BOOL VRptWizCrossTabPage::OnCmdMsg(UINT id, int code)
         if (code != BN_CLICKED)
             continue;
         if (command == block.addId) {
-            const int32_t at = chosen >= 0 ? chosen + 1 : -1;
-            if (m_model.add(block.list, selectedField(), at)) {
-                chosen = at >= 0 ? at : m_model.count(block.list) - 1;
-                const auto field = ::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0);
-                if (field + 1 < static_cast<LRESULT>(m_fields.fieldItems().size()))
-                    ::SendMessageW(GetDlgItem(FieldList), LB_SETCURSEL, static_cast<WPARAM>(field + 1), 0);
-            }
-            fillList(block);
+            addSelected(block, chosen >= 0 ? chosen + 1 : -1);
             return TRUE;
         }
         if (command == block.removeId) {
@@ -229,10 +326,6 @@ BOOL VRptWizCrossTabPage::OnCmdMsg(UINT id, int code)
         fillList(blocks()[2]);
         return TRUE;
     }
-    if (command == FieldList && code == LBN_SELCHANGE) {
-        updateButtons();
-        return TRUE;
-    }
     if (m_fieldButtons.handle(id, code))
         return TRUE;
     return VReportWizardPage::OnCmdMsg(id, code);
@@ -240,8 +333,7 @@ BOOL VRptWizCrossTabPage::OnCmdMsg(UINT id, int code)
 
 void VRptWizCrossTabPage::browseData()
 {
-    const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
-    RDFieldDefinition* field = BrowsableExpertField(m_fields, index);
+    RDFieldDefinition* field = BrowsableExpertField(m_fields, selectedFieldIndex());
     RDReportDocument* document = getInfo().document;
     if (field && document && document->getReportDefinition())
         BrowseExpertFieldValues(*this, *document->getReportDefinition(), *field);
@@ -249,9 +341,20 @@ void VRptWizCrossTabPage::browseData()
 
 void VRptWizCrossTabPage::findField()
 {
-    const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
-    const int32_t found = FindExpertField(*this, m_fields, index);
+    const int32_t found = FindExpertField(*this, m_fields, selectedFieldIndex());
     if (found >= 0)
-        ::SendMessageW(GetDlgItem(FieldList), LB_SETCURSEL, static_cast<WPARAM>(found), 0);
+        m_fieldNodes.selectOnly(m_fieldTree, found);
     updateButtons();
+}
+
+BOOL VRptWizCrossTabPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (static_cast<int>(wParam) == FieldList && message == CSTN_SELCHANGED) {
+        updateButtons();
+        *result = 0;
+        return TRUE;
+    }
+    if (m_fieldDrag.handle(*this, message, wParam, lParam, *result))
+        return TRUE;
+    return VReportWizardPage::OnWndMsg(message, wParam, lParam, result);
 }

@@ -4,13 +4,21 @@
 // with ">" adding the selected field, "<" taking out its selected entry
 // and arrows moving it; a date, time, date-time or boolean column or row
 // chooses its condition, a summary its operation and its second field or
-// parameter. Next shows once a field is summarized. What it edits is
+// parameter. Fields dragged from the tree (the fields under their tables,
+// with their images; several may be selected) onto a list are added where
+// they are let go; an entry
+// dragged within its list moves there, onto another list changes sides
+// (a group becoming a summary of its field and back), and onto the tree
+// goes. Next shows once a field is summarized. What it edits is
 // VRptWizCrossTabPageModel.
 #include "designer/experts/ExpertFieldList.h"
+#include "designer/experts/ExpertFieldTree.h"
 #include "designer/experts/VReportWizardPage.h"
 #include "designer/experts/VRptWizCrossTabPageModel.h"
+#include "designer/experts/WizardDragDrop.h"
 #include "designer/experts/WizardFieldButtons.h"
 #include "designer/experts/WizardSummaryDetails.h"
+#include "designer/format/VDDListBox.h"
 #include "widgets/buttons/CSFlatButton.h"
 
 #include <array>
@@ -42,9 +50,12 @@ public:
     DWORD activeButtons() const override;
 
     const VRptWizCrossTabPageModel& model() const { return m_model; }
+    CSTreeCtrl& fieldTree() { return m_fieldTree; }
 
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;
+    // The field tree's selection and drags; the lists' drags.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
     struct Block {
@@ -59,18 +70,38 @@ private:
     };
     static const std::array<Block, 3>& blocks();
 
+    void fillFields();
     void fillList(const Block& block);
+    // The selected fields added to the block's list from `position` on (-1
+    // the end); a single field moves the tree on to the next.
+    void addSelected(const Block& block, int32_t position);
+    // The selected fields let go on one of the lists.
+    void dropField(POINT screen);
+    // The block of a list window; null for another window.
+    const Block* blockOfList(const CWnd* list) const;
+    // Where an entry of `from` let go at the point would go: the list's
+    // block, or null over the tree (where it goes) or nowhere.
+    const Block* entryTarget(POINT screen, bool& overTree) const;
+    // The cursor kind of a list's entry dragged to the point.
+    LRESULT entryDragOver(const VDragInfo& drag) const;
+    void dropEntry(const VDragInfo& drag);
     void showCondition(const Block& block);
     void updateButtons();
     void browseData();
     void findField();
-    RDFieldDefinition* selectedField() const;
+    // The one selected field; -1 for none or several.
+    int32_t selectedFieldIndex() const;
     int32_t selected(const Block& block) const;
     void commitParameter();
 
     VRptWizCrossTabPageModel m_model;
     WizardFieldButtons m_fieldButtons;
     ExpertFieldList m_fields;
+    CSTreeCtrl m_fieldTree;
+    ExpertFieldTree m_fieldNodes;
+    // By List: rows, columns, summaries.
+    std::array<VDDListBox, 3> m_lists;
+    WizardFieldDrag m_fieldDrag;
     WizardSummaryDetails m_details;
     std::array<CSFlatButton, 6> m_arrows;
     std::array<int32_t, 3> m_selection{-1, -1, -1};

@@ -191,6 +191,26 @@ int32_t VRptWizCrossTabPageModel::move(List list, int32_t index, int32_t by)
     return target;
 }
 
+int32_t VRptWizCrossTabPageModel::moveTo(List list, int32_t index, int32_t position)
+{
+    if (index < 0 || index >= count(list))
+        return -1;
+    const int32_t target = position >= 0 && position < count(list) ? position : count(list) - 1;
+    const auto rotate = [index, target](auto& entries) {
+        const auto from = entries.begin() + index;
+        const auto to = entries.begin() + target;
+        if (index < target)
+            std::rotate(from, from + 1, to + 1);
+        else
+            std::rotate(to, from, from + 1);
+    };
+    if (std::vector<GroupEntry>* groups = groupsOf(list))
+        rotate(*groups);
+    else
+        rotate(m_summaries);
+    return target;
+}
+
 bool VRptWizCrossTabPageModel::moveBetween(List from, int32_t index, List to, int32_t position)
 {
     if (index < 0 || index >= count(from) || from == to)

@@ -47,6 +47,9 @@ public:
     bool remove(List list, int32_t index);
     // One place up (-1) or down (1); the moved entry's new index, or -1.
     int32_t move(List list, int32_t index, int32_t by);
+    // An entry dragged within its list to `position` (the end when out of
+    // range): its new index, or -1.
+    int32_t moveTo(List list, int32_t index, int32_t position);
     // A row moved to the columns or back, under the rule of adding; a group
     // turned into a summary of its field and back.
     bool moveBetween(List from, int32_t index, List to, int32_t position = -1);

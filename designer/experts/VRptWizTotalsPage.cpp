@@ -11,6 +11,7 @@
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/document/RDReportDocument.h"
+#include "widgets/trees/CSTreeNotifications.h"
 
 IMPLEMENT_DYNAMIC(VRptWizTotalsPage, VReportWizardPage)
 
@@ -30,6 +31,11 @@ RDReportDefinition* totalsPageDefinition(const ReportWizardInfo& info)
 
 VRptWizTotalsPage::VRptWizTotalsPage(VReportWizardDlg& sheet)
     : VReportWizardPage(sheet, TotalsPageId), m_model(getInfo()),
+      m_fieldDrag(m_fieldTree, FieldList,
+          [this](HTREEITEM item) { return ExpertFieldTree::fieldOf(m_fieldTree, item); },
+          WizardDragActions{[this](POINT screen) { dropField(screen); },
+              [this](const VDragInfo& drag) { return summaryDragOver(drag.currentPoint); },
+              [this](const VDragInfo& drag) { dropSummary(drag); }}),
       m_transfer(WizardTransferButtonIds{AddButton, AddAllButton, RemoveButton, RemoveAllButton},
           WizardTransferActions{[this] { addSelected(); }, [this] { addAll(); },
               [this] {
@@ -56,6 +62,9 @@ BOOL VRptWizTotalsPage::OnInitDialog()
     m_upButton.setBitmap(totalsPageUpBitmap);
     m_downButton.SubclassDlgItem(DownButton, this);
     m_downButton.setBitmap(totalsPageDownBitmap);
+    m_fieldTree.SubclassDlgItem(FieldList, this);
+    m_fieldTree.enableMultiSelect();
+    m_summaryList.SubclassDlgItem(SummaryList, this);
     // The lists share the width; the buttons keep to the middle, Browse Data and Find Field to the bottom.
     (void)addControl(FieldList, 0.5, 1.0, 0.0, 0.0);
     (void)addControl(SummaryList, 0.5, 1.0, 0.5, 0.0);
@@ -67,17 +76,24 @@ BOOL VRptWizTotalsPage::OnInitDialog()
         (void)addControl(id, 0.5, 0.0, 0.5, 1.0);
     for (int id : {BrowseButton, FindButton})
         (void)addControl(id, 0.0, 0.0, 0.0, 1.0);
-    if (RDReportDefinition* definition = totalsPageDefinition(getInfo()))
-        (void)m_fields.build(*definition);
-    FillExpertFieldListBox(GetDlgItem(FieldList), m_fields);
-    m_details.create(m_hWnd, m_fields);
+    fillFields();
     m_model.addDefaultSummaries();
     m_model.select(0);
     return TRUE;
 }
 
+void VRptWizTotalsPage::fillFields()
+{
+    if (RDReportDefinition* definition = totalsPageDefinition(getInfo()))
+        (void)m_fields.build(*definition);
+    m_fieldNodes.fill(m_fieldTree, m_fields);
+    m_details.create(m_hWnd, m_fields);
+}
+
 BOOL VRptWizTotalsPage::OnSetActive()
 {
+    // The wizard's earlier pages may have changed the report's tables.
+    fillFields();
     m_model.select(m_model.getSelection());
     fillSummaries();
     return VReportWizardPage::OnSetActive();
@@ -115,9 +131,9 @@ void VRptWizTotalsPage::showDetails()
 
 void VRptWizTotalsPage::updateButtons()
 {
-    RDFieldDefinition* field = selectedField();
-    const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
-    m_transfer.enable(m_hWnd, WizardTransferState{field != nullptr && m_model.currentGroup() >= 0,
+    const int32_t index = selectedFieldIndex();
+    m_transfer.enable(m_hWnd, WizardTransferState{!ExpertFieldTree::selectedFields(m_fieldTree).empty()
+            && m_model.currentGroup() >= 0,
         !m_fields.fieldItems().empty() && m_model.currentGroup() >= 0, m_model.canRemove(), m_model.canRemoveAll()});
     ::EnableWindow(GetDlgItem(UpButton), m_model.canMoveUp());
     ::EnableWindow(GetDlgItem(DownButton), m_model.canMoveDown());
@@ -125,23 +141,56 @@ void VRptWizTotalsPage::updateButtons()
     ::EnableWindow(GetDlgItem(FindButton), !m_fields.fieldItems().empty());
 }
 
-RDFieldDefinition* VRptWizTotalsPage::selectedField() const
+int32_t VRptWizTotalsPage::selectedFieldIndex() const
 {
-    const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
-    if (index < 0 || index >= static_cast<int32_t>(m_fields.fieldItems().size()))
-        return nullptr;
-    return m_fields.fieldItems()[static_cast<size_t>(index)]->getFieldDefinition(true);
+    return ExpertFieldTree::onlySelectedField(m_fieldTree);
 }
 
 void VRptWizTotalsPage::addSelected()
 {
-    RDFieldDefinition* field = selectedField();
-    if (!field || m_model.addFields({field}) == 0)
+    const std::vector<int32_t> selected = ExpertFieldTree::selectedFields(m_fieldTree);
+    std::vector<RDFieldDefinition*> fields;
+    for (int32_t index : selected) {
+        if (index < static_cast<int32_t>(m_fields.fieldItems().size()))
+            fields.push_back(m_fields.fieldItems()[static_cast<size_t>(index)]->getFieldDefinition(true));
+    }
+    if (fields.empty() || m_model.addFields(fields) == 0)
         return;
-    // The next field is offered next.
-    const auto index = ::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0);
-    if (index + 1 < static_cast<LRESULT>(m_fields.fieldItems().size()))
-        ::SendMessageW(GetDlgItem(FieldList), LB_SETCURSEL, static_cast<WPARAM>(index + 1), 0);
+    // The field after the last one taken is offered next.
+    m_fieldNodes.selectOnly(m_fieldTree, selected.back() + 1);
+    fillSummaries();
+}
+
+void VRptWizTotalsPage::dropField(POINT screen)
+{
+    const WizardDropPlace place = WizardDropPlaceAt(m_hWnd, screen, {SummaryList});
+    if (place.controlId != SummaryList)
+        return;
+    commitParameter();
+    m_model.select(place.row >= 0 ? place.row : static_cast<int32_t>(m_model.nodes().size()) - 1);
+    addSelected();
+}
+
+LRESULT VRptWizTotalsPage::summaryDragOver(POINT screen) const
+{
+    if (!m_model.selectedSummary())
+        return -1;
+    return WizardDropPlaceAt(m_hWnd, screen, {SummaryList}).controlId == SummaryList ? VDragInfo::Move
+                                                                                     : VDragInfo::Remove;
+}
+
+void VRptWizTotalsPage::dropSummary(const VDragInfo& drag)
+{
+    // The row pressed on is the one dragged.
+    commitParameter();
+    m_model.select(m_summaryList.rowAtScreenPoint(drag.startPoint));
+    if (!m_model.selectedSummary())
+        return;
+    const WizardDropPlace place = WizardDropPlaceAt(m_hWnd, drag.currentPoint, {SummaryList});
+    if (place.controlId != SummaryList)
+        (void)m_model.removeSelected();
+    else if (place.row >= 0 && place.row != m_model.getSelection())
+        (void)m_model.moveSelectedTo(place.row);
     fillSummaries();
 }
 
@@ -181,8 +230,7 @@ void VRptWizTotalsPage::commitParameter()
 
 void VRptWizTotalsPage::browseData()
 {
-    const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
-    RDFieldDefinition* field = BrowsableExpertField(m_fields, index);
+    RDFieldDefinition* field = BrowsableExpertField(m_fields, selectedFieldIndex());
     RDReportDefinition* definition = totalsPageDefinition(getInfo());
     if (field && definition)
         BrowseExpertFieldValues(*this, *definition, *field);
@@ -190,11 +238,10 @@ void VRptWizTotalsPage::browseData()
 
 void VRptWizTotalsPage::findField()
 {
-    const auto selected = static_cast<int32_t>(::SendMessageW(GetDlgItem(FieldList), LB_GETCURSEL, 0, 0));
-    const int32_t found = FindExpertField(*this, m_fields, selected);
+    const int32_t found = FindExpertField(*this, m_fields, selectedFieldIndex());
     if (found < 0)
         return;
-    ::SendMessageW(GetDlgItem(FieldList), LB_SETCURSEL, static_cast<WPARAM>(found), 0);
+    m_fieldNodes.selectOnly(m_fieldTree, found);
     updateButtons();
 }
 
@@ -202,12 +249,6 @@ BOOL VRptWizTotalsPage::OnCmdMsg(UINT id, int code)
 {
     if (m_transfer.handle(id, code))
         return TRUE;
-    if (id == FieldList && (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
-        if (code == LBN_DBLCLK)
-            addSelected();
-        updateButtons();
-        return TRUE;
-    }
     if (id == SummaryList && code == LBN_SELCHANGE && !m_filling) {
         commitParameter();
         m_model.select(static_cast<int32_t>(::SendMessageW(GetDlgItem(SummaryList), LB_GETCURSEL, 0, 0)));
@@ -230,4 +271,18 @@ BOOL VRptWizTotalsPage::OnCmdMsg(UINT id, int code)
     if (m_fieldButtons.handle(id, code))
         return TRUE;
     return VReportWizardPage::OnCmdMsg(id, code);
+}
+
+BOOL VRptWizTotalsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (static_cast<int>(wParam) == FieldList && (message == CSTN_SELCHANGED || message == CSTN_DBLCLK)) {
+        if (message == CSTN_DBLCLK)
+            addSelected();
+        updateButtons();
+        *result = 0;
+        return TRUE;
+    }
+    if (m_fieldDrag.handle(*this, message, wParam, lParam, *result))
+        return TRUE;
+    return VReportWizardPage::OnWndMsg(message, wParam, lParam, result);
 }

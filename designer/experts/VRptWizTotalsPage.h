@@ -1,17 +1,23 @@
 #pragma once
 // The report wizard's "Summaries" page (template 19320): the report's
-// fields beside the summaries of each wizard group. ">" (or a double click
-// on a field) summarizes the selected field at the selected place, ">>"
-// every field at the end of the group, "<" and "<<" take out the selected
-// summary or the group's all; the arrows move the selected summary, across
-// groups too. The selected summary's operation, second field and parameter
-// are chosen below the list. What it edits is VRptWizTotalsPageModel.
+// fields (a tree with their tables and images) beside the summaries of each
+// wizard group. ">" (or a double click on a field) summarizes the selected
+// fields at the selected place, ">>" every field at the end of the group,
+// "<" and "<<" take out the selected summary or the group's all; the
+// arrows move the selected summary, across groups too. Fields dragged
+// onto the summaries are summarized at the node they are let go on; a summary
+// dragged onto another node moves there, and dragged off the list goes.
+// The selected summary's operation, second field and parameter are chosen
+// below the list. What it edits is VRptWizTotalsPageModel.
 #include "designer/experts/ExpertFieldList.h"
+#include "designer/experts/ExpertFieldTree.h"
 #include "designer/experts/VReportWizardPage.h"
 #include "designer/experts/VRptWizTotalsPageModel.h"
+#include "designer/experts/WizardDragDrop.h"
 #include "designer/experts/WizardSummaryDetails.h"
 #include "designer/experts/WizardFieldButtons.h"
 #include "designer/experts/WizardTransferButtons.h"
+#include "designer/format/VDDListBox.h"
 #include "widgets/buttons/CSFlatButton.h"
 
 class RDFieldDefinition;
@@ -43,16 +49,28 @@ public:
     void store() override;
 
     const VRptWizTotalsPageModel& model() const { return m_model; }
+    CSTreeCtrl& fieldTree() { return m_fieldTree; }
 
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;
+    // The field tree's selection, double click and drags; the summaries' drags.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
+    void fillFields();
     void fillSummaries();
     void showDetails();
     void updateButtons();
-    RDFieldDefinition* selectedField() const;
+    // The one selected field; -1 for none or several.
+    int32_t selectedFieldIndex() const;
     void addSelected();
+    // The selected fields let go on the summaries are summarized at the
+    // node under the point (after the last node below them); elsewhere
+    // nothing happens.
+    void dropField(POINT screen);
+    // The cursor kind of a summary dragged to the point.
+    LRESULT summaryDragOver(POINT screen) const;
+    void dropSummary(const VDragInfo& drag);
     void addAll();
     void chooseOperation();
     void chooseSecondField();
@@ -62,6 +80,10 @@ private:
 
     VRptWizTotalsPageModel m_model;
     ExpertFieldList m_fields;
+    CSTreeCtrl m_fieldTree;
+    ExpertFieldTree m_fieldNodes;
+    VDDListBox m_summaryList;
+    WizardFieldDrag m_fieldDrag;
     WizardSummaryDetails m_details;
     WizardTransferButtons m_transfer;
     WizardFieldButtons m_fieldButtons;

@@ -211,6 +211,23 @@ void VRptWizTotalsPageModel::moveSelected(int32_t by)
     m_selection = nodeIndex(target, place);
 }
 
+bool VRptWizTotalsPageModel::moveSelectedTo(int32_t node)
+{
+    const std::vector<Node> shown = nodes();
+    if (!selectedSummary() || node < 0 || node >= static_cast<int32_t>(shown.size()))
+        return false;
+    const Node from = shown[static_cast<size_t>(m_selection)];
+    const Node to = shown[static_cast<size_t>(node)];
+    std::vector<SummaryWizardInfo>& own = *summariesOf(from.group);
+    const SummaryWizardInfo moved = own[static_cast<size_t>(from.summary)];
+    own.erase(own.begin() + from.summary);
+    std::vector<SummaryWizardInfo>& other = *summariesOf(to.group);
+    const int32_t place = std::min(to.isGroup() ? 0 : to.summary, static_cast<int32_t>(other.size()));
+    other.insert(other.begin() + place, moved);
+    m_selection = nodeIndex(to.group, place);
+    return true;
+}
+
 void VRptWizTotalsPageModel::setOperation(int32_t operation)
 {
     if (SummaryWizardInfo* summary = selectedSummary())

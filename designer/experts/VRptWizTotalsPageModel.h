@@ -62,6 +62,10 @@ public:
     // One visible place up (-1) or down (1); crossing a group node puts the
     // summary at the end of the group before or the start of the group after.
     void moveSelected(int32_t by);
+    // The selected summary dragged onto a node: onto a summary it takes
+    // that summary's place, onto a group's node the first place of that
+    // group; it stays selected. False for no summary or node.
+    bool moveSelectedTo(int32_t node);
 
     // The selected summary's details.
     void setOperation(int32_t operation);

@@ -17,19 +17,45 @@ void WizardSummaryDetails::create(HWND page, const ExpertFieldList& fields)
 {
     m_page = page;
     m_secondFields.clear();
+    m_shownSecond = -1;
     HWND list = ::GetDlgItem(page, SecondFieldList);
     ::SendMessageW(list, CB_RESETCONTENT, 0, 0);
-    for (VFieldListItem* item : fields.fieldItems()) {
+    const std::vector<VFieldListItem*> headings = fields.headings();
+    const VFieldListItem* shownHeading = nullptr;
+    for (size_t i = 0; i < fields.fieldItems().size(); ++i) {
+        VFieldListItem* item = fields.fieldItems()[i];
         RDFieldDefinition* field = item->getFieldDefinition(true);
         if (!field || !field->isNumericField())
             continue;
+        if (headings[i] && headings[i] != shownHeading) {
+            shownHeading = headings[i];
+            CString heading = shownHeading->getText();
+            heading.TrimLeft();
+            m_secondFields.push_back(nullptr);
+            ::SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(heading.GetString()));
+        }
         m_secondFields.push_back(field);
         const CString text = item->getFieldText(true);
         ::SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
     }
 }
 
-void WizardSummaryDetails::show(const SummaryWizardInfo* summary) const
+RDFieldDefinition* WizardSummaryDetails::secondFieldAt(LRESULT row) const
+{
+    return row >= 0 && row < static_cast<LRESULT>(m_secondFields.size()) ? m_secondFields[static_cast<size_t>(row)]
+                                                                       : nullptr;
+}
+
+LRESULT WizardSummaryDetails::fieldRowFrom(LRESULT row, LRESULT step) const
+{
+    for (LRESULT at = row; at >= 0 && at < static_cast<LRESULT>(m_secondFields.size()); at += step) {
+        if (secondFieldAt(at))
+            return at;
+    }
+    return -1;
+}
+
+void WizardSummaryDetails::show(const SummaryWizardInfo* summary)
 {
     HWND operations = ::GetDlgItem(m_page, OperationList);
     ::SendMessageW(operations, CB_RESETCONTENT, 0, 0);
@@ -50,13 +76,14 @@ void WizardSummaryDetails::show(const SummaryWizardInfo* summary) const
     ::ShowWindow(::GetDlgItem(m_page, SecondFieldList), second ? SW_SHOW : SW_HIDE);
     ::ShowWindow(::GetDlgItem(m_page, ParameterEdit), parameter ? SW_SHOW : SW_HIDE);
     if (second) {
-        // The summary's second field, or the first offered.
-        int32_t shown = m_secondFields.empty() ? -1 : 0;
-        for (size_t i = 0; i < m_secondFields.size(); ++i) {
-            if (m_secondFields[i] == summary->secondField)
-                shown = static_cast<int32_t>(i);
+        // The summary's second field, or the first field row.
+        LRESULT shown = fieldRowFrom(0, 1);
+        for (size_t i = 0; i < m_secondFields.size() && summary->secondField; ++i) {
+            if (m_secondFields[i] && m_secondFields[i]->getFormulaName() == summary->secondField->getFormulaName())
+                shown = static_cast<LRESULT>(i);
         }
         ::SendMessageW(::GetDlgItem(m_page, SecondFieldList), CB_SETCURSEL, static_cast<WPARAM>(shown), 0);
+        m_shownSecond = shown;
     }
     if (parameter) {
         ::SetWindowTextW(::GetDlgItem(m_page, ParameterEdit),
@@ -71,11 +98,18 @@ int32_t WizardSummaryDetails::chosenOperation() const
     return at < 0 ? -1 : static_cast<int32_t>(::SendMessageW(operations, CB_GETITEMDATA, static_cast<WPARAM>(at), 0));
 }
 
-RDFieldDefinition* WizardSummaryDetails::chosenSecondField() const
+RDFieldDefinition* WizardSummaryDetails::chosenSecondField()
 {
-    const LRESULT at = ::SendMessageW(::GetDlgItem(m_page, SecondFieldList), CB_GETCURSEL, 0, 0);
-    return at >= 0 && at < static_cast<LRESULT>(m_secondFields.size()) ? m_secondFields[static_cast<size_t>(at)]
-                                                                       : nullptr;
+    HWND list = ::GetDlgItem(m_page, SecondFieldList);
+    LRESULT at = ::SendMessageW(list, CB_GETCURSEL, 0, 0);
+    if (at >= 0 && !secondFieldAt(at)) {
+        const LRESULT step = at < m_shownSecond ? -1 : 1;
+        const LRESULT onward = fieldRowFrom(at, step);
+        at = onward >= 0 ? onward : fieldRowFrom(at, -step);
+        ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    }
+    m_shownSecond = at;
+    return secondFieldAt(at);
 }
 
 int32_t WizardSummaryDetails::typedParameter() const
