@@ -128,7 +128,7 @@ VGeneralEditorController* VGeneralEditorController::getOpenWorkshop()
     return generalEditorOpenWorkshop;
 }
 
-void VGeneralEditorController::setup(uint32_t mode, RDFieldDefinitionInterface* target, CSObject* debuggerState,
+void VGeneralEditorController::setup(uint32_t mode, RDFieldDefinitionInterface* target, CObject* debuggerState,
     uint32_t editorChoice)
 {
     m_mode = mode;
@@ -543,6 +543,8 @@ void VGeneralEditorController::onSelectTarget()
     onTreeSelectionChanged(m_tree.getSelectedItem());
     m_focusEditorAfterRefresh = 0;
     m_editorView.focusEditor();
+    if (m_debuggerMode)
+        PostMessage(ShowErrorMessage);
 }
 
 void VGeneralEditorController::deleteSelectedItems()
@@ -632,6 +634,9 @@ bool VGeneralEditorController::runOwnCommand(UINT id)
         return true;
     case FocusEditorCommand:
         m_editorView.focusEditor();
+        return true;
+    case ToggleExpertCommand:
+        (void)m_editorView.toggleExpert();
         return true;
     case ToggleTreeCommand:
         if (m_treeBar)
@@ -810,6 +815,12 @@ BOOL VGeneralEditorController::OnWndMsg(UINT message, WPARAM wParam, LPARAM lPar
         return TRUE;
     case RefreshMessage:
         onRefresh();
+        *result = 0;
+        return TRUE;
+    case ShowErrorMessage:
+        m_editorView.showError(m_debuggerState);
+        m_debuggerState = nullptr;
+        m_editorView.focusEditor();
         *result = 0;
         return TRUE;
     case CSECTreeControlBarContextMenuMessage:

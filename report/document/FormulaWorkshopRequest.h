@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class CObject;
 class CSObject;
 class RDFieldDefinitionInterface;
 class RDFieldManagerInterface;
@@ -51,7 +52,7 @@ struct FormulaWorkshopRequest {
     uint16_t addFirst = 0;
     // The error chain of a formula that failed while the report ran; opens
     // the workshop on the error.
-    CSObject* debuggerState = nullptr;
+    CObject* debuggerState = nullptr;
 };
 
 // How the user left the workshop.
