@@ -786,7 +786,7 @@ bool VExpressionEditorBase::runEditorCommand(UINT id)
     case BrowseDataCommand:
         browseData();
         return true;
-    case HelpCommand:
+    case HelpKeyCommand:
         SendMessage(WM_COMMANDHELP);
         return true;
     case FindCommand:

@@ -71,7 +71,8 @@ public:
     static constexpr UINT SyntaxCommand = 46626;
     static constexpr UINT NextPaneCommand = 57680;
     static constexpr UINT PreviousPaneCommand = 57681;
-    static constexpr UINT HelpCommand = 57670;
+    // F1 in the editor's table: the help of what the focus is on.
+    static constexpr UINT HelpKeyCommand = 46632;
 
     // Messages: show the pending errors (WPARAM an optional new chain),
     // insert a picked item (WPARAM the bar id, LPARAM the item), a find

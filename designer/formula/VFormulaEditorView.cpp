@@ -10,6 +10,7 @@
 #include "designer/formula/VSQLExpressionEditorWindow.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/utilities/WaitCursorScope.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowGeometry.h"
@@ -190,12 +191,11 @@ void VFormulaEditorView::setErrorSelection(int32_t start, int32_t end)
         m_editor->selectErrorRange(start, end);
 }
 
-void VFormulaEditorView::showError(CObject* debuggerState)
+void VFormulaEditorView::showError()
 {
-    auto* record = dynamic_cast<CSErrorInfo*>(debuggerState);
-    if (!m_editor || !m_editor->m_hWnd || !record)
+    CSErrorInfoRef chain = GetCurrentError();
+    if (!m_editor || !m_editor->m_hWnd || !chain)
         return;
-    CSErrorInfoRef chain(record);
     if (m_kind == SQLExpressionEditorKind) {
         showSQLExpressionErrors(chain, m_editor->m_hWnd, m_field);
         m_editor->focusCodeEditor();
@@ -211,10 +211,10 @@ bool VFormulaEditorView::toggleExpert()
     if (!editor || !formula || !m_document || m_readOnly
         || formula->getUseKind() != RDFieldDefinitionInterface::ReportFormula)
         return false;
-    CString text = editor->getCodeEditorText();
-    if (text == editor->getTemplateText(editor->getCurrentSyntax()))
-        text.Empty();
-    if (!text.IsEmpty() && (editor->isModified() || !FormulaExpertModel::CanExpressFormula(formula))) {
+    const CString text = editor->getCodeEditorText();
+    // The expert opens on the saved formula; the editor keeps its own text for after Cancel.
+    const bool onlyTemplate = text.IsEmpty() || text == editor->getTemplateText(editor->getCurrentSyntax());
+    if (!onlyTemplate && (editor->isModified() || !FormulaExpertModel::CanExpressFormula(formula))) {
         CString question;
         CString caption;
         (void)question.LoadString(ExpertCannotShowQuestion);
@@ -224,14 +224,16 @@ bool VFormulaEditorView::toggleExpert()
             return false;
         }
     }
-    if (RunFormulaExpert(*m_document, *formula, this) == IDOK) {
+    // Over the workshop frame, whose keys (Escape) are then the expert's own.
+    if (RunFormulaExpert(*m_document, *formula, m_frame ? static_cast<CWnd*>(m_frame) : this) == IDOK) {
         // The editor shows what the expert wrote, as saved.
         (void)showEditorFor(formula, false);
         if (m_frame)
             m_frame->refreshFormulaNodes();
-    } else if (m_editor) {
-        m_editor->focusCodeEditor();
     }
+    // After the workshop is active again: the keys go to the editor's text.
+    if (m_frame && m_frame->m_hWnd)
+        m_frame->PostMessage(WM_COMMAND, VGeneralEditorController::FocusEditorCommand);
     return true;
 }
 

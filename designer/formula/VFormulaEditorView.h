@@ -65,11 +65,11 @@ public:
     void focusEditor();
     // The shown editor selects the range of its text.
     void setErrorSelection(int32_t start, int32_t end);
-    // The error of a formula that failed while the report ran (an error
-    // chain; anything else shows nothing): a formula error selects its range
-    // in the shown editor and shows its message, an SQL expression error
-    // shows its messages.
-    void showError(CObject* debuggerState);
+    // In debugger mode: the error of the formula that failed while the
+    // report ran, the thread's current error chain as the call stack reads
+    // it. A formula error selects its range in the shown editor and shows
+    // its message, an SQL expression error shows its messages.
+    void showError();
     // Alt+X on a report formula's editor: the formula expert over the
     // workshop. A text the expert cannot show (or an unsaved one) is asked
     // about first (25897); after the expert's OK the editor shows the

@@ -128,7 +128,7 @@ VGeneralEditorController* VGeneralEditorController::getOpenWorkshop()
     return generalEditorOpenWorkshop;
 }
 
-void VGeneralEditorController::setup(uint32_t mode, RDFieldDefinitionInterface* target, CObject* debuggerState,
+void VGeneralEditorController::setup(uint32_t mode, RDFieldDefinitionInterface* target, CSObject* debuggerState,
     uint32_t editorChoice)
 {
     m_mode = mode;
@@ -818,7 +818,7 @@ BOOL VGeneralEditorController::OnWndMsg(UINT message, WPARAM wParam, LPARAM lPar
         *result = 0;
         return TRUE;
     case ShowErrorMessage:
-        m_editorView.showError(m_debuggerState);
+        m_editorView.showError();
         m_debuggerState = nullptr;
         m_editorView.focusEditor();
         *result = 0;
@@ -854,8 +854,9 @@ BOOL VGeneralEditorController::OnWndMsg(UINT message, WPARAM wParam, LPARAM lPar
 BOOL VGeneralEditorController::PreTranslateMessage(MSG* msg)
 {
     // A dialog opened from the workshop (a name, a question) has its keys
-    // to itself: the frame's accelerators and dialog keys are for its own windows.
-    if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd))
+    // to itself: the frame's accelerators and dialog keys are for its own
+    // windows (a dialog it owns counts as its descendant, but is its own root).
+    if (::GetAncestor(msg->hwnd, GA_ROOT) != m_hWnd)
         return FALSE;
     // While a label is edited its keys (Enter, Escape) are the label edit's.
     if (isLabelEditing())

@@ -82,7 +82,7 @@ public:
     // The workshop open now; none when none is.
     static VGeneralEditorController* getOpenWorkshop();
 
-    void setup(uint32_t mode, RDFieldDefinitionInterface* target, CObject* debuggerState, uint32_t editorChoice);
+    void setup(uint32_t mode, RDFieldDefinitionInterface* target, CSObject* debuggerState, uint32_t editorChoice);
 
     // ---- what the controllers and the editors ask of the frame ----
     void refreshNodeKind(WorkshopNodeKind kind, const WorkshopItemPath& path);
@@ -189,7 +189,7 @@ private:
     RDFieldDefinitionInterface* m_target = nullptr;
     uint32_t m_mode = GeneralMode;
     uint32_t m_editorChoice = ChooseFromFormula;
-    CObject* m_debuggerState = nullptr;
+    CSObject* m_debuggerState = nullptr;
     uint16_t m_debuggerMode = 0;
     VFormulaEditorView m_editorView;
     VGeneralEditItemSource m_itemSource;

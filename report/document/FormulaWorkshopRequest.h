@@ -10,7 +10,6 @@
 
 #include <cstdint>
 
-class CObject;
 class CSObject;
 class RDFieldDefinitionInterface;
 class RDFieldManagerInterface;
@@ -52,7 +51,7 @@ struct FormulaWorkshopRequest {
     uint16_t addFirst = 0;
     // The error chain of a formula that failed while the report ran; opens
     // the workshop on the error.
-    CObject* debuggerState = nullptr;
+    CSObject* debuggerState = nullptr;
 };
 
 // How the user left the workshop.
