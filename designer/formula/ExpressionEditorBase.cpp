@@ -76,6 +76,11 @@ protected:
     }
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
     {
+        // The bar shows the tree's menu, which the editor fills.
+        if (message == WM_CONTEXTMENU && GetParent()) {
+            *result = GetParent()->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), lParam);
+            return TRUE;
+        }
         if (!m_editor.isDraggingItem())
             return VItemTree::OnWndMsg(message, wParam, lParam, result);
         switch (message) {

@@ -1,6 +1,7 @@
 // The formula editor's tree items beyond a pick, run through the input
-// driver and checked in the report after the save: Alt+B browses the
-// selected database field and inserts the chosen value quoted once; a
+// driver and checked in the report after the save: Alt+B, or Browse Data on
+// the field's menu, browses the selected database field and inserts the
+// chosen value quoted once; a
 // function dragged from its tree onto the text goes in at the drop point
 // with the caret inside its parentheses; F1 asks for the help of the word
 // at the caret; Alt+X opens the formula expert after asking about a text it
@@ -210,6 +211,14 @@ TEST_F(VFormulaEditorSampleBrowseTest, AltBInsertsTheBrowsedValueOfTheSelectedDa
     EXPECT_EQ(shown, CString(u"\"Dear \" + \"O\"\"Neil\""));
     EXPECT_EQ(greeting->getFormulaText(), shown) << "saved through one command";
     EXPECT_EQ(undoCount(), 1);
+
+    // The field's menu offers Browse Data too.
+    runScripted(main.get(), fields, greeting,
+        "key Control+A\ntype \"Hi \" + \nclick " + pointText(places.item) + "\nright-click " + pointText(places.item)
+            + "\nkey Down\nkey Enter\nkey Escape\n",
+        [](EditorTestFrame&) {});
+    EXPECT_EQ(g_browseSeen.runs, 2);
+    EXPECT_EQ(greeting->getFormulaText(), CString(u"\"Hi \" + \"O\"\"Neil\""));
 }
 
 TEST_F(VFormulaEditorItemActionsTest, AFunctionDraggedOntoTheTextGoesInAtTheDropWithTheCaretInside)
