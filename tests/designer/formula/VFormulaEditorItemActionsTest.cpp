@@ -74,25 +74,6 @@ std::string pointText(POINT point)
     return std::to_string(point.x) + "," + std::to_string(point.y);
 }
 
-// The workshop on `target` of the document, run on the script's steps; the
-// hook looks at it as it closes.
-void runScripted(RDReportDocument* document, RDFieldManager* fields, RDFieldDefinitionInterface* target,
-    const std::string& steps, const std::function<void(EditorTestFrame&)>& hook)
-{
-    FormulaWorkshopRequest request(target, fields, nullptr, 0, 0);
-    EditorTestFrame frame(request, document);
-    frame.setup(VGeneralEditorController::GeneralMode, target, nullptr, 0);
-    frame.atClose = hook;
-    InputDriver driver;
-    std::istringstream script(steps);
-    std::string error;
-    EXPECT_TRUE(driver.readScript(script, error)) << error;
-    EventSource* previous = SetEventSource(&driver);
-    (void)frame.doModal();
-    SetEventSource(previous);
-    EXPECT_EQ(frame.looks, 1) << "the workshop closed through its cancel";
-}
-
 // Where an item of a tree, and the end of the text's first line, are in
 // the workshop's client coordinates, as a first run shows them; the item is
 // made visible and the expanded nodes kept for the next editor, which thus
@@ -107,7 +88,7 @@ Places probePlaces(RDReportDocument* document, RDFieldManager* fields, RDFieldDe
     UINT barId, const char16_t* caption)
 {
     Places places;
-    runScripted(document, fields, target, "key Escape\n", [&](EditorTestFrame& open) {
+    RunScriptedWorkshop(document, fields, target, "key Escape\n", [&](EditorTestFrame& open) {
         VFormulaEditor* editor = open.editor();
         ASSERT_NE(editor, nullptr);
         VItemTree* tree = editor->getTree(barId);
@@ -196,13 +177,13 @@ TEST_F(VFormulaEditorSampleBrowseTest, AltBInsertsTheBrowsedValueOfTheSelectedDa
     const Places places = probePlaces(main.get(), fields, greeting, VExpressionEditorBase::FieldBarId, u"customers.company");
     // Nothing selected in the field tree: nothing is browsed.
     sink.answer = IDNO;
-    runScripted(main.get(), fields, greeting, "key Alt+B\nkey Escape\n", [](EditorTestFrame&) {});
+    RunScriptedWorkshop(main.get(), fields, greeting, "key Alt+B\nkey Escape\n", [](EditorTestFrame&) {});
     EXPECT_EQ(g_browseSeen.runs, 0);
 
     CString shown;
     CString field;
     sink.answer = IDYES;
-    runScripted(main.get(), fields, greeting,
+    RunScriptedWorkshop(main.get(), fields, greeting,
         "key Control+A\ntype \"Dear \" + \nclick " + pointText(places.item) + "\nkey Alt+B\nkey Escape\n",
         [&](EditorTestFrame& open) { shown = open.editor()->getCodeEditorText(); });
     EXPECT_EQ(g_browseSeen.runs, 1);
@@ -213,7 +194,7 @@ TEST_F(VFormulaEditorSampleBrowseTest, AltBInsertsTheBrowsedValueOfTheSelectedDa
     EXPECT_EQ(undoCount(), 1);
 
     // The field's menu offers Browse Data too.
-    runScripted(main.get(), fields, greeting,
+    RunScriptedWorkshop(main.get(), fields, greeting,
         "key Control+A\ntype \"Hi \" + \nclick " + pointText(places.item) + "\nright-click " + pointText(places.item)
             + "\nkey Down\nkey Enter\nkey Escape\n",
         [](EditorTestFrame&) {});
