@@ -136,7 +136,7 @@ protected:
     VExpressionEditorBase::HelpHandler m_previousHelp = nullptr;
 };
 
-// The sample's own database fields in the field tree.
+// The sample's own tables and their fields in the field tree.
 class VFormulaEditorSampleBrowseTest : public subreporttest::SubreportTest {
 protected:
     void SetUp() override
@@ -174,7 +174,7 @@ protected:
 
 TEST_F(VFormulaEditorSampleBrowseTest, AltBInsertsTheBrowsedValueOfTheSelectedDatabaseFieldQuotedOnce)
 {
-    const Places places = probePlaces(main.get(), fields, greeting, VExpressionEditorBase::FieldBarId, u"customers.company");
+    const Places places = probePlaces(main.get(), fields, greeting, VExpressionEditorBase::FieldBarId, u"company");
     // Nothing selected in the field tree: nothing is browsed.
     sink.answer = IDNO;
     RunScriptedWorkshop(main.get(), fields, greeting, "key Alt+B\nkey Escape\n", [](EditorTestFrame&) {});
@@ -188,7 +188,7 @@ TEST_F(VFormulaEditorSampleBrowseTest, AltBInsertsTheBrowsedValueOfTheSelectedDa
         [&](EditorTestFrame& open) { shown = open.editor()->getCodeEditorText(); });
     EXPECT_EQ(g_browseSeen.runs, 1);
     EXPECT_TRUE(g_browseSeen.wantValue);
-    EXPECT_EQ(g_browseSeen.field, CString(u"{customers.company}"));
+    EXPECT_EQ(g_browseSeen.field, CString(u"{customers.company}")) << "the field under its table";
     EXPECT_EQ(shown, CString(u"\"Dear \" + \"O\"\"Neil\""));
     EXPECT_EQ(greeting->getFormulaText(), shown) << "saved through one command";
     EXPECT_EQ(undoCount(), 1);
