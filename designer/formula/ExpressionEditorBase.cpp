@@ -15,8 +15,13 @@
 #include "platform/user/Accelerators.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/MessageBox.h"
+#include "platform/mfc/windows/CDialog.h"
+#include "platform/mfc/windows/CMenu.h"
+#include "platform/user/Cursors.h"
+#include "platform/user/MouseCapture.h"
 #include "platform/user/WindowState.h"
 #include "widgets/editor/VEditLangConfig.h"
+#include "widgets/trees/VDragInfo.h"
 
 #include <algorithm>
 #include <new>
@@ -63,8 +68,68 @@ protected:
         VItemTree::onItemExpanded(item, expanded);
         m_editor.m_expansionChanged = 1;
     }
+    // The item's text is dragged with the mouse held by the tree until the button is let go.
+    void onBeginDrag(HTREEITEM item) override
+    {
+        if (m_editor.beginItemDrag(m_barId, item))
+            SetCapture(m_hWnd);
+    }
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        // The bar shows the tree's menu, which the editor fills.
+        if (message == WM_CONTEXTMENU && GetParent()) {
+            *result = GetParent()->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), lParam);
+            return TRUE;
+        }
+        if (!m_editor.isDraggingItem())
+            return VItemTree::OnWndMsg(message, wParam, lParam, result);
+        switch (message) {
+        case WM_MOUSEMOVE:
+            SetCursor(LoadCursorW(AfxGetResourceHandle(),
+                m_editor.canDropItemAt(screenPointOf(lParam)) ? reinterpret_cast<uintptr_t>(u"DRAGDROPCURSOR")
+                                                              : VDragInfo::NoDropCursorId));
+            *result = 0;
+            return TRUE;
+        case WM_LBUTTONUP: {
+            const POINT point = screenPointOf(lParam);
+            endDrag();
+            (void)m_editor.dropItemAt(point);
+            *result = 0;
+            return TRUE;
+        }
+        case WM_KEYDOWN:
+            if (wParam != VK_ESCAPE)
+                break;
+            m_editor.cancelItemDrag();
+            endDrag();
+            *result = 0;
+            return TRUE;
+        case WM_RBUTTONDOWN:
+        case WM_CANCELMODE:
+            m_editor.cancelItemDrag();
+            endDrag();
+            *result = 0;
+            return TRUE;
+        default:
+            break;
+        }
+        return VItemTree::OnWndMsg(message, wParam, lParam, result);
+    }
 
 private:
+    POINT screenPointOf(LPARAM lParam) const
+    {
+        POINT point{static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam))),
+            static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam)))};
+        ::ClientToScreen(m_hWnd, &point);
+        return point;
+    }
+    void endDrag()
+    {
+        if (GetCapture() == m_hWnd)
+            ReleaseCapture();
+    }
+
     VExpressionEditorBase& m_editor;
     UINT m_barId;
 };
@@ -95,6 +160,12 @@ protected:
     {
         if (message == WM_SIZE)
             m_editor.layoutColumn();
+        // The bars' menus and their commands are the editor's.
+        if (message == CSECTreeControlBarContextMenuMessage || message == CSECTreeControlBarMenuPopupMessage
+            || message == WM_COMMAND) {
+            *result = m_editor.SendMessage(message, wParam, lParam);
+            return TRUE;
+        }
         return CWnd::OnWndMsg(message, wParam, lParam, result);
     }
 
@@ -717,6 +788,12 @@ bool VExpressionEditorBase::runEditorCommand(UINT id)
         if (!m_readOnly)
             checkText();
         return true;
+    case BrowseDataCommand:
+        browseData();
+        return true;
+    case HelpKeyCommand:
+        SendMessage(WM_COMMANDHELP);
+        return true;
     case FindCommand:
     case FindAlternateCommand:
         showFindDialog();
@@ -801,6 +878,9 @@ BOOL VExpressionEditorBase::onUpdateCmdUI(CCmdUI* cmdUI)
     case CommentCommand:
         cmdUI->Enable(active && !m_readOnly);
         return TRUE;
+    case BrowseDataCommand:
+        cmdUI->Enable(active && hasFieldTree() && m_treesReady && isDatabaseFieldSelected());
+        return TRUE;
     default:
         return CSECDialogFrame::onUpdateCmdUI(cmdUI);
     }
@@ -829,6 +909,15 @@ BOOL VExpressionEditorBase::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam,
         return TRUE;
     case InsertItemMessage:
         onInsertItem(static_cast<UINT>(wParam), reinterpret_cast<HTREEITEM>(lParam));
+        *result = 0;
+        return TRUE;
+    case WM_COMMANDHELP:
+        requestHelp(getHelpContext(static_cast<DWORD>(wParam)));
+        *result = TRUE;
+        return TRUE;
+    case CSECTreeControlBarContextMenuMessage:
+        if (auto* menu = reinterpret_cast<CMenu*>(lParam))
+            addBrowseDataItem(static_cast<UINT>(wParam), *menu);
         *result = 0;
         return TRUE;
     case FindRequestMessage:

@@ -28,6 +28,7 @@
 #include <memory>
 #include <vector>
 
+class CMenu;
 class CSCommand;
 class RDFieldDefinition;
 class RDFieldDefinitionInterface;
@@ -70,6 +71,8 @@ public:
     static constexpr UINT SyntaxCommand = 46626;
     static constexpr UINT NextPaneCommand = 57680;
     static constexpr UINT PreviousPaneCommand = 57681;
+    // F1 in the editor's table: the help of what the focus is on.
+    static constexpr UINT HelpKeyCommand = 46632;
 
     // Messages: show the pending errors (WPARAM an optional new chain),
     // insert a picked item (WPARAM the bar id, LPARAM the item), a find
@@ -137,6 +140,8 @@ public:
     virtual bool getItemInsertText(UINT, HTREEITEM, CString&, bool&) { return false; }
     // Loads the options of the find (search type, match case, direction).
     virtual void loadFindOptions();
+    // A browsed value as the editor's text; the empty text inserts nothing.
+    virtual CString getValueText(int32_t, const void*) const { return CString(); }
 
     // ---- closing ----
     // 1 (OK) saves first when modified; a failed save keeps the editor open
@@ -169,6 +174,38 @@ public:
     // The keyboard focus is in a tree, the code editor, the syntax list or the owner frame's toolbars.
     bool isEditorActive() const;
     void focusCodeEditor();
+
+    // ---- what the trees' items do besides a pick ----
+    // The menu item Browse Data adds to the field tree's menu: "Browse Data\tAlt+B".
+    static constexpr uint32_t BrowseDataMenuText = 17503;
+    // Help contexts: a function's (its help number above), an operator's,
+    // and the editor's own above its help id.
+    static constexpr DWORD FunctionHelpBase = 0xF800;
+    static constexpr DWORD OperatorHelpBase = 0xFC00;
+    static constexpr DWORD EditorHelpBase = 0x20000;
+    // Browse Data (46615): the values of the field selected in the field
+    // tree; a chosen value is inserted as the editor's text for it.
+    void browseData();
+    // The field tree's selected item stands for a database field.
+    bool isDatabaseFieldSelected() const;
+    // A drag of a tree item's insert text begins; dropped on the code
+    // editor the text goes in at the drop point, the caret where its mark
+    // was. False when the item inserts nothing.
+    bool beginItemDrag(UINT barId, HTREEITEM item);
+    // The dragged text dropped at the screen point; false when nothing took it.
+    bool dropItemAt(POINT screenPoint);
+    void cancelItemDrag() { m_dragText.Empty(); }
+    bool isDraggingItem() const { return !m_dragText.IsEmpty(); }
+    // Whether the code editor would take the dragged text at the screen point.
+    bool canDropItemAt(POINT screenPoint);
+    // The help context of a help request (WM_COMMANDHELP with `requested`
+    // as its first parameter): the word at the caret or the selected tree
+    // item's function or operator, else the request's, else the editor's.
+    DWORD getHelpContext(DWORD requested);
+    // Where help requests go: the application's help by default.
+    using HelpHandler = void (*)(DWORD context);
+    static HelpHandler setHelpHandler(HelpHandler handler);
+    static void requestHelp(DWORD context);
 
     // ---- find and replace ----
     void showFindDialog();
@@ -271,6 +308,8 @@ protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     BOOL OnCmdMsg(UINT id, int code) override;
     BOOL onUpdateCmdUI(CCmdUI* cmdUI) override;
+    // The field tree's menu (0x535) takes Browse Data when its field is a database field.
+    void addBrowseDataItem(UINT barId, CMenu& menu);
     // The syntax list's notification (CBN_SELENDOK, CBN_SELENDCANCEL) or Ctrl+T (0, 1).
     void onSyntaxListCommand(int code);
     // After the frame's creation: the trees, the find options, the title and
@@ -340,4 +379,7 @@ private:
     FormulaWordList m_wordList;
     std::unique_ptr<WordOptionsDialog> m_wordPopup;
     int m_columnWidth = 0;
+    // The text of an item being dragged (none: no drag) and the caret's place in it (-1: none).
+    CString m_dragText;
+    int m_dragCaret = -1;
 };

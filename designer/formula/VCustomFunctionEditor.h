@@ -44,7 +44,7 @@ public:
     bool hasFieldTree() const override { return false; }
     bool getItemInsertText(UINT barId, HTREEITEM item, CString& text, bool& hasCaretMark) override;
     // The editor has no field tree, so no browsed value has a text.
-    CString getValueText(int32_t, const void*) const { return CString(); }
+    CString getValueText(int32_t, const void*) const override { return CString(); }
     // The host locks the editor while the function is the repository's.
     void makeReadOnly() { (void)setReadOnly(true); }
     void makeWritable() { (void)setReadOnly(false); }

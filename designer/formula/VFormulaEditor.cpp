@@ -123,6 +123,8 @@ uint32_t VFormulaEditor::createTrees()
     }
     fields->setListPrepared(1);
     fields->setExpandInitialItems(0);
+    // The report's own tables come without connection items: they are the roots.
+    fields->setShowConnectionItems(0);
     fields->setFilter(formulaFieldFilter, m_useKind);
     if (m_fieldManager) {
         (void)m_tables.collect(*m_fieldManager);

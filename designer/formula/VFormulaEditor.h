@@ -45,7 +45,7 @@ public:
     bool getItemInsertText(UINT barId, HTREEITEM item, CString& text, bool& hasCaretMark) override;
     // A browsed value as formula text in the current syntax; a string value
     // in double quotes, its own quotes doubled.
-    CString getValueText(int32_t valueType, const void* value) const;
+    CString getValueText(int32_t valueType, const void* value) const override;
 
     RDFieldDefinitionInterface* getFormula() const { return m_formula; }
     CString getTitleText() const override;

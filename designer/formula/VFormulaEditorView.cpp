@@ -1,11 +1,18 @@
 #include "designer/formula/VFormulaEditorView.h"
 
+#include "designer/formula/FormulaEditorErrors.h"
+#include "designer/formula/FormulaExpertDialog.h"
+#include "designer/formula/FormulaExpertModel.h"
 #include "designer/formula/VCustomFunctionEditor.h"
 #include "designer/formula/VFormulaEditor.h"
 #include "designer/formula/VGeneralEditorController.h"
+#include "designer/formula/VSQLExpressionEditor.h"
 #include "designer/formula/VSQLExpressionEditorWindow.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/utilities/WaitCursorScope.h"
+#include "platform/user/MessageBox.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 #include "report/definition/RDReportDefinition.h"
@@ -182,6 +189,52 @@ void VFormulaEditorView::setErrorSelection(int32_t start, int32_t end)
 {
     if (m_editor)
         m_editor->selectErrorRange(start, end);
+}
+
+void VFormulaEditorView::showError()
+{
+    CSErrorInfoRef chain = GetCurrentError();
+    if (!m_editor || !m_editor->m_hWnd || !chain)
+        return;
+    if (m_kind == SQLExpressionEditorKind) {
+        showSQLExpressionErrors(chain, m_editor->m_hWnd, m_field);
+        m_editor->focusCodeEditor();
+    } else {
+        ShowFormulaEditorError(*m_editor, std::move(chain), m_field);
+    }
+}
+
+bool VFormulaEditorView::toggleExpert()
+{
+    auto* editor = dynamic_cast<VFormulaEditor*>(m_editor.get());
+    auto* formula = dynamic_cast<RDFormulaFieldDefinition*>(m_field);
+    if (!editor || !formula || !m_document || m_readOnly
+        || formula->getUseKind() != RDFieldDefinitionInterface::ReportFormula)
+        return false;
+    const CString text = editor->getCodeEditorText();
+    // The expert opens on the saved formula; the editor keeps its own text for after Cancel.
+    const bool onlyTemplate = text.IsEmpty() || text == editor->getTemplateText(editor->getCurrentSyntax());
+    if (!onlyTemplate && (editor->isModified() || !FormulaExpertModel::CanExpressFormula(formula))) {
+        CString question;
+        CString caption;
+        (void)question.LoadString(ExpertCannotShowQuestion);
+        (void)caption.LoadString(FormulaExpertModel::TitleText);
+        if (MessageBoxW(m_hWnd, question.GetString(), caption.GetString(), MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) {
+            editor->focusCodeEditor();
+            return false;
+        }
+    }
+    // Over the workshop frame, whose keys (Escape) are then the expert's own.
+    if (RunFormulaExpert(*m_document, *formula, m_frame ? static_cast<CWnd*>(m_frame) : this) == IDOK) {
+        // The editor shows what the expert wrote, as saved.
+        (void)showEditorFor(formula, false);
+        if (m_frame)
+            m_frame->refreshFormulaNodes();
+    }
+    // After the workshop is active again: the keys go to the editor's text.
+    if (m_frame && m_frame->m_hWnd)
+        m_frame->PostMessage(WM_COMMAND, VGeneralEditorController::FocusEditorCommand);
+    return true;
 }
 
 void VFormulaEditorView::notifyRename()

@@ -31,6 +31,8 @@ public:
     static constexpr uint32_t NoEditorKind = 0xFFFFFFFF;
     // "User cancelled.": an editor refused to close.
     static constexpr uint32_t UserCancelled = 14597;
+    // "The current formula can not be used with the formula expert. ..."
+    static constexpr uint32_t ExpertCannotShowQuestion = 25897;
 
     // Makes the editor of a kind the view does not make itself (custom
     // functions, SQL expressions) for the field, as a child of the view
@@ -63,6 +65,17 @@ public:
     void focusEditor();
     // The shown editor selects the range of its text.
     void setErrorSelection(int32_t start, int32_t end);
+    // In debugger mode: the error of the formula that failed while the
+    // report ran, the thread's current error chain as the call stack reads
+    // it. A formula error selects its range in the shown editor and shows
+    // its message, an SQL expression error shows its messages.
+    void showError();
+    // Alt+X on a report formula's editor: the formula expert over the
+    // workshop. A text the expert cannot show (or an unsaved one) is asked
+    // about first (25897); after the expert's OK the editor shows the
+    // formula it wrote, after Cancel it keeps its own text, modified as it
+    // was. False when the expert did not run.
+    bool toggleExpert();
     // A name changed: the shown editor fills its trees again.
     void notifyRename();
     // A command of the editor (undo, redo) carried out by it; false when it has none.

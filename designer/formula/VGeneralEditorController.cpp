@@ -544,6 +544,8 @@ void VGeneralEditorController::onSelectTarget()
     onTreeSelectionChanged(m_tree.getSelectedItem());
     m_focusEditorAfterRefresh = 0;
     m_editorView.focusEditor();
+    if (m_debuggerMode)
+        PostMessage(ShowErrorMessage);
 }
 
 void VGeneralEditorController::deleteSelectedItems()
@@ -644,6 +646,9 @@ bool VGeneralEditorController::runOwnCommand(UINT id)
         return true;
     case FocusEditorCommand:
         m_editorView.focusEditor();
+        return true;
+    case ToggleExpertCommand:
+        (void)m_editorView.toggleExpert();
         return true;
     case ToggleTreeCommand:
         if (m_treeBar)
@@ -840,6 +845,12 @@ BOOL VGeneralEditorController::OnWndMsg(UINT message, WPARAM wParam, LPARAM lPar
         onRefresh();
         *result = 0;
         return TRUE;
+    case ShowErrorMessage:
+        m_editorView.showError();
+        m_debuggerState = nullptr;
+        m_editorView.focusEditor();
+        *result = 0;
+        return TRUE;
     case CSECTreeControlBarContextMenuMessage:
         if (auto* menu = reinterpret_cast<CMenu*>(lParam); menu && hasSingleController()) {
             if (VTreeController* controller = getController(m_tree.getSelectedItem()))
@@ -871,8 +882,9 @@ BOOL VGeneralEditorController::OnWndMsg(UINT message, WPARAM wParam, LPARAM lPar
 BOOL VGeneralEditorController::PreTranslateMessage(MSG* msg)
 {
     // A dialog opened from the workshop (a name, a question) has its keys
-    // to itself: the frame's accelerators and dialog keys are for its own windows.
-    if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd))
+    // to itself: the frame's accelerators and dialog keys are for its own
+    // windows (a dialog it owns counts as its descendant, but is its own root).
+    if (::GetAncestor(msg->hwnd, GA_ROOT) != m_hWnd)
         return FALSE;
     // While a label is edited its keys (Enter, Escape) are the label edit's.
     if (isLabelEditing())

@@ -59,6 +59,26 @@ public:
     int looks = 0;
 };
 
+// The workshop on `target` of the document run on the script's steps; the
+// hook looks at it as it closes, which must be through its cancel.
+inline int RunScriptedWorkshop(RDReportDocument* document, RDFieldManager* fields, RDFieldDefinitionInterface* target,
+    const std::string& steps, std::function<void(EditorTestFrame&)> hook)
+{
+    FormulaWorkshopRequest request(target, fields, nullptr, 0, 0);
+    EditorTestFrame frame(request, document);
+    frame.setup(VGeneralEditorController::GeneralMode, target, nullptr, 0);
+    frame.atClose = std::move(hook);
+    InputDriver driver;
+    std::istringstream script(steps);
+    std::string error;
+    EXPECT_TRUE(driver.readScript(script, error)) << error;
+    EventSource* previous = SetEventSource(&driver);
+    const int result = frame.doModal();
+    SetEventSource(previous);
+    EXPECT_EQ(frame.looks, 1) << "the workshop closed through its cancel";
+    return result;
+}
+
 class WorkshopEditorTest : public formateditortest::FormatEditorTest {
 protected:
     void SetUp() override
@@ -89,19 +109,7 @@ protected:
     int runWorkshop(RDFieldDefinitionInterface* target, const std::string& steps,
         std::function<void(EditorTestFrame&)> hook)
     {
-        FormulaWorkshopRequest request(target, fields, nullptr, 0, 0);
-        EditorTestFrame frame(request, document);
-        frame.setup(VGeneralEditorController::GeneralMode, target, nullptr, 0);
-        frame.atClose = std::move(hook);
-        InputDriver driver;
-        std::istringstream script(steps);
-        std::string error;
-        EXPECT_TRUE(driver.readScript(script, error)) << error;
-        EventSource* previous = SetEventSource(&driver);
-        const int result = frame.doModal();
-        SetEventSource(previous);
-        EXPECT_EQ(frame.looks, 1) << "the workshop closed through its cancel";
-        return result;
+        return RunScriptedWorkshop(document, fields, target, steps, std::move(hook));
     }
     int32_t undoCount()
     {
