@@ -6,13 +6,19 @@
 #include "database/lists/DBDefinitionLists.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "designer/database/VLHostCallbacks.h"
+#include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQELink.h"
+#include "engines/queryengine/IQETable.h"
+#include "engines/queryengine/IQETableKeys.h"
+#include "engines/queryengine/QueryEngineIds.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(VLHostDialog, CSResizeDialog)
 
@@ -79,7 +85,7 @@ BOOL VLHostDialog::OnInitDialog()
     m_enabler = ComPtr<VLLMEnabler>::adopt(new VLLMEnabler());
     m_help = ComPtr<VLLMHelp>::adopt(new VLLMHelp());
     // Nothing to act on until the control has tables and links.
-    for (int id : {LinkOptionsButton, OrderLinksButton, IndexLegendButton})
+    for (int id : {LinkOptionsButton, OrderLinksButton})
         ::EnableWindow(GetDlgItem(id), FALSE);
     showLinkMethod();
     return TRUE;
@@ -110,9 +116,44 @@ HRESULT VLHostDialog::addTable(const DBDatabaseTable& table)
         return E_FAIL;
     VLETable box;
     box.alias = textOf(table.getAlias());
+    box.source = textOf(table.getName());
     for (int32_t index = 0; index < fields.getSize(); ++index)
         box.fields.push_back(VLEField{textOf(fields.getField(index)->getName()), fields.getField(index)->getValueType()});
+    if (const HRESULT result = readKeys(table, box); FAILED(result))
+        return result;
     return m_control.addTable(std::move(box));
+}
+
+HRESULT VLHostDialog::readKeys(const DBDatabaseTable& table, VLETable& box)
+{
+    IQETable* source = table.get();
+    ComPtr<IQETableKeys> keys;
+    if (!source || FAILED(source->QueryInterface(IID_IQETableKeys, reinterpret_cast<void**>(keys.out()))))
+        return S_OK;
+    std::vector<QEColumnKey> columns;
+    std::vector<QEForeignKey> foreign;
+    if (const HRESULT result = keys->getColumnKeys(columns); FAILED(result))
+        return result;
+    if (const HRESULT result = keys->getForeignKeys(foreign); FAILED(result))
+        return result;
+    for (const QEColumnKey& column : columns) {
+        const int32_t field = VLEDiagram::findField(box, column.column);
+        if (field >= 0)
+            box.fields[static_cast<size_t>(field)].keyMark = column.mark;
+    }
+    for (QEForeignKey& key : foreign)
+        box.foreignKeys.push_back({std::move(key.fromColumn), std::move(key.toTable), std::move(key.toColumn)});
+    // Tables on one connection, as the same object answers for it, form a group.
+    ComPtr<IQEConnection> connection;
+    ComPtr<IUnknown> identity;
+    if (SUCCEEDED(source->getConnection(connection.out())) && connection)
+        (void)connection->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(identity.out()));
+    const auto found = std::find_if(m_connections.begin(), m_connections.end(),
+        [&](const ComPtr<IUnknown>& each) { return each.get() == identity.get(); });
+    box.group = static_cast<int32_t>(found - m_connections.begin());
+    if (found == m_connections.end())
+        m_connections.push_back(std::move(identity));
+    return S_OK;
 }
 
 HRESULT VLHostDialog::addLink(const DBDatabaseLink& link)
@@ -244,6 +285,9 @@ BOOL VLHostDialog::OnCmdMsg(UINT id, int code)
         return TRUE;
     case OrderLinksButton:
         (void)m_control.orderLinks();
+        return TRUE;
+    case IndexLegendButton:
+        (void)m_control.showIndexLegend();
         return TRUE;
     default:
         return CSResizeDialog::OnCmdMsg(id, code);

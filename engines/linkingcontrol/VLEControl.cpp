@@ -1,5 +1,7 @@
 #include "engines/linkingcontrol/VLEControl.h"
 
+#include "engines/linkingcontrol/VLEIndexLegendDlg.h"
+#include "engines/linkingcontrol/VLEKeyMarks.h"
 #include "engines/linkingcontrol/VLELinkOptionsDlg.h"
 #include "engines/linkingcontrol/VLEOrderLinksDlg.h"
 #include "platform/gdi/DeviceContext.h"
@@ -188,11 +190,25 @@ HRESULT VLEControl::linkByKey(LONG* argument)
 {
     if (!argument)
         return E_POINTER;
+    int32_t pairs = 0;
+    if (m_diagram.linkByKey(m_newComparison, m_newJoinType, pairs) > 0)
+        changed();
+    if (pairs > 0) {
+        *argument = 0;
+        return S_OK;
+    }
     if (*argument)
         return linkByName(argument);
-    (void)MessageBoxW(m_hWnd, u"The tables give no key information, so they cannot be linked by key. Link them by name.",
+    (void)MessageBoxW(m_hWnd, u"No foreign key of these tables points at another of them, so they cannot be linked by key.",
         u"Visual Linking", MB_OK | MB_ICONASTERISK);
     return S_FALSE;
+}
+
+HRESULT VLEControl::showIndexLegend()
+{
+    VLEIndexLegendDlg dialog(this);
+    (void)dialog.DoModal();
+    return S_OK;
 }
 
 HRESULT VLEControl::linkByName(LONG* argument)
@@ -283,8 +299,17 @@ void VLEControl::drawTable(HDC dc, int32_t table) const
     MoveToEx(dc, box.left, box.top + VLEDiagram::TitleHeight, nullptr);
     LineTo(dc, box.right, box.top + VLEDiagram::TitleHeight);
     textIn(dc, each.alias, title);
-    for (size_t field = 0; field < each.fields.size(); ++field)
-        textIn(dc, each.fields[field].name, m_diagram.fieldRect(table, static_cast<int32_t>(field)));
+    for (size_t field = 0; field < each.fields.size(); ++field) {
+        const RECT row = m_diagram.fieldRect(table, static_cast<int32_t>(field));
+        textIn(dc, each.fields[field].name, row);
+        if (each.fields[field].keyMark == VLENoKey)
+            continue;
+        const int top = (row.top + row.bottom - VLEKeyMarkSize) / 2;
+        const RECT mark{row.right - VLEKeyMarkSize - 3, top, row.right - 3, top + VLEKeyMarkSize};
+        HBRUSH markBrush = CreateSolidBrush(VLEKeyMarkColour(each.fields[field].keyMark));
+        FillRect(dc, &mark, markBrush);
+        DeleteObject(markBrush);
+    }
 }
 
 void VLEControl::paint()

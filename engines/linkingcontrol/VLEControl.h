@@ -51,10 +51,14 @@ public:
     // Order Links: the links in the order they are joined, kept on OK.
     // S_FALSE with fewer than two links or when the dialog was cancelled.
     HRESULT orderLinks();
-    // The control knows no keys of the tables: with `argument` non-zero on
-    // entry it links by name instead and leaves it non-zero, telling the
-    // host it fell back; with zero it links nothing, says why, and leaves it 0.
+    // Links the tables' foreign keys (VLEDiagram::linkByKey) and sets
+    // `argument` to 0. When no key joins two of the tables: with `argument`
+    // non-zero on entry it links by name instead and leaves it non-zero,
+    // telling the host it fell back; with zero it links nothing, says why,
+    // and leaves it 0.
     HRESULT linkByKey(LONG* argument);
+    // The Index Legend: what the marks on indexed fields mean.
+    HRESULT showIndexLegend();
     // `argument` comes back as it went in: linking by name never falls back.
     HRESULT linkByName(LONG* argument);
     HRESULT clearLinks(LONG reserved);
