@@ -9,7 +9,6 @@
 #include "designer/database/ExplorerSelection.h"
 #include "designer/database/ConnectionNodeProperties.h"
 #include "designer/database/DBEPropertiesDlg.h"
-#include "designer/database/DbShowSQLQueryDialog.h"
 #include "designer/database/OfferedDatabaseFile.h"
 #include "designer/experts/VWizardSheet.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -361,13 +360,8 @@ void VDataTablesPage::dropTreeDrag(POINT point)
 
 void VDataTablesPage::viewCommand(DBDatabaseTable& table)
 {
-    CString text;
-    if (const uint32_t status = data()->getProcedureDefinition(&table, text)) {
+    if (const uint32_t status = data()->viewCommandTable(&table, m_hWnd))
         (void)ShowError(status, m_hWnd);
-        return;
-    }
-    DbShowSQLQueryDialog shown(text, nullptr, this);
-    (void)shown.DoModal();
 }
 
 void VDataTablesPage::editCommand(DBDatabaseTable& table)

@@ -6,6 +6,8 @@
 #include "database/lists/DBDefinitionLists.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "designer/database/VLHostCallbacks.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "platform/com/OleFont.h"
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQELink.h"
 #include "engines/queryengine/IQETable.h"
@@ -17,6 +19,7 @@
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
+#include "widgets/dialogs/CSDialogFontSettings.h"
 
 #include <algorithm>
 
@@ -106,7 +109,23 @@ HRESULT VLHostDialog::initialize(DBDataInterface* data, int16_t sortFields, int1
         FAILED(result))
         return result;
     m_control.setNewLinkKind(QELinkEqual, QELinkInner);
+    if (const HRESULT result = putDialogFont(); FAILED(result))
+        return result;
     return m_control.setSortFields(sortFields);
+}
+
+HRESULT VLHostDialog::putDialogFont()
+{
+    if (!CSDialogFontSettings::substitutionOn())
+        return S_OK;
+    const CString face = GetDialogFontName();
+    FONTDESC description{sizeof(FONTDESC), const_cast<LPOLESTR>(face.GetString()), {}, 400, 0, FALSE, FALSE, FALSE};
+    description.cySize.int64 = static_cast<int64_t>(CSDialogFontSettings::pointSize()) * 10000;
+    ComPtr<IFont> font;
+    if (const HRESULT result = OleCreateFontIndirect(&description, IID_IFont, reinterpret_cast<void**>(font.out()));
+        FAILED(result))
+        return result;
+    return m_control.putFont(font.get());
 }
 
 HRESULT VLHostDialog::addTable(const DBDatabaseTable& table)
@@ -119,41 +138,63 @@ HRESULT VLHostDialog::addTable(const DBDatabaseTable& table)
     box.source = textOf(table.getName());
     for (int32_t index = 0; index < fields.getSize(); ++index)
         box.fields.push_back(VLEField{textOf(fields.getField(index)->getName()), fields.getField(index)->getValueType()});
-    if (const HRESULT result = readKeys(table, box); FAILED(result))
-        return result;
+    (void)readKeys(table, box);
     return m_control.addTable(std::move(box));
 }
 
 HRESULT VLHostDialog::readKeys(const DBDatabaseTable& table, VLETable& box)
 {
     IQETable* source = table.get();
-    ComPtr<IQETableKeys> keys;
-    if (!source || FAILED(source->QueryInterface(IID_IQETableKeys, reinterpret_cast<void**>(keys.out()))))
+    if (!source)
         return S_OK;
+    // Tables whose connections reach the same database as the same user form a group.
+    ComPtr<IQEConnection> connection;
+    if (FAILED(source->getConnection(connection.out())))
+        connection.reset();
+    const auto found = std::find_if(m_connections.begin(), m_connections.end(), [&](const ComPtr<IQEConnection>& each) {
+        VARIANT_BOOL same = VARIANT_FALSE;
+        return each.get() == connection.get()
+            || (connection && SUCCEEDED(connection->isSameConnection(each.get(), 0, &same)) && same);
+    });
+    box.group = static_cast<int32_t>(found - m_connections.begin());
+    if (found == m_connections.end())
+        m_connections.push_back(std::move(connection));
+    // Keys a source does not tell (one not logged on to yet among them) are
+    // none: the diagram shows the table without marks and links it by name.
+    ComPtr<IQETableKeys> keys;
     std::vector<QEColumnKey> columns;
     std::vector<QEForeignKey> foreign;
-    if (const HRESULT result = keys->getColumnKeys(columns); FAILED(result))
-        return result;
-    if (const HRESULT result = keys->getForeignKeys(foreign); FAILED(result))
-        return result;
+    if (FAILED(source->QueryInterface(IID_IQETableKeys, reinterpret_cast<void**>(keys.out())))
+        || FAILED(keys->getColumnKeys(columns)) || FAILED(keys->getForeignKeys(foreign))) {
+        ClearCurrentError();
+        return S_OK;
+    }
+    for (VLEField& field : box.fields)
+        field.keyMark = VLENoKey;
     for (const QEColumnKey& column : columns) {
         const int32_t field = VLEDiagram::findField(box, column.column);
         if (field >= 0)
             box.fields[static_cast<size_t>(field)].keyMark = column.mark;
     }
+    box.foreignKeys.clear();
     for (QEForeignKey& key : foreign)
         box.foreignKeys.push_back({std::move(key.fromColumn), std::move(key.toTable), std::move(key.toColumn)});
-    // Tables on one connection, as the same object answers for it, form a group.
-    ComPtr<IQEConnection> connection;
-    ComPtr<IUnknown> identity;
-    if (SUCCEEDED(source->getConnection(connection.out())) && connection)
-        (void)connection->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(identity.out()));
-    const auto found = std::find_if(m_connections.begin(), m_connections.end(),
-        [&](const ComPtr<IUnknown>& each) { return each.get() == identity.get(); });
-    box.group = static_cast<int32_t>(found - m_connections.begin());
-    if (found == m_connections.end())
-        m_connections.push_back(std::move(identity));
     return S_OK;
+}
+
+void VLHostDialog::refreshKeys()
+{
+    if (!m_data)
+        return;
+    (void)m_dataCallback->openConnections();
+    const auto count = static_cast<int32_t>(m_control.diagram().tables().size());
+    for (int32_t index = 0; index < count; ++index) {
+        VLETable box = m_control.diagram().tables()[static_cast<size_t>(index)];
+        if (const DBDatabaseTable* table = m_data->findTableByAlias(CString(box.alias.c_str()))) {
+            (void)readKeys(*table, box);
+            m_control.setTableKeys(index, box);
+        }
+    }
 }
 
 HRESULT VLHostDialog::addLink(const DBDatabaseLink& link)
@@ -250,6 +291,7 @@ void VLHostDialog::pressLink()
 {
     readLinkMethod();
     if (m_linkMethod == ByKey) {
+        refreshKeys();
         LONG argument = m_byKeyArgument;
         (void)m_control.linkByKey(&argument);
         if (argument)

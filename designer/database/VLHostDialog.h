@@ -13,6 +13,7 @@
 #include <vector>
 
 class DBDataInterface;
+struct IQEConnection;
 class DBDatabaseField;
 class DBDatabaseLink;
 class DBDatabaseTable;
@@ -85,6 +86,10 @@ protected:
 private:
     // The source's keys of `table` on `box`, and its connection's group.
     HRESULT readKeys(const DBDatabaseTable& table, VLETable& box);
+    // The report's connections opened, and every box given its keys again.
+    void refreshKeys();
+    // The host's substitute dialog font, when one is set, handed to the control.
+    HRESULT putDialogFont();
     void showLinkMethod();
     void readLinkMethod();
 
@@ -97,7 +102,7 @@ private:
     ComPtr<VLLMEnabler> m_enabler;
     ComPtr<VLLMHelp> m_help;
     // The connections of the tables handed so far, one per group.
-    std::vector<ComPtr<IUnknown>> m_connections;
+    std::vector<ComPtr<IQEConnection>> m_connections;
     LONG m_byKeyArgument = 1;
     LONG m_byNameArgument = 1;
 };

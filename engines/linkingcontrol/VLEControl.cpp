@@ -59,6 +59,8 @@ VLEControl::~VLEControl()
 {
     if (m_hWnd && IsWindow(m_hWnd))
         ::DestroyWindow(m_hWnd);
+    if (m_font)
+        DeleteObject(m_font);
 }
 
 bool VLEControl::create(HWND parent, int id, const RECT& rect)
@@ -204,6 +206,15 @@ HRESULT VLEControl::linkByKey(LONG* argument)
     return S_FALSE;
 }
 
+bool VLEControl::setTableKeys(int32_t index, const VLETable& keys)
+{
+    if (!m_diagram.setTableKeys(index, keys))
+        return false;
+    if (m_hWnd)
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    return true;
+}
+
 HRESULT VLEControl::showIndexLegend()
 {
     VLEIndexLegendDlg dialog(this);
@@ -241,6 +252,36 @@ HRESULT VLEControl::autoArrange()
 HRESULT VLEControl::setSortFields(int16_t sort)
 {
     m_sortFields = sort;
+    return S_OK;
+}
+
+HRESULT VLEControl::putFont(IFont* font)
+{
+    HFONT made = nullptr;
+    std::u16string face;
+    if (font) {
+        BSTR name = nullptr;
+        CY size{};
+        SHORT weight = 400;
+        if (FAILED(font->get_Name(&name)) || !name || !*name || FAILED(font->get_Size(&size))) {
+            SysFreeString(name);
+            return E_INVALIDARG;
+        }
+        face = name;
+        SysFreeString(name);
+        (void)font->get_Weight(&weight);
+        // The size is in points as a currency value: ten thousandths of a point.
+        const auto height = static_cast<int32_t>(-(size.int64 * static_cast<int64_t>(GetDpiForSystem())) / (72 * 10000));
+        made = CreateFontW(height, 0, 0, 0, weight, 0, 0, 0, 0, 0, 0, 0, 0, face.c_str());
+        if (!made)
+            return E_OUTOFMEMORY;
+    }
+    if (m_font)
+        DeleteObject(m_font);
+    m_font = made;
+    m_fontFace = std::move(face);
+    if (m_hWnd)
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
     return S_OK;
 }
 
@@ -323,7 +364,9 @@ void VLEControl::paint()
         FillRect(dc, &client, background);
         DeleteObject(background);
         HGDIOBJ oldFont = nullptr;
-        if (HWND parent = ::GetParent(m_hWnd))
+        if (m_font)
+            oldFont = SelectObject(dc, m_font);
+        else if (HWND parent = ::GetParent(m_hWnd))
             if (auto font = reinterpret_cast<HFONT>(::SendMessageW(parent, WM_GETFONT, 0, 0)))
                 oldFont = SelectObject(dc, font);
         const int oldMode = SetBkMode(dc, TRANSPARENT);

@@ -55,6 +55,21 @@ int32_t VLEDiagram::addTable(VLETable table)
     return static_cast<int32_t>(m_tables.size()) - 1;
 }
 
+bool VLEDiagram::setTableKeys(int32_t index, const VLETable& keys)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_tables.size())
+        return false;
+    VLETable& table = m_tables[static_cast<size_t>(index)];
+    for (VLEField& field : table.fields) {
+        const int32_t given = findField(keys, field.name);
+        field.keyMark = given >= 0 ? keys.fields[static_cast<size_t>(given)].keyMark : VLENoKey;
+    }
+    table.foreignKeys = keys.foreignKeys;
+    table.source = keys.source;
+    table.group = keys.group;
+    return true;
+}
+
 bool VLEDiagram::linked(int32_t firstTable, int32_t firstField, int32_t secondTable, int32_t secondField) const
 {
     return std::any_of(m_links.begin(), m_links.end(), [&](const VLELink& link) {

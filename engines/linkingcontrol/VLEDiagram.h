@@ -81,6 +81,9 @@ public:
     }
 
     int32_t addTable(VLETable table);
+    // The key marks (field by field by name), foreign keys, source and
+    // group of `keys` given to table `index`; false for no such table.
+    bool setTableKeys(int32_t index, const VLETable& keys);
     // False for a link the diagram does not take: a field out of range, the
     // same table at both ends, a memo or blob field, or two fields linked
     // already either way round.
