@@ -10,6 +10,8 @@
 #include "designer/database/ConnectionNodeProperties.h"
 #include "designer/database/DBEPropertiesDlg.h"
 #include "designer/database/OfferedDatabaseFile.h"
+#include "designer/database/TreeBitmapImages.h"
+#include "platform/mfc/gdi/CGdiObject.h"
 #include "designer/experts/VWizardSheet.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/ResourceMessageBox.h"
@@ -52,6 +54,13 @@ BOOL VDataTablesPage::OnInitDialog()
     m_selected.SubclassDlgItem(static_cast<UINT>(SelectedTree), this);
     m_explorer.SubclassDlgItem(static_cast<UINT>(ExplorerTree), this);
     m_explorer.enableMultiSelect();
+    // The tree's first image is its blank one; a connection is 1, a table 2.
+    m_selected.useImageChecks(TRUE);
+    for (int32_t id : {ConnectionBitmap, TableBitmap, ProcedureBitmap}) {
+        CBitmap bitmap;
+        LoadTreeBitmap(id, bitmap);
+        (void)m_selected.addImage(&bitmap);
+    }
     (void)addControl(ExplorerTree, 0.5, 1.0, 0.0, 0.0);
     (void)addControl(SelectedTree, 0.5, 1.0, 0.5, 0.0);
     for (int id : {SelectedLabel, AddButton, AddAllButton, RemoveButton, RemoveAllButton})
@@ -110,13 +119,13 @@ void VDataTablesPage::refreshSelectedTables()
             std::unique_ptr<DbItem> item;
             if (MakeConnectionNodeItem(connection, text, item) != Status::Ok)
                 continue;
-            HTREEITEM made = m_selected.insertItem(text.GetString(), TVI_ROOT, TVI_LAST, -1, TRUE, 0);
+            HTREEITEM made = m_selected.insertItem(text.GetString(), TVI_ROOT, TVI_LAST, ConnectionImage, TRUE, 0);
             if (!made)
                 continue;
             m_connectionItems.emplace_back(made, std::move(item));
             node = nodes.insert(nodes.end(), {connection.get(), made});
         }
-        (void)m_selected.insertItem(table.getAlias().GetString(), node->second, TVI_LAST, -1, FALSE, index + 1);
+        (void)m_selected.insertItem(table.getAlias().GetString(), node->second, TVI_LAST, TableImage, FALSE, index + 1);
     }
     for (const auto& node : nodes)
         m_selected.Expand(node.second, TVE_EXPAND);

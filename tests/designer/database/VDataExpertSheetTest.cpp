@@ -781,15 +781,20 @@ TEST_F(VDataExpertSheetTest, TheRightTreesMenuViewsACommandReadOnlyAndEditsIt)
         EXPECT_EQ(data().getProcedureDefinition(data().findTableByAlias(u"Recent"), text), 0u);
         return text.ToUtf8();
     };
-    // Where the right tree shows the command, in the sheet.
+    // Where the right tree shows the command, in the sheet, and the pictures
+    // of its connection nodes and tables.
     POINT recent{0, 0};
-    auto previous = VWizardSheet::setPageLeaveObserver([&recent](VWizardSheet& sheet, VWizardPage& page) {
+    std::vector<int> nodeImages;
+    std::vector<int> tableImages;
+    auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet& sheet, VWizardPage& page) {
         auto* tables = dynamic_cast<VDataTablesPage*>(&page);
         if (!tables)
             return;
         CSTreeCtrl& tree = tables->getSelectedTables();
         for (HTREEITEM node = tree.GetRootItem(); node; node = tree.GetNextSiblingItem(node)) {
+            nodeImages.push_back(tree.getCheck(node));
             for (HTREEITEM child = tree.GetChildItem(node); child; child = tree.GetNextSiblingItem(child)) {
+                tableImages.push_back(tree.getCheck(child));
                 RECT label{};
                 if (tree.GetItemText(child) == u"Recent" && tree.getItemRect(child, &label, TRUE)) {
                     recent = POINT{label.left + 4, (label.top + label.bottom) / 2};
@@ -801,6 +806,8 @@ TEST_F(VDataExpertSheetTest, TheRightTreesMenuViewsACommandReadOnlyAndEditsIt)
     EXPECT_EQ(runExpert(click(2)), IDCANCEL);
     (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
     ASSERT_NE(recent.x, 0);
+    EXPECT_EQ(nodeImages, std::vector<int>(nodeImages.size(), VDataTablesPage::ConnectionImage));
+    EXPECT_EQ(tableImages, (std::vector<int>{VDataTablesPage::TableImage, VDataTablesPage::TableImage}));
     InstallChooseQueryDialog();
     const std::string menu = "right-click " + pointText(recent) + "\n";
     const std::string typed = click(SQLCommandDialog::CommandEdit) + "key Control+End\ntype  AND order_id < 20\n";
