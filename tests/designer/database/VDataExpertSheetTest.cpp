@@ -174,6 +174,22 @@ protected:
         }
     }
 
+    // customers, and the command "Recent" (kind 7) on its connection.
+    void addRecentCommand()
+    {
+        setTables(1);
+        DBDatabaseConnection connection(&data());
+        ASSERT_EQ(data().getConnectionAt(0, connection), 0u);
+        uint16_t prompted = 0;
+        ASSERT_EQ(connection.logOn(false, &data(), 0, false, prompted, false), 0u);
+        DBTableProperties command;
+        command.kind = 7;
+        command.alias = u"Recent";
+        command.commandText = u"SELECT order_id FROM orders WHERE order_id > 10";
+        ComPtr<IQETable> made;
+        ASSERT_EQ(data().addCommandTable(connection, command, made), 0u);
+    }
+
 private:
     template <typename Run>
     static INT_PTR driven(const std::string& steps, Run run)
@@ -747,17 +763,7 @@ TEST_F(VDataExpertSheetTest, ATableDraggedOntoTheRightTreeIsAddedAndOneDraggedOf
 
 TEST_F(VDataExpertSheetTest, ATableOfKindSevenIsACommandAndAPlainTableIsNot)
 {
-    setTables(1);
-    DBDatabaseConnection connection(&data());
-    ASSERT_EQ(data().getConnectionAt(0, connection), 0u);
-    uint16_t prompted = 0;
-    ASSERT_EQ(connection.logOn(false, &data(), 0, false, prompted, false), 0u);
-    DBTableProperties command;
-    command.kind = 7;
-    command.alias = u"Recent";
-    command.commandText = u"SELECT order_id FROM orders WHERE order_id > 10";
-    ComPtr<IQETable> made;
-    ASSERT_EQ(data().addCommandTable(connection, command, made), 0u);
+    addRecentCommand();
     ASSERT_NE(data().findTableByAlias(u"Recent"), nullptr);
     EXPECT_TRUE(VDataTablesPage::isCommand(*data().findTableByAlias(u"Recent")));
     EXPECT_FALSE(VDataTablesPage::isCommand(*data().findTableByAlias(u"customers")));
@@ -765,17 +771,7 @@ TEST_F(VDataExpertSheetTest, ATableOfKindSevenIsACommandAndAPlainTableIsNot)
 
 TEST_F(VDataExpertSheetTest, TheRightTreesMenuViewsACommandReadOnlyAndEditsIt)
 {
-    setTables(1);
-    DBDatabaseConnection connection(&data());
-    ASSERT_EQ(data().getConnectionAt(0, connection), 0u);
-    uint16_t prompted = 0;
-    ASSERT_EQ(connection.logOn(false, &data(), 0, false, prompted, false), 0u);
-    DBTableProperties properties;
-    properties.kind = 7;
-    properties.alias = u"Recent";
-    properties.commandText = u"SELECT order_id FROM orders WHERE order_id > 10";
-    ComPtr<IQETable> made;
-    ASSERT_EQ(data().addCommandTable(connection, properties, made), 0u);
+    addRecentCommand();
     const auto commandText = [this] {
         CString text;
         EXPECT_EQ(data().getProcedureDefinition(data().findTableByAlias(u"Recent"), text), 0u);

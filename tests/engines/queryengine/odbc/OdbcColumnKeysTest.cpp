@@ -21,7 +21,7 @@ namespace {
 using fakeodbc::CatalogRow;
 using Marks = std::map<std::string, LONG>;
 
-Marks marksOf(OdbcDatabase& database, const std::u16string& table)
+Marks columnMarksOf(OdbcDatabase& database, const std::u16string& table)
 {
     std::vector<QEColumnKey> keys;
     EXPECT_EQ(database.columnKeys(table, keys), S_OK);
@@ -48,11 +48,11 @@ TEST(OdbcColumnKeysTest, TheDriversKeysAndIndexesGiveEachColumnItsStrongestMark)
     fakeodbc::catalog().statistics = {{{}, {{7, SQL_TABLE_STAT}}}, indexRow(u"by_code", u"code", true),
         indexRow(u"by_place", u"city", true), indexRow(u"by_place", u"country", true),
         indexRow(u"by_name", u"name", false), indexRow(u"by_name", u"code", false), indexRow(u"pkey", u"id", true)};
-    EXPECT_EQ(marksOf(*database, u"buyers"), (Marks{{"id", QEColumnKey::Primary}, {"code", QEColumnKey::Unique},
+    EXPECT_EQ(columnMarksOf(*database, u"buyers"), (Marks{{"id", QEColumnKey::Primary}, {"code", QEColumnKey::Unique},
                                                  {"city", QEColumnKey::Indexed}, {"country", QEColumnKey::Indexed},
                                                  {"name", QEColumnKey::Indexed}}));
     fakeodbc::catalog() = fakeodbc::Catalog();
-    EXPECT_EQ(marksOf(*database, u"heap"), Marks{});
+    EXPECT_EQ(columnMarksOf(*database, u"heap"), Marks{});
 }
 
 TEST(OdbcColumnKeysTest, ThePostgreSqlSampleGivesItsPrimaryKeysAndForeignKeys)
@@ -63,8 +63,8 @@ TEST(OdbcColumnKeysTest, ThePostgreSqlSampleGivesItsPrimaryKeysAndForeignKeys)
     std::shared_ptr<OdbcDatabase> database;
     std::u16string failure;
     ASSERT_EQ(OdbcDatabase::open(*server, false, database, failure), S_OK) << ToUtf8(failure);
-    EXPECT_EQ(marksOf(*database, u"customers"), (Marks{{"customer_id", QEColumnKey::Primary}}));
-    EXPECT_EQ(marksOf(*database, u"order_lines"),
+    EXPECT_EQ(columnMarksOf(*database, u"customers"), (Marks{{"customer_id", QEColumnKey::Primary}}));
+    EXPECT_EQ(columnMarksOf(*database, u"order_lines"),
         (Marks{{"order_id", QEColumnKey::Primary}, {"line_number", QEColumnKey::Primary}}));
     std::vector<QEForeignKey> keys;
     ASSERT_EQ(database->foreignKeys(u"orders", keys), S_OK);
