@@ -6,13 +6,13 @@
 #include "database/lists/DBDefinitionLists.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "designer/database/VLHostCallbacks.h"
-#include "foundation/errors/ErrorReporting.h"
-#include "platform/com/OleFont.h"
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQELink.h"
 #include "engines/queryengine/IQETable.h"
 #include "engines/queryengine/IQETableKeys.h"
 #include "engines/queryengine/QueryEngineIds.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "platform/com/OleFont.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/MessageBox.h"
@@ -138,15 +138,15 @@ HRESULT VLHostDialog::addTable(const DBDatabaseTable& table)
     box.source = textOf(table.getName());
     for (int32_t index = 0; index < fields.getSize(); ++index)
         box.fields.push_back(VLEField{textOf(fields.getField(index)->getName()), fields.getField(index)->getValueType()});
-    (void)readKeys(table, box);
+    readKeys(table, box);
     return m_control.addTable(std::move(box));
 }
 
-HRESULT VLHostDialog::readKeys(const DBDatabaseTable& table, VLETable& box)
+void VLHostDialog::readKeys(const DBDatabaseTable& table, VLETable& box)
 {
     IQETable* source = table.get();
     if (!source)
-        return S_OK;
+        return;
     // Tables whose connections reach the same database as the same user form a group.
     ComPtr<IQEConnection> connection;
     if (FAILED(source->getConnection(connection.out())))
@@ -167,7 +167,7 @@ HRESULT VLHostDialog::readKeys(const DBDatabaseTable& table, VLETable& box)
     if (FAILED(source->QueryInterface(IID_IQETableKeys, reinterpret_cast<void**>(keys.out())))
         || FAILED(keys->getColumnKeys(columns)) || FAILED(keys->getForeignKeys(foreign))) {
         ClearCurrentError();
-        return S_OK;
+        return;
     }
     for (VLEField& field : box.fields)
         field.keyMark = VLENoKey;
@@ -179,7 +179,6 @@ HRESULT VLHostDialog::readKeys(const DBDatabaseTable& table, VLETable& box)
     box.foreignKeys.clear();
     for (QEForeignKey& key : foreign)
         box.foreignKeys.push_back({std::move(key.fromColumn), std::move(key.toTable), std::move(key.toColumn)});
-    return S_OK;
 }
 
 void VLHostDialog::refreshKeys()
@@ -191,8 +190,8 @@ void VLHostDialog::refreshKeys()
     for (int32_t index = 0; index < count; ++index) {
         VLETable box = m_control.diagram().tables()[static_cast<size_t>(index)];
         if (const DBDatabaseTable* table = m_data->findTableByAlias(CString(box.alias.c_str()))) {
-            (void)readKeys(*table, box);
-            m_control.setTableKeys(index, box);
+            readKeys(*table, box);
+            (void)m_control.setTableKeys(index, box);
         }
     }
 }

@@ -85,7 +85,7 @@ protected:
 
 private:
     // The source's keys of `table` on `box`, and its connection's group.
-    HRESULT readKeys(const DBDatabaseTable& table, VLETable& box);
+    void readKeys(const DBDatabaseTable& table, VLETable& box);
     // The report's connections opened, and every box given its keys again.
     void refreshKeys();
     // The host's substitute dialog font, when one is set, handed to the control.

@@ -24,6 +24,7 @@
 #include "designer/database/VDataTablesPage.h"
 #include "designer/database/VLHostDialog.h"
 #include "engines/linkingcontrol/VLELinkOptionsDlg.h"
+#include "foundation/dialogs/DialogFontSettings.h"
 #include "engines/linkingcontrol/VLEOrderLinksDlg.h"
 #include "designer/format/FieldValueBrowseRequest.h"
 #include "fields/definitions/RDFieldDefinition.h"
@@ -587,6 +588,21 @@ TEST_F(VDataExpertSheetTest, ByKeyLinksForeignKeysWhoseNamesDifferAndIndexedFiel
                   1),
         IDOK);
     EXPECT_TRUE(links().empty());
+}
+
+TEST_F(VDataExpertSheetTest, TheDiagramDrawsInTheHostsDialogFontAndInTheParentsWithoutOne)
+{
+    setTables(2);
+    std::u16string face = u"unset";
+    const auto look = [&face](VWizardSheet&, VDataLinkPage& page) { face = page.getHost()->control().fontFace(); };
+    cancelOnLinksPage("", look);
+    EXPECT_EQ(face, u"");
+    DialogFontSettings* settings = DialogFontSettings::getInstance();
+    ASSERT_NE(settings, nullptr);
+    settings->setFont(u"Liberation Serif", 10);
+    cancelOnLinksPage("", look);
+    settings->clear();
+    EXPECT_EQ(face, u"Liberation Serif");
 }
 
 TEST_F(VDataExpertSheetTest, ALinkOfMemoFieldsIsNotShownAndStaysInTheReport)
