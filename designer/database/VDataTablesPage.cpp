@@ -11,6 +11,7 @@
 #include "designer/database/DBEPropertiesDlg.h"
 #include "designer/database/OfferedDatabaseFile.h"
 #include "designer/database/TreeBitmapImages.h"
+#include "platform/user/Cursors.h"
 #include "platform/mfc/gdi/CGdiObject.h"
 #include "designer/experts/VWizardSheet.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -340,6 +341,7 @@ void VDataTablesPage::beginTreeDrag(int treeId, HTREEITEM item)
     m_dragItem = item;
     beginDrag();
     ::SetCapture(m_hWnd);
+    (void)::SetCursor(dragCursor(treeId == ExplorerTree, treeId == SelectedTree));
 }
 
 void VDataTablesPage::endDrag()
@@ -349,16 +351,22 @@ void VDataTablesPage::endDrag()
     m_dragItem = nullptr;
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
+    (void)::SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+}
+
+bool VDataTablesPage::overSelectedTree(POINT point) const
+{
+    RECT right;
+    ::GetWindowRect(m_selected.m_hWnd, &right);
+    ::ClientToScreen(m_hWnd, &point);
+    return PtInRect(&right, point) != FALSE;
 }
 
 void VDataTablesPage::dropTreeDrag(POINT point)
 {
     const int from = m_dragTree;
     endDrag();
-    RECT right;
-    ::GetWindowRect(m_selected.m_hWnd, &right);
-    ::ClientToScreen(m_hWnd, &point);
-    const bool overRight = PtInRect(&right, point) != FALSE;
+    const bool overRight = overSelectedTree(point);
     if (from == ExplorerTree && overRight) {
         addSelected(false);
     } else if (from == SelectedTree && !overRight) {
@@ -437,6 +445,13 @@ BOOL VDataTablesPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     }
     if (message == CSTN_BEGINDRAG && (static_cast<int>(wParam) == ExplorerTree || static_cast<int>(wParam) == SelectedTree)) {
         beginTreeDrag(static_cast<int>(wParam), item);
+        *result = 0;
+        return TRUE;
+    }
+    if (isDragging() && message == WM_MOUSEMOVE) {
+        POINT point{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+            static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+        (void)::SetCursor(dragCursor(m_dragTree == ExplorerTree, overSelectedTree(point)));
         *result = 0;
         return TRUE;
     }

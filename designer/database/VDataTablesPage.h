@@ -108,6 +108,8 @@ private:
     // its release adds (over the right tree) or takes the table out (off it).
     void beginTreeDrag(int treeId, HTREEITEM item);
     void dropTreeDrag(POINT point);
+    // Whether the point of the page's client area is over the right tree.
+    bool overSelectedTree(POINT point) const;
     void viewCommand(DBDatabaseTable& table);
     void editCommand(DBDatabaseTable& table);
 

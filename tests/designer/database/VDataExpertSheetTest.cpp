@@ -32,6 +32,8 @@
 #include "engines/queryengine/IQELink.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "platform/controls/ControlMessages.h"
+#include "platform/mfc/core/AfxState.h"
+#include "platform/user/Cursors.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowGeometry.h"
 #include "database/interface/DBHostTables.h"
@@ -775,6 +777,22 @@ TEST_F(VDataExpertSheetTest, ATableDraggedOntoTheRightTreeIsAddedAndOneDraggedOf
     (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
     EXPECT_EQ(runExpert(drag(rightOrders, explorerMiddle) + click(OkButton)), IDOK);
     EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
+}
+
+TEST_F(VDataExpertSheetTest, ADragShowsTheDropCursorOverTheRightTreeAndTheRemoveCursorOffIt)
+{
+    struct Case {
+        bool fromExplorer;
+        bool overRightTree;
+        const char16_t* cursor;
+    };
+    for (const Case& each : {Case{true, true, u"DragDropCursor"}, Case{false, false, u"DragRemoveCursor"},
+             Case{true, false, u"MoveCursor"}, Case{false, true, u"MoveCursor"}}) {
+        SCOPED_TRACE(CString(each.cursor).ToUtf8());
+        const HCURSOR expected = LoadCursorW(AfxGetResourceHandle(), each.cursor);
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(VWizardPage::dragCursor(each.fromExplorer, each.overRightTree), expected);
+    }
 }
 
 TEST_F(VDataExpertSheetTest, ATableOfKindSevenIsACommandAndAPlainTableIsNot)
