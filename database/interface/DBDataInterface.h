@@ -316,11 +316,12 @@ public:
     // `keepMemoAndBlobLinks` a link joining a memo or blob field stays.
     [[nodiscard]] uint32_t removeTopLevelLinks(bool keepMemoAndBlobLinks = false);
     // The visual linking control's layout text and stored value, kept for
-    // it while the report is open.
-    const CString& getVisualLinkingLayout() const { return m_visualLinkingLayout; }
-    void setVisualLinkingLayout(const CString& text) { m_visualLinkingLayout = text; }
-    int16_t getVisualLinkingValue() const { return m_visualLinkingValue; }
-    void setVisualLinkingValue(int16_t value) { m_visualLinkingValue = value; }
+    // it: they are the text and the 16-bit value the database record
+    // carries (getLegacyText, getLegacyValue), so the report file keeps them.
+    const CString& getVisualLinkingLayout() const { return m_legacyText; }
+    void setVisualLinkingLayout(const CString& text) { m_legacyText = text; }
+    int16_t getVisualLinkingValue() const { return m_legacyValue; }
+    void setVisualLinkingValue(int16_t value) { m_legacyValue = value; }
 
     // ---- link groups and link order (DBDataInterfaceLinkOrder.cpp) ----
     struct LinkOrderingOptions {
@@ -559,6 +560,9 @@ public:
     // back with the user's text) or cancelled (14597); 14596 without a
     // table.
     [[nodiscard]] uint32_t editCommandTable(DBDatabaseTable* table, HWND owner, bool isNew, bool useDataObject);
+    // Shows the command of `table` read-only in the host's SQL command
+    // dialog; the table is left as it is. 14596 without a table.
+    [[nodiscard]] uint32_t viewCommandTable(const DBDatabaseTable* table, HWND owner) const;
     // A new command table of the same names and alias with `commandText`
     // takes the place of `table`; `newTable` gets it. On a query-file
     // connection the edited command is kept over the file from then on.
@@ -1015,8 +1019,6 @@ private:
     DBDatabaseTableList m_sortedTables{m_tables};
     CSMapStringToOb m_tablesByAlias{10};
     DBDatabaseLinkList m_links;
-    CString m_visualLinkingLayout;
-    int16_t m_visualLinkingValue = 0;
     int32_t m_logOnPromptMode = 1;
     CString m_reportPath;
     IQueryProcessingController* m_processingController = nullptr;

@@ -493,6 +493,17 @@ uint32_t DBDataInterface::editCommandTable(DBDatabaseTable* table, HWND owner, b
     }
 }
 
+uint32_t DBDataInterface::viewCommandTable(const DBDatabaseTable* table, HWND owner) const
+{
+    if (!table)
+        return ReportError(Status::NotSupported);
+    CString text;
+    if (const uint32_t status = getProcedureDefinition(table, text))
+        return status;
+    (void)GetQueryFileDialogs().editCommand(owner, QueryFileDialogs::ViewCommandMode, text);
+    return Status::Ok;
+}
+
 uint32_t DBDataInterface::replaceCommandText(DBDatabaseTable& table, ComPtr<IQETable>& newTable,
     const CString& commandText, bool)
 {

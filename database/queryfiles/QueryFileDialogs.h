@@ -12,10 +12,12 @@ class QueryFileDialogs {
 public:
     static constexpr int32_t EditCommandMode = 1;
     static constexpr int32_t NewCommandMode = 2;
+    // The command shown read-only; the text is never changed.
+    static constexpr int32_t ViewCommandMode = 3;
 
     virtual ~QueryFileDialogs() = default;
-    // The SQL command dialog over `text` in EditCommandMode or
-    // NewCommandMode, owned by `owner`; false for Cancel. Headless: OK with
+    // The SQL command dialog over `text` in EditCommandMode,
+    // NewCommandMode or ViewCommandMode, owned by `owner`; false for Cancel. Headless: OK with
     // the text as it is.
     virtual bool editCommand(HWND owner, int32_t mode, CString& text);
     // Asked once when the query file `missing` of a loaded report is gone:

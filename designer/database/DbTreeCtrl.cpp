@@ -8,6 +8,7 @@
 #include "database/explorer/DbItem.h"
 #include "database/interface/DBDataInterface.h"
 #include "designer/database/ExplorerItemCache.h"
+#include "designer/database/TreeBitmapImages.h"
 #include "designer/database/VFileOptDatabasePage.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/module/PEApp.h"
@@ -600,15 +601,7 @@ int32_t DbTreeCtrl::getImageIndex(int32_t bitmapId) const
     if (!m_images.GetSafeHandle() && !m_images.Create(16, 16, ILC_MASK, 8, 8))
         return -1;
     CBitmap bitmap;
-    HBITMAP loaded = LoadBitmapResource(AfxGetResourceHandle(), MAKEINTRESOURCEW(static_cast<WORD>(bitmapId)));
-    if (loaded)
-        bitmap.Attach(loaded);
-    else {
-        // A missing picture still takes its place, so that indexes stay one per id.
-        const BYTE white[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-        bitmap.CreateBitmap(16, 16, 1, 1, white);
-    }
+    LoadTreeBitmap(bitmapId, bitmap);
     const int index = m_images.Add(&bitmap, RGB(255, 255, 255));
     if (index < 0)
         return -1;

@@ -9,8 +9,10 @@
 #include "designer/database/ExplorerSelection.h"
 #include "designer/database/ConnectionNodeProperties.h"
 #include "designer/database/DBEPropertiesDlg.h"
-#include "designer/database/DbShowSQLQueryDialog.h"
 #include "designer/database/OfferedDatabaseFile.h"
+#include "designer/database/TreeBitmapImages.h"
+#include "platform/user/Cursors.h"
+#include "platform/mfc/gdi/CGdiObject.h"
 #include "designer/experts/VWizardSheet.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/ResourceMessageBox.h"
@@ -53,6 +55,13 @@ BOOL VDataTablesPage::OnInitDialog()
     m_selected.SubclassDlgItem(static_cast<UINT>(SelectedTree), this);
     m_explorer.SubclassDlgItem(static_cast<UINT>(ExplorerTree), this);
     m_explorer.enableMultiSelect();
+    // The tree's first image is its blank one; a connection is 1, a table 2.
+    m_selected.useImageChecks(TRUE);
+    for (int32_t id : {ConnectionBitmap, TableBitmap, ProcedureBitmap}) {
+        CBitmap bitmap;
+        LoadTreeBitmap(id, bitmap);
+        (void)m_selected.addImage(&bitmap);
+    }
     (void)addControl(ExplorerTree, 0.5, 1.0, 0.0, 0.0);
     (void)addControl(SelectedTree, 0.5, 1.0, 0.5, 0.0);
     for (int id : {SelectedLabel, AddButton, AddAllButton, RemoveButton, RemoveAllButton})
@@ -111,13 +120,13 @@ void VDataTablesPage::refreshSelectedTables()
             std::unique_ptr<DbItem> item;
             if (MakeConnectionNodeItem(connection, text, item) != Status::Ok)
                 continue;
-            HTREEITEM made = m_selected.insertItem(text.GetString(), TVI_ROOT, TVI_LAST, -1, TRUE, 0);
+            HTREEITEM made = m_selected.insertItem(text.GetString(), TVI_ROOT, TVI_LAST, ConnectionImage, TRUE, 0);
             if (!made)
                 continue;
             m_connectionItems.emplace_back(made, std::move(item));
             node = nodes.insert(nodes.end(), {connection.get(), made});
         }
-        (void)m_selected.insertItem(table.getAlias().GetString(), node->second, TVI_LAST, -1, FALSE, index + 1);
+        (void)m_selected.insertItem(table.getAlias().GetString(), node->second, TVI_LAST, TableImage, FALSE, index + 1);
     }
     for (const auto& node : nodes)
         m_selected.Expand(node.second, TVE_EXPAND);
@@ -332,6 +341,7 @@ void VDataTablesPage::beginTreeDrag(int treeId, HTREEITEM item)
     m_dragItem = item;
     beginDrag();
     ::SetCapture(m_hWnd);
+    (void)::SetCursor(dragCursor(treeId == ExplorerTree, treeId == SelectedTree));
 }
 
 void VDataTablesPage::endDrag()
@@ -341,16 +351,22 @@ void VDataTablesPage::endDrag()
     m_dragItem = nullptr;
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
+    (void)::SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+}
+
+bool VDataTablesPage::overSelectedTree(POINT point) const
+{
+    RECT right;
+    ::GetWindowRect(m_selected.m_hWnd, &right);
+    ::ClientToScreen(m_hWnd, &point);
+    return PtInRect(&right, point) != FALSE;
 }
 
 void VDataTablesPage::dropTreeDrag(POINT point)
 {
     const int from = m_dragTree;
     endDrag();
-    RECT right;
-    ::GetWindowRect(m_selected.m_hWnd, &right);
-    ::ClientToScreen(m_hWnd, &point);
-    const bool overRight = PtInRect(&right, point) != FALSE;
+    const bool overRight = overSelectedTree(point);
     if (from == ExplorerTree && overRight) {
         addSelected(false);
     } else if (from == SelectedTree && !overRight) {
@@ -361,13 +377,8 @@ void VDataTablesPage::dropTreeDrag(POINT point)
 
 void VDataTablesPage::viewCommand(DBDatabaseTable& table)
 {
-    CString text;
-    if (const uint32_t status = data()->getProcedureDefinition(&table, text)) {
+    if (const uint32_t status = data()->viewCommandTable(&table, m_hWnd))
         (void)ShowError(status, m_hWnd);
-        return;
-    }
-    DbShowSQLQueryDialog shown(text, nullptr, this);
-    (void)shown.DoModal();
 }
 
 void VDataTablesPage::editCommand(DBDatabaseTable& table)
@@ -434,6 +445,13 @@ BOOL VDataTablesPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     }
     if (message == CSTN_BEGINDRAG && (static_cast<int>(wParam) == ExplorerTree || static_cast<int>(wParam) == SelectedTree)) {
         beginTreeDrag(static_cast<int>(wParam), item);
+        *result = 0;
+        return TRUE;
+    }
+    if (isDragging() && message == WM_MOUSEMOVE) {
+        POINT point{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+            static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+        (void)::SetCursor(dragCursor(m_dragTree == ExplorerTree, overSelectedTree(point)));
         *result = 0;
         return TRUE;
     }

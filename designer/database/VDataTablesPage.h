@@ -42,6 +42,12 @@ public:
     // The right tree's menu: popup 0 on a command, popup 1 on a table or a connection.
     static constexpr UINT MenuId = 16373;
     static constexpr UINT EditCommandCommand = 16374;
+    // The right tree's bitmaps and their places in its image list.
+    static constexpr int32_t ConnectionBitmap = 22744;
+    static constexpr int32_t TableBitmap = 22746;
+    static constexpr int32_t ProcedureBitmap = 16775;
+    static constexpr int ConnectionImage = 1;
+    static constexpr int TableImage = 2;
     static constexpr UINT ViewCommandCommand = 40021;
     static constexpr UINT DisconnectFromRepositoryCommand = 40020;
     static constexpr UINT AddToRepositoryCommand = 40025;
@@ -102,6 +108,8 @@ private:
     // its release adds (over the right tree) or takes the table out (off it).
     void beginTreeDrag(int treeId, HTREEITEM item);
     void dropTreeDrag(POINT point);
+    // Whether the point of the page's client area is over the right tree.
+    bool overSelectedTree(POINT point) const;
     void viewCommand(DBDatabaseTable& table);
     void editCommand(DBDatabaseTable& table);
 

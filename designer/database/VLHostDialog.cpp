@@ -6,13 +6,22 @@
 #include "database/lists/DBDefinitionLists.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "designer/database/VLHostCallbacks.h"
+#include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQELink.h"
+#include "engines/queryengine/IQETable.h"
+#include "engines/queryengine/IQETableKeys.h"
+#include "engines/queryengine/QueryEngineIds.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "platform/com/OleFont.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
+#include "widgets/dialogs/CSDialogFontSettings.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(VLHostDialog, CSResizeDialog)
 
@@ -79,7 +88,7 @@ BOOL VLHostDialog::OnInitDialog()
     m_enabler = ComPtr<VLLMEnabler>::adopt(new VLLMEnabler());
     m_help = ComPtr<VLLMHelp>::adopt(new VLLMHelp());
     // Nothing to act on until the control has tables and links.
-    for (int id : {LinkOptionsButton, OrderLinksButton, IndexLegendButton})
+    for (int id : {LinkOptionsButton, OrderLinksButton})
         ::EnableWindow(GetDlgItem(id), FALSE);
     showLinkMethod();
     return TRUE;
@@ -100,7 +109,23 @@ HRESULT VLHostDialog::initialize(DBDataInterface* data, int16_t sortFields, int1
         FAILED(result))
         return result;
     m_control.setNewLinkKind(QELinkEqual, QELinkInner);
+    if (const HRESULT result = putDialogFont(); FAILED(result))
+        return result;
     return m_control.setSortFields(sortFields);
+}
+
+HRESULT VLHostDialog::putDialogFont()
+{
+    if (!CSDialogFontSettings::substitutionOn())
+        return S_OK;
+    const CString face = GetDialogFontName();
+    FONTDESC description{sizeof(FONTDESC), const_cast<LPOLESTR>(face.GetString()), {}, 400, 0, FALSE, FALSE, FALSE};
+    description.cySize.int64 = static_cast<int64_t>(CSDialogFontSettings::pointSize()) * 10000;
+    ComPtr<IFont> font;
+    if (const HRESULT result = OleCreateFontIndirect(&description, IID_IFont, reinterpret_cast<void**>(font.out()));
+        FAILED(result))
+        return result;
+    return m_control.putFont(font.get());
 }
 
 HRESULT VLHostDialog::addTable(const DBDatabaseTable& table)
@@ -110,9 +135,65 @@ HRESULT VLHostDialog::addTable(const DBDatabaseTable& table)
         return E_FAIL;
     VLETable box;
     box.alias = textOf(table.getAlias());
+    box.source = textOf(table.getName());
     for (int32_t index = 0; index < fields.getSize(); ++index)
         box.fields.push_back(VLEField{textOf(fields.getField(index)->getName()), fields.getField(index)->getValueType()});
+    readKeys(table, box);
     return m_control.addTable(std::move(box));
+}
+
+void VLHostDialog::readKeys(const DBDatabaseTable& table, VLETable& box)
+{
+    IQETable* source = table.get();
+    if (!source)
+        return;
+    // Tables whose connections reach the same database as the same user form a group.
+    ComPtr<IQEConnection> connection;
+    if (FAILED(source->getConnection(connection.out())))
+        connection.reset();
+    const auto found = std::find_if(m_connections.begin(), m_connections.end(), [&](const ComPtr<IQEConnection>& each) {
+        VARIANT_BOOL same = VARIANT_FALSE;
+        return each.get() == connection.get()
+            || (connection && SUCCEEDED(connection->isSameConnection(each.get(), 0, &same)) && same);
+    });
+    box.group = static_cast<int32_t>(found - m_connections.begin());
+    if (found == m_connections.end())
+        m_connections.push_back(std::move(connection));
+    // Keys a source does not tell (one not logged on to yet among them) are
+    // none: the diagram shows the table without marks and links it by name.
+    ComPtr<IQETableKeys> keys;
+    std::vector<QEColumnKey> columns;
+    std::vector<QEForeignKey> foreign;
+    if (FAILED(source->QueryInterface(IID_IQETableKeys, reinterpret_cast<void**>(keys.out())))
+        || FAILED(keys->getColumnKeys(columns)) || FAILED(keys->getForeignKeys(foreign))) {
+        ClearCurrentError();
+        return;
+    }
+    for (VLEField& field : box.fields)
+        field.keyMark = VLENoKey;
+    for (const QEColumnKey& column : columns) {
+        const int32_t field = VLEDiagram::findField(box, column.column);
+        if (field >= 0)
+            box.fields[static_cast<size_t>(field)].keyMark = column.mark;
+    }
+    box.foreignKeys.clear();
+    for (QEForeignKey& key : foreign)
+        box.foreignKeys.push_back({std::move(key.fromColumn), std::move(key.toTable), std::move(key.toColumn)});
+}
+
+void VLHostDialog::refreshKeys()
+{
+    if (!m_data)
+        return;
+    (void)m_dataCallback->openConnections();
+    const auto count = static_cast<int32_t>(m_control.diagram().tables().size());
+    for (int32_t index = 0; index < count; ++index) {
+        VLETable box = m_control.diagram().tables()[static_cast<size_t>(index)];
+        if (const DBDatabaseTable* table = m_data->findTableByAlias(CString(box.alias.c_str()))) {
+            readKeys(*table, box);
+            (void)m_control.setTableKeys(index, box);
+        }
+    }
 }
 
 HRESULT VLHostDialog::addLink(const DBDatabaseLink& link)
@@ -209,6 +290,7 @@ void VLHostDialog::pressLink()
 {
     readLinkMethod();
     if (m_linkMethod == ByKey) {
+        refreshKeys();
         LONG argument = m_byKeyArgument;
         (void)m_control.linkByKey(&argument);
         if (argument)
@@ -244,6 +326,9 @@ BOOL VLHostDialog::OnCmdMsg(UINT id, int code)
         return TRUE;
     case OrderLinksButton:
         (void)m_control.orderLinks();
+        return TRUE;
+    case IndexLegendButton:
+        (void)m_control.showIndexLegend();
         return TRUE;
     default:
         return CSResizeDialog::OnCmdMsg(id, code);

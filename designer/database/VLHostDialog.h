@@ -10,8 +10,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class DBDataInterface;
+struct IQEConnection;
 class DBDatabaseField;
 class DBDatabaseLink;
 class DBDatabaseTable;
@@ -48,7 +50,8 @@ public:
     // Gives the callbacks their state and hands them to the control; E_FAIL
     // without a data interface.
     HRESULT initialize(DBDataInterface* data, int16_t sortFields, int16_t displayChoice);
-    // The table's alias and fields as a box of the diagram.
+    // The table's alias and fields as a box of the diagram, with the marks
+    // of its indexed fields and its foreign keys as its source tells them.
     HRESULT addTable(const DBDatabaseTable& table);
     // E_FAIL for a link whose tables or fields the diagram does not hold or
     // cannot read, E_INVALIDARG for one the control refuses.
@@ -81,6 +84,12 @@ protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
+    // The source's keys of `table` on `box`, and its connection's group.
+    void readKeys(const DBDatabaseTable& table, VLETable& box);
+    // The report's connections opened, and every box given its keys again.
+    void refreshKeys();
+    // The host's substitute dialog font, when one is set, handed to the control.
+    HRESULT putDialogFont();
     void showLinkMethod();
     void readLinkMethod();
 
@@ -92,6 +101,8 @@ private:
     ComPtr<VLLMTovrinOptions> m_folderOptions;
     ComPtr<VLLMEnabler> m_enabler;
     ComPtr<VLLMHelp> m_help;
+    // The connections of the tables handed so far, one per group.
+    std::vector<ComPtr<IQEConnection>> m_connections;
     LONG m_byKeyArgument = 1;
     LONG m_byNameArgument = 1;
 };

@@ -34,15 +34,19 @@ public:
         useSavedProperties = useCached;
     }
     // The SQL command dialog: a new command in add mode, a report's command
-    // in modify mode; the parameters follow from the text's marks.
+    // in modify mode or, only to be read, in view mode; the parameters
+    // follow from the text's marks.
     bool editCommand(HWND, int32_t mode, CString& text) override
     {
-        const int32_t shown = mode == NewCommandMode ? SQLCommandModel::AddMode : SQLCommandModel::ModifyMode;
+        const int32_t shown = mode == NewCommandMode ? SQLCommandModel::AddMode
+            : mode == ViewCommandMode                ? SQLCommandModel::ViewMode
+                                                     : SQLCommandModel::ModifyMode;
         SQLCommandDialog dialog(nullptr, shown, true);
         dialog.setCommandText(text);
         if (dialog.DoModal() != IDOK)
             return false;
-        text = dialog.getCommandText();
+        if (mode != ViewCommandMode)
+            text = dialog.getCommandText();
         return true;
     }
 };

@@ -1,6 +1,8 @@
 #include "designer/experts/VWizardPage.h"
 
 #include "designer/experts/VWizardSheet.h"
+#include "platform/mfc/core/AfxState.h"
+#include "platform/user/Cursors.h"
 
 IMPLEMENT_DYNAMIC(VWizardPage, CSResizePropPage)
 
@@ -91,4 +93,11 @@ BOOL VWizardPage::OnQueryCancel()
         return FALSE;
     }
     return TRUE;
+}
+
+HCURSOR VWizardPage::dragCursor(bool fromSourceTree, bool overDropTree)
+{
+    const char16_t* name = fromSourceTree == overDropTree ? (overDropTree ? u"DragDropCursor" : u"DragRemoveCursor")
+                                                          : u"MoveCursor";
+    return LoadCursorW(AfxGetResourceHandle(), name);
 }

@@ -50,6 +50,10 @@ public:
     bool isDragging() const { return m_dragging; }
     void beginDrag() { m_dragging = true; }
     virtual void endDrag() { m_dragging = false; }
+    // The cursor of a drag between a page's source tree and its drop tree:
+    // "DragDropCursor" from the source tree over the drop tree,
+    // "DragRemoveCursor" from the drop tree anywhere off it, else "MoveCursor".
+    static HCURSOR dragCursor(bool fromSourceTree, bool overDropTree);
 
     BOOL OnSetActive() override;
     LRESULT OnWizardBack() override;

@@ -1,5 +1,7 @@
 #include "engines/linkingcontrol/VLEControl.h"
 
+#include "engines/linkingcontrol/VLEIndexLegendDlg.h"
+#include "engines/linkingcontrol/VLEKeyMarks.h"
 #include "engines/linkingcontrol/VLELinkOptionsDlg.h"
 #include "engines/linkingcontrol/VLEOrderLinksDlg.h"
 #include "platform/gdi/DeviceContext.h"
@@ -57,6 +59,8 @@ VLEControl::~VLEControl()
 {
     if (m_hWnd && IsWindow(m_hWnd))
         ::DestroyWindow(m_hWnd);
+    if (m_font)
+        DeleteObject(m_font);
 }
 
 bool VLEControl::create(HWND parent, int id, const RECT& rect)
@@ -188,11 +192,34 @@ HRESULT VLEControl::linkByKey(LONG* argument)
 {
     if (!argument)
         return E_POINTER;
+    int32_t pairs = 0;
+    if (m_diagram.linkByKey(m_newComparison, m_newJoinType, pairs) > 0)
+        changed();
+    if (pairs > 0) {
+        *argument = 0;
+        return S_OK;
+    }
     if (*argument)
         return linkByName(argument);
-    (void)MessageBoxW(m_hWnd, u"The tables give no key information, so they cannot be linked by key. Link them by name.",
+    (void)MessageBoxW(m_hWnd, u"No foreign key of these tables points at another of them, so they cannot be linked by key.",
         u"Visual Linking", MB_OK | MB_ICONASTERISK);
     return S_FALSE;
+}
+
+bool VLEControl::setTableKeys(int32_t index, const VLETable& keys)
+{
+    if (!m_diagram.setTableKeys(index, keys))
+        return false;
+    if (m_hWnd)
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    return true;
+}
+
+HRESULT VLEControl::showIndexLegend()
+{
+    VLEIndexLegendDlg dialog(this);
+    (void)dialog.DoModal();
+    return S_OK;
 }
 
 HRESULT VLEControl::linkByName(LONG* argument)
@@ -225,6 +252,36 @@ HRESULT VLEControl::autoArrange()
 HRESULT VLEControl::setSortFields(int16_t sort)
 {
     m_sortFields = sort;
+    return S_OK;
+}
+
+HRESULT VLEControl::putFont(IFont* font)
+{
+    HFONT made = nullptr;
+    std::u16string face;
+    if (font) {
+        BSTR name = nullptr;
+        CY size{};
+        SHORT weight = 400;
+        if (FAILED(font->get_Name(&name)) || !name || !*name || FAILED(font->get_Size(&size))) {
+            SysFreeString(name);
+            return E_INVALIDARG;
+        }
+        face = name;
+        SysFreeString(name);
+        (void)font->get_Weight(&weight);
+        // The size is in points as a currency value: ten thousandths of a point.
+        const auto height = static_cast<int32_t>(-(size.int64 * static_cast<int64_t>(GetDpiForSystem())) / (72 * 10000));
+        made = CreateFontW(height, 0, 0, 0, weight, 0, 0, 0, 0, 0, 0, 0, 0, face.c_str());
+        if (!made)
+            return E_OUTOFMEMORY;
+    }
+    if (m_font)
+        DeleteObject(m_font);
+    m_font = made;
+    m_fontFace = std::move(face);
+    if (m_hWnd)
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
     return S_OK;
 }
 
@@ -283,8 +340,17 @@ void VLEControl::drawTable(HDC dc, int32_t table) const
     MoveToEx(dc, box.left, box.top + VLEDiagram::TitleHeight, nullptr);
     LineTo(dc, box.right, box.top + VLEDiagram::TitleHeight);
     textIn(dc, each.alias, title);
-    for (size_t field = 0; field < each.fields.size(); ++field)
-        textIn(dc, each.fields[field].name, m_diagram.fieldRect(table, static_cast<int32_t>(field)));
+    for (size_t field = 0; field < each.fields.size(); ++field) {
+        const RECT row = m_diagram.fieldRect(table, static_cast<int32_t>(field));
+        textIn(dc, each.fields[field].name, row);
+        if (each.fields[field].keyMark == VLENoKey)
+            continue;
+        const int top = (row.top + row.bottom - VLEKeyMarkSize) / 2;
+        const RECT mark{row.right - VLEKeyMarkSize - 3, top, row.right - 3, top + VLEKeyMarkSize};
+        HBRUSH markBrush = CreateSolidBrush(VLEKeyMarkColour(each.fields[field].keyMark));
+        FillRect(dc, &mark, markBrush);
+        DeleteObject(markBrush);
+    }
 }
 
 void VLEControl::paint()
@@ -298,7 +364,9 @@ void VLEControl::paint()
         FillRect(dc, &client, background);
         DeleteObject(background);
         HGDIOBJ oldFont = nullptr;
-        if (HWND parent = ::GetParent(m_hWnd))
+        if (m_font)
+            oldFont = SelectObject(dc, m_font);
+        else if (HWND parent = ::GetParent(m_hWnd))
             if (auto font = reinterpret_cast<HFONT>(::SendMessageW(parent, WM_GETFONT, 0, 0)))
                 oldFont = SelectObject(dc, font);
         const int oldMode = SetBkMode(dc, TRANSPARENT);

@@ -11,6 +11,7 @@
 #include "engines/linkingcontrol/VLEDiagram.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/IVLECallbacks.h"
+#include "platform/com/OleFont.h"
 #include "platform/mfc/windows/CWnd.h"
 
 #include <cstdint>
@@ -34,6 +35,9 @@ public:
         IVLEEnabler* enabler, IVLEHelp* help, int16_t displayChoice);
     // The table's fields are sorted by name when setSortFields asked for it.
     HRESULT addTable(VLETable table);
+    // The key marks, foreign keys and group of `keys` given to table
+    // `index`, field by field by name; false for no such table.
+    bool setTableKeys(int32_t index, const VLETable& keys);
     // E_INVALIDARG for a link the diagram refuses (VLEDiagram::addLink).
     HRESULT addLink(const VLELink& link);
     HRESULT getLink(LONG index, VLELink& link) const;
@@ -51,15 +55,25 @@ public:
     // Order Links: the links in the order they are joined, kept on OK.
     // S_FALSE with fewer than two links or when the dialog was cancelled.
     HRESULT orderLinks();
-    // The control knows no keys of the tables: with `argument` non-zero on
-    // entry it links by name instead and leaves it non-zero, telling the
-    // host it fell back; with zero it links nothing, says why, and leaves it 0.
+    // Links the tables' foreign keys (VLEDiagram::linkByKey) and sets
+    // `argument` to 0. When no key joins two of the tables: with `argument`
+    // non-zero on entry it links by name instead and leaves it non-zero,
+    // telling the host it fell back; with zero it links nothing, says why,
+    // and leaves it 0.
     HRESULT linkByKey(LONG* argument);
+    // The Index Legend: what the marks on indexed fields mean.
+    HRESULT showIndexLegend();
     // `argument` comes back as it went in: linking by name never falls back.
     HRESULT linkByName(LONG* argument);
     HRESULT clearLinks(LONG reserved);
     HRESULT autoArrange();
     HRESULT setSortFields(int16_t sort);
+    // The diagram's text drawn in the font's face, size and weight from now
+    // on; null goes back to the parent's font. E_INVALIDARG for a font
+    // without a face.
+    HRESULT putFont(IFont* font);
+    // The face of the font putFont gave; empty for the parent's.
+    const std::u16string& fontFace() const { return m_fontFace; }
     HRESULT onShow();
     HRESULT afterShow();
     // The comparison and join the links the control makes take.
@@ -89,6 +103,8 @@ private:
     ComPtr<IVLETovrinOptions> m_folder;
     ComPtr<IVLEEnabler> m_enabler;
     ComPtr<IVLEHelp> m_help;
+    HFONT m_font = nullptr;
+    std::u16string m_fontFace;
     int16_t m_storedValue = 0;
     int16_t m_sortFields = 0;
     int32_t m_newComparison = 0;

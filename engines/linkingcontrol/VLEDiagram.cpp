@@ -55,6 +55,21 @@ int32_t VLEDiagram::addTable(VLETable table)
     return static_cast<int32_t>(m_tables.size()) - 1;
 }
 
+bool VLEDiagram::setTableKeys(int32_t index, const VLETable& keys)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_tables.size())
+        return false;
+    VLETable& table = m_tables[static_cast<size_t>(index)];
+    for (VLEField& field : table.fields) {
+        const int32_t given = findField(keys, field.name);
+        field.keyMark = given >= 0 ? keys.fields[static_cast<size_t>(given)].keyMark : VLENoKey;
+    }
+    table.foreignKeys = keys.foreignKeys;
+    table.source = keys.source;
+    table.group = keys.group;
+    return true;
+}
+
 bool VLEDiagram::linked(int32_t firstTable, int32_t firstField, int32_t secondTable, int32_t secondField) const
 {
     return std::any_of(m_links.begin(), m_links.end(), [&](const VLELink& link) {
@@ -96,9 +111,13 @@ int32_t VLEDiagram::findField(int32_t table, std::u16string_view name) const
 {
     if (table < 0 || static_cast<size_t>(table) >= m_tables.size())
         return -1;
-    const std::vector<VLEField>& fields = m_tables[static_cast<size_t>(table)].fields;
-    for (size_t index = 0; index < fields.size(); ++index)
-        if (sameName(fields[index].name, name))
+    return findField(m_tables[static_cast<size_t>(table)], name);
+}
+
+int32_t VLEDiagram::findField(const VLETable& table, std::u16string_view name)
+{
+    for (size_t index = 0; index < table.fields.size(); ++index)
+        if (sameName(table.fields[index].name, name))
             return static_cast<int32_t>(index);
     return -1;
 }
@@ -137,6 +156,33 @@ int32_t VLEDiagram::linkByName(int32_t comparison, int32_t joinType)
                 const VLELink link{static_cast<int32_t>(second), other, static_cast<int32_t>(first),
                     static_cast<int32_t>(field), comparison, joinType};
                 made += addLink(link) ? 1 : 0;
+            }
+        }
+    }
+    return made;
+}
+
+int32_t VLEDiagram::linkByKey(int32_t comparison, int32_t joinType, int32_t& pairs)
+{
+    int32_t made = 0;
+    pairs = 0;
+    for (size_t from = 0; from < m_tables.size(); ++from) {
+        for (const VLEForeignKey& key : m_tables[from].foreignKeys) {
+            const int32_t fromField = findField(static_cast<int32_t>(from), key.field);
+            for (size_t to = 0; to < m_tables.size(); ++to) {
+                const VLETable& target = m_tables[to];
+                if (to == from || target.group != m_tables[from].group || !sameName(target.source, key.toSource))
+                    continue;
+                const int32_t toField = findField(static_cast<int32_t>(to), key.toField);
+                if (fromField < 0 || toField < 0
+                    || !isLinkableType(m_tables[from].fields[static_cast<size_t>(fromField)].valueType)
+                    || !isLinkableType(target.fields[static_cast<size_t>(toField)].valueType))
+                    continue;
+                ++pairs;
+                made += addLink({static_cast<int32_t>(from), fromField, static_cast<int32_t>(to), toField, comparison,
+                            joinType})
+                    ? 1
+                    : 0;
             }
         }
     }

@@ -10,15 +10,37 @@
 #include <string>
 #include <vector>
 
+// What a field is to its table's indexes, the strongest when it is in
+// several: the values of the query engine's column keys.
+enum VLEKeyMark : int32_t {
+    VLENoKey = 0,
+    VLEIndexedKey = 1,
+    VLEUniqueKey = 2,
+    VLEPrimaryKey = 3,
+};
+
 struct VLEField {
     std::u16string name;
     int32_t valueType = 0;
+    int32_t keyMark = VLENoKey;
+};
+
+// A field of the table pointing at a field of a table of its database.
+struct VLEForeignKey {
+    std::u16string field;
+    std::u16string toSource;
+    std::u16string toField;
 };
 
 struct VLETable {
     std::u16string alias;
     std::vector<VLEField> fields;
     POINT place{0, 0};
+    // The table's name in its database, and which connection it is on:
+    // a foreign key joins tables of one group only.
+    std::u16string source;
+    int32_t group = 0;
+    std::vector<VLEForeignKey> foreignKeys;
 };
 
 struct VLELink {
@@ -59,6 +81,9 @@ public:
     }
 
     int32_t addTable(VLETable table);
+    // The key marks (field by field by name), foreign keys, source and
+    // group of `keys` given to table `index`; false for no such table.
+    bool setTableKeys(int32_t index, const VLETable& keys);
     // False for a link the diagram does not take: a field out of range, the
     // same table at both ends, a memo or blob field, or two fields linked
     // already either way round.
@@ -67,6 +92,8 @@ public:
     const std::vector<VLELink>& links() const { return m_links; }
     int32_t findTable(std::u16string_view alias) const;
     int32_t findField(int32_t table, std::u16string_view name) const;
+    // By name, ignoring ASCII case; -1 for none.
+    static int32_t findField(const VLETable& table, std::u16string_view name);
 
     int32_t selectedLink() const { return m_selected; }
     void selectLink(int32_t index);
@@ -77,6 +104,12 @@ public:
     // aside) and value type; the table handed later refers to the earlier
     // one. Links made take `comparison` and `joinType`. The count made.
     int32_t linkByName(int32_t comparison, int32_t joinType);
+    // Each foreign key joined to every table of its group that it points
+    // at, from the key's field to the field it names; links made take
+    // `comparison` and `joinType`. The count made; `pairs` gets how many
+    // key pairs the tables have that can be joined (no memo or blob),
+    // linked before or now.
+    int32_t linkByKey(int32_t comparison, int32_t joinType, int32_t& pairs);
     // Gives the link its comparison and join; false for no such link.
     bool setLinkKind(int32_t index, int32_t comparison, int32_t joinType);
     // "from.field --> to.field" of the link; empty for no such link.

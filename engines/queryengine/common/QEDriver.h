@@ -5,6 +5,7 @@
 // that take bound values and hand out one row at a time. The engine's
 // objects (connections, tables, queries, rowsets, sessions) work over this
 // alone, whichever driver a connection names.
+#include "engines/queryengine/IQETableKeys.h"
 #include "engines/queryengine/IQETypedRecordCursor.h"
 #include "engines/queryengine/common/QESqlDialect.h"
 #include "platform/com/Variant.h"
@@ -29,12 +30,9 @@ struct QECatalogTable {
     std::u16string description;
 };
 
-// A column of the table pointing at a column of another table.
-struct QEForeignKey {
-    std::u16string fromColumn;
-    std::u16string toTable;
-    std::u16string toColumn;
-};
+// Marks `column` in `keys`, keeping a stronger mark it has (names ignoring
+// ASCII case).
+void MarkColumnKey(std::vector<QEColumnKey>& keys, const std::u16string& column, LONG mark);
 
 class QEDriverStatement {
 public:
@@ -118,6 +116,14 @@ public:
     // The foreign keys of `table`; a key naming no column of the other
     // table points at its primary key.
     virtual HRESULT foreignKeys(const std::u16string& table, std::vector<QEForeignKey>& keys) const = 0;
+    // The columns of `table` that its primary key and indexes hold, each
+    // once; none from a driver that reads no indexes.
+    virtual HRESULT columnKeys(const std::u16string& table, std::vector<QEColumnKey>& keys) const
+    {
+        (void)table;
+        keys.clear();
+        return S_OK;
+    }
     // A prepared statement of `sql`; the driver's text in `failure` when it
     // refuses it.
     virtual HRESULT prepare(const std::u16string& sql, std::unique_ptr<QEDriverStatement>& statement,

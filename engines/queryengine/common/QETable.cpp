@@ -33,3 +33,15 @@ HRESULT QETable::getDescription(BSTR* description)
 {
     return HandOutText(m_description, description);
 }
+
+HRESULT QETable::getColumnKeys(std::vector<QEColumnKey>& keys)
+{
+    keys.clear();
+    return S_OK;
+}
+
+HRESULT QETable::getForeignKeys(std::vector<QEForeignKey>& keys)
+{
+    keys.clear();
+    return S_OK;
+}

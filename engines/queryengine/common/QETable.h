@@ -1,14 +1,17 @@
 #pragma once
 // What every engine's table keeps of its own: its name, the alias the
 // report knows it by (the name until one is given), its kind and its
-// catalog's description. The engine answers the rest of the table.
+// catalog's description. The engine answers the rest of the table, and
+// its keys when its source tells them.
 #include "engines/queryengine/IQETable.h"
+#include "engines/queryengine/IQETableKeys.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
 
 #include <string>
 
-class QETable : public QEObject<ComInterface<IQETable, IID_IQETable, IID_IDispatch>> {
+class QETable : public QEObject<ComInterface<IQETable, IID_IQETable, IID_IDispatch>,
+                            ComInterface<IQETableKeys, IID_IQETableKeys>> {
 public:
     HRESULT getName(BSTR* name) override;
     HRESULT getAlias(BSTR* alias) override;
@@ -16,6 +19,9 @@ public:
     HRESULT setAlias(LPCOLESTR alias) override;
     HRESULT getKind(LONG* kind) override;
     HRESULT getDescription(BSTR* description) override;
+    // None here.
+    HRESULT getColumnKeys(std::vector<QEColumnKey>& keys) override;
+    HRESULT getForeignKeys(std::vector<QEForeignKey>& keys) override;
 
     const std::u16string& name() const { return m_name; }
     const std::u16string& alias() const { return m_alias; }

@@ -332,6 +332,64 @@ HRESULT OdbcDatabase::foreignKeys(const std::u16string& table, std::vector<QEFor
     return S_OK;
 }
 
+HRESULT OdbcDatabase::columnKeys(const std::u16string& table, std::vector<QEColumnKey>& keys) const
+{
+    keys.clear();
+    m_passedOver.clear();
+    const std::u16string where = u" in an index of the table " + ShownCatalogName(table);
+    std::vector<QEColumnKey> found;
+    std::u16string name = table;
+    {
+        OdbcStatementHandle statement(m_handles->connection);
+        if (!statement
+            || !OdbcSucceeded(Odbc().SQLPrimaryKeysW(statement.get(), nullptr, 0, nullptr, 0, OdbcText(name), SQL_NTS))) {
+            m_lastError = statement.diagnostic();
+            return E_FAIL;
+        }
+        for (size_t read = 0; OdbcSucceeded(Odbc().SQLFetch(statement.get())); ++read) {
+            std::u16string column;
+            if (read >= MaxCatalogRows)
+                return E_OUTOFMEMORY;
+            if (readName(statement.get(), 4, u"column name", where, m_passedOver, column) && !column.empty())
+                MarkColumnKey(found, column, QEColumnKey::Primary);
+        }
+    }
+    // Each index's columns, to tell a unique index of one column from one of several.
+    struct IndexColumn {
+        std::u16string index;
+        std::u16string column;
+        bool unique;
+    };
+    std::vector<IndexColumn> indexed;
+    {
+        OdbcStatementHandle statement(m_handles->connection);
+        if (!statement
+            || !OdbcSucceeded(Odbc().SQLStatisticsW(statement.get(), nullptr, 0, nullptr, 0, OdbcText(name), SQL_NTS,
+                SQL_INDEX_ALL, SQL_QUICK))) {
+            m_lastError = statement.diagnostic();
+            return E_FAIL;
+        }
+        while (OdbcSucceeded(Odbc().SQLFetch(statement.get()))) {
+            if (indexed.size() >= MaxCatalogRows)
+                return E_OUTOFMEMORY;
+            if (catalogNumber(statement.get(), 7) == SQL_TABLE_STAT)
+                continue;
+            IndexColumn each{{}, {}, catalogNumber(statement.get(), 4) == SQL_FALSE};
+            if (readName(statement.get(), 6, u"index name", where, m_passedOver, each.index)
+                && readName(statement.get(), 9, u"column name", where, m_passedOver, each.column)
+                && !each.column.empty())
+                indexed.push_back(std::move(each));
+        }
+    }
+    for (const IndexColumn& each : indexed) {
+        const auto columns = std::count_if(
+            indexed.begin(), indexed.end(), [&](const IndexColumn& other) { return other.index == each.index; });
+        MarkColumnKey(found, each.column, each.unique && columns == 1 ? QEColumnKey::Unique : QEColumnKey::Indexed);
+    }
+    keys = std::move(found);
+    return S_OK;
+}
+
 HRESULT OdbcDatabase::prepare(const std::u16string& sql, std::unique_ptr<QEDriverStatement>& statement,
     std::u16string& failure)
 {

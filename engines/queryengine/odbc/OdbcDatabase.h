@@ -46,6 +46,8 @@ public:
     HRESULT commandColumns(const std::u16string& command, std::vector<QEColumnSchema>& columns,
         std::u16string& failure) const override;
     HRESULT foreignKeys(const std::u16string& table, std::vector<QEForeignKey>& keys) const override;
+    // The primary key's columns (SQLPrimaryKeys) and the indexes' (SQLStatistics).
+    HRESULT columnKeys(const std::u16string& table, std::vector<QEColumnKey>& keys) const override;
     // E_INVALIDARG (with the reason) for more than one statement.
     HRESULT prepare(const std::u16string& sql, std::unique_ptr<QEDriverStatement>& statement,
         std::u16string& failure) override;

@@ -34,6 +34,7 @@ void resolveOdbcLibrary(SystemLibrary& library, OdbcLibrary& functions)
     library.resolve(functions.SQLSetEnvAttr, "SQLSetEnvAttr");
     library.resolve(functions.SQLSetPos, "SQLSetPos");
     library.resolve(functions.SQLSetStmtAttrW, "SQLSetStmtAttrW");
+    library.resolve(functions.SQLStatisticsW, "SQLStatisticsW");
     library.resolve(functions.SQLTablesW, "SQLTablesW");
 }
 

@@ -31,6 +31,7 @@ struct OdbcLibrary {
     decltype(&::SQLSetEnvAttr) SQLSetEnvAttr;
     decltype(&::SQLSetPos) SQLSetPos;
     decltype(&::SQLSetStmtAttrW) SQLSetStmtAttrW;
+    decltype(&::SQLStatisticsW) SQLStatisticsW;
     decltype(&::SQLTablesW) SQLTablesW;
 };
 

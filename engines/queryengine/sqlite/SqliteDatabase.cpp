@@ -256,6 +256,34 @@ HRESULT SqliteDatabase::foreignKeys(const std::u16string& table, std::vector<QEF
     return result;
 }
 
+HRESULT SqliteDatabase::columnKeys(const std::u16string& table, std::vector<QEColumnKey>& keys) const
+{
+    keys.clear();
+    m_passedOver.clear();
+    // The table's name is bound, never written into the SQL; an index's
+    // name goes from one pragma to the next inside the statement.
+    SqliteStatement statement;
+    HRESULT result = statement.prepare(m_handle,
+        u"SELECT name, 3 FROM pragma_table_info(?1) WHERE pk > 0 "
+        u"UNION ALL SELECT info.name, CASE WHEN list.\"unique\" AND "
+        u"(SELECT count(*) FROM pragma_index_info(list.name)) = 1 THEN 2 ELSE 1 END "
+        u"FROM pragma_index_list(?1) AS list, pragma_index_info(list.name) AS info WHERE info.name IS NOT NULL");
+    if (SUCCEEDED(result))
+        result = statement.bindText(1, table);
+    const std::u16string where = u" in an index of the table " + ShownSqliteName(table);
+    bool row = false;
+    for (size_t read = 0; SUCCEEDED(result) && SUCCEEDED(result = statement.step(row)) && row; ++read) {
+        if (read >= m_limits.maxIndexColumns)
+            return E_OUTOFMEMORY;
+        std::u16string column;
+        std::u16string mark;
+        if (readName(statement, 0, u"column name", where, column) && SUCCEEDED(statement.text(1, 1, mark))
+            && mark.size() == 1)
+            MarkColumnKey(keys, column, mark[0] - u'0');
+    }
+    return result;
+}
+
 HRESULT SqliteDatabase::commandColumns(const std::u16string& command, std::vector<QEColumnSchema>& columns,
     std::u16string& failure) const
 {

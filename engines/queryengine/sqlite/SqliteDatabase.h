@@ -20,6 +20,8 @@ struct SqliteSchemaLimits {
     size_t maxTables = 10000;
     size_t maxColumns = 2000;
     size_t maxForeignKeys = 2000;
+    // Columns of a table's primary key and indexes, counted once per index.
+    size_t maxIndexColumns = 2000;
     // Units of a table, column or type name. A longer one is passed over,
     // so that the rest of the schema stays usable.
     size_t maxNameUnits = 1024;
@@ -85,6 +87,9 @@ public:
     HRESULT commandColumns(const std::u16string& command, std::vector<QEColumnSchema>& columns,
         std::u16string& failure) const override;
     HRESULT foreignKeys(const std::u16string& table, std::vector<QEForeignKey>& keys) const override;
+    // The primary key's columns (of a rowid alias too, which has no index)
+    // and those of the table's indexes; a column of an expression is none.
+    HRESULT columnKeys(const std::u16string& table, std::vector<QEColumnKey>& keys) const override;
     HRESULT prepare(const std::u16string& sql, std::unique_ptr<QEDriverStatement>& statement,
         std::u16string& failure) override;
 

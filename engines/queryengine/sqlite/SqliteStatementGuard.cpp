@@ -30,9 +30,10 @@ constexpr const char* RefusedFunctions[] = {
     "fts5",
 };
 
-// The pragmas the engine's own statements run: pragma_table_info and
-// pragma_foreign_key_list read through them.
-constexpr const char* EnginePragmas[] = {"table_info", "foreign_key_list"};
+// The pragmas the engine's own statements run: pragma_table_info,
+// pragma_foreign_key_list, pragma_index_list and pragma_index_info read
+// through them; each only reads the schema.
+constexpr const char* EnginePragmas[] = {"table_info", "foreign_key_list", "index_list", "index_info"};
 
 thread_local unsigned guardRefusals = 0;
 

@@ -662,6 +662,30 @@ HRESULT SqliteTable::getOptionProperties(IQECollection** properties)
     return S_OK;
 }
 
+HRESULT SqliteTable::getColumnKeys(std::vector<QEColumnKey>& keys)
+{
+    keys.clear();
+    return readKeys([&](const QEDriverDatabase& database) { return database.columnKeys(name(), keys); });
+}
+
+HRESULT SqliteTable::getForeignKeys(std::vector<QEForeignKey>& keys)
+{
+    keys.clear();
+    return readKeys([&](const QEDriverDatabase& database) { return database.foreignKeys(name(), keys); });
+}
+
+HRESULT SqliteTable::readKeys(const std::function<HRESULT(const QEDriverDatabase&)>& read)
+{
+    if (kind() == CommandTableKind)
+        return S_OK;
+    std::shared_ptr<QEDriverDatabase> database;
+    if (const HRESULT result = m_connection->database(database); FAILED(result))
+        return result;
+    if (const HRESULT result = read(*database); FAILED(result))
+        return m_connection->fail(result, database->lastError());
+    return S_OK;
+}
+
 HRESULT SqliteTable::linksTo(SqliteTable* other, bool fromThis, std::vector<ComPtr<SqliteLink>>& links)
 {
     SqliteTable* from = fromThis ? this : other;

@@ -95,6 +95,10 @@ public:
     // by links, and answering them would add them a second time.
     HRESULT getRelatedTables(IQECollection** tables) override;
     HRESULT getOptionProperties(IQECollection** properties) override;
+    // What the database says of a database table or view; a command has
+    // no keys of its own.
+    HRESULT getColumnKeys(std::vector<QEColumnKey>& keys) override;
+    HRESULT getForeignKeys(std::vector<QEForeignKey>& keys) override;
 
     SqliteConnection* connection() const { return m_connection.get(); }
     const std::u16string& commandText() const { return m_commandText; }
@@ -141,6 +145,8 @@ private:
     // describeCommand, once, for a restored command that has not passed it.
     HRESULT checkCommand(std::u16string& failure) const;
     HRESULT linksTo(SqliteTable* other, bool fromThis, std::vector<ComPtr<SqliteLink>>& links);
+    // What `read` reads of the database's catalog; nothing for a command.
+    HRESULT readKeys(const std::function<HRESULT(const QEDriverDatabase&)>& read);
     // The parameter objects of the command as it is now; values given for
     // another command are forgotten.
     void refreshParameters();

@@ -270,6 +270,17 @@ TEST_F(SavedSession, WhatOlderReportsCarriedIsSavedAndReadAgain)
     EXPECT_EQ(reopened->getLegacyValue(), 7);
 }
 
+TEST_F(SavedSession, TheVisualLinkingLayoutAndStoredValueAreSavedAndReadAgain)
+{
+    auto saved = create();
+    saved->setVisualLinkingLayout(u"orders\t140\t10\ncustomers\t10\t10\n");
+    saved->setVisualLinkingValue(5);
+    auto reopened = create();
+    ASSERT_EQ(load(*reopened, save(*saved)), Status::Ok);
+    EXPECT_EQ(reopened->getVisualLinkingLayout(), CString(u"orders\t140\t10\ncustomers\t10\t10\n"));
+    EXPECT_EQ(reopened->getVisualLinkingValue(), 5);
+}
+
 TEST_F(SavedSession, AConversionNameEnteredAgainTakesTheNewNumber)
 {
     auto report = create();

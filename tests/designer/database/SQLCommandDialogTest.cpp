@@ -207,7 +207,8 @@ TEST(SQLCommandDialogTest, ANameHoldingABraceIsRefused)
 }
 
 // What the designer installs for the database layer's command edits:
-// this dialog, add mode for a new command and modify mode for a report's.
+// this dialog, add mode for a new command, modify mode for a report's and
+// view mode for one only shown.
 TEST(SQLCommandDialogTest, TheDatabaseLayersCommandEditsOpenIt)
 {
     FormatDialogResources resources;
@@ -225,6 +226,9 @@ TEST(SQLCommandDialogTest, TheDatabaseLayersCommandEditsOpenIt)
         {QueryFileDialogs::NewCommandMode, "click 1006\nkey Control+Home\nkey Control+Shift+End\ntype SELECT 1\n"
                                            "click 1\n",
             true, u"SELECT 1"},
+        // Shown only to be read: typing into it and OK change nothing.
+        {QueryFileDialogs::ViewCommandMode, "click 1006\nkey Control+End\ntype  WHERE a = 1\nclick 1\n", true,
+            u"SELECT a\nFROM t"},
     };
     for (const auto& each : cases) {
         InputDriver driver;

@@ -17,10 +17,14 @@
 #include "designer/database/ExplorerItemCache.h"
 #include "designer/database/LinkListText.h"
 #include "designer/database/OfferedDatabaseFile.h"
+#include "designer/database/SQLCommandDialog.h"
+#include "designer/database/chooseQueryDialog.h"
+#include "database/queryfiles/QueryFileDialogs.h"
 #include "designer/database/VDataLinkPage.h"
 #include "designer/database/VDataTablesPage.h"
 #include "designer/database/VLHostDialog.h"
 #include "engines/linkingcontrol/VLELinkOptionsDlg.h"
+#include "foundation/dialogs/DialogFontSettings.h"
 #include "engines/linkingcontrol/VLEOrderLinksDlg.h"
 #include "designer/format/FieldValueBrowseRequest.h"
 #include "fields/definitions/RDFieldDefinition.h"
@@ -28,6 +32,8 @@
 #include "engines/queryengine/IQELink.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "platform/controls/ControlMessages.h"
+#include "platform/mfc/core/AfxState.h"
+#include "platform/user/Cursors.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowGeometry.h"
 #include "database/interface/DBHostTables.h"
@@ -171,6 +177,22 @@ protected:
         }
     }
 
+    // customers, and the command "Recent" (kind 7) on its connection.
+    void addRecentCommand()
+    {
+        setTables(1);
+        DBDatabaseConnection connection(&data());
+        ASSERT_EQ(data().getConnectionAt(0, connection), 0u);
+        uint16_t prompted = 0;
+        ASSERT_EQ(connection.logOn(false, &data(), 0, false, prompted, false), 0u);
+        DBTableProperties command;
+        command.kind = 7;
+        command.alias = u"Recent";
+        command.commandText = u"SELECT order_id FROM orders WHERE order_id > 10";
+        ComPtr<IQETable> made;
+        ASSERT_EQ(data().addCommandTable(connection, command, made), 0u);
+    }
+
 private:
     template <typename Run>
     static INT_PTR driven(const std::string& steps, Run run)
@@ -295,15 +317,16 @@ TEST_F(VDataExpertSheetTest, TheLinksPageClearsAndLinksByName)
 TEST_F(VDataExpertSheetTest, DeleteLinkTakesOutTheSelectedLink)
 {
     setTables(3);
+    // Linked by key (the default): orders' two foreign keys, as the file lists them.
     EXPECT_EQ(runExpert(click(VLHostDialog::LinkButton) + click(OkButton), 1), IDOK);
-    ASSERT_EQ(links(), (std::vector<std::string>{"orders.customer_id = customers.customer_id",
-                           "employees.employee_id = orders.employee_id"}));
+    ASSERT_EQ(links(), (std::vector<std::string>{"orders.employee_id = employees.employee_id",
+                           "orders.customer_id = customers.customer_id"}));
     // Nothing selected: Delete Link is disabled and changes nothing.
     EXPECT_EQ(runExpert(click(VLHostDialog::DeleteLinkButton) + click(OkButton), 1), IDOK);
     EXPECT_EQ(links().size(), 2u);
     // A click on the line between employees and orders selects that link.
     const LinksGeometry shown = linksGeometry();
-    const std::string select = "click " + pointText(shown.onLink(u"employees", u"employee_id", u"orders", u"employee_id")) + "\n";
+    const std::string select = "click " + pointText(shown.onLink(u"orders", u"employee_id", u"employees", u"employee_id")) + "\n";
     EXPECT_EQ(runExpert(select + click(VLHostDialog::DeleteLinkButton) + click(OkButton), 1), IDOK);
     EXPECT_EQ(links(), (std::vector<std::string>{"orders.customer_id = customers.customer_id"}));
 }
@@ -344,10 +367,11 @@ TEST_F(VDataExpertSheetTest, LinkOptionsChangesTheSelectedLinksJoinAndComparison
 
 TEST_F(VDataExpertSheetTest, OrderLinksKeepsTheOrderChosenOnOk)
 {
-    const std::vector<std::string> linked{"orders.customer_id = customers.customer_id",
-        "employees.employee_id = orders.employee_id"};
+    // Linked by key (the default): orders' two foreign keys, as the file lists them.
+    const std::vector<std::string> linked{"orders.employee_id = employees.employee_id",
+        "orders.customer_id = customers.customer_id"};
     const std::string pickSecond
-        = "pick " + std::to_string(VLEOrderLinksDlg::LinkList) + " employees.employee_id --> orders.employee_id\n";
+        = "pick " + std::to_string(VLEOrderLinksDlg::LinkList) + " orders.customer_id --> customers.customer_id\n";
     struct Case {
         const char* name;
         std::string inDialog;
@@ -477,17 +501,27 @@ TEST_F(VDataExpertSheetTest, TheLinkMethodFollowsTheOptionAndByKeyFallsBackToByN
         int32_t shown;
         int32_t afterLink;
         size_t links;
+        bool withoutKeys;
     };
     DBManagerOptions* options = DBManagerOptions::getInstance();
     ASSERT_NE(options, nullptr);
     const int16_t kept = options->linkMethod;
-    // By name; by key alone (no keys known: nothing linked); by key then name.
-    for (const Case& each : {Case{0, VLHostDialog::ByName, VLHostDialog::ByName, 1},
-             Case{1, VLHostDialog::ByKey, VLHostDialog::ByKey, 0},
-             Case{2, VLHostDialog::ByKey, VLHostDialog::ByName, 1}}) {
-        SCOPED_TRACE(each.option);
+    // customers and orders: by name; by key alone and by key then name link
+    // orders' foreign key, so nothing falls back. heap and pile share "id"
+    // and no key: by key alone links nothing and says why; by key then name
+    // falls back to by name.
+    for (const Case& each : {Case{0, VLHostDialog::ByName, VLHostDialog::ByName, 1, false},
+             Case{1, VLHostDialog::ByKey, VLHostDialog::ByKey, 1, false},
+             Case{2, VLHostDialog::ByKey, VLHostDialog::ByKey, 1, false},
+             Case{1, VLHostDialog::ByKey, VLHostDialog::ByKey, 0, true},
+             Case{2, VLHostDialog::ByKey, VLHostDialog::ByName, 1, true}}) {
+        SCOPED_TRACE(std::to_string(each.option) + (each.withoutKeys ? " without keys" : ""));
         options->linkMethod = each.option;
-        setTables(2);
+        setTables(each.withoutKeys ? 0 : 2);
+        const TemporaryFolder folder;
+        if (each.withoutKeys)
+            addTablesOf(folder, "CREATE TABLE heap (id INTEGER, a TEXT); CREATE TABLE pile (id INTEGER, b TEXT);",
+                {u"heap", u"pile"});
         GetHeadlessMessageSink().clear();
         int32_t opened = -1;
         cancelOnLinksPage("", [&opened](VWizardSheet&, VDataLinkPage& page) { opened = page.getLinkMethod(); });
@@ -508,6 +542,69 @@ TEST_F(VDataExpertSheetTest, TheLinkMethodFollowsTheOptionAndByKeyFallsBackToByN
         EXPECT_EQ(GetHeadlessMessageSink().shown().size(), each.links == 0 ? 1u : 0u);
     }
     options->linkMethod = kept;
+}
+
+TEST_F(VDataExpertSheetTest, ByKeyLinksForeignKeysWhoseNamesDifferAndIndexedFieldsAreMarked)
+{
+    TemporaryFolder folder;
+    setTables(0);
+    // sales.buyer points at buyers.id; the two "name" fields only share a name.
+    addTablesOf(folder,
+        "CREATE TABLE buyers (id INTEGER PRIMARY KEY, code TEXT UNIQUE, name TEXT);"
+        "CREATE INDEX buyers_by_name ON buyers (name);"
+        "CREATE TABLE sales (sale INTEGER PRIMARY KEY, buyer INTEGER REFERENCES buyers (id), name TEXT);",
+        {u"buyers", u"sales"});
+    const LinksGeometry shown = linksGeometry();
+    const auto mark = [&shown](const char16_t* table, const char16_t* field) {
+        const int32_t box = shown.diagram.findTable(table);
+        return shown.diagram.tables()[static_cast<size_t>(box)]
+            .fields[static_cast<size_t>(shown.diagram.findField(box, field))]
+            .keyMark;
+    };
+    EXPECT_EQ(mark(u"buyers", u"id"), VLEPrimaryKey);
+    EXPECT_EQ(mark(u"buyers", u"code"), VLEUniqueKey);
+    EXPECT_EQ(mark(u"buyers", u"name"), VLEIndexedKey);
+    EXPECT_EQ(mark(u"sales", u"sale"), VLEPrimaryKey);
+    EXPECT_EQ(mark(u"sales", u"buyer"), VLENoKey);
+    DBManagerOptions* options = DBManagerOptions::getInstance();
+    ASSERT_NE(options, nullptr);
+    const int16_t kept = options->linkMethod;
+    struct Case {
+        int16_t option;
+        std::vector<std::string> links;
+    };
+    for (const Case& each : {Case{2, {"sales.buyer = buyers.id"}}, Case{1, {"sales.buyer = buyers.id"}},
+             Case{0, {"sales.name = buyers.name"}}}) {
+        SCOPED_TRACE(each.option);
+        options->linkMethod = each.option;
+        EXPECT_EQ(
+            runExpert(click(VLHostDialog::ClearLinksButton) + click(VLHostDialog::LinkButton) + click(OkButton), 1),
+            IDOK);
+        EXPECT_EQ(links(), each.links);
+    }
+    options->linkMethod = kept;
+    // The Index Legend takes the first OK; Clear Links then still reaches the
+    // expert, which the second OK closes.
+    EXPECT_EQ(runExpert(click(VLHostDialog::IndexLegendButton) + click(OkButton)
+                  + click(VLHostDialog::ClearLinksButton) + click(OkButton),
+                  1),
+        IDOK);
+    EXPECT_TRUE(links().empty());
+}
+
+TEST_F(VDataExpertSheetTest, TheDiagramDrawsInTheHostsDialogFontAndInTheParentsWithoutOne)
+{
+    setTables(2);
+    std::u16string face = u"unset";
+    const auto look = [&face](VWizardSheet&, VDataLinkPage& page) { face = page.getHost()->control().fontFace(); };
+    cancelOnLinksPage("", look);
+    EXPECT_EQ(face, u"");
+    DialogFontSettings* settings = DialogFontSettings::getInstance();
+    ASSERT_NE(settings, nullptr);
+    settings->setFont(u"Liberation Serif", 10);
+    cancelOnLinksPage("", look);
+    settings->clear();
+    EXPECT_EQ(face, u"Liberation Serif");
 }
 
 TEST_F(VDataExpertSheetTest, ALinkOfMemoFieldsIsNotShownAndStaysInTheReport)
@@ -682,22 +779,77 @@ TEST_F(VDataExpertSheetTest, ATableDraggedOntoTheRightTreeIsAddedAndOneDraggedOf
     EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
 }
 
+TEST_F(VDataExpertSheetTest, ADragShowsTheDropCursorOverTheRightTreeAndTheRemoveCursorOffIt)
+{
+    struct Case {
+        bool fromExplorer;
+        bool overRightTree;
+        const char16_t* cursor;
+    };
+    for (const Case& each : {Case{true, true, u"DragDropCursor"}, Case{false, false, u"DragRemoveCursor"},
+             Case{true, false, u"MoveCursor"}, Case{false, true, u"MoveCursor"}}) {
+        SCOPED_TRACE(CString(each.cursor).ToUtf8());
+        const HCURSOR expected = LoadCursorW(AfxGetResourceHandle(), each.cursor);
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(VWizardPage::dragCursor(each.fromExplorer, each.overRightTree), expected);
+    }
+}
+
 TEST_F(VDataExpertSheetTest, ATableOfKindSevenIsACommandAndAPlainTableIsNot)
 {
-    setTables(1);
-    DBDatabaseConnection connection(&data());
-    ASSERT_EQ(data().getConnectionAt(0, connection), 0u);
-    uint16_t prompted = 0;
-    ASSERT_EQ(connection.logOn(false, &data(), 0, false, prompted, false), 0u);
-    DBTableProperties command;
-    command.kind = 7;
-    command.alias = u"Recent";
-    command.commandText = u"SELECT order_id FROM orders WHERE order_id > 10";
-    ComPtr<IQETable> made;
-    ASSERT_EQ(data().addCommandTable(connection, command, made), 0u);
+    addRecentCommand();
     ASSERT_NE(data().findTableByAlias(u"Recent"), nullptr);
     EXPECT_TRUE(VDataTablesPage::isCommand(*data().findTableByAlias(u"Recent")));
     EXPECT_FALSE(VDataTablesPage::isCommand(*data().findTableByAlias(u"customers")));
+}
+
+TEST_F(VDataExpertSheetTest, TheRightTreesMenuViewsACommandReadOnlyAndEditsIt)
+{
+    addRecentCommand();
+    const auto commandText = [this] {
+        CString text;
+        EXPECT_EQ(data().getProcedureDefinition(data().findTableByAlias(u"Recent"), text), 0u);
+        return text.ToUtf8();
+    };
+    // Where the right tree shows the command, in the sheet, and the pictures
+    // of its connection nodes and tables.
+    POINT recent{0, 0};
+    std::vector<int> nodeImages;
+    std::vector<int> tableImages;
+    auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet& sheet, VWizardPage& page) {
+        auto* tables = dynamic_cast<VDataTablesPage*>(&page);
+        if (!tables)
+            return;
+        CSTreeCtrl& tree = tables->getSelectedTables();
+        for (HTREEITEM node = tree.GetRootItem(); node; node = tree.GetNextSiblingItem(node)) {
+            nodeImages.push_back(tree.getCheck(node));
+            for (HTREEITEM child = tree.GetChildItem(node); child; child = tree.GetNextSiblingItem(child)) {
+                tableImages.push_back(tree.getCheck(child));
+                RECT label{};
+                if (tree.GetItemText(child) == u"Recent" && tree.getItemRect(child, &label, TRUE)) {
+                    recent = POINT{label.left + 4, (label.top + label.bottom) / 2};
+                    ::MapWindowPoints(tree.m_hWnd, sheet.m_hWnd, &recent, 1);
+                }
+            }
+        }
+    });
+    EXPECT_EQ(runExpert(click(2)), IDCANCEL);
+    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    ASSERT_NE(recent.x, 0);
+    EXPECT_EQ(nodeImages, std::vector<int>(nodeImages.size(), VDataTablesPage::ConnectionImage));
+    EXPECT_EQ(tableImages, (std::vector<int>{VDataTablesPage::TableImage, VDataTablesPage::TableImage}));
+    InstallChooseQueryDialog();
+    const std::string menu = "right-click " + pointText(recent) + "\n";
+    const std::string typed = click(SQLCommandDialog::CommandEdit) + "key Control+End\ntype  AND order_id < 20\n";
+    // View Command (its "V"): typing reaches no text and OK changes nothing;
+    // the expert's OK is the next click the steps give.
+    EXPECT_EQ(runExpert(menu + "type v\n" + typed + click(OkButton) + click(OkButton)), IDOK);
+    EXPECT_EQ(commandText(), "SELECT order_id FROM orders WHERE order_id > 10");
+    // Edit Command (its "E") takes the typed text into the report; the
+    // table set changed, so the expert's first OK shows the Links page.
+    EXPECT_EQ(runExpert(menu + "type e\n" + typed + click(OkButton) + click(OkButton) + click(OkButton)), IDOK);
+    InstallQueryFileDialogs(nullptr);
+    EXPECT_EQ(commandText(), "SELECT order_id FROM orders WHERE order_id > 10 AND order_id < 20");
 }
 
 // The fields the field value browser was asked to show, by their long names.

@@ -63,6 +63,42 @@ TEST(VLEDiagramTest, LinkByNameJoinsFieldsOfTheSameNameAndTypeButNeverMemoOrBlob
     EXPECT_EQ(diagram.links().size(), 2u);
 }
 
+TEST(VLEDiagramTest, LinkByKeyJoinsEachForeignKeyToTheTablesOfItsConnectionItPointsAt)
+{
+    VLEDiagram diagram;
+    // Two aliases of one buyers table on connection 0, the same table name
+    // on connection 1, and sales pointing at buyers by a field of another
+    // name; a key naming a missing field or a memo links nothing.
+    VLETable buyers = table(u"buyers", {{u"id", Number}, {u"note", VLEDiagram::TransientMemoType}});
+    buyers.source = u"buyers";
+    VLETable again = buyers;
+    again.alias = u"buyers_again";
+    VLETable elsewhere = buyers;
+    elsewhere.alias = u"remote_buyers";
+    elsewhere.group = 1;
+    VLETable sales = table(u"sales", {{u"buyer", Number}, {u"memo", VLEDiagram::TransientMemoType}});
+    sales.source = u"sales";
+    sales.foreignKeys = {{u"buyer", u"BUYERS", u"id"}, {u"gone", u"buyers", u"id"}, {u"memo", u"buyers", u"note"}};
+    diagram.addTable(buyers);
+    diagram.addTable(sales);
+    diagram.addTable(again);
+    diagram.addTable(elsewhere);
+    int32_t pairs = -1;
+    EXPECT_EQ(diagram.linkByKey(2, 3, pairs), 2);
+    EXPECT_EQ(pairs, 2);
+    EXPECT_EQ(linkTexts(diagram),
+        (std::vector<std::u16string>{u"sales.buyer = buyers.id", u"sales.buyer = buyers_again.id"}));
+    EXPECT_EQ(diagram.links()[1].comparison, 2);
+    EXPECT_EQ(diagram.links()[1].joinType, 3);
+    // Linked already: the pairs are still there, nothing is made.
+    EXPECT_EQ(diagram.linkByKey(2, 3, pairs), 0);
+    EXPECT_EQ(pairs, 2);
+    // Without foreign keys there are no pairs, and linking by name is what finds links.
+    VLEDiagram plain = fourTables();
+    EXPECT_EQ(plain.linkByKey(0, 0, pairs), 0);
+    EXPECT_EQ(pairs, 0);
+}
+
 TEST(VLEDiagramTest, AddLinkRefusesWhatCannotBeJoined)
 {
     struct Case {

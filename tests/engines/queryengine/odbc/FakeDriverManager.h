@@ -24,6 +24,8 @@ struct CatalogRow {
 struct Catalog {
     std::vector<CatalogRow> tables;
     std::vector<CatalogRow> columns;
+    std::vector<CatalogRow> primaryKeys;
+    std::vector<CatalogRow> statistics;
 };
 
 struct FakeStatement {
@@ -107,6 +109,19 @@ inline SQLRETURN columns(
     return SQL_SUCCESS;
 }
 
+inline SQLRETURN primaryKeys(SQLHSTMT statement, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT)
+{
+    *statementOf(statement) = FakeStatement{&catalog().primaryKeys, 0, {}};
+    return SQL_SUCCESS;
+}
+
+inline SQLRETURN statistics(SQLHSTMT statement, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLWCHAR*, SQLSMALLINT,
+    SQLUSMALLINT, SQLUSMALLINT)
+{
+    *statementOf(statement) = FakeStatement{&catalog().statistics, 0, {}};
+    return SQL_SUCCESS;
+}
+
 inline SQLRETURN fetch(SQLHSTMT handle)
 {
     FakeStatement& statement = *statementOf(handle);
@@ -172,6 +187,8 @@ public:
         m_functions.SQLGetDiagRecW = getDiagRec;
         m_functions.SQLTablesW = tables;
         m_functions.SQLColumnsW = columns;
+        m_functions.SQLPrimaryKeysW = primaryKeys;
+        m_functions.SQLStatisticsW = statistics;
         m_functions.SQLFetch = fetch;
         m_functions.SQLGetData = getData;
         UseOdbcLibrary(&m_functions);

@@ -79,6 +79,8 @@ TEST_F(SqliteStatementGuardTest, AWritableConnectionRunsOnlyReads)
         {"the engine's pragma_table_info", u"SELECT name, type FROM pragma_table_info('items') ORDER BY cid", true},
         {"the engine's pragma_foreign_key_list", u"SELECT \"from\", \"table\", \"to\" FROM pragma_foreign_key_list('notes')",
             true},
+        {"the engine's pragma_index_list and pragma_index_info",
+            u"SELECT info.name FROM pragma_index_list('items') AS list, pragma_index_info(list.name) AS info", true},
         {"an FTS3 table searched", u"SELECT x FROM words WHERE words MATCH 'hello'", true},
         {"a recursive query", u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3) SELECT i FROM n",
             true},
