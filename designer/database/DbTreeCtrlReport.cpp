@@ -218,9 +218,13 @@ void DbTreeCtrl::markReportTables()
 {
     if (!m_dataInterface || m_mode != DatabaseExpertMode)
         return;
+    // The listing, and what the tree shows outside it (an offered file's connection).
     std::vector<DbItem*> pending;
     if (DbItem* root = GetExplorerItemCache().root.get())
         pending.push_back(root);
+    for (HTREEITEM each = GetRootItem(); each; each = GetNextSiblingItem(each))
+        if (DbItem* shown = getDbItem(each))
+            pending.push_back(shown);
     while (!pending.empty()) {
         DbItem* item = pending.back();
         pending.pop_back();
