@@ -221,7 +221,9 @@ std::vector<CString> VSelectExpertManager::listTexts() const
 
 bool VSelectExpertManager::readConditionValues(FieldRange& condition, CString& refused)
 {
-    if (!m_model)
+    // A condition that none of the operators stands for (formula text, a
+    // union of ranges) shows no operator: nothing in the controls replaces it.
+    if (!m_model || ::SendMessageW(control(OperatorList), CB_GETCURSEL, 0, 0) < 0)
         return false;
     m_model->setCondition(FieldRange(condition.getField(), selectedOperatorCode()), CString(), true);
     ConditionPanelTexts texts;

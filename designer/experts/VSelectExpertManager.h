@@ -69,7 +69,7 @@ public:
     // The condition's values read back from the controls as the select
     // expert reads them (text left in the first value box of a list operator
     // counts as added), its code the one chosen. A value that is none of the field's type is refused: false,
-    // the condition unchanged, the text in `refused`.
+    // the condition unchanged, the text in `refused`; with no operator chosen, false and unchanged too.
     bool readConditionValues(FieldRange& condition, CString& refused);
 
     // Adds the first value box's text (`fromEditText`) or its selected item's

@@ -441,6 +441,23 @@ TEST_F(ReportWizardPagesTest, RecordSelectionIsWrittenWhenTheWizardIsFinishedAnd
     }
 }
 
+TEST_F(ReportWizardPagesTest, AConditionNoOperatorStandsForKeepsItsTextThroughThePage)
+{
+    // The customer-since date's condition is formula text: shown with no operator,
+    // it is current as the page opens and when another filter is chosen.
+    setRecordSelection(u"Year({customers.customer_since}) = 2019");
+    std::unique_ptr<ReportWizardInfo> info = newInfo();
+    info->fields.push_back(field(u"customers.company"));
+    const std::string steps = click(NextButton) + click(NextButton) + click(NextButton)
+        + pick(VRptWizSelectPage::FieldList, "customers.country") + click(VRptWizSelectPage::AddFilterButton)
+        + pick(VRptWizSelectPage::FilterList, "country") + pick(VSelectExpertManager::OperatorList, "is equal to")
+        + click(VSelectExpertManager::FirstValue) + "type Germany\n" + click(FinishButton);
+    EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info, steps), 0);
+    EXPECT_EQ(info->accepted, 1);
+    EXPECT_EQ(CString::FromUtf8(recordSelectionText()).TrimRight().ToUtf8(),
+        "Year({customers.customer_since}) = 2019 and\r\n{customers.country} = \"Germany\"");
+}
+
 TEST_F(ReportWizardPagesTest, TheStyleIsStoredByFinishAndNotByBack)
 {
     probe<WizardPagesStyleProbe>(StylePageId);
