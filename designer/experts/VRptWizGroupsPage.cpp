@@ -199,9 +199,7 @@ void VRptWizGroupsPage::endDrag()
 {
     m_draggedField = -1;
     m_draggedGroup = -1;
-    m_groupTree.SelectDropTarget(nullptr);
-    if (::GetCapture() == m_hWnd)
-        ::ReleaseCapture();
+    EndWizardTreeDrag(m_hWnd, m_groupTree);
 }
 
 void VRptWizGroupsPage::drop(POINT point)

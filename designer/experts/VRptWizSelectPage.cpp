@@ -183,12 +183,13 @@ void VRptWizSelectPage::addField(int32_t index, int32_t before)
     makeCurrent(m_model.getCount() == 1 ? 0 : shifted);
 }
 
-void VRptWizSelectPage::beginDrag(int treeId, HTREEITEM item)
+void VRptWizSelectPage::beginDragFrom(int treeId, HTREEITEM item)
 {
     const int32_t index = treeId == FieldList ? ExpertFieldTree::fieldOf(m_fieldTree, item)
                                               : static_cast<int32_t>(item ? m_filterTree.getItemData(item) : 0) - 1;
     if (treeId == FieldList ? !m_model.canAdd(fieldAt(index)) : index < 0 || index >= m_model.getCount())
         return;
+    beginDrag();
     m_dragTree = treeId;
     m_dragged = index;
     ::SetCapture(m_hWnd);
@@ -196,11 +197,10 @@ void VRptWizSelectPage::beginDrag(int treeId, HTREEITEM item)
 
 void VRptWizSelectPage::endDrag()
 {
+    VReportWizardPage::endDrag();
     m_dragTree = 0;
     m_dragged = -1;
-    m_filterTree.SelectDropTarget(nullptr);
-    if (::GetCapture() == m_hWnd)
-        ::ReleaseCapture();
+    EndWizardTreeDrag(m_hWnd, m_filterTree);
 }
 
 void VRptWizSelectPage::drop(POINT point)
@@ -310,7 +310,7 @@ BOOL VRptWizSelectPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRE
         return TRUE;
     }
     if ((fromFields || fromFilters) && message == CSTN_BEGINDRAG) {
-        beginDrag(static_cast<int>(wParam), reinterpret_cast<HTREEITEM>(lParam));
+        beginDragFrom(static_cast<int>(wParam), reinterpret_cast<HTREEITEM>(lParam));
         *result = 0;
         return TRUE;
     }

@@ -35,6 +35,8 @@ public:
     void store() override;
     void OnReset() override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    // Ends a drag in progress and lets the mouse go.
+    void endDrag() override;
 
     const VRptWizSelectPageModel& model() const { return m_model; }
     CSTreeCtrl& fieldTree() { return m_fieldTree; }
@@ -58,8 +60,7 @@ private:
     void updateButtons();
     int32_t selectedField() const;
     RDFieldDefinition* fieldAt(int32_t index) const;
-    void beginDrag(int treeId, HTREEITEM item);
-    void endDrag();
+    void beginDragFrom(int treeId, HTREEITEM item);
     // A field let go on the filters is added before the filter under the
     // point; a filter let go on them moves there, anywhere else it goes.
     void drop(POINT point);

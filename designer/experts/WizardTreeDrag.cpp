@@ -2,6 +2,7 @@
 
 #include "platform/mfc/core/AfxState.h"
 #include "platform/user/Cursors.h"
+#include "platform/user/MouseCapture.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 #include "widgets/trees/CSTreeCtrl.h"
@@ -39,4 +40,12 @@ void ShowWizardTreeDrag(HWND page, CSTreeCtrl& tree, POINT point, bool fromTree)
     if (HCURSOR shape = LoadCursorW(AfxGetResourceHandle(), cursor))
         (void)SetCursor(shape);
     tree.SelectDropTarget(onTree ? tree.HitTest(point) : nullptr);
+}
+
+void EndWizardTreeDrag(HWND page, CSTreeCtrl& tree)
+{
+    if (tree.m_hWnd)
+        tree.SelectDropTarget(nullptr);
+    if (::GetCapture() == page)
+        ::ReleaseCapture();
 }

@@ -22,3 +22,5 @@ WizardTreeDrop WizardTreeDropAt(HWND page, const CSTreeCtrl& tree, POINT point);
 // move (a drag of the tree's own within it, or from elsewhere off it) or
 // remove (the tree's own off it).
 void ShowWizardTreeDrag(HWND page, CSTreeCtrl& tree, POINT point, bool fromTree);
+// The drop highlight cleared and the mouse let go by the page.
+void EndWizardTreeDrag(HWND page, CSTreeCtrl& tree);
