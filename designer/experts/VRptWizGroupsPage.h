@@ -61,6 +61,9 @@ public:
     const ExpertFieldList& fields() const { return m_fields; }
     CSTreeCtrl& fieldTree() { return m_fieldTree; }
     VRptWizGroupTree& groupTree() { return m_groupTree; }
+    // A field or group is being dragged; ending it lets the mouse go.
+    bool isDragging() const { return m_draggedField >= 0 || m_draggedGroup >= 0; }
+    void endDrag();
     // The group tree's picture.
     static constexpr UINT GroupBitmap = 16743;
 
@@ -81,8 +84,6 @@ private:
     void addSelectedField();
     void beginFieldDrag(HTREEITEM item);
     void beginGroupDrag(HTREEITEM item);
-    bool isDragging() const { return m_draggedField >= 0 || m_draggedGroup >= 0; }
-    void endDrag();
     // A field let go over the groups groups on it before the group under
     // the point, anywhere else nothing happens; a group let go over them
     // moves before that group, anywhere else it is dropped.

@@ -343,6 +343,17 @@ TEST_F(ReportWizardPagesTest, AGroupDraggedWithinTheGroupsMovesAndOneDraggedOffT
     for (const auto& group : info->groups)
         names.push_back(group->getOptions().getConditionField()->getFormulaName().ToUtf8());
     EXPECT_EQ(names, (std::vector<std::string>{"customers.customer_id", "customers.company"}));
+
+    // Escape while the country is dragged off ends the drag, not the
+    // wizard: let go on the fields it stays, and Finish keeps all three.
+    info = newInfo();
+    grouped(*info);
+    EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info,
+                  click(NextButton) + click(NextButton) + "press " + at[0] + "\nmove " + at[4] + "\nkey Escape\nrelease "
+                      + at[4] + "\n" + click(FinishButton)),
+        0);
+    EXPECT_EQ(info->accepted, 1);
+    EXPECT_EQ(info->groups.size(), 3u);
 }
 
 TEST_F(ReportWizardPagesTest, AFieldDraggedOntoTheFiltersGoesBeforeTheOneItIsLetGoOnAndAFilterDraggedOffGoes)
