@@ -2,7 +2,10 @@
 // selection, style and label pages in
 // the wizard, driven as a person drives them on a copy of the
 // customer-orders sample: what each leaves in the wizard's record, or in
-// the report's record selection formula, after Finish, Back or Cancel.
+// the report's record selection formula, after Finish, Back or Cancel;
+// fields and groups dragged onto, within and off the group tree, fields
+// and filters onto, within and off the filter tree, and a filter's value
+// taken from its value box's drop-down of the database's values.
 #include "analysis/chart/RDChartStyle.h"
 #include "designer/experts/ReportWizardPages.h"
 #include "designer/experts/VRptWizChartPage.h"
