@@ -251,6 +251,12 @@ public:
     // Every table under the item (through its folders and qualifiers) added.
     void addEveryTableUnder(DbItem& item);
     void onRemoveFromReport();
+    // The database expert's explorer: whether the table item stands for a
+    // table the report has.
+    bool isReportTable(DbItem& item) const;
+    // Every listed table marked as the report has it or not, the shown
+    // items' images with it (the listing outlives the report it was made for).
+    void markReportTables();
     bool createCommand(DbItem& item, ComPtr<IQETable>& command, ComPtr<IQEConnection>& connection);
     void addCommandToReport(DbItem& item);
     bool addDatabaseFileToReport(DbItem& item);

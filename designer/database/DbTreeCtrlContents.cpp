@@ -203,6 +203,8 @@ void DbTreeCtrl::listTables(DbItem& item, IQECollection* children)
         const ContentsTableCategory& row = ContentsCategories[static_cast<size_t>(category - 1)];
         auto child = std::make_unique<DbItem>(objects[i].get());
         child->setImage(row.itemImage);
+        // A table the report already has shows so as it is listed.
+        child->setOpen(isReportTable(*child));
         if (oneCategory) {
             item.addChild(std::move(child), sorted, byDescription);
             continue;

@@ -10,6 +10,7 @@
 #include "database/interface/DBDataInterface.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "database/tables/DBTableProperties.h"
+#include "designer/database/ExplorerItemCache.h"
 #include "designer/database/ReportCommand.h"
 #include "designer/database/SQLCommandDialog.h"
 #include "engines/queryengine/IQEConnection.h"
@@ -18,6 +19,8 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/strings/CSString.h"
 #include "platform/user/MessageBox.h"
+
+#include <vector>
 
 namespace {
 
@@ -203,6 +206,43 @@ bool DbTreeOwner::removeTableFromReport(DBDatabaseTable& table)
 {
     (void)table;
     return true;
+}
+
+bool DbTreeCtrl::isReportTable(DbItem& item) const
+{
+    return m_dataInterface && m_mode == DatabaseExpertMode && item.getKind() == DbItem::TableKind && item.hasInfo()
+        && reportTableOfItem(*m_dataInterface, item);
+}
+
+void DbTreeCtrl::markReportTables()
+{
+    if (!m_dataInterface || m_mode != DatabaseExpertMode)
+        return;
+    // The listing, and what the tree shows outside it (an offered file's connection).
+    std::vector<DbItem*> pending;
+    if (DbItem* root = GetExplorerItemCache().root.get())
+        pending.push_back(root);
+    for (HTREEITEM each = GetRootItem(); each; each = GetNextSiblingItem(each))
+        if (DbItem* shown = getDbItem(each))
+            pending.push_back(shown);
+    while (!pending.empty()) {
+        DbItem* item = pending.back();
+        pending.pop_back();
+        for (int32_t i = 0; i < item->getChildCount(); ++i) {
+            DbItem* child = nullptr;
+            if (item->getChildAt(i, child) && child)
+                pending.push_back(child);
+        }
+        if (item->getKind() != DbItem::TableKind)
+            continue;
+        const bool used = isReportTable(*item);
+        if (used == item->isOpen())
+            continue;
+        item->setOpen(used);
+        if (const HTREEITEM shown = findTreeItem(*item))
+            setItemImage(reinterpret_cast<DbTreeItemHandle>(shown),
+                getImageIndex(used ? item->getSelectedImage() : item->getImage()));
+    }
 }
 
 void DbTreeCtrl::onRemoveFromReport()

@@ -97,6 +97,9 @@ void VRptWizTablesPage::fillTables()
             ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(alias.GetString()));
         }
     }
+    // The explorer shows which of its tables the report now has.
+    if (m_explorer.m_hWnd)
+        m_explorer.markReportTables();
     updateButtons();
 }
 

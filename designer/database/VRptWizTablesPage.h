@@ -5,8 +5,8 @@
 // selected tables, ">>" every table under the selected connections; "<"
 // and "<<" (and the explorer's Remove) take the selected table or all of
 // them out, once the wizard's record has dropped what used them (it may
-// refuse). The page works on the report's database at once; a Cancel puts
-// back what it took out.
+// refuse). The explorer marks the tables the report has. The page works
+// on the report's database at once; a Cancel puts back what it took out.
 #include "designer/database/DbTreeCtrl.h"
 #include "designer/experts/VReportWizardPage.h"
 #include "designer/experts/WizardTransferButtons.h"

@@ -6,6 +6,7 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/lists/DataValueItem.h"
 #include "fields/manager/RDFieldManager.h"
+#include "fields/summaries/RDSummaryFieldDefinitionBase.h"
 #include "foundation/containers/CSObArray.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/utilities/WaitCursorScope.h"
@@ -28,6 +29,17 @@ int CollectFieldValues(CWnd* window, RDFieldManager& manager, RDFieldDefinition&
     collector.setForListDialog(forListDialog);
     collector.setParameters(includeParameters, allParameterKinds);
     return collector.collect(field, values) == Status::Ok ? 1 : 0;
+}
+
+RDFieldDefinition* BrowsedFieldOf(RDFieldDefinition& field)
+{
+    if (!field.isSummaryField())
+        return &field;
+    const auto* summary = dynamic_cast<const RDSummaryFieldDefinitionBase*>(&field);
+    if (!summary || summary->getOperation() == RDSummaryFieldDefinitionBase::CountOperation
+        || summary->getOperation() == RDSummaryFieldDefinitionBase::DistinctCountOperation)
+        return nullptr;
+    return summary->getSummarizedField();
 }
 
 bool CanBrowseFieldValues(const RDFieldDefinition& field)

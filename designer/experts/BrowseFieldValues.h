@@ -23,6 +23,11 @@ int CollectFieldValues(CWnd* window, RDFieldManager& manager, RDFieldDefinition&
 // formula or an SQL expression, neither memo, blob nor picture.
 bool CanBrowseFieldValues(const RDFieldDefinition& field);
 
+// The field whose values stand for `field`'s in a value browser: the field
+// itself, or for a summary the field it summarizes (none for the counts,
+// whose values are numbers of records).
+RDFieldDefinition* BrowsedFieldOf(RDFieldDefinition& field);
+
 // Reads the request's field's values, in order (CollectFieldValues, the
 // wait cursor shown); for a request of the values only they go into its
 // list of values, their texts cut as the list cuts them, and nothing is

@@ -1,9 +1,9 @@
 #include "designer/experts/ConditionPanel.h"
 
+#include "designer/experts/BrowseFieldValues.h"
 #include "designer/format/FieldValueBrowseRequest.h"
 #include "designer/format/SwapControlGroups.h"
 #include "fields/definitions/RDFieldDefinition.h"
-#include "fields/summaries/RDSummaryFieldDefinitionBase.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
@@ -275,15 +275,7 @@ void ConditionPanel::focusValueControl()
 RDFieldDefinition* ConditionPanel::browseField() const
 {
     RDFieldDefinition* field = m_model.getField();
-    if (!field || !field->isSummaryField())
-        return field;
-    // A summary's values are those of the field it summarizes, but for the
-    // counts, whose values are numbers of records.
-    const auto* summary = dynamic_cast<const RDSummaryFieldDefinitionBase*>(field);
-    if (!summary || summary->getOperation() == RDSummaryFieldDefinitionBase::CountOperation
-        || summary->getOperation() == RDSummaryFieldDefinitionBase::DistinctCountOperation)
-        return nullptr;
-    return summary->getSummarizedField();
+    return field ? BrowsedFieldOf(*field) : nullptr;
 }
 
 void ConditionPanel::browse()

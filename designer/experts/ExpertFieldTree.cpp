@@ -38,14 +38,19 @@ int ExpertFieldTree::imageOfItem(VFieldListItem& item)
     return imageOfField(item.getFieldDefinition(false));
 }
 
-void ExpertFieldTree::fill(CSTreeCtrl& tree, const ExpertFieldList& fields)
+void ExpertFieldTree::showImages(CSTreeCtrl& tree)
 {
-    tree.deleteAllItemsSilently();
-    m_fieldNodes.assign(fields.fieldItems().size(), nullptr);
     if (!m_images.GetSafeHandle())
         m_images.Create(ImageBitmap, 16, 0, RGB(0, 255, 0));
     if (m_images.GetSafeHandle())
         tree.SetImageList(&m_images, TVSIL_NORMAL);
+}
+
+void ExpertFieldTree::fill(CSTreeCtrl& tree, const ExpertFieldList& fields)
+{
+    tree.deleteAllItemsSilently();
+    m_fieldNodes.assign(fields.fieldItems().size(), nullptr);
+    showImages(tree);
     // A heading or table shows only once a field falls under it; the tables
     // sit at the top, where their database would.
     const std::vector<VFieldListItem*> headings = fields.headings();

@@ -34,6 +34,8 @@ public:
     // The image of a field list item: a database field's, else its field's.
     static int imageOfItem(VFieldListItem& item);
 
+    // The field images on the tree (the list made on first use).
+    void showImages(CSTreeCtrl& tree);
     // Empties the tree and fills it with the fields, every branch open, the
     // first field selected.
     void fill(CSTreeCtrl& tree, const ExpertFieldList& fields);

@@ -2,6 +2,7 @@
 
 #include "designer/experts/ExpertFieldActions.h"
 #include "designer/experts/GroupOptionsSheets.h"
+#include "designer/experts/WizardTreeDrag.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/lists/VFieldListItem.h"
 #include "platform/controls/ControlMessages.h"
@@ -65,6 +66,10 @@ BOOL VRptWizGroupsPage::OnInitDialog()
     m_downButton.SubclassDlgItem(DownButton, this);
     m_downButton.setBitmap(groupsPageDownBitmap);
     m_fieldTree.SubclassDlgItem(FieldList, this);
+    m_groupTree.SubclassDlgItem(GroupList, this);
+    // The picture is on white.
+    if (m_groupTree.getImageList().Create(GroupBitmap, 16, 0, RGB(255, 255, 255)))
+        m_groupTree.SetImageList(&m_groupTree.getImageList(), TVSIL_NORMAL);
     fillFields();
     const bool wizard = m_model.isWizard();
     ::ShowWindow(GetDlgItem(OptionsButton), wizard ? SW_HIDE : SW_SHOW);
@@ -96,13 +101,24 @@ void VRptWizGroupsPage::refresh()
 
 void VRptWizGroupsPage::fillGroups()
 {
-    HWND list = GetDlgItem(GroupList);
-    ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    m_groupTree.deleteAllItemsSilently();
+    // Each group nests in the one before; the item's data is its place plus one.
+    HTREEITEM parent = TVI_ROOT;
+    HTREEITEM selected = nullptr;
     for (int32_t i = 0; i < m_model.getCount(); ++i) {
         const CString text = m_model.isWizard() ? m_model.getLabel(i) : m_model.getText(i);
-        ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
+        parent = m_groupTree.insertItem(text.GetString(), parent, TVI_LAST, -1, FALSE, static_cast<LPARAM>(i + 1));
+        m_groupTree.SetItemImage(parent, 0, 0);
+        if (i == m_model.getSelection())
+            selected = parent;
     }
-    ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(m_model.getSelection()), 0);
+    m_groupTree.setRebuilding(1);
+    if (HTREEITEM first = m_groupTree.GetRootItem())
+        m_groupTree.expandBranch(first, TRUE, TRUE);
+    m_groupTree.setRebuilding(0);
+    m_filling = true;
+    m_groupTree.SelectItem(selected);
+    m_filling = false;
     updateButtons();
 }
 
@@ -170,32 +186,41 @@ void VRptWizGroupsPage::beginFieldDrag(HTREEITEM item)
     ::SetCapture(m_hWnd);
 }
 
-void VRptWizGroupsPage::endFieldDrag()
+void VRptWizGroupsPage::beginGroupDrag(HTREEITEM item)
 {
-    m_draggedField = -1;
-    if (::GetCapture() == m_hWnd)
-        ::ReleaseCapture();
+    const auto index = item ? static_cast<int32_t>(m_groupTree.getItemData(item)) - 1 : -1;
+    if (index < 0 || index >= m_model.getCount())
+        return;
+    m_draggedGroup = index;
+    ::SetCapture(m_hWnd);
 }
 
-void VRptWizGroupsPage::dropField(POINT point)
+void VRptWizGroupsPage::endDrag()
 {
-    const int32_t index = m_draggedField;
-    endFieldDrag();
-    HWND groups = GetDlgItem(GroupList);
-    ::MapWindowPoints(m_hWnd, groups, &point, 1);
-    RECT client{};
-    ::GetClientRect(groups, &client);
-    if (index < 0 || !PtInRect(&client, point))
+    m_draggedField = -1;
+    m_draggedGroup = -1;
+    EndWizardTreeDrag(m_hWnd, m_groupTree);
+}
+
+void VRptWizGroupsPage::drop(POINT point)
+{
+    const int32_t field = m_draggedField;
+    const int32_t group = m_draggedGroup;
+    endDrag();
+    const WizardTreeDrop place = WizardTreeDropAt(m_hWnd, m_groupTree, point);
+    if (group >= 0) {
+        if (place.onTree) {
+            m_model.moveGroup(group, place.before);
+        } else {
+            m_model.select(group);
+            (void)m_model.removeSelected();
+        }
+        fillGroups();
         return;
-    int32_t before = -1;
-    if (m_model.getCount() > 0) {
-        const auto found = static_cast<DWORD>(::SendMessageW(groups, LB_ITEMFROMPOINT, 0,
-            static_cast<LPARAM>(MAKELONG(static_cast<WORD>(point.x), static_cast<WORD>(point.y)))));
-        RECT row{};
-        ::SendMessageW(groups, LB_GETITEMRECT, LOWORD(found), reinterpret_cast<LPARAM>(&row));
-        before = point.y < row.bottom ? static_cast<int32_t>(LOWORD(found)) : -1;
     }
-    if (m_model.addGroup(m_fields.fieldItems()[static_cast<size_t>(index)]->getFieldDefinition(true), before))
+    if (field >= 0 && place.onTree
+        && m_model.addGroup(m_fields.fieldItems()[static_cast<size_t>(field)]->getFieldDefinition(true),
+            place.before))
         fillGroups();
 }
 
@@ -249,15 +274,6 @@ void VRptWizGroupsPage::editOptions()
 
 BOOL VRptWizGroupsPage::OnCmdMsg(UINT id, int code)
 {
-    if (id == GroupList && code == LBN_SELCHANGE) {
-        m_model.select(static_cast<int32_t>(::SendMessageW(GetDlgItem(GroupList), LB_GETCURSEL, 0, 0)));
-        updateButtons();
-        return TRUE;
-    }
-    if (id == GroupList && code == LBN_DBLCLK) {
-        removeGroup();
-        return TRUE;
-    }
     if (id == DirectionList && code == CBN_SELCHANGE) {
         chooseDirection();
         return TRUE;
@@ -274,6 +290,7 @@ BOOL VRptWizGroupsPage::OnCmdMsg(UINT id, int code)
 BOOL VRptWizGroupsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     const bool fromFields = static_cast<int>(wParam) == FieldList;
+    const bool fromGroups = static_cast<int>(wParam) == GroupList;
     if (fromFields && (message == CSTN_SELCHANGED || message == CSTN_DBLCLK)) {
         if (message == CSTN_DBLCLK)
             addSelectedField();
@@ -281,18 +298,39 @@ BOOL VRptWizGroupsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRE
         *result = 0;
         return TRUE;
     }
-    if (fromFields && message == CSTN_BEGINDRAG) {
-        beginFieldDrag(reinterpret_cast<HTREEITEM>(lParam));
+    if (fromGroups && message == CSTN_SELCHANGED) {
+        if (!m_filling) {
+            HTREEITEM selected = m_groupTree.GetSelectedItem();
+            m_model.select(selected ? static_cast<int32_t>(m_groupTree.getItemData(selected)) - 1 : -1);
+            updateButtons();
+        }
         *result = 0;
         return TRUE;
     }
-    if (m_draggedField >= 0 && message == WM_LBUTTONUP) {
-        dropField(POINT{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
-            static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))});
+    if (fromGroups && message == CSTN_DBLCLK) {
+        removeGroup();
         *result = 0;
         return TRUE;
     }
-    if (m_draggedField >= 0 && (message == WM_RBUTTONDOWN || message == WM_CANCELMODE))
-        endFieldDrag();
+    if ((fromFields || fromGroups) && message == CSTN_BEGINDRAG) {
+        if (fromFields)
+            beginFieldDrag(reinterpret_cast<HTREEITEM>(lParam));
+        else
+            beginGroupDrag(reinterpret_cast<HTREEITEM>(lParam));
+        *result = 0;
+        return TRUE;
+    }
+    if (isDragging() && (message == WM_MOUSEMOVE || message == WM_LBUTTONUP)) {
+        const POINT point{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+            static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+        if (message == WM_MOUSEMOVE)
+            ShowWizardTreeDrag(m_hWnd, m_groupTree, point, m_draggedGroup >= 0);
+        else
+            drop(point);
+        *result = 0;
+        return TRUE;
+    }
+    if (isDragging() && (message == WM_RBUTTONDOWN || message == WM_CANCELMODE))
+        endDrag();
     return CSDialog::OnWndMsg(message, wParam, lParam, result);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The groups page (template 19203), a child window of the group expert:
-// the offered fields and the "Group By" list, ">" (or a double click on a
-// field) grouping on the selected field, "<" (or a double click on a group)
-// dropping the selected group, the arrows moving it, "Options..."
+// the offered fields and the "Group By" tree (each group under the one it
+// is nested in), ">" (or a double click on a field) grouping on the
+// selected field, "<" (or a double click on a group) dropping the selected
+// group; a field dragged onto the groups groups on it, a group dragged
+// within them moves, one dragged off them is dropped; the arrows moving it, "Options..."
 // opening the Change Group Options sheet on its options and flags, "Browse
 // Data..." listing the selected field's values and "Find Field..."
 // selecting the next field whose name holds a text. In the report wizard
@@ -12,6 +14,7 @@
 // group in place of "Options...".
 #include "designer/experts/ExpertFieldList.h"
 #include "designer/experts/ExpertFieldTree.h"
+#include "designer/experts/VRptWizGroupTree.h"
 #include "designer/experts/VRptWizGroupsPageModel.h"
 #include "designer/experts/WizardFieldButtons.h"
 #include "designer/experts/WizardTransferButtons.h"
@@ -57,10 +60,16 @@ public:
     VRptWizGroupsPageModel& model() { return m_model; }
     const ExpertFieldList& fields() const { return m_fields; }
     CSTreeCtrl& fieldTree() { return m_fieldTree; }
+    VRptWizGroupTree& groupTree() { return m_groupTree; }
+    // A field or group is being dragged; ending it lets the mouse go.
+    bool isDragging() const { return m_draggedField >= 0 || m_draggedGroup >= 0; }
+    void endDrag();
+    // The group tree's picture.
+    static constexpr UINT GroupBitmap = 16743;
 
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;
-    // The field tree's selection, double click and drags onto the groups.
+    // The trees' selections, double clicks and drags.
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnOK() override {}
     void OnCancel() override {}
@@ -74,10 +83,11 @@ private:
     void updateButtons();
     void addSelectedField();
     void beginFieldDrag(HTREEITEM item);
-    void endFieldDrag();
-    // A field let go over the group list groups before the group under the
-    // point (after the last below them); anywhere else nothing happens.
-    void dropField(POINT point);
+    void beginGroupDrag(HTREEITEM item);
+    // A field let go over the groups groups on it before the group under
+    // the point, anywhere else nothing happens; a group let go over them
+    // moves before that group, anywhere else it is dropped.
+    void drop(POINT point);
     void addAllFields();
     void removeAllGroups();
     void chooseDirection();
@@ -95,8 +105,12 @@ private:
     ExpertFieldList m_fields;
     CSTreeCtrl m_fieldTree;
     ExpertFieldTree m_fieldNodes;
-    // The field item being dragged; -1 when none is.
+    VRptWizGroupTree m_groupTree;
+    // The field item, or the group, being dragged; -1 when none is.
     int32_t m_draggedField = -1;
+    int32_t m_draggedGroup = -1;
+    // While the page fills the group tree its selection changes are its own.
+    bool m_filling = false;
     WizardTransferButtons m_transfer;
     WizardFieldButtons m_fieldButtons;
     CSFlatButton m_upButton;

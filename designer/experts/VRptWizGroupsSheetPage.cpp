@@ -40,3 +40,12 @@ void VRptWizGroupsSheetPage::store()
 {
     VRptWizGroupsPageModel::moveGroupFieldsToFront(getInfo());
 }
+
+BOOL VRptWizGroupsSheetPage::OnQueryCancel()
+{
+    if (m_page && m_page->isDragging()) {
+        m_page->endDrag();
+        return FALSE;
+    }
+    return VReportWizardPage::OnQueryCancel();
+}

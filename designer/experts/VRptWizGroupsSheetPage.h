@@ -3,7 +3,8 @@
 // (VRptWizGroupsPage, which the group expert shows too) filling a wizard
 // page, on the wizard's groups. Coming to front it shows the groups as
 // earlier pages left them; stored, it puts the group fields first in the
-// wizard's field list.
+// wizard's field list. Cancel during a drag on the groups page ends the
+// drag, not the wizard.
 #include "designer/experts/VReportWizardPage.h"
 #include "designer/experts/VRptWizGroupsPage.h"
 
@@ -20,6 +21,7 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     void store() override;
+    BOOL OnQueryCancel() override;
 
     // None when the wizard's report has no definition.
     VRptWizGroupsPage* getGroupsPage() const { return m_page.get(); }

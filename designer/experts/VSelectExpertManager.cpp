@@ -1,5 +1,7 @@
 #include "designer/experts/VSelectExpertManager.h"
 
+#include "designer/experts/BrowseFieldValues.h"
+#include "designer/experts/ConditionPanel.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -40,6 +43,8 @@ bool selectManagerIsListCode(int32_t code)
 
 } // namespace
 
+VSelectExpertManager::VSelectExpertManager() : m_browsedValues(nullptr, nullptr, false, false) {}
+
 VSelectExpertManager::~VSelectExpertManager()
 {
     releaseFields();
@@ -53,6 +58,13 @@ HWND VSelectExpertManager::control(int id) const
 bool VSelectExpertManager::attachControls(CWnd& page)
 {
     m_page = page.m_hWnd;
+    // The boxes keep what is typed to the length of a condition's value.
+    for (auto [box, id] : {std::pair{&m_firstValue, FirstValue}, std::pair{&m_secondValue, SecondValue}}) {
+        *box = std::make_unique<BrowseComboBox>(&page, id, static_cast<uint16_t>(ConditionPanel::ValueTextLimit + 1));
+        (*box)->setValueProvider(&m_browsedValues);
+        if (control(id))
+            (void)(*box)->attachToDialog();
+    }
     return std::all_of(selectManagerControls.begin(), selectManagerControls.end(),
         [this](int id) { return control(id) != nullptr; });
 }
@@ -125,6 +137,7 @@ int32_t VSelectExpertManager::operatorItemIndex(int32_t code) const
 
 void VSelectExpertManager::updateValueControls(const FieldRange* condition)
 {
+    browseValuesOf(condition ? condition->getField() : nullptr);
     if (!condition) {
         for (int id : selectManagerControls)
             ::ShowWindow(control(id), SW_HIDE);
@@ -178,6 +191,19 @@ void VSelectExpertManager::showConditionValues(const FieldRange& condition)
     updateListButtons();
 }
 
+void VSelectExpertManager::browseValuesOf(RDFieldDefinitionInterface* field)
+{
+    RDFieldDefinition* definition = field ? field->asFieldDefinition() : nullptr;
+    RDFieldDefinition* browsed = definition ? BrowsedFieldOf(*definition) : nullptr;
+    if (browsed == m_browsedValues.getField())
+        return;
+    m_browsedValues.setField(browsed, nullptr);
+    // The lists of another field's values go with it.
+    for (const std::unique_ptr<BrowseComboBox>* box : {&m_firstValue, &m_secondValue})
+        if (*box && (*box)->m_hWnd)
+            (void)(*box)->SendMessage(CB_RESETCONTENT);
+}
+
 std::vector<CString> VSelectExpertManager::listTexts() const
 {
     std::vector<CString> texts;
@@ -195,7 +221,9 @@ std::vector<CString> VSelectExpertManager::listTexts() const
 
 bool VSelectExpertManager::readConditionValues(FieldRange& condition, CString& refused)
 {
-    if (!m_model)
+    // A condition that none of the operators stands for (formula text, a
+    // union of ranges) shows no operator: nothing in the controls replaces it.
+    if (!m_model || ::SendMessageW(control(OperatorList), CB_GETCURSEL, 0, 0) < 0)
         return false;
     m_model->setCondition(FieldRange(condition.getField(), selectedOperatorCode()), CString(), true);
     ConditionPanelTexts texts;

@@ -5,8 +5,12 @@
 // (operator 4402, period 4403, values 4404 and 4405, the value list 4406
 // with its own Add 1065 and Remove 1066, the note 4410). The operators and
 // value controls are the condition panel's (ConditionPanelModel.h) without
-// "formula:"; no formula text is shown. The page routes its controls'
+// "formula:"; no formula text is shown. The two value boxes drop down the
+// shown condition's field's values, read from the database on the first
+// drop-down (or the first down-arrow key). The page routes its controls'
 // notifications here.
+#include "designer/experts/BrowseComboBox.h"
+#include "designer/experts/BrowseListBoxData.h"
 #include "designer/experts/ConditionPanelModel.h"
 #include "designer/experts/SelectionFormulaContext.h"
 
@@ -29,7 +33,7 @@ public:
     static constexpr int AddButton = 1065;
     static constexpr int RemoveButton = 1066;
 
-    VSelectExpertManager() = default;
+    VSelectExpertManager();
     VSelectExpertManager(const VSelectExpertManager&) = delete;
     VSelectExpertManager& operator=(const VSelectExpertManager&) = delete;
     // Lets go of the listed fields.
@@ -41,7 +45,8 @@ public:
     // Lists the field (held) when it is selectable and has a condition.
     virtual void offerField(RDFieldDefinitionInterface* field);
     virtual void releaseFields();
-    // Shows and hides the value controls for the condition's code; none hides them all.
+    // Shows and hides the value controls for the condition's code, the
+    // value boxes offering its field's values; none hides them all.
     virtual void updateValueControls(const FieldRange* condition);
     // The condition's values into the controls.
     virtual void showConditionValues(const FieldRange& condition);
@@ -64,7 +69,7 @@ public:
     // The condition's values read back from the controls as the select
     // expert reads them (text left in the first value box of a list operator
     // counts as added), its code the one chosen. A value that is none of the field's type is refused: false,
-    // the condition unchanged, the text in `refused`.
+    // the condition unchanged, the text in `refused`; with no operator chosen, false and unchanged too.
     bool readConditionValues(FieldRange& condition, CString& refused);
 
     // Adds the first value box's text (`fromEditText`) or its selected item's
@@ -87,7 +92,13 @@ private:
     HWND control(int id) const;
     std::vector<CString> listTexts() const;
 
+    // The values the value boxes drop down: the shown condition's field's.
+    void browseValuesOf(RDFieldDefinitionInterface* field);
+
     HWND m_page = nullptr;
+    BrowseListBoxData m_browsedValues;
+    std::unique_ptr<BrowseComboBox> m_firstValue;
+    std::unique_ptr<BrowseComboBox> m_secondValue;
     SelectionFormulaContext* m_context = nullptr;
     std::vector<RDFieldDefinitionInterface*> m_fields;
     std::unique_ptr<ConditionPanelModel> m_model;

@@ -110,12 +110,17 @@ uint32_t VFieldItemSource::collect()
     return lists.fillFieldItemList(m_items, options);
 }
 
-uint32_t VFieldItemSource::insertRootItems(CSTreeCtrl& tree)
+void VFieldItemSource::showImages(CSTreeCtrl& tree)
 {
     if (!m_imageList.GetSafeHandle())
         m_imageList.Create(ImageBitmap, 16, 0, RGB(0, 255, 0));
     if (m_imageList.GetSafeHandle())
         tree.SetImageList(&m_imageList, TVSIL_NORMAL);
+}
+
+uint32_t VFieldItemSource::insertRootItems(CSTreeCtrl& tree)
+{
+    showImages(tree);
     m_items.deleteAll();
     if (const uint32_t status = collect())
         return status;

@@ -74,6 +74,9 @@ public:
 
     // The image of a field of the report: by its kind, NoImage for others.
     static int imageOfField(const RDFieldDefinition* field);
+    // The source's images on the tree (the list made on first use), for a
+    // tree that shows fields beside the source's.
+    void showImages(CSTreeCtrl& tree);
 
 private:
     [[nodiscard]] uint32_t collect();

@@ -79,6 +79,8 @@ BOOL VRptWizFieldsPage::OnInitDialog()
     m_source.setFieldManager(manager, m_databaseTables ? m_databaseTables.get() : &m_reportTables);
     m_available.subclassDlgItem(AvailableTree, this);
     m_display.SubclassDlgItem(DisplayTree, this);
+    // The chosen fields show the images they have on the left.
+    m_source.showImages(m_display);
     // The trees share the width; the buttons keep to the middle, Browse Data and Find Field to the bottom.
     (void)addControl(AvailableTree, 0.5, 1.0, 0.0, 0.0);
     (void)addControl(DisplayTree, 0.5, 1.0, 0.5, 0.0);
@@ -135,6 +137,8 @@ void VRptWizFieldsPage::fillDisplay()
         RDFieldDefinition* field = m_model.getFields()[static_cast<size_t>(index)];
         HTREEITEM item = m_display.insertItem(field->getDisplayName().GetString(), -1, FALSE,
             reinterpret_cast<LPARAM>(field));
+        const int image = VFieldItemSource::imageOfField(field);
+        m_display.SetItemImage(item, image, image);
         if (index == m_model.getSelection())
             selected = item;
     }

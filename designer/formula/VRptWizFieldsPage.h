@@ -1,6 +1,7 @@
 #pragma once
 // The report wizard's Fields page (template 19202): the report's fields in
-// a field tree on the left, the fields to display on the right, in order.
+// a field tree on the left, the fields to display on the right, in order,
+// each with the image of its kind as on the left.
 // ">" (or a double click on a field) adds the selected field, ">>" every
 // field of every table, "<" and "<<" take the selected one or all out, the
 // arrows move the selected one; fields are dragged from the left onto the

@@ -4,11 +4,13 @@
 // report's tables as they were, and so do tables taken out (with their
 // links); a table taken out with "<" takes the chosen fields of it with
 // it, and out of the database, and so does the explorer's "Remove from
-// Report"; ">" adds every table selected.
+// Report"; ">" adds every table selected; the explorer marks the tables
+// the report has.
 #include "designer/database/VRptWizTablesPage.h"
 
 #include "database/fields/DBDatabaseField.h"
 #include "database/links/DBDatabaseLink.h"
+#include "database/explorer/DbItem.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "designer/database/ExplorerItemCache.h"
 #include "designer/database/LinkListText.h"
@@ -63,6 +65,47 @@ private:
 
     InputDriver& m_driver;
     CString m_table;
+};
+
+// The Data page telling, as it comes to front and as it is stored, which of
+// the explorer's tables show the image of a table the report has.
+class MarkReadingTablesPage : public VRptWizTablesPage {
+public:
+    MarkReadingTablesPage(VReportWizardDlg& sheet, std::vector<std::string>& shown)
+        : VRptWizTablesPage(sheet), m_shown(shown)
+    {
+    }
+    BOOL OnSetActive() override
+    {
+        const BOOL active = VRptWizTablesPage::OnSetActive();
+        readMarks();
+        return active;
+    }
+    void store() override
+    {
+        VRptWizTablesPage::store();
+        readMarks();
+    }
+
+private:
+    void readMarks()
+    {
+        DbTreeCtrl& explorer = getExplorer();
+        const int marked = explorer.getImageIndex(DbTreeCtrl::TableImage + 1);
+        std::string line;
+        for (HTREEITEM item = explorer.GetRootItem(); item; item = explorer.GetNextVisibleItem(item)) {
+            const DbItem* shown = explorer.getDbItem(item);
+            int image = -1;
+            int selectedImage = -1;
+            if (!shown || shown->getKind() != DbItem::TableKind || !explorer.GetItemImage(item, image, selectedImage)
+                || image != marked)
+                continue;
+            line += (line.empty() ? "" : " ") + explorer.GetItemText(item).ToUtf8();
+        }
+        m_shown.push_back(line);
+    }
+
+    std::vector<std::string>& m_shown;
 };
 
 class VRptWizTablesPageTest : public ReportWizardTest {
@@ -218,6 +261,24 @@ TEST_F(VRptWizTablesPageTest, TakingATableOutDropsTheFieldsChosenOfIt)
     EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
     EXPECT_EQ(info->fields, (std::vector<RDFieldDefinition*>{company}));
     EXPECT_TRUE(info->groups.empty());
+}
+
+TEST_F(VRptWizTablesPageTest, TheExplorerMarksTheTablesTheReportHasAsTheyComeAndGo)
+{
+    setTables(2);
+    std::vector<std::string> marks;
+    const VReportWizardPageRegistry::Scope page(DataPageId,
+        [&marks](VReportWizardDlg& sheet) { return std::make_unique<MarkReadingTablesPage>(sheet, marks); });
+    std::unique_ptr<ReportWizardInfo> info = newInfo();
+    // Products added from the explorer, orders taken out with "<", Finish.
+    EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info,
+                  explorerTable(5) + click(VRptWizTablesPage::AddButton) + "pick "
+                      + std::to_string(VRptWizTablesPage::TableList) + " orders\n"
+                      + click(VRptWizTablesPage::RemoveButton) + click(FinishButton)),
+        0);
+    EXPECT_EQ(info->accepted, 1);
+    EXPECT_EQ(aliases(), (std::vector<std::string>{"customers", "products"}));
+    EXPECT_EQ(marks, (std::vector<std::string>{"customers orders", "customers products"}));
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 // selection, style and label pages in
 // the wizard, driven as a person drives them on a copy of the
 // customer-orders sample: what each leaves in the wizard's record, or in
-// the report's record selection formula, after Finish, Back or Cancel.
+// the report's record selection formula, after Finish, Back or Cancel;
+// fields and groups dragged onto, within and off the group tree, fields
+// and filters onto, within and off the filter tree, and a filter's value
+// taken from its value box's drop-down of the database's values.
 #include "analysis/chart/RDChartStyle.h"
 #include "designer/experts/ReportWizardPages.h"
 #include "designer/experts/VRptWizChartPage.h"
@@ -18,6 +21,8 @@
 #include "platform/controls/StaticBitmap.h"
 #include "tests/designer/experts/ReportWizardTestSupport.h"
 
+#include <sqlite3.h>
+
 #include <functional>
 #include <utility>
 
@@ -32,6 +37,25 @@ std::string wizardPagesControlText(HWND control)
     return CString(text).ToUtf8();
 }
 
+// The point of `from`'s client coordinates in the sheet's ("X,Y"), as the driver's steps take it.
+std::string wizardPagesSheetPoint(HWND from, POINT point)
+{
+    HWND sheet = from;
+    while (::GetParent(sheet))
+        sheet = ::GetParent(sheet);
+    ::MapWindowPoints(from, sheet, &point, 1);
+    return std::to_string(point.x) + "," + std::to_string(point.y);
+}
+
+// The middle of the item's label in the tree; the tree's corner when there is none.
+POINT wizardPagesLabelPoint(const CSTreeCtrl& tree, HTREEITEM item)
+{
+    RECT label{};
+    if (!item || !tree.getItemRect(item, &label, TRUE))
+        label = RECT{};
+    return POINT{label.left + 4, (label.top + label.bottom) / 2};
+}
+
 // The grouping page, telling what its "Group By" list showed when it was stored.
 class WizardPagesGroupingProbe : public VRptWizGroupsSheetPage {
 public:
@@ -41,12 +65,9 @@ public:
     }
     void store() override
     {
-        HWND list = ::GetDlgItem(getGroupsPage()->m_hWnd, VRptWizGroupsPage::GroupList);
-        for (LRESULT at = 0; at < ::SendMessageW(list, LB_GETCOUNT, 0, 0); ++at) {
-            char16_t text[256] = {};
-            ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
-            m_shown.push_back(CString(text).ToUtf8());
-        }
+        const CSTreeCtrl& groups = getGroupsPage()->groupTree();
+        for (HTREEITEM item = groups.getRootItem(); item; item = groups.getChildItem(item))
+            m_shown.push_back(groups.getItemText(item).ToUtf8());
         VRptWizGroupsSheetPage::store();
     }
 
@@ -71,29 +92,79 @@ public:
         CSTreeCtrl& tree = getGroupsPage()->fieldTree();
         for (const char16_t* name : {u"customers.country", u"customers.customer_id", u"customers.company"}) {
             HTREEITEM item = tree.findFirst(CString(name), FALSE, FALSE);
-            RECT label{};
-            if (!item || !tree.getItemRect(item, &label, TRUE))
-                label = RECT{};
-            place(tree.m_hWnd, POINT{label.left + 4, (label.top + label.bottom) / 2});
+            m_shown.push_back(wizardPagesSheetPoint(tree.m_hWnd, wizardPagesLabelPoint(tree, item)));
         }
         HWND groups = ::GetDlgItem(getGroupsPage()->m_hWnd, VRptWizGroupsPage::GroupList);
         RECT client{};
         ::GetClientRect(groups, &client);
-        place(groups, POINT{client.right / 2, 3});
-        place(groups, POINT{client.right / 2, client.bottom - 6});
+        m_shown.push_back(wizardPagesSheetPoint(groups, POINT{client.right / 2, 3}));
+        m_shown.push_back(wizardPagesSheetPoint(groups, POINT{client.right / 2, client.bottom - 6}));
         return active;
     }
 
 private:
-    void place(HWND from, POINT point)
+    std::vector<std::string>& m_shown;
+};
+
+// The grouping page telling, as it comes to front, where its groups' rows
+// are (each nested one a row lower and further in), then a point below the
+// rows and one on the offered fields.
+class WizardPagesGroupRowsProbe : public VRptWizGroupsSheetPage {
+public:
+    WizardPagesGroupRowsProbe(VReportWizardDlg& sheet, std::vector<std::string>& shown)
+        : VRptWizGroupsSheetPage(sheet), m_shown(shown)
     {
-        HWND sheet = from;
-        while (::GetParent(sheet))
-            sheet = ::GetParent(sheet);
-        ::MapWindowPoints(from, sheet, &point, 1);
-        m_shown.push_back(std::to_string(point.x) + "," + std::to_string(point.y));
+    }
+    BOOL OnSetActive() override
+    {
+        const BOOL active = VRptWizGroupsSheetPage::OnSetActive();
+        m_shown.clear();
+        const CSTreeCtrl& groups = getGroupsPage()->groupTree();
+        for (HTREEITEM item = groups.getRootItem(); item; item = groups.getChildItem(item))
+            m_shown.push_back(wizardPagesSheetPoint(groups.m_hWnd, wizardPagesLabelPoint(groups, item)));
+        RECT client{};
+        ::GetClientRect(groups.m_hWnd, &client);
+        m_shown.push_back(wizardPagesSheetPoint(groups.m_hWnd, POINT{client.right / 2, client.bottom - 6}));
+        const CSTreeCtrl& fields = getGroupsPage()->fieldTree();
+        ::GetClientRect(fields.m_hWnd, &client);
+        m_shown.push_back(wizardPagesSheetPoint(fields.m_hWnd, POINT{client.right / 2, client.bottom / 2}));
+        return active;
     }
 
+private:
+    std::vector<std::string>& m_shown;
+};
+
+// The select page telling, as it comes to front, where the offered
+// customers.country is, where the first and second filter rows are, and a
+// point on the offered fields.
+class WizardPagesFilterRowsProbe : public VRptWizSelectPage {
+public:
+    WizardPagesFilterRowsProbe(VReportWizardDlg& sheet, std::vector<std::string>& shown)
+        : VRptWizSelectPage(sheet), m_shown(shown)
+    {
+    }
+    BOOL OnSetActive() override
+    {
+        const BOOL active = VRptWizSelectPage::OnSetActive();
+        m_shown.clear();
+        CSTreeCtrl& fields = fieldTree();
+        HTREEITEM country = fields.findFirst(CString(u"customers.country"), FALSE, FALSE);
+        m_shown.push_back(wizardPagesSheetPoint(fields.m_hWnd, wizardPagesLabelPoint(fields, country)));
+        const CSTreeCtrl& filters = filterTree();
+        RECT row{};
+        if (!filters.getRootItem() || !filters.getItemRect(filters.getRootItem(), &row, TRUE))
+            row = RECT{};
+        const POINT first = wizardPagesLabelPoint(filters, filters.getRootItem());
+        m_shown.push_back(wizardPagesSheetPoint(filters.m_hWnd, first));
+        m_shown.push_back(wizardPagesSheetPoint(filters.m_hWnd, POINT{first.x, first.y + (row.bottom - row.top)}));
+        RECT client{};
+        ::GetClientRect(fields.m_hWnd, &client);
+        m_shown.push_back(wizardPagesSheetPoint(fields.m_hWnd, POINT{client.right / 2, client.bottom - 4}));
+        return active;
+    }
+
+private:
     std::vector<std::string>& m_shown;
 };
 
@@ -243,6 +314,104 @@ TEST_F(ReportWizardPagesTest, AFieldDraggedOntoTheGroupsGroupsOnItBeforeTheGroup
     EXPECT_EQ(grouped, (std::vector<std::string>{"customers.customer_id", "customers.country"}));
 }
 
+TEST_F(ReportWizardPagesTest, AGroupDraggedWithinTheGroupsMovesAndOneDraggedOffThemIsDropped)
+{
+    probe<WizardPagesGroupRowsProbe>(GroupsPageId);
+    const auto grouped = [this](ReportWizardInfo& info) {
+        info.fields.push_back(field(u"customers.company"));
+        VRptWizGroupsPageModel groups(info.groups);
+        for (const char16_t* name : {u"customers.country", u"customers.customer_id", u"customers.company"})
+            ASSERT_TRUE(groups.addGroup(field(name)));
+    };
+    std::unique_ptr<ReportWizardInfo> info = newInfo();
+    grouped(*info);
+    // The first run reads where the rows are.
+    EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info, click(NextButton) + click(NextButton) + click(CancelButton)),
+        0);
+    ASSERT_EQ(shown.size(), 5u);
+    const std::vector<std::string> at = shown;
+    const auto drag = [](const std::string& from, const std::string& to) {
+        return "press " + from + "\nmove " + to + "\nrelease " + to + "\n";
+    };
+    // The company onto the country (before it), the country then off onto
+    // the fields (dropped), the company onto the row right after its own
+    // (nothing), and the company below the rows (last).
+    const std::string steps = click(NextButton) + click(NextButton) + drag(at[2], at[0]) + drag(at[1], at[4])
+        + drag(at[0], at[1]) + drag(at[0], at[3]) + click(FinishButton);
+    info = newInfo();
+    grouped(*info);
+    EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info, steps), 0);
+    EXPECT_EQ(info->accepted, 1);
+    std::vector<std::string> names;
+    for (const auto& group : info->groups)
+        names.push_back(group->getOptions().getConditionField()->getFormulaName().ToUtf8());
+    EXPECT_EQ(names, (std::vector<std::string>{"customers.customer_id", "customers.company"}));
+
+    // Escape while the country is dragged off ends the drag, not the
+    // wizard: let go on the fields it stays, and Finish keeps all three.
+    info = newInfo();
+    grouped(*info);
+    EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info,
+                  click(NextButton) + click(NextButton) + "press " + at[0] + "\nmove " + at[4] + "\nkey Escape\nrelease "
+                      + at[4] + "\n" + click(FinishButton)),
+        0);
+    EXPECT_EQ(info->accepted, 1);
+    EXPECT_EQ(info->groups.size(), 3u);
+}
+
+TEST_F(ReportWizardPagesTest, AFieldDraggedOntoTheFiltersGoesBeforeTheOneItIsLetGoOnAndAFilterDraggedOffGoes)
+{
+    probe<WizardPagesFilterRowsProbe>(SelectPageId);
+    setRecordSelection(u"{customers.city} = 'Berlin'");
+    std::unique_ptr<ReportWizardInfo> info = newInfo();
+    info->fields.push_back(field(u"customers.company"));
+    const std::string toSelection = click(NextButton) + click(NextButton) + click(NextButton);
+    EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info, toSelection + click(CancelButton)), 0);
+    ASSERT_EQ(shown.size(), 4u);
+    const std::vector<std::string> at = shown;
+    const auto drag = [](const std::string& from, const std::string& to) {
+        return "press " + from + "\nmove " + to + "\nrelease " + to + "\n";
+    };
+    // The country onto the city's row (first then), its condition given,
+    // and the city, now second, dragged off onto the fields.
+    const std::string steps = toSelection + drag(at[0], at[1]) + pick(VRptWizSelectPage::FilterList, "country")
+        + pick(VSelectExpertManager::OperatorList, "is equal to") + click(VSelectExpertManager::FirstValue)
+        + "type Germany\n" + drag(at[2], at[3]) + click(FinishButton);
+    info = newInfo();
+    info->fields.push_back(field(u"customers.company"));
+    EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info, steps), 0);
+    EXPECT_EQ(info->accepted, 1);
+    EXPECT_EQ(CString::FromUtf8(recordSelectionText()).TrimRight().ToUtf8(), "{customers.country} = \"Germany\"");
+}
+
+TEST_F(ReportWizardPagesTest, AValueBoxDropsDownTheFieldsValuesFromTheDatabase)
+{
+    // The sample's countries as sqlite3 orders them, the first the list's.
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(LUMORA_SAMPLE_DATABASE, &database, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* query = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(database, "SELECT DISTINCT country FROM customers ORDER BY country", -1, &query,
+                  nullptr),
+        SQLITE_OK);
+    std::vector<std::string> countries;
+    while (sqlite3_step(query) == SQLITE_ROW)
+        countries.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
+    sqlite3_finalize(query);
+    sqlite3_close(database);
+    ASSERT_GE(countries.size(), 2u);
+    std::unique_ptr<ReportWizardInfo> info = newInfo();
+    info->fields.push_back(field(u"customers.company"));
+    // The list dropped with F4, the second value taken with Enter.
+    const std::string steps = click(NextButton) + click(NextButton) + click(NextButton)
+        + pick(VRptWizSelectPage::FieldList, "customers.country") + click(VRptWizSelectPage::AddFilterButton)
+        + pick(VSelectExpertManager::OperatorList, "is equal to") + click(VSelectExpertManager::FirstValue)
+        + "key F4\nkey Down\nkey Down\nkey Enter\n" + click(FinishButton);
+    EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info, steps), 0);
+    EXPECT_EQ(info->accepted, 1);
+    EXPECT_EQ(CString::FromUtf8(recordSelectionText()).TrimRight().ToUtf8(),
+        "{customers.country} = \"" + countries[1] + "\"");
+}
+
 TEST_F(ReportWizardPagesTest, RecordSelectionIsWrittenWhenTheWizardIsFinishedAndOnlyThen)
 {
     struct SelectionCase {
@@ -284,6 +453,23 @@ TEST_F(ReportWizardPagesTest, RecordSelectionIsWrittenWhenTheWizardIsFinishedAnd
         EXPECT_EQ(info->accepted, example.closeWith == FinishButton ? 1 : 0);
         EXPECT_EQ(CString::FromUtf8(recordSelectionText()).TrimRight().ToUtf8(), example.formula);
     }
+}
+
+TEST_F(ReportWizardPagesTest, AConditionNoOperatorStandsForKeepsItsTextThroughThePage)
+{
+    // The customer-since date's condition is formula text: shown with no operator,
+    // it is current as the page opens and when another filter is chosen.
+    setRecordSelection(u"Year({customers.customer_since}) = 2019");
+    std::unique_ptr<ReportWizardInfo> info = newInfo();
+    info->fields.push_back(field(u"customers.company"));
+    const std::string steps = click(NextButton) + click(NextButton) + click(NextButton)
+        + pick(VRptWizSelectPage::FieldList, "customers.country") + click(VRptWizSelectPage::AddFilterButton)
+        + pick(VRptWizSelectPage::FilterList, "country") + pick(VSelectExpertManager::OperatorList, "is equal to")
+        + click(VSelectExpertManager::FirstValue) + "type Germany\n" + click(FinishButton);
+    EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info, steps), 0);
+    EXPECT_EQ(info->accepted, 1);
+    EXPECT_EQ(CString::FromUtf8(recordSelectionText()).TrimRight().ToUtf8(),
+        "Year({customers.customer_since}) = 2019 and\r\n{customers.country} = \"Germany\"");
 }
 
 TEST_F(ReportWizardPagesTest, TheStyleIsStoredByFinishAndNotByBack)

@@ -1,9 +1,13 @@
 // The report wizard's Fields page used as a person uses it, on the
 // customer-orders sample (its table customers): fields added with ">"
 // and ">>", moved with the arrows, taken out with "<" and "<<"; what
-// Finish leaves in the wizard's record, and Back with one table.
+// Finish leaves in the wizard's record, and Back with one table; the
+// chosen fields shown with the images of their kinds.
 #include "designer/formula/VRptWizFieldsPage.h"
 
+#include "designer/experts/SelectionFormulaContext.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
 #include "platform/user/WindowGeometry.h"
 #include "tests/designer/experts/ReportWizardTestSupport.h"
 
@@ -13,6 +17,38 @@
 namespace {
 
 using namespace reportwizardtest;
+
+// The Fields page telling, as it is stored, each chosen field's text and
+// image, and the image the available tree shows for a field of that text.
+class ImageReadingFieldsPage : public VRptWizFieldsPage {
+public:
+    ImageReadingFieldsPage(VReportWizardDlg& sheet, std::vector<std::string>& shown)
+        : VRptWizFieldsPage(sheet), m_shown(shown)
+    {
+    }
+    void store() override
+    {
+        auto* display = static_cast<CSTreeCtrl*>(CWnd::FromHandle(GetDlgItem(DisplayTree)));
+        auto* available = static_cast<CSTreeCtrl*>(CWnd::FromHandle(GetDlgItem(AvailableTree)));
+        if (!display->GetImageList(TVSIL_NORMAL))
+            m_shown.push_back("no images");
+        for (HTREEITEM item = display->getRootItem(); item; item = display->getNextSiblingItem(item)) {
+            const CString text = display->getItemText(item);
+            int image = -1;
+            int selected = -1;
+            (void)display->GetItemImage(item, image, selected);
+            std::string line = text.ToUtf8() + " " + std::to_string(image);
+            HTREEITEM offered = available->findFirst(text, TRUE, FALSE);
+            if (offered && available->GetItemImage(offered, image, selected))
+                line += " offered " + std::to_string(image);
+            m_shown.push_back(line);
+        }
+        VRptWizFieldsPage::store();
+    }
+
+private:
+    std::vector<std::string>& m_shown;
+};
 
 class VRptWizFieldsPageTest : public ReportWizardTest {
 protected:
@@ -112,6 +148,26 @@ TEST_F(VRptWizFieldsPageTest, TheGroupFieldComesFirstWhenThePageIsLeftAgain)
                   + click(VRptWizFieldsPage::AddButton),
                   *info),
         (std::vector<std::string>{"country", "customer_id"}));
+}
+
+TEST_F(VRptWizFieldsPageTest, TheChosenFieldsShowTheImagesOfTheirKindsAsTheOfferedOnesDo)
+{
+    std::vector<std::string> shown;
+    const VReportWizardPageRegistry::Scope page(FieldsPageId,
+        [&shown](VReportWizardDlg& sheet) { return std::make_unique<ImageReadingFieldsPage>(sheet, shown); });
+    RDFormulaFieldDefinition* since = nullptr;
+    auto* fields = static_cast<RDFieldManager*>(main->getReportDefinition()->getFieldManager());
+    ASSERT_EQ(fields->createFormulaField(u"Since", since, RDFormulaFieldDefinition::ReportFormula), 0u);
+    ASSERT_EQ(SetFormulaTextAndCompile(since, u"{customers.customer_since}", 0), 0u);
+    std::unique_ptr<ReportWizardInfo> info = newInfo();
+    info->fields.push_back(since);
+    // The formula chosen before, customer_id added with ">".
+    EXPECT_EQ(chosen(availableNode(1) + click(VRptWizFieldsPage::AddButton), *info),
+        (std::vector<std::string>{"@Since", "customer_id"}));
+    // The formula's heading stays closed; the table's field is shown open.
+    EXPECT_EQ(shown, (std::vector<std::string>{"@Since " + std::to_string(VFieldItemSource::FormulaImage),
+                         "customer_id " + std::to_string(VFieldItemSource::DatabaseFieldImage) + " offered "
+                             + std::to_string(VFieldItemSource::DatabaseFieldImage)}));
 }
 
 } // namespace
