@@ -28,6 +28,9 @@ class CSCommand;
 struct ReportWizardInfo;
 struct SummaryWizardInfo;
 struct IOlapView;
+namespace OlePresentation {
+struct Picture;
+}
 
 class ReportWizardBuilder {
 public:
@@ -76,6 +79,13 @@ public:
     // area's last section, or the earlier build's object given the text
     // when it shows another.
     [[nodiscard]] uint32_t insertAreaTexts(ReportWizardInfo& info);
+    // Each area content's picture at (0, 0) of its area's first section
+    // (ReportWizardAreaPictures.cpp); kind 13 lays it under a section of its
+    // own at the top of an area of fewer than two sections.
+    [[nodiscard]] uint32_t insertAreaPictures(ReportWizardInfo& info);
+    // The page-header picture at the right edge of the page header's last
+    // section (the report header's without a page area pair).
+    [[nodiscard]] uint32_t insertPageHeaderPicture(ReportWizardInfo& info);
     [[nodiscard]] uint32_t insertGroupSorts(ReportWizardInfo& info);
     [[nodiscard]] uint32_t matchAreaVisibility(ReportWizardInfo& info);
     [[nodiscard]] uint32_t unsuppressNonDetailSections(ReportWizardInfo& info);
@@ -110,6 +120,11 @@ private:
     int32_t textWidth(const CString& text, LogicalFont* font);
     RDGroupAreaPair* findGroupPair(const RDGroupOptions& options) const;
     [[nodiscard]] uint32_t insertAreaText(RDAreaPair* pair, WizardAreaContent& content);
+    [[nodiscard]] uint32_t insertAreaPicture(int32_t kind, RDAreaPair* pair, const WizardAreaContent& content);
+    // A static picture item of `picture` at its own size, at y 0 and x 0, or
+    // ending at `rightEdge` when that is not negative.
+    [[nodiscard]] uint32_t insertPicture(const OlePresentation::Picture& picture, RDSection& section,
+        int32_t rightEdge);
     // A new grid 240 below the lowest object of the pair's last header
     // section, sliced by the named-member conditions and by `tied`.
     [[nodiscard]] uint32_t placeOlapGrid(ReportWizardInfo& info, RDAreaPair& pair, IOlapView* view,

@@ -384,13 +384,12 @@ uint32_t CSOleItem::createStatic(OlePresentation::Picture picture)
     return Status::Ok;
 }
 
-uint32_t CSOleItem::createStaticFromDIB(const CSDIB& dib)
+uint32_t CSOleItem::pictureOfDIB(const CSDIB& dib, OlePresentation::Picture& picture)
 {
     HGLOBAL block = dib.getHandle();
     const void* bytes = block ? GlobalLock(block) : nullptr;
     if (!bytes)
         return ReportError(Status::NotSupported);
-    OlePresentation::Picture picture;
     picture.format = OlePresentation::FormatDIB;
     picture.aspect = DVASPECT_CONTENT;
     const SIZE twips = dib.getSizeInTwips();
@@ -404,15 +403,14 @@ uint32_t CSOleItem::createStaticFromDIB(const CSDIB& dib)
         return ReportError(Status::MemoryFull);
     }
     GlobalUnlock(block);
-    return createStatic(std::move(picture));
+    return Status::Ok;
 }
 
-uint32_t CSOleItem::createStaticFromEMF(HENHMETAFILE emf)
+uint32_t CSOleItem::pictureOfEMF(HENHMETAFILE emf, OlePresentation::Picture& picture)
 {
     ENHMETAHEADER header{};
     if (!emf || GetEnhMetaFileHeader(emf, sizeof header, &header) == 0)
         return ReportError(Status::NotSupported);
-    OlePresentation::Picture picture;
     picture.format = OlePresentation::FormatEnhancedMetafile;
     picture.aspect = DVASPECT_CONTENT;
     // The frame is in HIMETRIC already.
@@ -421,6 +419,38 @@ uint32_t CSOleItem::createStaticFromEMF(HENHMETAFILE emf)
     picture.bytes = enhancedMetafileBits(emf);
     if (picture.bytes.empty())
         return ReportError(Status::MemoryFull);
+    return Status::Ok;
+}
+
+uint32_t CSOleItem::pictureOfWMF(HMETAFILE wmf, OlePresentation::Picture& picture)
+{
+    if (!wmf)
+        return ReportError(Status::NotSupported);
+    std::vector<uint8_t> bits(GetMetaFileBitsEx(wmf, 0, nullptr));
+    const bool copied = !bits.empty() && GetMetaFileBitsEx(wmf, static_cast<UINT>(bits.size()), bits.data()) != 0;
+    DeleteMetaFile(wmf);
+    HENHMETAFILE emf = copied ? SetWinMetaFileBits(static_cast<UINT>(bits.size()), bits.data(), nullptr, nullptr)
+                              : nullptr;
+    if (!emf)
+        return ReportError(Status::NotSupported);
+    const uint32_t status = pictureOfEMF(emf, picture);
+    DeleteEnhMetaFile(emf);
+    return status;
+}
+
+uint32_t CSOleItem::createStaticFromDIB(const CSDIB& dib)
+{
+    OlePresentation::Picture picture;
+    if (uint32_t status = pictureOfDIB(dib, picture))
+        return status;
+    return createStatic(std::move(picture));
+}
+
+uint32_t CSOleItem::createStaticFromEMF(HENHMETAFILE emf)
+{
+    OlePresentation::Picture picture;
+    if (uint32_t status = pictureOfEMF(emf, picture))
+        return status;
     return createStatic(std::move(picture));
 }
 
@@ -434,24 +464,27 @@ uint32_t CSOleItem::createStaticFromMetafilePicture(const uint8_t* block, size_t
 
 uint32_t CSOleItem::createStaticFromWMF(HMETAFILE wmf)
 {
-    if (!wmf)
-        return ReportError(Status::NotSupported);
-    std::vector<uint8_t> bits(GetMetaFileBitsEx(wmf, 0, nullptr));
-    const bool copied = !bits.empty() && GetMetaFileBitsEx(wmf, static_cast<UINT>(bits.size()), bits.data()) != 0;
-    DeleteMetaFile(wmf);
-    HENHMETAFILE emf = copied ? SetWinMetaFileBits(static_cast<UINT>(bits.size()), bits.data(), nullptr, nullptr)
-                              : nullptr;
-    if (!emf)
-        return ReportError(Status::NotSupported);
-    const uint32_t status = createStaticFromEMF(emf);
-    DeleteEnhMetaFile(emf);
-    return status;
+    OlePresentation::Picture picture;
+    if (uint32_t status = pictureOfWMF(wmf, picture))
+        return status;
+    return createStatic(std::move(picture));
 }
 
-uint32_t CSOleItem::createFromPictureFile(const CString& fileName)
+uint32_t CSOleItem::createStaticFromPicture(const OlePresentation::Picture& picture)
+{
+    OlePresentation::Picture copy;
+    try {
+        copy = picture;
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return createStatic(std::move(copy));
+}
+
+uint32_t CSOleItem::readPictureFile(const CString& fileName, OlePresentation::Picture& picture)
 {
     if (HENHMETAFILE emf = GetEnhMetaFileW(fileName)) {
-        const uint32_t status = createStaticFromEMF(emf);
+        const uint32_t status = pictureOfEMF(emf, picture);
         DeleteEnhMetaFile(emf);
         return status ? ReportError(Status::MemoryFull, status) : Status::Ok;
     }
@@ -459,11 +492,11 @@ uint32_t CSOleItem::createFromPictureFile(const CString& fileName)
     if (isWindowsMetafile(bytes)) {
         HMETAFILE wmf = SetMetaFileBitsEx(static_cast<UINT>(bytes.size()), bytes.data());
         if (wmf)
-            return createStaticFromWMF(wmf) ? ReportError(Status::MemoryFull) : Status::Ok;
+            return pictureOfWMF(wmf, picture) ? ReportError(Status::MemoryFull) : Status::Ok;
     }
     if (isPlaceableMetafile(bytes)) {
         if (HENHMETAFILE emf = createEnhMetafileFromPlaceable(bytes.data(), static_cast<uint32_t>(bytes.size()))) {
-            const uint32_t status = createStaticFromEMF(emf);
+            const uint32_t status = pictureOfEMF(emf, picture);
             DeleteEnhMetaFile(emf);
             return status ? ReportError(Status::MemoryFull, status) : Status::Ok;
         }
@@ -474,7 +507,15 @@ uint32_t CSOleItem::createFromPictureFile(const CString& fileName)
             (void)ReportError(status);
         return status;
     }
-    return createStaticFromDIB(dib) ? ReportError(Status::MemoryFull) : Status::Ok;
+    return pictureOfDIB(dib, picture) ? ReportError(Status::MemoryFull) : Status::Ok;
+}
+
+uint32_t CSOleItem::createFromPictureFile(const CString& fileName)
+{
+    OlePresentation::Picture picture;
+    if (uint32_t status = readPictureFile(fileName, picture))
+        return status;
+    return createStatic(std::move(picture));
 }
 
 bool CSOleItem::getLinkSourceName(CString&) const

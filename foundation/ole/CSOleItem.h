@@ -120,6 +120,11 @@ public:
     // none of them gives the decoder's status (14849 for an unknown kind),
     // which is the current error.
     [[nodiscard]] uint32_t createFromPictureFile(const CString& fileName);
+    // A copy of `picture` (one read by readPictureFile or another item's).
+    [[nodiscard]] uint32_t createStaticFromPicture(const OlePresentation::Picture& picture);
+    // The picture of a file as createFromPictureFile takes it, with no item
+    // or document made: the same kinds and statuses.
+    [[nodiscard]] static uint32_t readPictureFile(const CString& fileName, OlePresentation::Picture& picture);
     // A link's source names no file this platform can bind: false.
     bool getLinkSourceName(CString& name) const;
 
@@ -133,6 +138,10 @@ public:
 private:
     [[nodiscard]] uint32_t openStorageIn(IStorage* parent);
     [[nodiscard]] uint32_t createStatic(OlePresentation::Picture picture);
+    [[nodiscard]] static uint32_t pictureOfDIB(const CSDIB& dib, OlePresentation::Picture& picture);
+    [[nodiscard]] static uint32_t pictureOfEMF(HENHMETAFILE emf, OlePresentation::Picture& picture);
+    // The Windows metafile is played into an enhanced one, then deleted.
+    [[nodiscard]] static uint32_t pictureOfWMF(HMETAFILE wmf, OlePresentation::Picture& picture);
     // The picture of `aspect`: the icon for the icon aspect when there is
     // one, else the content picture.
     const OlePresentation::Picture* presentationOf(uint32_t aspect);

@@ -14,7 +14,9 @@
 #include "fields/manager/RDFieldManager.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "platform/base/RegularFiles.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/ole/CSOleItem.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/olap/RDOLAPCubeManager.h"
@@ -27,6 +29,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -250,6 +253,42 @@ bool olapReportFrom(const WizardStateOlap& described, RDReportDefinition& defini
     return true;
 }
 
+// A picture the state names, read whole before anything is built; none
+// for an empty name. The decoders bound what they allocate.
+bool pictureFrom(const std::string& file, std::unique_ptr<OlePresentation::Picture>& picture, std::string& error)
+{
+    if (file.empty())
+        return true;
+    const char* kind = nullptr;
+    if (const int fault = CheckRegularFile(file.c_str(), kind)) {
+        error = "picture " + file + ": " + (kind ? std::string("is ") + kind : std::string(std::strerror(fault)));
+        return false;
+    }
+    auto read = std::make_unique<OlePresentation::Picture>();
+    if (const uint32_t status = CSOleItem::readPictureFile(CString::FromUtf8(file), *read)) {
+        ClearCurrentError();
+        error = "picture " + file + " cannot be read (status " + std::to_string(status) + ")";
+        return false;
+    }
+    picture = std::move(read);
+    return true;
+}
+
+bool picturesFrom(const WizardStateFile& state, ReportWizardInfo& info, std::string& error)
+{
+    if (!pictureFrom(state.pictures.reportHeader, info.reportHeaderContent.picture, error)
+        || !pictureFrom(state.pictures.pageHeader, info.pageHeaderContent.picture, error)
+        || !pictureFrom(state.pictures.details, info.detailContent.picture, error)
+        || !pictureFrom(state.pageHeaderPicture, info.pageHeaderPicture, error))
+        return false;
+    info.groupContents.resize(state.groups.size());
+    for (size_t g = 0; g < state.groups.size(); ++g) {
+        if (!pictureFrom(state.groups[g].picture, info.groupContents[g].picture, error))
+            return false;
+    }
+    return true;
+}
+
 WizardStateSummary describeSummary(const SummaryWizardInfo& summary)
 {
     WizardStateSummary described;
@@ -293,6 +332,8 @@ bool FillWizardInfo(const WizardStateFile& state, RDReportDocument& document, Re
             return false;
         info.groups.push_back(std::move(made));
     }
+    if (!picturesFrom(state, info, error))
+        return false;
     if (state.hasOlap) {
         info.olapReport = std::make_unique<OlapReportWizardInfo>();
         if (!olapReportFrom(state.olap, *definition, *fields, *info.olapReport, error))

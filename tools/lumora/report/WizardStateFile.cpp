@@ -277,7 +277,7 @@ bool readGroup(const StateValue& value, WizardStateGroup& group, std::string& er
     return readMembers(value, "group",
         {{"field", text(group.field)}, {"direction", whole(group.direction, 0, 3)},
             {"showSections", whole(group.showSections, 0, 1)},
-            {"summaries", list<WizardStateSummary>(group.summaries, readSummary)}},
+            {"summaries", list<WizardStateSummary>(group.summaries, readSummary)}, {"picture", text(group.picture)}},
         error);
 }
 
@@ -395,6 +395,25 @@ void appendOlap(std::string& out, const WizardStateOlap& olap)
     out += olap.conditions.empty() ? "]}" : "\n    ]}";
 }
 
+void appendPictures(std::string& out, const WizardStateFile& state)
+{
+    const WizardStatePictures& pictures = state.pictures;
+    std::string members;
+    for (const auto& [name, file] : {std::pair<const char*, const std::string&>{"reportHeader", pictures.reportHeader},
+             {"pageHeader", pictures.pageHeader}, {"details", pictures.details}}) {
+        if (file.empty())
+            continue;
+        members += std::string(members.empty() ? "" : ", ") + "\"" + name + "\": ";
+        appendText(members, file);
+    }
+    if (!members.empty())
+        out += ",\n  \"pictures\": {" + members + "}";
+    if (!state.pageHeaderPicture.empty()) {
+        out += ",\n  \"pageHeaderPicture\": ";
+        appendText(out, state.pageHeaderPicture);
+    }
+}
+
 } // namespace
 
 bool ReadWizardStateFile(const std::string& input, WizardStateFile& state, std::string& error)
@@ -420,6 +439,13 @@ bool ReadWizardStateFile(const std::string& input, WizardStateFile& state, std::
         read.hasOlap = true;
         return readOlap(value, read.olap, fault);
     };
+    auto pictures = [&read](const StateValue& value, std::string& fault) {
+        WizardStatePictures& files = read.pictures;
+        return readMembers(value, "pictures",
+            {{"reportHeader", text(files.reportHeader)}, {"pageHeader", text(files.pageHeader)},
+                {"details", text(files.details)}},
+            fault);
+    };
     if (!readMembers(root, "state",
             {{"kind", whole(read.kind, 0, 16)}, {"style", whole(read.style, 0, 9)},
                 {"showDetails", whole(read.showDetails, 0, 1)},
@@ -428,7 +454,7 @@ bool ReadWizardStateFile(const std::string& input, WizardStateFile& state, std::
                 {"fields", list<std::string>(read.fields, readFieldName)},
                 {"groups", list<WizardStateGroup>(read.groups, readGroup)},
                 {"summaries", list<WizardStateSummary>(read.summaries, readSummary)}, {"label", label},
-                {"olap", olap}},
+                {"olap", olap}, {"pictures", pictures}, {"pageHeaderPicture", text(read.pageHeaderPicture)}},
             error))
         return false;
     state = std::move(read);
@@ -463,6 +489,10 @@ std::string WriteWizardStateFile(const WizardStateFile& state)
         out += ", \"direction\": " + std::to_string(group.direction) + ", \"showSections\": "
             + std::to_string(group.showSections) + ",\n     \"summaries\": ";
         appendSummaries(out, group.summaries, "     ");
+        if (!group.picture.empty()) {
+            out += ", \"picture\": ";
+            appendText(out, group.picture);
+        }
         out += "}";
     }
     out += state.groups.empty() ? "]" : "\n  ]";
@@ -477,6 +507,7 @@ std::string WriteWizardStateFile(const WizardStateFile& state)
     }
     if (state.hasOlap)
         appendOlap(out, state.olap);
+    appendPictures(out, state);
     out += "\n}\n";
     return out;
 }

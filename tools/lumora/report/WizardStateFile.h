@@ -7,7 +7,9 @@
 //   "links": [{"from": "TABLE.FIELD", "to": "TABLE.FIELD"}],
 //   "fields": ["TABLE.FIELD", ...],
 //   "groups": [{"field": "TABLE.FIELD", "direction": 0 to 3, "showSections": 0 or 1,
-//               "summaries": [SUMMARY]}],
+//               "summaries": [SUMMARY], "picture": PICTURE FILE}],
+//   "pictures": {"reportHeader", "pageHeader", "details": PICTURE FILE} (each area's picture),
+//   "pageHeaderPicture": PICTURE FILE (at the page header's right edge),
 //   "summaries": [SUMMARY] (report level, written only),
 //   "label": {"width", "height", "horizontalGap", "verticalGap", "direction"} (twips),
 //   "olap": {"cube": CUBE FILE, "database": DATA FILE (both as the report's connection names them,
@@ -42,6 +44,14 @@ struct WizardStateGroup {
     int32_t direction = 0;
     int32_t showSections = 1;
     std::vector<WizardStateSummary> summaries;
+    std::string picture;
+};
+
+// The picture files of the report header, page header and details.
+struct WizardStatePictures {
+    std::string reportHeader;
+    std::string pageHeader;
+    std::string details;
 };
 
 struct WizardStateTable {
@@ -93,6 +103,8 @@ struct WizardStateFile {
     WizardStateLabel label;
     bool hasOlap = false;
     WizardStateOlap olap;
+    WizardStatePictures pictures;
+    std::string pageHeaderPicture;
 };
 
 // False, with the place and the fault in `error` and `state` left as it
