@@ -18,6 +18,7 @@ class RDGroupOptions;
 class RDMultipleCommandSetupPerformTogetherCommand;
 class RDOlapGridQualifyDimCondition;
 class RDOlapGridQualifyDimConditionList;
+class RDOlapGridObject;
 class RDReportDefinition;
 class RDReportDocument;
 class RDReportObject;
@@ -125,10 +126,19 @@ private:
     // ending at `rightEdge` when that is not negative.
     [[nodiscard]] uint32_t insertPicture(const OlePresentation::Picture& picture, RDSection& section,
         int32_t rightEdge);
-    // A new grid 240 below the lowest object of the pair's last header
-    // section, sliced by the named-member conditions and by `tied`.
-    [[nodiscard]] uint32_t placeOlapGrid(ReportWizardInfo& info, RDAreaPair& pair, IOlapView* view,
-        const RDOlapGridQualifyDimConditionList& working, const RDOlapGridQualifyDimCondition* tied);
+    // A grid in the pair's last header section (its sections merged first
+    // unless the chart stands in it), sliced by the named-member conditions
+    // and by `tied`: taken up again, an earlier build's grid moved there and
+    // given the view; else a new one 240 below the section's lowest object.
+    // `pairNumber` is 0 for the report area pair, n for group n's.
+    [[nodiscard]] uint32_t placeOlapGrid(ReportWizardInfo& info, RDAreaPair& pair, int32_t pairNumber,
+        IOlapView* view, const RDOlapGridQualifyDimConditionList& working, const RDOlapGridQualifyDimCondition* tied);
+    [[nodiscard]] uint32_t mergeOlapHeader(const ReportWizardInfo& info, RDAreaPair& pair, int32_t pairNumber);
+    // Taken up again: the OLAP report's earlier grid, then the others on
+    // its cube, each given to one placement.
+    void collectEarlierOlapGrids(const ReportWizardInfo& info);
+    RDOlapGridObject* takeEarlierOlapGrid();
+    int32_t groupNumberOf(const RDAreaPair& pair) const;
 
     RDReportDocument& m_document;
     RDReportDefinition& m_definition;
@@ -138,6 +148,7 @@ private:
     std::unordered_map<const RDFieldDefinition*, int32_t> m_columns;
     // The fields whose objects of the earlier build stay.
     std::vector<const RDFieldDefinition*> m_keptFields;
+    std::vector<RDOlapGridObject*> m_earlierGrids;
 };
 
 // Builds the report of the info's document from the info; a failing build's
