@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <new>
 
@@ -438,36 +439,34 @@ uint32_t CSOleItem::pictureOfWMF(HMETAFILE wmf, OlePresentation::Picture& pictur
     return status;
 }
 
-uint32_t CSOleItem::createStaticFromDIB(const CSDIB& dib)
+uint32_t CSOleItem::createStaticMadeBy(const std::function<uint32_t(OlePresentation::Picture&)>& make)
 {
     OlePresentation::Picture picture;
-    if (uint32_t status = pictureOfDIB(dib, picture))
+    if (uint32_t status = make(picture))
         return status;
     return createStatic(std::move(picture));
+}
+
+uint32_t CSOleItem::createStaticFromDIB(const CSDIB& dib)
+{
+    return createStaticMadeBy([&dib](OlePresentation::Picture& picture) { return pictureOfDIB(dib, picture); });
 }
 
 uint32_t CSOleItem::createStaticFromEMF(HENHMETAFILE emf)
 {
-    OlePresentation::Picture picture;
-    if (uint32_t status = pictureOfEMF(emf, picture))
-        return status;
-    return createStatic(std::move(picture));
+    return createStaticMadeBy([emf](OlePresentation::Picture& picture) { return pictureOfEMF(emf, picture); });
 }
 
 uint32_t CSOleItem::createStaticFromMetafilePicture(const uint8_t* block, size_t size)
 {
-    OlePresentation::Picture picture;
-    if (uint32_t status = MetafilePictureBlock::decode(block, size, DVASPECT_CONTENT, picture))
-        return status;
-    return createStatic(std::move(picture));
+    return createStaticMadeBy([block, size](OlePresentation::Picture& picture) {
+        return MetafilePictureBlock::decode(block, size, DVASPECT_CONTENT, picture);
+    });
 }
 
 uint32_t CSOleItem::createStaticFromWMF(HMETAFILE wmf)
 {
-    OlePresentation::Picture picture;
-    if (uint32_t status = pictureOfWMF(wmf, picture))
-        return status;
-    return createStatic(std::move(picture));
+    return createStaticMadeBy([wmf](OlePresentation::Picture& picture) { return pictureOfWMF(wmf, picture); });
 }
 
 uint32_t CSOleItem::createStaticFromPicture(const OlePresentation::Picture& picture)
@@ -512,10 +511,8 @@ uint32_t CSOleItem::readPictureFile(const CString& fileName, OlePresentation::Pi
 
 uint32_t CSOleItem::createFromPictureFile(const CString& fileName)
 {
-    OlePresentation::Picture picture;
-    if (uint32_t status = readPictureFile(fileName, picture))
-        return status;
-    return createStatic(std::move(picture));
+    return createStaticMadeBy(
+        [&fileName](OlePresentation::Picture& picture) { return readPictureFile(fileName, picture); });
 }
 
 bool CSOleItem::getLinkSourceName(CString&) const

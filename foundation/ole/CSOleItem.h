@@ -13,6 +13,7 @@
 #include "platform/mfc/documents/COleDocument.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -138,6 +139,8 @@ public:
 private:
     [[nodiscard]] uint32_t openStorageIn(IStorage* parent);
     [[nodiscard]] uint32_t createStatic(OlePresentation::Picture picture);
+    // The picture `make` fills made the item's own, or make's status.
+    [[nodiscard]] uint32_t createStaticMadeBy(const std::function<uint32_t(OlePresentation::Picture&)>& make);
     [[nodiscard]] static uint32_t pictureOfDIB(const CSDIB& dib, OlePresentation::Picture& picture);
     [[nodiscard]] static uint32_t pictureOfEMF(HENHMETAFILE emf, OlePresentation::Picture& picture);
     // The Windows metafile is played into an enhanced one, then deleted.

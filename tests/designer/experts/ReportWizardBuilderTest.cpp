@@ -89,24 +89,25 @@ protected:
         ReportWizardBuilder builder(*document, definition());
         return builder.build(made);
     }
-    // The field objects of a section, left to right.
-    static std::vector<RDFieldObject*> fieldObjectsOf(const RDSection* section)
+    // The objects of that kind in a section, in its order.
+    template <typename Object>
+    static std::vector<Object*> objectsIn(const RDSection* section)
     {
-        std::vector<RDFieldObject*> objects;
+        std::vector<Object*> objects;
         for (int32_t o = 0; section && o < section->getObjectCount(); ++o) {
-            if (auto* shown = dynamic_cast<RDFieldObject*>(section->getObject(o)))
-                objects.push_back(shown);
+            if (auto* found = dynamic_cast<Object*>(section->getObject(o)))
+                objects.push_back(found);
         }
         return objects;
     }
+    // The field objects of a section, left to right.
+    static std::vector<RDFieldObject*> fieldObjectsOf(const RDSection* section)
+    {
+        return objectsIn<RDFieldObject>(section);
+    }
     static std::vector<RDFieldHeadingObject*> headingsOf(const RDSection* section)
     {
-        std::vector<RDFieldHeadingObject*> objects;
-        for (int32_t o = 0; section && o < section->getObjectCount(); ++o) {
-            if (auto* heading = dynamic_cast<RDFieldHeadingObject*>(section->getObject(o)))
-                objects.push_back(heading);
-        }
-        return objects;
+        return objectsIn<RDFieldHeadingObject>(section);
     }
     // The cross-tab kind's record with a row on `row`, the sum of `summed`
     // and a chart of the cross-tab, as the cross-tab pages leave it.
@@ -732,15 +733,7 @@ protected:
     {
         return RDOleObject::twipsOfExtent(SIZE{picture.width, picture.height});
     }
-    static std::vector<RDOleObject*> picturesIn(const RDSection* section)
-    {
-        std::vector<RDOleObject*> found;
-        for (int32_t o = 0; section && o < section->getObjectCount(); ++o) {
-            if (auto* picture = dynamic_cast<RDOleObject*>(section->getObject(o)))
-                found.push_back(picture);
-        }
-        return found;
-    }
+    static std::vector<RDOleObject*> picturesIn(const RDSection* section) { return objectsIn<RDOleObject>(section); }
     int32_t picturesInReport()
     {
         int32_t count = 0;
