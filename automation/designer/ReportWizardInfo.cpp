@@ -202,8 +202,7 @@ int32_t ReportWizardInfo::canUse(int32_t change, int32_t value) const
         usable = fieldsPresent && chartReady;
         break;
     case 12: case 13:
-        // This record carries no area pictures, so only the fields count.
-        usable = fieldsPresent;
+        usable = fieldsPresent || hasAreaPicture();
         break;
     case OlapKind:
         usable = true;
@@ -212,6 +211,14 @@ int32_t ReportWizardInfo::canUse(int32_t change, int32_t value) const
         break;
     }
     return (fieldsPresent ? 0x10000 : 0) | (usable ? 1 : 0);
+}
+
+bool ReportWizardInfo::hasAreaPicture() const
+{
+    if (reportHeaderContent.hasPicture() || pageHeaderContent.hasPicture() || detailContent.hasPicture())
+        return true;
+    return std::any_of(groupContents.begin(), groupContents.end(),
+        [](const WizardAreaContent& content) { return content.hasPicture(); });
 }
 
 void ReportWizardInfo::collectGroupSummaries()
@@ -375,10 +382,20 @@ int16_t ReportWizardInfo::readFromReport(RDReportDocument* report)
     RDReportObject* crossTabObject = nullptr;
     if (!readCrossTab(*definition, crossTabObject) || !readChart(*definition))
         return 0;
-    if (kind == 13)
+    std::vector<RDReportObject*> pictureObjects;
+    if (kind == 12)
+        readAreaPictures(*definition, pictureObjects);
+    if (kind == 13) {
         readAreaTexts(*definition);
+        readPageHeaderPicture(*definition, pictureObjects);
+    }
     RDReportDocument* subreport = readSubreport(*definition);
-    return makeSnapshot(std::move(fieldObjects), std::move(summaryObjects), crossTabObject, subreport);
+    if (!makeSnapshot(std::move(fieldObjects), std::move(summaryObjects), crossTabObject, subreport))
+        return 0;
+    // The pictures read back are placed again from the state: the earlier
+    // build's go.
+    previousState->otherObjects = std::move(pictureObjects);
+    return 1;
 }
 
 int16_t ReportWizardInfo::makeSnapshot(std::vector<RDReportObject*> fieldObjects,

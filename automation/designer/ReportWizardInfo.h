@@ -53,6 +53,8 @@ struct ReportWizardInfo {
     // Kind 6: a row or column group and a numeric summarized field.
     bool isCrossTabChartPossible() const;
     bool hasGroupSummaries() const;
+    // The report header's, page header's, details' or a group's content has a picture.
+    bool hasAreaPicture() const;
     static bool hasSortedSummary(const GroupWizardInfo& group);
     // Whether the state is complete enough to build once `change` is taken
     // to be `value`; fields present rides in the upper half.
@@ -96,6 +98,12 @@ struct ReportWizardInfo {
     // Kind 13: each header's first text object (not a field heading) as
     // the text of its area's content, the object recorded with it.
     void readAreaTexts(const RDReportDefinition& definition);
+    // Kind 12: the largest picture of each area pair's header and footer as
+    // the picture of its area's content; the objects are added to `objects`,
+    // which a new build takes away.
+    void readAreaPictures(const RDReportDefinition& definition, std::vector<RDReportObject*>& objects);
+    // Kind 13: the page header's largest picture as the page-header picture.
+    void readPageHeaderPicture(const RDReportDefinition& definition, std::vector<RDReportObject*>& objects);
     // The first subreport's document and whether it is on demand; none
     // without subreports.
     RDReportDocument* readSubreport(const RDReportDefinition& definition);
@@ -136,6 +144,8 @@ struct ReportWizardInfo {
     WizardAreaContent pageHeaderContent;
     WizardAreaContent detailContent;
     std::vector<WizardAreaContent> groupContents;
+    // The picture at the right edge of the page header.
+    std::unique_ptr<OlePresentation::Picture> pageHeaderPicture;
     // Kind 16: the OLAP report flow's cube, conditions and grid layout.
     std::unique_ptr<OlapReportWizardInfo> olapReport;
 };

@@ -8,6 +8,8 @@
 #include "analysis/valuegrid/RDGroupValueGridDefinition.h"
 #include "automation/designer/ReportWizardInfo.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "objects/pictures/RDOleItem.h"
+#include "objects/pictures/RDOleObject.h"
 #include "objects/text/RDFieldHeadingObject.h"
 #include "objects/text/RDTextObject.h"
 #include "report/definition/RDReportDefinition.h"
@@ -16,6 +18,7 @@
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -62,7 +65,69 @@ void readAreaText(const RDAreaPair* pair, WizardAreaContent& content)
     }
 }
 
+// The largest picture of the pair's header and footer areas: its object,
+// with a copy of its picture in `picture`; none when it has none.
+RDOleObject* largestPicture(const RDAreaPair* pair, std::unique_ptr<OlePresentation::Picture>& picture)
+{
+    RDOleObject* largest = nullptr;
+    const OlePresentation::Picture* shown = nullptr;
+    int64_t largestArea = -1;
+    for (const RDArea* area : {pair ? pair->getHeaderArea() : nullptr, pair ? pair->getFooterArea() : nullptr}) {
+        for (int32_t s = 0; area && s < area->getSectionCount(); ++s) {
+            const RDSection* section = area->getSection(s);
+            for (int32_t o = 0; o < section->getObjectCount(); ++o) {
+                auto* object = dynamic_cast<RDOleObject*>(section->getObject(o));
+                const OlePresentation::Picture* cached =
+                    object && object->getItem() ? object->getItem()->getPresentation() : nullptr;
+                if (!cached)
+                    continue;
+                const RECT bounds = object->getBounds();
+                const int64_t size = static_cast<int64_t>(bounds.right - bounds.left) * (bounds.bottom - bounds.top);
+                if (size > largestArea) {
+                    largest = object;
+                    shown = cached;
+                    largestArea = size;
+                }
+            }
+        }
+    }
+    if (!largest)
+        return nullptr;
+    picture.reset(new (std::nothrow) OlePresentation::Picture);
+    try {
+        if (picture)
+            *picture = *shown;
+    } catch (const std::bad_alloc&) {
+        picture.reset();
+    }
+    return picture ? largest : nullptr;
+}
+
+void readAreaPicture(const RDAreaPair* pair, std::unique_ptr<OlePresentation::Picture>& picture,
+    std::vector<RDReportObject*>& objects)
+{
+    if (RDOleObject* object = largestPicture(pair, picture))
+        objects.push_back(object);
+}
+
 } // namespace
+
+void ReportWizardInfo::readAreaPictures(const RDReportDefinition& definition, std::vector<RDReportObject*>& objects)
+{
+    readAreaPicture(definition.getReportAreaPair(), reportHeaderContent.picture, objects);
+    readAreaPicture(definition.getPageAreaPair(), pageHeaderContent.picture, objects);
+    readAreaPicture(definition.getDetailArea(), detailContent.picture, objects);
+    groupContents.resize(static_cast<size_t>(definition.getNGroups()));
+    for (int32_t g = 0; g < definition.getNGroups(); ++g)
+        readAreaPicture(definition.getGroupAreaPair(g), groupContents[static_cast<size_t>(g)].picture, objects);
+}
+
+void ReportWizardInfo::readPageHeaderPicture(const RDReportDefinition& definition,
+    std::vector<RDReportObject*>& objects)
+{
+    const RDAreaPair* page = definition.getPageAreaPair();
+    readAreaPicture(page ? page : definition.getReportAreaPair(), pageHeaderPicture, objects);
+}
 
 void ReportWizardInfo::readAreaTexts(const RDReportDefinition& definition)
 {

@@ -1,9 +1,11 @@
 #pragma once
 // What a wizard run puts into one area besides its fields: a text, held
-// with a use, and, taking a report up again, the text object an earlier
-// build placed for it.
+// with a use, a picture, and, taking a report up again, the text object an
+// earlier build placed for it.
+#include "foundation/ole/OlePresentation.h"
 #include "objects/text/RDTextDefinition.h"
 
+#include <memory>
 #include <utility>
 
 class RDReportObject;
@@ -15,7 +17,8 @@ public:
     WizardAreaContent(const WizardAreaContent&) = delete;
     WizardAreaContent& operator=(const WizardAreaContent&) = delete;
     WizardAreaContent(WizardAreaContent&& other) noexcept
-        : textObject(std::exchange(other.textObject, nullptr)), m_text(std::exchange(other.m_text, nullptr))
+        : textObject(std::exchange(other.textObject, nullptr)), picture(std::move(other.picture)),
+          m_text(std::exchange(other.m_text, nullptr))
     {
     }
     WizardAreaContent& operator=(WizardAreaContent&& other) noexcept
@@ -24,6 +27,7 @@ public:
             setText(nullptr);
             m_text = std::exchange(other.m_text, nullptr);
             textObject = std::exchange(other.textObject, nullptr);
+            picture = std::move(other.picture);
         }
         return *this;
     }
@@ -39,7 +43,11 @@ public:
         m_text = text;
     }
 
+    bool hasPicture() const { return picture != nullptr; }
+
     RDReportObject* textObject = nullptr;
+    // The picture to place at the top left of the area.
+    std::unique_ptr<OlePresentation::Picture> picture;
 
 private:
     RDTextDefinition* m_text = nullptr;

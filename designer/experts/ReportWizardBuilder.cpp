@@ -247,21 +247,27 @@ uint32_t ReportWizardBuilder::build(ReportWizardInfo& info)
     } else if (info.kind == ReportWizardInfo::OlapKind) {
         if (uint32_t status = buildOlapReport(info))
             return status;
+        // The grids show the data: the details are hidden.
+        info.showDetails = 0;
     }
     if (uint32_t status = insertChart(info))
         return status;
     if (uint32_t status = insertAreaTexts(info))
         return status;
+    if (uint32_t status = insertAreaPictures(info))
+        return status;
     if (uint32_t status = insertGroupSorts(info))
         return status;
     const int32_t kind = info.kind;
-    if (kind == 4 || kind == 9 || kind == 11 || kind == 14) {
+    if (kind == 4 || kind == 9 || kind == 11 || kind == 14 || kind == ReportWizardInfo::OlapKind) {
         if (uint32_t status = matchAreaVisibility(info))
             return status;
     } else if (kind == ReportWizardInfo::MailingLabelKind) {
         if (uint32_t status = unsuppressNonDetailSections(info))
             return status;
     }
+    if (uint32_t status = insertPageHeaderPicture(info))
+        return status;
     if (uint32_t status = m_definition.applyReportStyle())
         return status;
     (void)warnAboutDataSources();

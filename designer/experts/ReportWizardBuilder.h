@@ -18,6 +18,7 @@ class RDGroupOptions;
 class RDMultipleCommandSetupPerformTogetherCommand;
 class RDOlapGridQualifyDimCondition;
 class RDOlapGridQualifyDimConditionList;
+class RDOlapGridObject;
 class RDReportDefinition;
 class RDReportDocument;
 class RDReportObject;
@@ -28,6 +29,9 @@ class CSCommand;
 struct ReportWizardInfo;
 struct SummaryWizardInfo;
 struct IOlapView;
+namespace OlePresentation {
+struct Picture;
+}
 
 class ReportWizardBuilder {
 public:
@@ -76,6 +80,13 @@ public:
     // area's last section, or the earlier build's object given the text
     // when it shows another.
     [[nodiscard]] uint32_t insertAreaTexts(ReportWizardInfo& info);
+    // Each area content's picture at (0, 0) of its area's first section
+    // (ReportWizardAreaPictures.cpp); kind 13 lays it under a section of its
+    // own at the top of an area of fewer than two sections.
+    [[nodiscard]] uint32_t insertAreaPictures(ReportWizardInfo& info);
+    // The page-header picture at the right edge of the page header's last
+    // section (the report header's without a page area pair).
+    [[nodiscard]] uint32_t insertPageHeaderPicture(ReportWizardInfo& info);
     [[nodiscard]] uint32_t insertGroupSorts(ReportWizardInfo& info);
     [[nodiscard]] uint32_t matchAreaVisibility(ReportWizardInfo& info);
     [[nodiscard]] uint32_t unsuppressNonDetailSections(ReportWizardInfo& info);
@@ -110,10 +121,24 @@ private:
     int32_t textWidth(const CString& text, LogicalFont* font);
     RDGroupAreaPair* findGroupPair(const RDGroupOptions& options) const;
     [[nodiscard]] uint32_t insertAreaText(RDAreaPair* pair, WizardAreaContent& content);
-    // A new grid 240 below the lowest object of the pair's last header
-    // section, sliced by the named-member conditions and by `tied`.
-    [[nodiscard]] uint32_t placeOlapGrid(ReportWizardInfo& info, RDAreaPair& pair, IOlapView* view,
-        const RDOlapGridQualifyDimConditionList& working, const RDOlapGridQualifyDimCondition* tied);
+    [[nodiscard]] uint32_t insertAreaPicture(int32_t kind, RDAreaPair* pair, const WizardAreaContent& content);
+    // A static picture item of `picture` at its own size, at y 0 and x 0, or
+    // ending at `rightEdge` when that is not negative.
+    [[nodiscard]] uint32_t insertPicture(const OlePresentation::Picture& picture, RDSection& section,
+        int32_t rightEdge);
+    // A grid in the pair's last header section (its sections merged first
+    // unless the chart stands in it), sliced by the named-member conditions
+    // and by `tied`: taken up again, an earlier build's grid moved there and
+    // given the view; else a new one 240 below the section's lowest object.
+    // `pairNumber` is 0 for the report area pair, n for group n's.
+    [[nodiscard]] uint32_t placeOlapGrid(ReportWizardInfo& info, RDAreaPair& pair, int32_t pairNumber,
+        IOlapView* view, const RDOlapGridQualifyDimConditionList& working, const RDOlapGridQualifyDimCondition* tied);
+    [[nodiscard]] uint32_t mergeOlapHeader(const ReportWizardInfo& info, RDAreaPair& pair, int32_t pairNumber);
+    // Taken up again: the OLAP report's earlier grid, then the others on
+    // its cube, each given to one placement.
+    void collectEarlierOlapGrids(const ReportWizardInfo& info);
+    RDOlapGridObject* takeEarlierOlapGrid();
+    int32_t groupNumberOf(const RDAreaPair& pair) const;
 
     RDReportDocument& m_document;
     RDReportDefinition& m_definition;
@@ -123,6 +148,7 @@ private:
     std::unordered_map<const RDFieldDefinition*, int32_t> m_columns;
     // The fields whose objects of the earlier build stay.
     std::vector<const RDFieldDefinition*> m_keptFields;
+    std::vector<RDOlapGridObject*> m_earlierGrids;
 };
 
 // Builds the report of the info's document from the info; a failing build's

@@ -7,8 +7,11 @@
 #include "analysis/olap/style/VGridObjectLayoutDesc.h"
 #include "analysis/olapview/OlapGridViewBinding.h"
 #include "automation/designer/ReportWizardInfo.h"
+#include "commands/analysis/RDChangeOlapGridMultipleCommand.h"
 #include "commands/analysis/RDInsertOlapGridObjectCommand.h"
 #include "commands/formulas/RDChangeFormulaTextCommand.h"
+#include "commands/framework/RDMoveObjectCommand.h"
+#include "commands/sections/RDMergeSectionCommand.h"
 #include "database/olap/OlapOrientations.h"
 #include "database/olap/OlapStatus.h"
 #include "database/olap/OlapViewChain.h"
@@ -154,23 +157,103 @@ uint32_t gridConditions(const RDOlapGridQualifyDimConditionList& working, const 
 
 } // namespace
 
-uint32_t ReportWizardBuilder::placeOlapGrid(ReportWizardInfo& info, RDAreaPair& pair, IOlapView* view,
-    const RDOlapGridQualifyDimConditionList& working, const RDOlapGridQualifyDimCondition* tied)
+uint32_t ReportWizardBuilder::mergeOlapHeader(const ReportWizardInfo& info, RDAreaPair& pair, int32_t pairNumber)
 {
+    // A chart placed in this header keeps its section apart from the grid's.
+    const bool chartHere = info.chart.willBePlaced() && info.chart.placementGroup <= pairNumber;
+    RDArea* header = pair.getHeaderArea();
+    if (chartHere || !header)
+        return 0;
+    while (header->getSectionCount() > 1) {
+        // A grid merged up from a lower section leaves its section heading
+        // on the section the merge deletes: such a header stays as it is.
+        const RDSection* lower = header->getSection(1);
+        for (int32_t i = 0; i < lower->getObjectCount(); ++i) {
+            if (lower->getObject(i)->isOlapGridObject())
+                return 0;
+        }
+        const int32_t before = header->getSectionCount();
+        if (uint32_t status = run(new (std::nothrow) RDMergeSectionCommand(&m_document, header->getSection(0), false,
+                false)))
+            return status;
+        if (header->getSectionCount() >= before)
+            return ReportError(Status::NotSupported);
+    }
+    return 0;
+}
+
+RDOlapGridObject* ReportWizardBuilder::takeEarlierOlapGrid()
+{
+    if (m_earlierGrids.empty())
+        return nullptr;
+    RDOlapGridObject* grid = m_earlierGrids.front();
+    m_earlierGrids.erase(m_earlierGrids.begin());
+    return grid;
+}
+
+void ReportWizardBuilder::collectEarlierOlapGrids(const ReportWizardInfo& info)
+{
+    m_earlierGrids.clear();
+    const OlapReportWizardInfo& olap = *info.olapReport;
+    if (!info.previousState)
+        return;
+    // The grid the OLAP report names comes first, then the others of its cube.
+    std::vector<RDOlapGridObject*> onCube;
+    for (int32_t i = 0; i < m_definition.getOlapGridObjectCount(); ++i) {
+        auto* grid = dynamic_cast<RDOlapGridObject*>(m_definition.getOlapGridObjectAt(i));
+        if (grid && grid == olap.previousGrid)
+            m_earlierGrids.insert(m_earlierGrids.begin(), grid);
+        else if (grid && grid->getOlapGridDefinition()->getCubeInfo() == olap.cube)
+            m_earlierGrids.push_back(grid);
+    }
+}
+
+uint32_t ReportWizardBuilder::placeOlapGrid(ReportWizardInfo& info, RDAreaPair& pair, int32_t pairNumber,
+    IOlapView* view, const RDOlapGridQualifyDimConditionList& working, const RDOlapGridQualifyDimCondition* tied)
+{
+    if (uint32_t status = mergeOlapHeader(info, pair, pairNumber))
+        return status;
     RDSection* section = lowestSection(pair.getHeaderArea());
     if (!section)
         return ReportError(Status::NotSupported);
     RDOlapGridQualifyDimConditionList conditions;
     uint32_t status = gridConditions(working, tied, conditions);
-    if (!status) {
+    VGridObjectLayoutDesc layout;
+    RDOlapGridObject* earlier = status ? nullptr : takeEarlierOlapGrid();
+    if (earlier) {
+        // Taken up again: the earlier build's grid comes here and shows the
+        // new view.
+        if (earlier->getSection() != section) {
+            const int32_t top = belowLowestObject(*section);
+            status = run(new (std::nothrow) RDMoveObjectCommand(&m_document, earlier, section, 0, top, nullptr, 0, 0,
+                0, 0, 0));
+        }
+        RDOlapCubeInfo* cube = earlier->getOlapGridDefinition()->getCubeInfo();
+        if (!status && RefreshOlapGrid(cube, earlier) == 0) {
+            status = run(new (std::nothrow) RDChangeOlapGridMultipleCommand(&m_document, earlier, view,
+                RDOlapGridRowColumnParameterList(), conditions, &layout, nullptr, nullptr, 1));
+            if (!status && RefreshOlapGrid(cube, earlier))
+                status = ReportError(OlapStatus::FilterFailed);
+        } else if (!status) {
+            ClearCurrentError();
+        }
+    } else if (!status) {
         const int32_t top = belowLowestObject(*section);
-        VGridObjectLayoutDesc layout;
         status = run(new (std::nothrow) RDInsertOlapGridObjectCommand(&m_document, *info.olapReport->cube, view,
             RDOlapGridRowColumnParameterList(), conditions, layout, nullptr, section,
             RECT{0, top, GridWidth, top + GridHeight}));
     }
     conditions.destroyAll();
     return status;
+}
+
+int32_t ReportWizardBuilder::groupNumberOf(const RDAreaPair& pair) const
+{
+    for (int32_t g = 0; g < m_definition.getNGroups(); ++g) {
+        if (m_definition.getGroupAreaPair(g) == &pair)
+            return g + 1;
+    }
+    return 0;
 }
 
 uint32_t ReportWizardBuilder::buildOlapReport(ReportWizardInfo& info)
@@ -185,6 +268,7 @@ uint32_t ReportWizardBuilder::buildOlapReport(ReportWizardInfo& info)
             return ReportError(OlapStatus::FilterFailed);
         }
     }
+    collectEarlierOlapGrids(info);
     RDOlapGridQualifyDimConditionList working;
     uint32_t status = RDOlapGridQualifyDimConditionList::copyList(working, olap->conditions)
         ? 0
@@ -205,7 +289,7 @@ uint32_t ReportWizardBuilder::buildOlapReport(ReportWizardInfo& info)
         ComPtr<IOlapView> view;
         status = makeViewpoint(*olap->cube, *olap, view);
         if (!status)
-            status = placeOlapGrid(info, *pair, view.get(), working, tied);
+            status = placeOlapGrid(info, *pair, groupNumberOf(*pair), view.get(), working, tied);
         placed = true;
     }
     if (!status && !placed) {
@@ -213,7 +297,7 @@ uint32_t ReportWizardBuilder::buildOlapReport(ReportWizardInfo& info)
         RDAreaPair* report = m_definition.getReportAreaPair();
         status = report ? makeViewpoint(*olap->cube, *olap, view) : ReportError(Status::NotSupported);
         if (!status)
-            status = placeOlapGrid(info, *report, view.get(), working, nullptr);
+            status = placeOlapGrid(info, *report, 0, view.get(), working, nullptr);
     }
     if (!status)
         status = insertOlapParameterConditions();

@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <new>
 
@@ -384,13 +385,12 @@ uint32_t CSOleItem::createStatic(OlePresentation::Picture picture)
     return Status::Ok;
 }
 
-uint32_t CSOleItem::createStaticFromDIB(const CSDIB& dib)
+uint32_t CSOleItem::pictureOfDIB(const CSDIB& dib, OlePresentation::Picture& picture)
 {
     HGLOBAL block = dib.getHandle();
     const void* bytes = block ? GlobalLock(block) : nullptr;
     if (!bytes)
         return ReportError(Status::NotSupported);
-    OlePresentation::Picture picture;
     picture.format = OlePresentation::FormatDIB;
     picture.aspect = DVASPECT_CONTENT;
     const SIZE twips = dib.getSizeInTwips();
@@ -404,15 +404,14 @@ uint32_t CSOleItem::createStaticFromDIB(const CSDIB& dib)
         return ReportError(Status::MemoryFull);
     }
     GlobalUnlock(block);
-    return createStatic(std::move(picture));
+    return Status::Ok;
 }
 
-uint32_t CSOleItem::createStaticFromEMF(HENHMETAFILE emf)
+uint32_t CSOleItem::pictureOfEMF(HENHMETAFILE emf, OlePresentation::Picture& picture)
 {
     ENHMETAHEADER header{};
     if (!emf || GetEnhMetaFileHeader(emf, sizeof header, &header) == 0)
         return ReportError(Status::NotSupported);
-    OlePresentation::Picture picture;
     picture.format = OlePresentation::FormatEnhancedMetafile;
     picture.aspect = DVASPECT_CONTENT;
     // The frame is in HIMETRIC already.
@@ -421,18 +420,10 @@ uint32_t CSOleItem::createStaticFromEMF(HENHMETAFILE emf)
     picture.bytes = enhancedMetafileBits(emf);
     if (picture.bytes.empty())
         return ReportError(Status::MemoryFull);
-    return createStatic(std::move(picture));
+    return Status::Ok;
 }
 
-uint32_t CSOleItem::createStaticFromMetafilePicture(const uint8_t* block, size_t size)
-{
-    OlePresentation::Picture picture;
-    if (uint32_t status = MetafilePictureBlock::decode(block, size, DVASPECT_CONTENT, picture))
-        return status;
-    return createStatic(std::move(picture));
-}
-
-uint32_t CSOleItem::createStaticFromWMF(HMETAFILE wmf)
+uint32_t CSOleItem::pictureOfWMF(HMETAFILE wmf, OlePresentation::Picture& picture)
 {
     if (!wmf)
         return ReportError(Status::NotSupported);
@@ -443,15 +434,56 @@ uint32_t CSOleItem::createStaticFromWMF(HMETAFILE wmf)
                               : nullptr;
     if (!emf)
         return ReportError(Status::NotSupported);
-    const uint32_t status = createStaticFromEMF(emf);
+    const uint32_t status = pictureOfEMF(emf, picture);
     DeleteEnhMetaFile(emf);
     return status;
 }
 
-uint32_t CSOleItem::createFromPictureFile(const CString& fileName)
+uint32_t CSOleItem::createStaticMadeBy(const std::function<uint32_t(OlePresentation::Picture&)>& make)
+{
+    OlePresentation::Picture picture;
+    if (uint32_t status = make(picture))
+        return status;
+    return createStatic(std::move(picture));
+}
+
+uint32_t CSOleItem::createStaticFromDIB(const CSDIB& dib)
+{
+    return createStaticMadeBy([&dib](OlePresentation::Picture& picture) { return pictureOfDIB(dib, picture); });
+}
+
+uint32_t CSOleItem::createStaticFromEMF(HENHMETAFILE emf)
+{
+    return createStaticMadeBy([emf](OlePresentation::Picture& picture) { return pictureOfEMF(emf, picture); });
+}
+
+uint32_t CSOleItem::createStaticFromMetafilePicture(const uint8_t* block, size_t size)
+{
+    return createStaticMadeBy([block, size](OlePresentation::Picture& picture) {
+        return MetafilePictureBlock::decode(block, size, DVASPECT_CONTENT, picture);
+    });
+}
+
+uint32_t CSOleItem::createStaticFromWMF(HMETAFILE wmf)
+{
+    return createStaticMadeBy([wmf](OlePresentation::Picture& picture) { return pictureOfWMF(wmf, picture); });
+}
+
+uint32_t CSOleItem::createStaticFromPicture(const OlePresentation::Picture& picture)
+{
+    OlePresentation::Picture copy;
+    try {
+        copy = picture;
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return createStatic(std::move(copy));
+}
+
+uint32_t CSOleItem::readPictureFile(const CString& fileName, OlePresentation::Picture& picture)
 {
     if (HENHMETAFILE emf = GetEnhMetaFileW(fileName)) {
-        const uint32_t status = createStaticFromEMF(emf);
+        const uint32_t status = pictureOfEMF(emf, picture);
         DeleteEnhMetaFile(emf);
         return status ? ReportError(Status::MemoryFull, status) : Status::Ok;
     }
@@ -459,11 +491,11 @@ uint32_t CSOleItem::createFromPictureFile(const CString& fileName)
     if (isWindowsMetafile(bytes)) {
         HMETAFILE wmf = SetMetaFileBitsEx(static_cast<UINT>(bytes.size()), bytes.data());
         if (wmf)
-            return createStaticFromWMF(wmf) ? ReportError(Status::MemoryFull) : Status::Ok;
+            return pictureOfWMF(wmf, picture) ? ReportError(Status::MemoryFull) : Status::Ok;
     }
     if (isPlaceableMetafile(bytes)) {
         if (HENHMETAFILE emf = createEnhMetafileFromPlaceable(bytes.data(), static_cast<uint32_t>(bytes.size()))) {
-            const uint32_t status = createStaticFromEMF(emf);
+            const uint32_t status = pictureOfEMF(emf, picture);
             DeleteEnhMetaFile(emf);
             return status ? ReportError(Status::MemoryFull, status) : Status::Ok;
         }
@@ -474,7 +506,13 @@ uint32_t CSOleItem::createFromPictureFile(const CString& fileName)
             (void)ReportError(status);
         return status;
     }
-    return createStaticFromDIB(dib) ? ReportError(Status::MemoryFull) : Status::Ok;
+    return pictureOfDIB(dib, picture) ? ReportError(Status::MemoryFull) : Status::Ok;
+}
+
+uint32_t CSOleItem::createFromPictureFile(const CString& fileName)
+{
+    return createStaticMadeBy(
+        [&fileName](OlePresentation::Picture& picture) { return readPictureFile(fileName, picture); });
 }
 
 bool CSOleItem::getLinkSourceName(CString&) const

@@ -13,6 +13,7 @@
 #include "platform/mfc/documents/COleDocument.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -120,6 +121,11 @@ public:
     // none of them gives the decoder's status (14849 for an unknown kind),
     // which is the current error.
     [[nodiscard]] uint32_t createFromPictureFile(const CString& fileName);
+    // A copy of `picture` (one read by readPictureFile or another item's).
+    [[nodiscard]] uint32_t createStaticFromPicture(const OlePresentation::Picture& picture);
+    // The picture of a file as createFromPictureFile takes it, with no item
+    // or document made: the same kinds and statuses.
+    [[nodiscard]] static uint32_t readPictureFile(const CString& fileName, OlePresentation::Picture& picture);
     // A link's source names no file this platform can bind: false.
     bool getLinkSourceName(CString& name) const;
 
@@ -133,6 +139,12 @@ public:
 private:
     [[nodiscard]] uint32_t openStorageIn(IStorage* parent);
     [[nodiscard]] uint32_t createStatic(OlePresentation::Picture picture);
+    // The picture `make` fills made the item's own, or make's status.
+    [[nodiscard]] uint32_t createStaticMadeBy(const std::function<uint32_t(OlePresentation::Picture&)>& make);
+    [[nodiscard]] static uint32_t pictureOfDIB(const CSDIB& dib, OlePresentation::Picture& picture);
+    [[nodiscard]] static uint32_t pictureOfEMF(HENHMETAFILE emf, OlePresentation::Picture& picture);
+    // The Windows metafile is played into an enhanced one, then deleted.
+    [[nodiscard]] static uint32_t pictureOfWMF(HMETAFILE wmf, OlePresentation::Picture& picture);
     // The picture of `aspect`: the icon for the icon aspect when there is
     // one, else the content picture.
     const OlePresentation::Picture* presentationOf(uint32_t aspect);

@@ -37,11 +37,6 @@ constexpr int32_t ContentsChangedHint = 1004;
 // The kind's tool tip when the object format has none.
 constexpr UINT OleToolTipId = 17071;
 
-int32_t twipsFromHimetric(int32_t himetric)
-{
-    return static_cast<int32_t>((static_cast<int64_t>(himetric) * 567 + 500) / 1000);
-}
-
 // A static picture item of the document made of the data's bitmap,
 // enhanced metafile or metafile picture, the first that makes a picture;
 // none when none does.
@@ -134,6 +129,12 @@ bool RDOleObject::getToolTipText(CString& text) const
     return true;
 }
 
+SIZE RDOleObject::twipsOfExtent(const SIZE& himetric)
+{
+    auto twips = [](int32_t value) { return static_cast<int32_t>((static_cast<int64_t>(value) * 567 + 500) / 1000); };
+    return SIZE{twips(himetric.cx), twips(himetric.cy)};
+}
+
 bool RDOleObject::getNaturalSize(SIZE& size) const
 {
     return naturalSizeInAspect(CurrentAspect, size);
@@ -146,7 +147,7 @@ bool RDOleObject::naturalSizeInAspect(int32_t aspect, SIZE& size) const
         && (aspect == CurrentAspect ? m_item->getExtent(extent)
                                     : m_item->getExtentInAspect(static_cast<uint32_t>(aspect), extent));
     if (known) {
-        size = SIZE{twipsFromHimetric(extent.cx), twipsFromHimetric(extent.cy)};
+        size = twipsOfExtent(extent);
         return true;
     }
     size = SIZE{NoExtentSize, NoExtentSize};

@@ -31,6 +31,8 @@ public:
     ~RDOleObject() override;
 
     static RDReportObject* make();
+    // An item's extent (HIMETRIC) in twips, as objects are sized.
+    static SIZE twipsOfExtent(const SIZE& himetric);
 
     uint16_t getObjectTypeCode() const override { return TypeCode; }
     uint16_t getRecordTag() const override { return OleRecord; }

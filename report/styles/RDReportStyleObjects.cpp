@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace RDReportStyle {
 namespace {
@@ -36,6 +37,44 @@ void ensureGuidelines(RDSection* section, int32_t count)
     while (section->getGuidelineCount() < count && section->insertGuideline(-1)) {
     }
 }
+
+// A section's guidelines and height before the style adds guidelines for
+// the group name: those it added that nothing took go again, and with them
+// the height they added, so a style applied once more (when the group name
+// already rests on a guideline of its own) leaves the section as it was.
+class GuidelinesBefore {
+public:
+    explicit GuidelinesBefore(const RDSection& section) : m_height(section.getHeight())
+    {
+        for (int32_t i = 0; i < section.getGuidelineCount(); ++i)
+            m_guidelines.push_back(section.getGuidelineAt(i));
+    }
+
+    void dropAddedAndUnused(RDSection& section) const
+    {
+        bool dropped = false;
+        for (int32_t i = section.getGuidelineCount() - 1; i >= 0; --i) {
+            RDGuideline* guideline = section.getGuidelineAt(i);
+            if (guideline->getConnectionCount() != 0
+                || std::find(m_guidelines.begin(), m_guidelines.end(), guideline) != m_guidelines.end())
+                continue;
+            (void)section.deleteGuideline(guideline);
+            dropped = true;
+        }
+        if (!dropped || section.getHeight() <= m_height)
+            return;
+        int32_t lowest = 0;
+        for (int32_t i = 0; i < section.getObjectCount(); ++i)
+            lowest = std::max<int32_t>(lowest, section.getObject(i)->getBounds().bottom);
+        for (int32_t i = 0; i < section.getGuidelineCount(); ++i)
+            lowest = std::max(lowest, section.getGuidelineAt(i)->getPosition());
+        section.setHeight(std::max(m_height, lowest));
+    }
+
+private:
+    int32_t m_height;
+    std::vector<RDGuideline*> m_guidelines;
+};
 
 bool showsSpecialField(const RDReportObject& object, uint32_t kind)
 {
@@ -336,6 +375,7 @@ uint32_t Builder::styleGroupsAndFooter()
         for (RDSection* section : {header, footer}) {
             if (!section)
                 continue;
+            const GuidelinesBefore before(*section);
             if (!tableStyle(m_style))
                 ensureGuidelines(section, 2);
             if (groupLayout) {
@@ -352,6 +392,7 @@ uint32_t Builder::styleGroupsAndFooter()
                 if (uint32_t status = placeGroupName(n, section, nextX))
                     return status;
             }
+            before.dropAddedAndUnused(*section);
         }
         for (RDSection* section : {header, footer}) {
             if (!section)

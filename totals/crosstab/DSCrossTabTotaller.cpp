@@ -70,6 +70,28 @@ DSSummaryInfoList* DSCrossTabTotaller::getSummaryInfos() const
     return total ? total->getSummaryInfos() : nullptr;
 }
 
+namespace {
+
+// Record buffers pack their values: a text may start at an odd address, so
+// its characters are copied out one by one.
+bool sameText(const void* left, const void* right)
+{
+    const auto* one = static_cast<const unsigned char*>(left);
+    const auto* other = static_cast<const unsigned char*>(right);
+    for (size_t at = 0;; at += sizeof(char16_t)) {
+        char16_t first = 0;
+        char16_t second = 0;
+        std::memcpy(&first, one + at, sizeof first);
+        std::memcpy(&second, other + at, sizeof second);
+        if (first != second)
+            return false;
+        if (first == 0)
+            return true;
+    }
+}
+
+} // namespace
+
 int32_t DSCrossTabTotaller::compareValues(uint16_t level, const void* left, const void* right) const
 {
     const DSCrossTabGroupSubtotalInfo* info = getGroupingInfo(level);
@@ -81,8 +103,7 @@ int32_t DSCrossTabTotaller::compareValues(uint16_t level, const void* left, cons
         return left == right ? 0 : (left ? 1 : -1);
     const int32_t type = field ? field->getValueType() : 0;
     // A text equal to itself needs no collation.
-    if (IsStringValueType(type) &&
-        std::u16string_view(static_cast<const char16_t*>(left)) == static_cast<const char16_t*>(right))
+    if (IsStringValueType(type) && sameText(left, right))
         return 0;
     const DSTotallerInfo* owner = m_info.getOwner();
     return CompareDataValues(left, right, type, info ? info->getCondition() : 0, 0,

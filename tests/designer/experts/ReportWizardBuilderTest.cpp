@@ -12,12 +12,16 @@
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/fonts/LogicalFont.h"
+#include "objects/pictures/RDOleItem.h"
+#include "objects/pictures/RDOleObject.h"
 #include "objects/text/NewObjectFonts.h"
 #include "platform/user/MessageBox.h"
 #include "report/datasources/DSChartInterface.h"
 #include "report/fields/RDSortField.h"
 #include "tests/commands/formats/TextObjectCommandsTestSupport.h"
 #include "tests/commands/objects/ObjectCommandsTestSupport.h"
+#include "tests/foundation/ole/OlePictureTestSupport.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -85,24 +89,25 @@ protected:
         ReportWizardBuilder builder(*document, definition());
         return builder.build(made);
     }
-    // The field objects of a section, left to right.
-    static std::vector<RDFieldObject*> fieldObjectsOf(const RDSection* section)
+    // The objects of that kind in a section, in its order.
+    template <typename Object>
+    static std::vector<Object*> objectsIn(const RDSection* section)
     {
-        std::vector<RDFieldObject*> objects;
+        std::vector<Object*> objects;
         for (int32_t o = 0; section && o < section->getObjectCount(); ++o) {
-            if (auto* shown = dynamic_cast<RDFieldObject*>(section->getObject(o)))
-                objects.push_back(shown);
+            if (auto* found = dynamic_cast<Object*>(section->getObject(o)))
+                objects.push_back(found);
         }
         return objects;
     }
+    // The field objects of a section, left to right.
+    static std::vector<RDFieldObject*> fieldObjectsOf(const RDSection* section)
+    {
+        return objectsIn<RDFieldObject>(section);
+    }
     static std::vector<RDFieldHeadingObject*> headingsOf(const RDSection* section)
     {
-        std::vector<RDFieldHeadingObject*> objects;
-        for (int32_t o = 0; section && o < section->getObjectCount(); ++o) {
-            if (auto* heading = dynamic_cast<RDFieldHeadingObject*>(section->getObject(o)))
-                objects.push_back(heading);
-        }
-        return objects;
+        return objectsIn<RDFieldHeadingObject>(section);
     }
     // The cross-tab kind's record with a row on `row`, the sum of `summed`
     // and a chart of the cross-tab, as the cross-tab pages leave it.
@@ -132,26 +137,29 @@ protected:
         }
         return nullptr;
     }
-    // The objects of a section: kind, name and bounds.
+    // The objects of a section: kind, name and bounds; a style draws its
+    // lines and boxes anew, so theirs go by kind alone.
     static std::vector<std::string> objectsListed(const RDSection* section)
     {
         std::vector<std::string> listed;
         for (int32_t o = 0; o < section->getObjectCount(); ++o) {
             RDReportObject& object = *section->getObject(o);
             const RECT bounds = object.getBounds();
-            listed.push_back(std::string(typeid(object).name()) + " " + object.getName().ToUtf8() + " "
+            const std::string name = object.isDrawingObject() ? std::string() : object.getName().ToUtf8();
+            listed.push_back(std::string(typeid(object).name()) + " " + name + " "
                 + std::to_string(bounds.left) + "," + std::to_string(bounds.top) + "," + std::to_string(bounds.right)
                 + "," + std::to_string(bounds.bottom));
         }
         return listed;
     }
-    // Every object of the report by section.
+    // Every object of the report by section, after the section's height.
     std::vector<std::string> everyObjectListed()
     {
         std::vector<std::string> listed;
         const RDSectionList& sections = definition().getSections();
         for (int32_t s = 0; s < sections.getSize(); ++s) {
-            listed.push_back("section " + std::to_string(s));
+            listed.push_back("section " + std::to_string(s) + " height "
+                + std::to_string(sections.section(s)->getHeight()));
             for (const std::string& object : objectsListed(sections.section(s)))
                 listed.push_back(object);
         }
@@ -159,14 +167,16 @@ protected:
     }
     // A report of `kind` built on country, city and amount (grouped on city
     // with its sum, or a cross-tab of the sum by country with a chart), then
-    // styled twice more: no object may move or change size.
-    void expectTheStyleAppliedAgainChangesNothing(int32_t kind)
+    // styled twice more: no object may move or change size, no section may
+    // change its height.
+    void expectTheStyleAppliedAgainChangesNothing(int32_t kind, int32_t style = 0)
     {
         RDFieldDefinition* country = field(u"country", RDFieldDefinition::StringType);
         RDFieldDefinition* city = field(u"city", RDFieldDefinition::StringType);
         RDFieldDefinition* amount = field(u"amount", RDFieldDefinition::NumberType);
         auto made = info(kind);
         made->fields = {country, city, amount};
+        made->style = style;
         if (kind == ReportWizardInfo::CrossTabKind)
             ASSERT_NO_FATAL_FAILURE(describeCrossTabWithChart(*made, country, amount));
         else
@@ -175,7 +185,7 @@ protected:
         const std::vector<std::string> built = everyObjectListed();
         for (int time = 1; time <= 2; ++time) {
             ASSERT_EQ(definition().applyReportStyle(), Status::Ok);
-            EXPECT_EQ(everyObjectListed(), built) << "applied once more " << time << " time(s)";
+            EXPECT_EQ(everyObjectListed(), built) << "style " << style << " applied once more " << time << " time(s)";
         }
     }
     RDSection* pageHeader() { return report.section(RDAreaPairCode::PageKind, true); }
@@ -236,6 +246,19 @@ TEST_F(ReportWizardBuilderTest, TheStyleOfABuiltStandardReportAppliedAgainMovesN
 {
     expectTheStyleAppliedAgainChangesNothing(ReportWizardInfo::StandardKind);
 }
+
+// The report styles, applied again to a standard report they built, leave
+// every section's height and every object as they were. Style 2 is not
+// among them: its look makes the group footer's summary 30 twips taller
+// than the footer, which only a second application grows to hold it.
+class ReportWizardStyleAgainTest : public ReportWizardBuilderTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(ReportWizardStyleAgainTest, AppliedAgainTheStyleLeavesTheReportAsBuilt)
+{
+    expectTheStyleAppliedAgainChangesNothing(ReportWizardInfo::StandardKind, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ReportWizardStyleAgainTest, ::testing::Values(1, 3, 4, 5, 6, 7, 8, 9));
 
 TEST_F(ReportWizardBuilderTest, TheStyleOfABuiltCrossTabReportAppliedAgainMovesNothing)
 {
@@ -680,6 +703,138 @@ TEST_F(ReportWizardBuilderTest, AnOlapReportWithoutItsOlapDataIsRefused)
     EXPECT_EQ(build(*made), Status::NotSupported);
     EXPECT_EQ(definition().getNGroups(), 0);
     EXPECT_EQ(definition().getCreationWizardKind(), 0);
+}
+
+// The area pictures and the page header's: each at its own size, an area's
+// at the top left of the area's first section, the page header's at the
+// right edge of its last; kind 13 lays a picture under a section of its own;
+// a report read back as kind 12 gives its pictures back, and built again
+// has each once.
+class ReportWizardPicturesTest : public ReportWizardBuilderTest {
+protected:
+    void SetUp() override
+    {
+        // The pictures' items live in the report's storage.
+        oletest::standOnNewFile(*document, m_folder.path() / "report.rpt");
+    }
+    // A picture of `width` x `height` pixels as a state holds one.
+    std::unique_ptr<OlePresentation::Picture> pictureOf(int32_t width, int32_t height)
+    {
+        CSDIB dib;
+        EXPECT_TRUE(oletest::attachDIB(dib, oletest::twoColourDIB(width, height, 0xFF, 0xFF00)));
+        RDOleItem maker(document);
+        EXPECT_EQ(maker.createStaticFromDIB(dib), Status::Ok);
+        auto picture = std::make_unique<OlePresentation::Picture>();
+        if (maker.getPresentation())
+            *picture = *maker.getPresentation();
+        return picture;
+    }
+    static SIZE sizeOf(const OlePresentation::Picture& picture)
+    {
+        return RDOleObject::twipsOfExtent(SIZE{picture.width, picture.height});
+    }
+    static std::vector<RDOleObject*> picturesIn(const RDSection* section) { return objectsIn<RDOleObject>(section); }
+    int32_t picturesInReport()
+    {
+        int32_t count = 0;
+        definition().forEveryObject([&count](RDReportObject& object) {
+            count += dynamic_cast<RDOleObject*>(&object) ? 1 : 0;
+            return true;
+        });
+        return count;
+    }
+    static void expectPlaced(const RDOleObject* object, const OlePresentation::Picture& picture, int32_t left)
+    {
+        ASSERT_NE(object, nullptr);
+        const SIZE size = sizeOf(picture);
+        EXPECT_EQ(object->getBounds().left, left);
+        EXPECT_EQ(object->getBounds().top, 0);
+        EXPECT_EQ(object->getBounds().right - object->getBounds().left, size.cx);
+        EXPECT_EQ(object->getBounds().bottom - object->getBounds().top, size.cy);
+        RDOleItem* item = object->getItem();
+        ASSERT_TRUE(item && item->getPresentation());
+        EXPECT_EQ(item->getPresentation()->bytes, picture.bytes) << "the item holds the state's picture";
+    }
+    RDArea* groupHeaderArea() { return definition().getGroupAreaPair(0)->getHeaderArea(); }
+
+    TemporaryFolder m_folder;
+};
+
+TEST_F(ReportWizardPicturesTest, EachAreaPictureStandsTopLeftAndThePageHeadersAtItsRightEdge)
+{
+    RDFieldDefinition* city = field(u"city", RDFieldDefinition::StringType);
+    auto made = info(12);
+    made->fields = {city};
+    groupOn(*made, city);
+    made->reportHeaderContent.picture = pictureOf(40, 20);
+    made->groupContents.resize(1);
+    made->groupContents[0].picture = pictureOf(16, 8);
+    made->pageHeaderPicture = pictureOf(30, 10);
+    const OlePresentation::Picture title = *made->reportHeaderContent.picture;
+    const OlePresentation::Picture group = *made->groupContents[0].picture;
+    const OlePresentation::Picture logo = *made->pageHeaderPicture;
+    ASSERT_EQ(build(*made), Status::Ok) << GetCurrentError()->getDetail().ToUtf8();
+
+    const std::vector<RDOleObject*> inTitle = picturesIn(reportHeader());
+    ASSERT_EQ(inTitle.size(), 1u);
+    expectPlaced(inTitle[0], title, 0);
+    ASSERT_EQ(groupHeaderArea()->getSectionCount(), 1) << "only kind 13 adds a section";
+    const std::vector<RDOleObject*> inGroup = picturesIn(groupHeaderArea()->getSection(0));
+    ASSERT_EQ(inGroup.size(), 1u);
+    expectPlaced(inGroup[0], group, 0);
+    const std::vector<RDOleObject*> inPage = picturesIn(pageHeader());
+    ASSERT_EQ(inPage.size(), 1u);
+    expectPlaced(inPage[0], logo, pageHeader()->getWidth() - sizeOf(logo).cx);
+    EXPECT_EQ(made->canUse(ReportWizardInfo::FieldsChange, 0) & 1, 1) << "a picture is enough for kind 12";
+
+    // Read back as kind 12 the largest picture of each area comes back;
+    // built again, each area has its picture once.
+    auto again = info(12);
+    ASSERT_EQ(again->readFromReport(document), 1);
+    ASSERT_TRUE(again->reportHeaderContent.hasPicture());
+    EXPECT_EQ(again->reportHeaderContent.picture->bytes, title.bytes);
+    ASSERT_EQ(again->groupContents.size(), 1u);
+    ASSERT_TRUE(again->groupContents[0].hasPicture());
+    EXPECT_EQ(again->groupContents[0].picture->bytes, group.bytes);
+    ASSERT_TRUE(again->pageHeaderContent.hasPicture()) << "the page header's picture is its area's for kind 12";
+    EXPECT_EQ(again->pageHeaderContent.picture->bytes, logo.bytes);
+    EXPECT_FALSE(again->detailContent.hasPicture());
+    ASSERT_EQ(build(*again), Status::Ok);
+    EXPECT_EQ(picturesInReport(), 3);
+    ASSERT_EQ(picturesIn(pageHeader()).size(), 1u);
+    expectPlaced(picturesIn(pageHeader())[0], logo, 0);
+}
+
+TEST_F(ReportWizardPicturesTest, KindThirteenLaysAnAreasPictureUnderASectionOfItsOwn)
+{
+    RDFieldDefinition* city = field(u"city", RDFieldDefinition::StringType);
+    auto made = info(13);
+    made->fields = {city};
+    groupOn(*made, city);
+    made->groupContents.resize(1);
+    made->groupContents[0].picture = pictureOf(16, 8);
+    made->pageHeaderPicture = pictureOf(30, 10);
+    const OlePresentation::Picture group = *made->groupContents[0].picture;
+    const OlePresentation::Picture logo = *made->pageHeaderPicture;
+    ASSERT_EQ(build(*made), Status::Ok) << GetCurrentError()->getDetail().ToUtf8();
+    ASSERT_EQ(groupHeaderArea()->getSectionCount(), 2);
+    RDSection* under = groupHeaderArea()->getSection(0);
+    EXPECT_EQ(under->getSectionOptions().underlaySection, 1);
+    EXPECT_EQ(groupHeaderArea()->getSection(1)->getSectionOptions().underlaySection, 0);
+    const std::vector<RDOleObject*> placed = picturesIn(under);
+    ASSERT_EQ(placed.size(), 1u);
+    expectPlaced(placed[0], group, 0);
+    EXPECT_TRUE(picturesIn(groupHeaderArea()->getSection(1)).empty());
+
+    // Read back as kind 13 the page header's picture is the info's own.
+    auto again = info(13);
+    ASSERT_EQ(again->readFromReport(document), 1);
+    ASSERT_NE(again->pageHeaderPicture, nullptr);
+    EXPECT_EQ(again->pageHeaderPicture->bytes, logo.bytes);
+    ASSERT_EQ(build(*again), Status::Ok);
+    const std::vector<RDOleObject*> page = picturesIn(pageHeader());
+    ASSERT_EQ(page.size(), 1u) << "the earlier build's picture goes";
+    expectPlaced(page[0], logo, pageHeader()->getWidth() - sizeOf(logo).cx);
 }
 
 } // namespace

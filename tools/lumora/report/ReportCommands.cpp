@@ -490,7 +490,9 @@ const std::vector<HostCommand>& ReportCommands()
         {"new", "FILE", {{"--wizard", "STATE.json"}},
             "Make a new report and save it as FILE (never replaces a file that exists). --wizard builds it as the "
             "report wizard does from the wizard state in STATE.json (its tables, links, fields, groups with their "
-            "summaries, style and label layout; the form lumora wizard-state prints). A state of kind 16 with an "
+            "summaries, style, label layout, cross-tab, group or cross-tab chart, and picture files for the report "
+            "header, the page header, the details, each group header and the page header's right edge; the form "
+            "lumora wizard-state prints). A state of kind 16 with an "
             "\"olap\" member builds an OLAP report: its cube and database files, named from FILE's folder, its "
             "rows' and columns' dimensions and its dimension conditions (a member slicing every grid, a parameter "
             "joined to the record selection, or report fields tying the dimension to the groups on them, each "
@@ -505,7 +507,8 @@ const std::vector<HostCommand>& ReportCommands()
         {"wizard-state", "REPORT", {},
             "Read the report back into the report wizard's state and print it as the JSON that lumora new --wizard "
             "reads: kind, style, whether the details show, the detail fields, the groups with their summaries and "
-            "group sort directions, and the report-level summaries.",
+            "group sort directions, the report-level summaries, the cross-tab and the group or cross-tab chart (not "
+            "the tables, links or pictures).",
             [](const CommandArguments& arguments) { return PrintWizardState(arguments.operand(0)); },
             CommandOutput{.inputs = {0}}},
         {"info", "FILE", {{"--summary"}},

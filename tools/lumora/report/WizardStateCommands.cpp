@@ -1,6 +1,10 @@
 #include "tools/lumora/report/WizardStateCommands.h"
 
+#include "analysis/chart/RDChartStyle.h"
+#include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "analysis/olap/conditions/RDOlapGridQualifyDimCondition.h"
+#include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
+#include "analysis/valuegrid/RDGroupValueGridDefinition.h"
 #include "automation/designer/ReportWizardInfo.h"
 #include "database/fields/DBDatabaseField.h"
 #include "database/interface/DBDataInterface.h"
@@ -8,17 +12,23 @@
 #include "database/lists/DBDefinitionLists.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "designer/experts/ReportWizardBuilder.h"
+#include "designer/experts/VRptWizChartPageModel.h"
 #include "engines/queryengine/IQELink.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/definitions/RDUseFieldDefinitionList.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "platform/base/RegularFiles.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/ole/CSOleItem.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/olap/RDOLAPCubeManager.h"
 #include "report/olap/RDOlapCubeInfo.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDSection.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -27,6 +37,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -250,6 +261,141 @@ bool olapReportFrom(const WizardStateOlap& described, RDReportDefinition& defini
     return true;
 }
 
+// A picture the state names, read whole before anything is built; none
+// for an empty name. The decoders bound what they allocate.
+bool pictureFrom(const std::string& file, std::unique_ptr<OlePresentation::Picture>& picture, std::string& error)
+{
+    if (file.empty())
+        return true;
+    const char* kind = nullptr;
+    if (const int fault = CheckRegularFile(file.c_str(), kind)) {
+        error = "picture " + file + ": " + (kind ? std::string("is ") + kind : std::string(std::strerror(fault)));
+        return false;
+    }
+    auto read = std::make_unique<OlePresentation::Picture>();
+    if (const uint32_t status = CSOleItem::readPictureFile(CString::FromUtf8(file), *read)) {
+        ClearCurrentError();
+        error = "picture " + file + " cannot be read (status " + std::to_string(status) + ")";
+        return false;
+    }
+    picture = std::move(read);
+    return true;
+}
+
+bool picturesFrom(const WizardStateFile& state, ReportWizardInfo& info, std::string& error)
+{
+    if (!pictureFrom(state.pictures.reportHeader, info.reportHeaderContent.picture, error)
+        || !pictureFrom(state.pictures.pageHeader, info.pageHeaderContent.picture, error)
+        || !pictureFrom(state.pictures.details, info.detailContent.picture, error)
+        || !pictureFrom(state.pageHeaderPicture, info.pageHeaderPicture, error))
+        return false;
+    info.groupContents.resize(state.groups.size());
+    for (size_t g = 0; g < state.groups.size(); ++g) {
+        if (!pictureFrom(state.groups[g].picture, info.groupContents[g].picture, error))
+            return false;
+    }
+    return true;
+}
+
+bool groupingsFrom(RDFieldManager& fields, const std::vector<WizardStateGrouping>& groupings, bool rows,
+    CrossTabDescription& crossTab, std::string& error)
+{
+    for (const WizardStateGrouping& grouping : groupings) {
+        RDFieldDefinition* field = nullptr;
+        if (!findField(fields, grouping.field, field, error))
+            return false;
+        const RDGroupOptions options(field, 0, grouping.direction);
+        const uint32_t status = rows ? crossTab.addRowGroup(options, 0xFFFFFFFF, CString())
+                                     : crossTab.addColumnGroup(options, 0xFFFFFFFF, CString());
+        if (status) {
+            ClearCurrentError();
+            error = "out of memory";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The cross-tab a new one's options start from, as the cross-tab page seeds
+// it, with the state's groupings and summaries.
+bool crossTabFrom(const WizardStateCrossTab& described, RDReportDefinition& definition, RDFieldManager& fields,
+    CrossTabDescription& crossTab, std::string& error)
+{
+    RDAreaPair* report = definition.getReportAreaPair();
+    RDArea* header = report ? report->getHeaderArea() : nullptr;
+    RDSection* section = header && header->getSectionCount() > 0 ? header->getSection(0) : nullptr;
+    const std::unique_ptr<RDCrossTabObject> seed(section ? RDCrossTabObject::createCrossTab(section) : nullptr);
+    if (!seed || seed->fillDescription(crossTab)) {
+        ClearCurrentError();
+        error = "a cross-tab cannot be made";
+        return false;
+    }
+    crossTab.clear();
+    if (!groupingsFrom(fields, described.rows, true, crossTab, error)
+        || !groupingsFrom(fields, described.columns, false, crossTab, error))
+        return false;
+    std::vector<SummaryWizardInfo> summaries;
+    if (!summariesFrom(fields, described.summaries, summaries, error))
+        return false;
+    for (const SummaryWizardInfo& summary : summaries) {
+        CrossTabDescription::SummaryEntry entry;
+        entry.field = summary.summary;
+        entry.operation = summary.operation;
+        entry.n = summary.parameter;
+        entry.secondField = summary.secondField;
+        if (crossTab.addSummary(entry)) {
+            ClearCurrentError();
+            error = "out of memory";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The chart as the chart pages store it: the data of its kind, the style
+// of its type and its title.
+bool chartFrom(const WizardStateChart& described, RDReportDefinition& definition, ReportWizardInfo& info,
+    std::string& error)
+{
+    ChartWizardInfo& chart = info.chart;
+    if (described.placementGroup > static_cast<int32_t>(info.groups.size())) {
+        error = "the chart's placement group " + std::to_string(described.placementGroup) + " is no group";
+        return false;
+    }
+    const bool crossTab = described.data == "crossTab";
+    if (crossTab && info.kind != ReportWizardInfo::CrossTabKind) {
+        error = "a cross-tab chart needs kind 6";
+        return false;
+    }
+    chart.placementGroup = static_cast<int16_t>(described.placementGroup);
+    chart.inHeader = static_cast<int16_t>(described.inHeader);
+    chart.onChangeOfGroup = static_cast<int16_t>(described.onChangeOfGroup);
+    chart.secondGroup = static_cast<int16_t>(described.secondGroup);
+    chart.summaryIndex = static_cast<int16_t>(described.summaryIndex);
+    const bool twoGroups = crossTab ? described.subdivide != 0 : described.onChangeOfGroup == 1;
+    if (!VRptWizChartPageModel::storeChartStyle(info, described.type, twoGroups)) {
+        error = "out of memory";
+        return false;
+    }
+    VRptWizChartPageModel::storeTitle(chart, CString::FromUtf8(described.title), CString());
+    if (crossTab) {
+        auto* data = new (std::nothrow) RDCrossTabValueGridDefinition(&definition);
+        if (data) {
+            data->setSummaryIndex(static_cast<uint16_t>(described.summaryIndex));
+            data->setLayout(static_cast<uint32_t>(described.layout));
+            data->setSubdivide(static_cast<uint16_t>(described.subdivide));
+        }
+        chart.chartDefinition = data;
+    } else {
+        chart.chartDefinition = new (std::nothrow) RDGroupValueGridDefinition(&definition);
+    }
+    if (!chart.chartDefinition) {
+        error = "out of memory";
+        return false;
+    }
+    return true;
+}
+
 WizardStateSummary describeSummary(const SummaryWizardInfo& summary)
 {
     WizardStateSummary described;
@@ -260,6 +406,57 @@ WizardStateSummary describeSummary(const SummaryWizardInfo& summary)
     described.sort = summary.sortState;
     described.grandTotal = summary.firstSelection;
     return described;
+}
+
+void describeCrossTab(const CrossTabDescription& crossTab, WizardStateFile& state)
+{
+    state.hasCrossTab = !crossTab.rowGroups.empty() || !crossTab.columnGroups.empty()
+        || !crossTab.summarizedFields.empty();
+    for (const auto& [from, to] : {std::pair{&crossTab.rowGroups, &state.crossTab.rows},
+             std::pair{&crossTab.columnGroups, &state.crossTab.columns}}) {
+        for (const std::unique_ptr<CrossTabDescription::GroupEntry>& entry : *from) {
+            to->push_back({fieldName(dynamic_cast<const RDFieldDefinition*>(entry->options.getConditionField())),
+                entry->options.getSortDirection()});
+        }
+    }
+    for (const CrossTabDescription::SummaryEntry& entry : crossTab.summarizedFields) {
+        WizardStateSummary summary;
+        summary.field = fieldName(entry.field);
+        summary.operation = entry.operation;
+        summary.secondField = fieldName(entry.secondField);
+        summary.parameter = entry.n;
+        state.crossTab.summaries.push_back(std::move(summary));
+    }
+}
+
+// A group or cross-tab chart the report has, as the chart pages would store
+// it; other charts are not the wizard's.
+void describeChart(const ReportWizardInfo& info, WizardStateFile& state)
+{
+    const ChartWizardInfo& chart = info.chart;
+    const auto* crossTab = dynamic_cast<const RDCrossTabValueGridDefinition*>(chart.chartDefinition);
+    if (!chart.willBePlaced() || !chart.include
+        || (!crossTab && !dynamic_cast<const RDGroupValueGridDefinition*>(chart.chartDefinition)))
+        return;
+    int32_t type = VRptWizChartPageModel::NoChart;
+    CString title;
+    CString automaticTitle;
+    VRptWizChartPageModel::readStyle(chart, type, title, automaticTitle);
+    if (type == VRptWizChartPageModel::NoChart)
+        return;
+    state.hasChart = true;
+    WizardStateChart& described = state.chart;
+    described.data = crossTab ? "crossTab" : "group";
+    described.type = type;
+    if (title != automaticTitle)
+        described.title = title.ToUtf8();
+    described.placementGroup = chart.placementGroup;
+    described.inHeader = chart.inHeader;
+    described.onChangeOfGroup = chart.onChangeOfGroup;
+    described.secondGroup = chart.secondGroup;
+    described.summaryIndex = crossTab ? crossTab->getSummaryIndex() : chart.summaryIndex;
+    described.layout = crossTab ? static_cast<int32_t>(crossTab->getStoredLayout()) : 0;
+    described.subdivide = crossTab ? crossTab->getSubdivide() : 0;
 }
 
 } // namespace
@@ -293,6 +490,12 @@ bool FillWizardInfo(const WizardStateFile& state, RDReportDocument& document, Re
             return false;
         info.groups.push_back(std::move(made));
     }
+    if (!picturesFrom(state, info, error))
+        return false;
+    if (state.hasCrossTab && !crossTabFrom(state.crossTab, *definition, *fields, info.crossTab, error))
+        return false;
+    if (state.hasChart && !chartFrom(state.chart, *definition, info, error))
+        return false;
     if (state.hasOlap) {
         info.olapReport = std::make_unique<OlapReportWizardInfo>();
         if (!olapReportFrom(state.olap, *definition, *fields, *info.olapReport, error))
@@ -327,6 +530,8 @@ WizardStateFile DescribeWizardInfo(const ReportWizardInfo& info)
     }
     for (const SummaryWizardInfo& summary : info.summaries)
         state.summaries.push_back(describeSummary(summary));
+    describeCrossTab(info.crossTab, state);
+    describeChart(info, state);
     if (info.kind == ReportWizardInfo::MailingLabelKind) {
         state.hasLabel = true;
         state.label = {info.labelLayout.detailWidth, info.labelLayout.detailHeight, info.labelLayout.horizontalGap,

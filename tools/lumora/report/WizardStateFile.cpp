@@ -277,7 +277,47 @@ bool readGroup(const StateValue& value, WizardStateGroup& group, std::string& er
     return readMembers(value, "group",
         {{"field", text(group.field)}, {"direction", whole(group.direction, 0, 3)},
             {"showSections", whole(group.showSections, 0, 1)},
-            {"summaries", list<WizardStateSummary>(group.summaries, readSummary)}},
+            {"summaries", list<WizardStateSummary>(group.summaries, readSummary)}, {"picture", text(group.picture)}},
+        error);
+}
+
+bool readGrouping(const StateValue& value, WizardStateGrouping& grouping, std::string& error)
+{
+    return readMembers(value, "grouping",
+        {{"field", text(grouping.field)}, {"direction", whole(grouping.direction, 0, 3)}}, error);
+}
+
+bool readCrossTab(const StateValue& value, WizardStateCrossTab& crossTab, std::string& error)
+{
+    return readMembers(value, "crossTab",
+        {{"rows", list<WizardStateGrouping>(crossTab.rows, readGrouping)},
+            {"columns", list<WizardStateGrouping>(crossTab.columns, readGrouping)},
+            {"summaries", list<WizardStateSummary>(crossTab.summaries, readSummary)}},
+        error);
+}
+
+MemberReader chartData(std::string& target)
+{
+    return [&target](const StateValue& value, std::string& error) {
+        if (value.kind != StateValue::Kind::Text || (value.text != "group" && value.text != "crossTab")) {
+            error = "\"group\" or \"crossTab\" is expected";
+            return false;
+        }
+        target = value.text;
+        return true;
+    };
+}
+
+bool readChart(const StateValue& value, WizardStateChart& chart, std::string& error)
+{
+    // Group numbers and summary positions are 16-bit words of the wizard.
+    constexpr int32_t Word = 32767;
+    return readMembers(value, "chart",
+        {{"data", chartData(chart.data)}, {"type", whole(chart.type, 1, 3)}, {"title", text(chart.title)},
+            {"placementGroup", whole(chart.placementGroup, 0, Word)}, {"inHeader", whole(chart.inHeader, 0, 1)},
+            {"onChangeOfGroup", whole(chart.onChangeOfGroup, 0, Word)},
+            {"secondGroup", whole(chart.secondGroup, 0, Word)}, {"summaryIndex", whole(chart.summaryIndex, 0, Word)},
+            {"layout", whole(chart.layout, 0, 3)}, {"subdivide", whole(chart.subdivide, 0, 1)}},
         error);
 }
 
@@ -395,6 +435,63 @@ void appendOlap(std::string& out, const WizardStateOlap& olap)
     out += olap.conditions.empty() ? "]}" : "\n    ]}";
 }
 
+void appendGroupings(std::string& out, const std::vector<WizardStateGrouping>& groupings)
+{
+    out += "[";
+    for (size_t i = 0; i < groupings.size(); ++i) {
+        out += std::string(i ? ", " : "") + "{\"field\": ";
+        appendText(out, groupings[i].field);
+        out += ", \"direction\": " + std::to_string(groupings[i].direction) + "}";
+    }
+    out += "]";
+}
+
+void appendCrossTab(std::string& out, const WizardStateCrossTab& crossTab)
+{
+    out += ",\n  \"crossTab\": {\"rows\": ";
+    appendGroupings(out, crossTab.rows);
+    out += ", \"columns\": ";
+    appendGroupings(out, crossTab.columns);
+    out += ",\n    \"summaries\": ";
+    appendSummaries(out, crossTab.summaries, "    ");
+    out += "}";
+}
+
+void appendChart(std::string& out, const WizardStateChart& chart)
+{
+    out += ",\n  \"chart\": {\"data\": ";
+    appendText(out, chart.data);
+    out += ", \"type\": " + std::to_string(chart.type);
+    if (!chart.title.empty()) {
+        out += ", \"title\": ";
+        appendText(out, chart.title);
+    }
+    out += ",\n    \"placementGroup\": " + std::to_string(chart.placementGroup) + ", \"inHeader\": "
+        + std::to_string(chart.inHeader) + ", \"onChangeOfGroup\": " + std::to_string(chart.onChangeOfGroup)
+        + ", \"secondGroup\": " + std::to_string(chart.secondGroup) + ", \"summaryIndex\": "
+        + std::to_string(chart.summaryIndex) + ", \"layout\": " + std::to_string(chart.layout) + ", \"subdivide\": "
+        + std::to_string(chart.subdivide) + "}";
+}
+
+void appendPictures(std::string& out, const WizardStateFile& state)
+{
+    const WizardStatePictures& pictures = state.pictures;
+    std::string members;
+    for (const auto& [name, file] : {std::pair<const char*, const std::string&>{"reportHeader", pictures.reportHeader},
+             {"pageHeader", pictures.pageHeader}, {"details", pictures.details}}) {
+        if (file.empty())
+            continue;
+        members += std::string(members.empty() ? "" : ", ") + "\"" + name + "\": ";
+        appendText(members, file);
+    }
+    if (!members.empty())
+        out += ",\n  \"pictures\": {" + members + "}";
+    if (!state.pageHeaderPicture.empty()) {
+        out += ",\n  \"pageHeaderPicture\": ";
+        appendText(out, state.pageHeaderPicture);
+    }
+}
+
 } // namespace
 
 bool ReadWizardStateFile(const std::string& input, WizardStateFile& state, std::string& error)
@@ -420,6 +517,21 @@ bool ReadWizardStateFile(const std::string& input, WizardStateFile& state, std::
         read.hasOlap = true;
         return readOlap(value, read.olap, fault);
     };
+    auto pictures = [&read](const StateValue& value, std::string& fault) {
+        WizardStatePictures& files = read.pictures;
+        return readMembers(value, "pictures",
+            {{"reportHeader", text(files.reportHeader)}, {"pageHeader", text(files.pageHeader)},
+                {"details", text(files.details)}},
+            fault);
+    };
+    auto crossTab = [&read](const StateValue& value, std::string& fault) {
+        read.hasCrossTab = true;
+        return readCrossTab(value, read.crossTab, fault);
+    };
+    auto chart = [&read](const StateValue& value, std::string& fault) {
+        read.hasChart = true;
+        return readChart(value, read.chart, fault);
+    };
     if (!readMembers(root, "state",
             {{"kind", whole(read.kind, 0, 16)}, {"style", whole(read.style, 0, 9)},
                 {"showDetails", whole(read.showDetails, 0, 1)},
@@ -428,7 +540,8 @@ bool ReadWizardStateFile(const std::string& input, WizardStateFile& state, std::
                 {"fields", list<std::string>(read.fields, readFieldName)},
                 {"groups", list<WizardStateGroup>(read.groups, readGroup)},
                 {"summaries", list<WizardStateSummary>(read.summaries, readSummary)}, {"label", label},
-                {"olap", olap}},
+                {"olap", olap}, {"pictures", pictures}, {"pageHeaderPicture", text(read.pageHeaderPicture)},
+                {"crossTab", crossTab}, {"chart", chart}},
             error))
         return false;
     state = std::move(read);
@@ -463,6 +576,10 @@ std::string WriteWizardStateFile(const WizardStateFile& state)
         out += ", \"direction\": " + std::to_string(group.direction) + ", \"showSections\": "
             + std::to_string(group.showSections) + ",\n     \"summaries\": ";
         appendSummaries(out, group.summaries, "     ");
+        if (!group.picture.empty()) {
+            out += ", \"picture\": ";
+            appendText(out, group.picture);
+        }
         out += "}";
     }
     out += state.groups.empty() ? "]" : "\n  ]";
@@ -477,6 +594,11 @@ std::string WriteWizardStateFile(const WizardStateFile& state)
     }
     if (state.hasOlap)
         appendOlap(out, state.olap);
+    if (state.hasCrossTab)
+        appendCrossTab(out, state.crossTab);
+    if (state.hasChart)
+        appendChart(out, state.chart);
+    appendPictures(out, state);
     out += "\n}\n";
     return out;
 }

@@ -7,7 +7,13 @@
 //   "links": [{"from": "TABLE.FIELD", "to": "TABLE.FIELD"}],
 //   "fields": ["TABLE.FIELD", ...],
 //   "groups": [{"field": "TABLE.FIELD", "direction": 0 to 3, "showSections": 0 or 1,
-//               "summaries": [SUMMARY]}],
+//               "summaries": [SUMMARY], "picture": PICTURE FILE}],
+//   "pictures": {"reportHeader", "pageHeader", "details": PICTURE FILE} (each area's picture),
+//   "pageHeaderPicture": PICTURE FILE (at the page header's right edge),
+//   "crossTab": {"rows": [GROUPING], "columns": [GROUPING], "summaries": [SUMMARY]} (kind 6; a SUMMARY's sort
+//               and grandTotal are not used), a GROUPING being {"field", "direction" (0 to 3)},
+//   "chart": {"data": "group" or "crossTab", "type" (1 bar, 2 line, 3 pie), "title", "placementGroup",
+//             "inHeader" (0 or 1), "onChangeOfGroup", "secondGroup", "summaryIndex", "layout", "subdivide"},
 //   "summaries": [SUMMARY] (report level, written only),
 //   "label": {"width", "height", "horizontalGap", "verticalGap", "direction"} (twips),
 //   "olap": {"cube": CUBE FILE, "database": DATA FILE (both as the report's connection names them,
@@ -42,6 +48,40 @@ struct WizardStateGroup {
     int32_t direction = 0;
     int32_t showSections = 1;
     std::vector<WizardStateSummary> summaries;
+    std::string picture;
+};
+
+struct WizardStateGrouping {
+    std::string field;
+    int32_t direction = 0;
+};
+
+struct WizardStateCrossTab {
+    std::vector<WizardStateGrouping> rows;
+    std::vector<WizardStateGrouping> columns;
+    std::vector<WizardStateSummary> summaries;
+};
+
+// The chart of a group chart's groups and summary (by their positions in
+// the state) or of the cross-tab's summary at summaryIndex.
+struct WizardStateChart {
+    std::string data = "group";
+    int32_t type = 1;
+    std::string title;
+    int32_t placementGroup = 0;
+    int32_t inHeader = 1;
+    int32_t onChangeOfGroup = 0;
+    int32_t secondGroup = 0;
+    int32_t summaryIndex = 0;
+    int32_t layout = 0;
+    int32_t subdivide = 0;
+};
+
+// The picture files of the report header, page header and details.
+struct WizardStatePictures {
+    std::string reportHeader;
+    std::string pageHeader;
+    std::string details;
 };
 
 struct WizardStateTable {
@@ -93,6 +133,12 @@ struct WizardStateFile {
     WizardStateLabel label;
     bool hasOlap = false;
     WizardStateOlap olap;
+    WizardStatePictures pictures;
+    std::string pageHeaderPicture;
+    bool hasCrossTab = false;
+    WizardStateCrossTab crossTab;
+    bool hasChart = false;
+    WizardStateChart chart;
 };
 
 // False, with the place and the fault in `error` and `state` left as it

@@ -81,6 +81,60 @@ TEST(WizardStateFileTest, AnOlapStateReadsItsCubeLayoutAndConditionsAndIsWritten
     EXPECT_EQ(again.olap.columns, state.olap.columns);
 }
 
+TEST(WizardStateFileTest, PicturesCrossTabAndChartReadIntoTheirRecordsAndAreWrittenBack)
+{
+    const std::string text = R"({"kind": 6,
+      "groups": [{"field": "a.country", "picture": "flags.png"}],
+      "pictures": {"reportHeader": "title.png", "details": "row.emf"}, "pageHeaderPicture": "logo.bmp",
+      "crossTab": {"rows": [{"field": "a.country", "direction": 1}], "columns": [{"field": "a.year"}],
+                   "summaries": [{"field": "a.amount", "operation": 4}]},
+      "chart": {"data": "crossTab", "type": 3, "title": "Amounts", "placementGroup": 1, "inHeader": 0,
+                "summaryIndex": 2, "layout": 2, "subdivide": 1}})";
+    WizardStateFile state;
+    std::string error;
+    ASSERT_TRUE(ReadWizardStateFile(text, state, error)) << error;
+    ASSERT_EQ(state.groups.size(), 1u);
+    EXPECT_EQ(state.groups[0].picture, "flags.png");
+    EXPECT_EQ(state.pictures.reportHeader, "title.png");
+    EXPECT_EQ(state.pictures.pageHeader, "");
+    EXPECT_EQ(state.pictures.details, "row.emf");
+    EXPECT_EQ(state.pageHeaderPicture, "logo.bmp");
+    ASSERT_TRUE(state.hasCrossTab);
+    ASSERT_EQ(state.crossTab.rows.size(), 1u);
+    EXPECT_EQ(state.crossTab.rows[0].direction, 1);
+    ASSERT_EQ(state.crossTab.columns.size(), 1u);
+    EXPECT_EQ(state.crossTab.columns[0].field, "a.year");
+    EXPECT_EQ(state.crossTab.columns[0].direction, 0);
+    ASSERT_EQ(state.crossTab.summaries.size(), 1u);
+    EXPECT_EQ(state.crossTab.summaries[0].operation, 4);
+    ASSERT_TRUE(state.hasChart);
+    EXPECT_EQ(state.chart.data, "crossTab");
+    EXPECT_EQ(state.chart.type, 3);
+    EXPECT_EQ(state.chart.title, "Amounts");
+    EXPECT_EQ(state.chart.placementGroup, 1);
+    EXPECT_EQ(state.chart.inHeader, 0);
+    EXPECT_EQ(state.chart.summaryIndex, 2);
+    EXPECT_EQ(state.chart.layout, 2);
+    EXPECT_EQ(state.chart.subdivide, 1);
+
+    WizardStateFile again;
+    ASSERT_TRUE(ReadWizardStateFile(WriteWizardStateFile(state), again, error)) << error;
+    EXPECT_EQ(WriteWizardStateFile(again), WriteWizardStateFile(state));
+    EXPECT_EQ(again.groups[0].picture, "flags.png");
+    EXPECT_EQ(again.pictures.details, "row.emf");
+    EXPECT_EQ(again.pageHeaderPicture, "logo.bmp");
+    EXPECT_EQ(again.crossTab.rows[0].field, "a.country");
+    EXPECT_EQ(again.chart.title, "Amounts");
+    EXPECT_EQ(again.chart.subdivide, 1);
+
+    // A state without them writes none of them.
+    WizardStateFile plain;
+    ASSERT_TRUE(ReadWizardStateFile(WriteWizardStateFile(WizardStateFile()), plain, error)) << error;
+    EXPECT_FALSE(plain.hasCrossTab);
+    EXPECT_FALSE(plain.hasChart);
+    EXPECT_EQ(plain.pageHeaderPicture, "");
+}
+
 TEST(WizardStateFileTest, LeftOutMembersKeepTheirDefaults)
 {
     WizardStateFile state;
@@ -123,6 +177,14 @@ TEST(WizardStateFileTest, AMalformedStateIsRefusedAndKeepsNothing)
         {R"({"olap": {"rows": "Time"}})", "olap.rows: a list is expected"},
         {R"({"olap": {"conditions": [{"dimension": "Time", "level": 2}]}})",
             "OLAP condition: unknown member \"level\""},
+        {R"({"pictures": {"footer": "a.png"}})", "pictures: unknown member \"footer\""},
+        {R"({"pageHeaderPicture": 3})", "pageHeaderPicture: a text is expected"},
+        {R"({"groups": [{"picture": ["a.png"]}]})", "group.picture: a text is expected"},
+        {R"({"crossTab": {"rows": [{"field": "a.b", "direction": 4}]}})",
+            "grouping.direction: a whole number from 0 to 3"},
+        {R"({"chart": {"data": "map"}})", "chart.data: \"group\" or \"crossTab\" is expected"},
+        {R"({"chart": {"type": 0}})", "chart.type: a whole number from 1 to 3"},
+        {R"({"chart": {"placementGroup": 32768}})", "chart.placementGroup: a whole number from 0 to 32767"},
         {"{\"fields\": [\"" + std::string(MaximumWizardStateText + 1, 'x') + "\"]}", "a text too long"},
         {std::string(MaximumWizardStateBytes + 1, ' '), "larger than"},
     };

@@ -1,0 +1,120 @@
+// An OLAP report built by `lumora new --wizard` over the sample cube, then
+// taken up again: the second build gives the earlier grid the new view
+// instead of adding one beside it, in a report header merged into one
+// section.
+#include "analysis/olap/object/RDOlapGridObject.h"
+#include "automation/designer/ReportWizardInfo.h"
+#include "commands/sections/RDSectionCommands.h"
+#include "designer/experts/ReportWizardBuilder.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/olap/RDOLAPCubeManager.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDSection.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
+#include "tools/lumora/host/ReportHost.h"
+#include "tools/lumora/report/WizardStateCommands.h"
+#include "tools/lumora/report/WizardStateFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WizardOlapRebuildTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(m_folder.path() / "registry");
+        fs::create_directories(m_folder.path() / "cubes");
+        fs::create_directories(m_folder.path() / "database");
+        fs::copy_file(fs::path(LUMORA_SAMPLE_CUBES) / "sales.xml", m_folder.path() / "cubes" / "sales.xml");
+        fs::copy_file(LUMORA_SAMPLE_DATABASE, m_folder.path() / "database" / "sample.sqlite");
+        m_state.kind = ReportWizardInfo::OlapKind;
+        m_state.hasOlap = true;
+        m_state.olap = {"cubes/sales.xml", "database/sample.sqlite", "Sales", {"Time"}, {"Geography"}, {}};
+        const fs::path state = m_folder.path() / "state.json";
+        std::ofstream(state) << WriteWizardStateFile(m_state);
+        std::string printed;
+        ASSERT_EQ(RunCommandLineInProcess({"lumora", "new", m_file.string(), "--wizard", state.string()}, printed), 0)
+            << printed;
+        m_document = MakeHostDocument();
+        ASSERT_EQ(m_document->openDocument(CString::FromUtf8(m_file.string()), CSDoc::OpenReadWrite, FALSE), 0u);
+    }
+    RDReportDefinition& definition() { return *m_document->getReportDefinition(); }
+    RDArea* reportHeader() { return definition().getReportAreaPair()->getHeaderArea(); }
+    std::vector<RDOlapGridObject*> grids()
+    {
+        std::vector<RDOlapGridObject*> found;
+        for (int32_t i = 0; i < definition().getOlapGridObjectCount(); ++i) {
+            if (auto* grid = dynamic_cast<RDOlapGridObject*>(definition().getOlapGridObjectAt(i)))
+                found.push_back(grid);
+        }
+        return found;
+    }
+    uint32_t build(ReportWizardInfo& info)
+    {
+        ReportWizardBuilder builder(*m_document, definition());
+        return builder.build(info);
+    }
+
+    TemporaryFolder m_folder;
+    fs::path m_file = m_folder.path() / "olap.rpt";
+    ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
+    ReportHost m_host;
+    std::unique_ptr<RDReportDocument> m_document;
+    WizardStateFile m_state;
+};
+
+TEST_F(WizardOlapRebuildTest, ARebuildChangesTheEarlierGridInAHeaderMergedIntoOneSection)
+{
+    const std::vector<RDOlapGridObject*> built = grids();
+    ASSERT_EQ(built.size(), 1u);
+    const CString name = built[0]->getName();
+    const int32_t rows = built[0]->getRowCount();
+    const int32_t columns = built[0]->getColumnCount();
+    ASSERT_EQ(m_document->executeCommand(new RDInsertSectionCommand(m_document.get(), reportHeader(), 1)), 0u);
+    ASSERT_EQ(reportHeader()->getSectionCount(), 2);
+    ASSERT_EQ(built[0]->getSection(), reportHeader()->getSection(0)) << "the grid stands in the upper section";
+
+    // Taken up again with the dimensions the other way round: the same grid
+    // shows them, none is added.
+    ReportWizardInfo again;
+    again.kind = ReportWizardInfo::OlapKind;
+    ASSERT_EQ(again.readFromReport(m_document.get()), 1);
+    std::swap(m_state.olap.rows, m_state.olap.columns);
+    std::string error;
+    ASSERT_TRUE(FillWizardInfo(m_state, *m_document, again, error)) << error;
+    again.olapReport->previousGrid = built[0];
+    ASSERT_EQ(build(again), 0u) << GetCurrentError()->getDetail().ToUtf8();
+    EXPECT_EQ(reportHeader()->getSectionCount(), 1) << "without a chart there the header is one section";
+    const std::vector<RDOlapGridObject*> rebuilt = grids();
+    ASSERT_EQ(rebuilt.size(), 1u) << "the earlier grid is changed, not joined by a second";
+    EXPECT_EQ(rebuilt[0]->getName(), name);
+    EXPECT_EQ(rebuilt[0]->getSection(), reportHeader()->getSection(0));
+    EXPECT_EQ(rebuilt[0]->getRowCount(), columns) << "the grid shows the new view";
+    EXPECT_EQ(rebuilt[0]->getColumnCount(), rows);
+
+    // A grid in a lower section keeps its header's sections apart.
+    ASSERT_EQ(m_document->executeCommand(new RDInsertSectionCommand(m_document.get(), reportHeader(), 0)), 0u);
+    ReportWizardInfo third;
+    third.kind = ReportWizardInfo::OlapKind;
+    ASSERT_EQ(third.readFromReport(m_document.get()), 1);
+    ASSERT_TRUE(FillWizardInfo(m_state, *m_document, third, error)) << error;
+    third.olapReport->previousGrid = rebuilt[0];
+    ASSERT_EQ(build(third), 0u) << GetCurrentError()->getDetail().ToUtf8();
+    EXPECT_EQ(reportHeader()->getSectionCount(), 2);
+    EXPECT_EQ(grids().size(), 1u);
+}
+
+} // namespace
