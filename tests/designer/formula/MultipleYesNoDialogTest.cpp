@@ -1,8 +1,10 @@
 // The item-by-item question through the input driver: Enter answers Yes,
-// Escape Cancel, and the one-item form offers only Yes and No, Yes standing
-// where No stands in the several-items form.
+// Escape Cancel, each button clicked its own answer, and the one-item form
+// offers only Yes and No, Yes standing where No stands in the several-items
+// form.
 #include "designer/formula/MultipleYesNoDialog.h"
 
+#include "platform/controls/StandardControls.h"
 #include "platform/user/InputDriver.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
@@ -42,6 +44,8 @@ public:
 
 int answer(ShownQuestion& question, const std::string& steps)
 {
+    // Without the buttons' own procedure a click reaches no button at all.
+    InstallStandardControls();
     InputDriver driver;
     std::istringstream script(steps);
     std::string error;
@@ -67,6 +71,28 @@ TEST(MultipleYesNoDialogTest, EnterIsYesAndEscapeIsCancel)
         EXPECT_EQ(answer(question, c.steps), c.result) << c.steps;
         EXPECT_TRUE(question.yesToAllShown);
         EXPECT_TRUE(question.cancelShown);
+    }
+}
+
+TEST(MultipleYesNoDialogTest, EachButtonClickedGivesItsAnswer)
+{
+    TestModule module;
+    const struct {
+        uint16_t several;
+        int button;
+        int result;
+    } cases[] = {
+        {1, MultipleYesNoDialog::YesButton, MultipleYesNoDialog::Yes},
+        {1, MultipleYesNoDialog::YesToAllButton, MultipleYesNoDialog::YesToAll},
+        {1, MultipleYesNoDialog::NoButton, MultipleYesNoDialog::No},
+        {1, MultipleYesNoDialog::CancelButton, MultipleYesNoDialog::Cancel},
+        {0, MultipleYesNoDialog::YesButton, MultipleYesNoDialog::Yes},
+        {0, MultipleYesNoDialog::NoButton, MultipleYesNoDialog::No},
+    };
+    for (const auto& c : cases) {
+        ShownQuestion question(u"Update", u"Are you sure?", c.several, nullptr);
+        EXPECT_EQ(answer(question, "click " + std::to_string(c.button) + "\n"), c.result)
+            << "button " << c.button << ", several " << c.several;
     }
 }
 
