@@ -256,6 +256,10 @@ CSCommand* VCustomFunctionDialogWorker::makeFunctionDeleteCommand(RDCustomFuncti
 bool VCustomFunctionDialogWorker::makeDeleteCommand(HTREEITEM item, CSCommand*& command)
 {
     command = nullptr;
+    if (isRepositoryFunction(item)) {
+        (void)deleteRepositoryFunction(item);
+        return true;
+    }
     RDCustomFunctionFieldDefinition* function = reportFunctionOf(item);
     if (!function)
         return true;
@@ -278,11 +282,17 @@ bool VCustomFunctionDialogWorker::deleteFunctions(const std::vector<HTREEITEM>& 
         if (RDCustomFunctionFieldDefinition* function = reportFunctionOf(item))
             selected.push_back(function);
     }
-    if (selected.empty())
-        return false;
+    // The report's functions are gathered first: the repository's delete
+    // rebuilds its folders' nodes.
+    const bool fromRepository = deleteRepositoryFunctions(items);
+    if (selected.empty()) {
+        if (m_tree)
+            m_tree->restoreExpandedState(customFunctionExpansion());
+        return fromRepository;
+    }
     // The editor lets go of its function before the uses are counted.
     if (m_frame && !m_frame->getEditorView().queryCloseEditor(false))
-        return false;
+        return fromRepository;
     std::vector<RDCustomFunctionFieldDefinition*> free;
     std::vector<RDCustomFunctionFieldDefinition*> used;
     for (RDCustomFunctionFieldDefinition* function : selected)
@@ -314,7 +324,7 @@ bool VCustomFunctionDialogWorker::deleteFunctions(const std::vector<HTREEITEM>& 
         refreshReportFunctions(CString());
     else if (m_tree)
         m_tree->restoreExpandedState(customFunctionExpansion());
-    return deleted;
+    return deleted || fromRepository;
 }
 
 bool VCustomFunctionDialogWorker::disconnectFunctions(const std::vector<HTREEITEM>& items)

@@ -54,11 +54,13 @@ public:
     bool beginRename(HTREEITEM item);
     // The label edited to `text`; false (the label reverts) when refused.
     bool endRename(HTREEITEM item, const CString& text);
-    // The selected report functions that no formula calls deleted as one
+    // The selected repository functions deleted from the repository, then
+    // the selected report functions that no formula calls deleted as one
     // step, the user told of the others; true when any was deleted.
     bool deleteFunctions(const std::vector<HTREEITEM>& items);
     // The delete of one node's function, none when it is in use (the user
-    // told) or has none; false when a command could not be made.
+    // told) or has none; false when a command could not be made. A
+    // repository function is deleted from its folder at once, no command.
     bool makeDeleteCommand(HTREEITEM item, CSCommand*& command);
     // The selected connected functions become the report's own, as one step.
     bool disconnectFunctions(const std::vector<HTREEITEM>& items);
@@ -73,6 +75,9 @@ public:
     static constexpr uint32_t ReportErrorsMessage = 18129;
     static constexpr uint32_t UpdateCaption = 18161;
     static constexpr uint32_t UpdateQuestion = 18136;
+    static constexpr uint32_t DeleteCaption = 18162;
+    static constexpr uint32_t DeleteQuestion = 18152;
+    static constexpr uint32_t DeleteFailedMessage = 18138;
 
     // Whether a repository is there to take or give functions.
     bool repositoryConnected();
@@ -89,6 +94,13 @@ public:
     // The selected repository functions, and the ones they use when the
     // user agrees, loaded into the report; true when any was added.
     bool addToReport(const std::vector<HTREEITEM>& items);
+    // The selected repository functions deleted from their folders, each
+    // asked about first (Yes to All asks no more, Cancel stops); the folders
+    // shown again. True when any was deleted and none failed.
+    bool deleteRepositoryFunctions(const std::vector<HTREEITEM>& items);
+    // One repository node's function deleted after the one-item question;
+    // its folder is left for the caller to show again.
+    bool deleteRepositoryFunction(HTREEITEM item);
 
 private:
     RDCustomFunctionFieldDefinition* findFunction(const CString& name) const;
@@ -104,6 +116,10 @@ private:
         std::vector<RDCustomFunctionFieldDefinition*>& called) const;
     // MultipleYesNoDialog's answer on updating `name`.
     int askUpdate(const CString& name, bool several);
+    int askDelete(const CString& name, bool several);
+    // Deletes one repository node's function from its folder and from the
+    // folder's cached contents; the user told of a failure when `report`.
+    bool deleteFromRepository(HTREEITEM item, CString& folder, bool report);
     bool endHistory();
 
     CWnd* m_owner;

@@ -5,6 +5,8 @@
 #include "designer/formula/MultipleYesNoDialog.h"
 #include "designer/formula/VCustomFunctionDialogWorker.h"
 #include "designer/formula/VCustomFunctionItemSource.h"
+#include "designer/formula/VFormulaEditorView.h"
+#include "designer/formula/VGeneralEditorController.h"
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/containers/CSStringArray.h"
@@ -117,10 +119,91 @@ void VCustomFunctionDialogWorker::collectCalledFunctions(RDCustomFunctionFieldDe
 
 int VCustomFunctionDialogWorker::askUpdate(const CString& name, bool several)
 {
-    const CString caption = formatted(UpdateCaption, {name.GetString()});
-    const CString text = formatted(UpdateQuestion, {name.GetString()});
-    MultipleYesNoDialog question(caption, text, several ? 1 : 0, m_owner);
+    MultipleYesNoDialog question(formatted(UpdateCaption, {name.GetString()}),
+        formatted(UpdateQuestion, {name.GetString()}), several ? 1 : 0, m_owner);
     return static_cast<int>(question.DoModal());
+}
+
+int VCustomFunctionDialogWorker::askDelete(const CString& name, bool several)
+{
+    MultipleYesNoDialog question(formatted(DeleteCaption, {name.GetString()}),
+        formatted(DeleteQuestion, {name.GetString()}), several ? 1 : 0, m_owner);
+    return static_cast<int>(question.DoModal());
+}
+
+bool VCustomFunctionDialogWorker::deleteFromRepository(HTREEITEM item, CString& folder, bool report)
+{
+    CString category;
+    m_source->locateRepositoryFunction(item, folder, category);
+    const CString name = m_tree->getItemText(item);
+    if (m_source->getConnection().deleteCustomFunction(folder, name) != 0) {
+        ClearCurrentError();
+        if (report)
+            (void)MessageBoxW(m_owner ? m_owner->m_hWnd : nullptr,
+                formatted(DeleteFailedMessage, {name.GetString()}).GetString(), nullptr, MB_OK);
+        return false;
+    }
+    if (RepositoryInfo* cached = m_source->getFolderCache().find(folder))
+        for (int32_t index = 0; index < cached->functions.getSize(); ++index)
+            if (cached->functions.entry(index)->name.CompareNoCase(name) == 0) {
+                cached->functions.deleteAt(index);
+                break;
+            }
+    return true;
+}
+
+bool VCustomFunctionDialogWorker::deleteRepositoryFunctions(const std::vector<HTREEITEM>& items)
+{
+    if (!m_source || !m_tree)
+        return false;
+    const bool several = std::count_if(items.begin(), items.end(),
+                             [this](HTREEITEM item) { return isRepositoryFunction(item); })
+        >= 2;
+    bool yesToAll = false;
+    bool deleted = false;
+    CString errors;
+    std::vector<CString> folders;
+    for (HTREEITEM item : items) {
+        if (!isRepositoryFunction(item))
+            continue;
+        if (!yesToAll) {
+            const int answer = askDelete(m_tree->getItemText(item), several);
+            if (answer == MultipleYesNoDialog::Cancel)
+                break;
+            if (answer == MultipleYesNoDialog::No)
+                continue;
+            yesToAll = answer == MultipleYesNoDialog::YesToAll;
+        }
+        if (m_frame && item == m_tree->getSelectedItem() && !m_frame->getEditorView().queryCloseEditor(false))
+            continue;
+        CString folder;
+        if (!deleteFromRepository(item, folder, false)) {
+            appendName(errors, m_tree->getItemText(item));
+            continue;
+        }
+        deleted = true;
+        if (std::none_of(folders.begin(), folders.end(),
+                [&folder](const CString& known) { return known.CompareNoCase(folder) == 0; }))
+            folders.push_back(folder);
+    }
+    // The folders' nodes are rebuilt only now: the selected nodes die with them.
+    for (const CString& folder : folders)
+        m_source->refreshRepositoryFolder(folder);
+    if (!errors.IsEmpty())
+        (void)MessageBoxW(m_owner ? m_owner->m_hWnd : nullptr,
+            formatted(DeleteFailedMessage, {errors.GetString()}).GetString(), nullptr, MB_OK);
+    return deleted && errors.IsEmpty();
+}
+
+bool VCustomFunctionDialogWorker::deleteRepositoryFunction(HTREEITEM item)
+{
+    if (!m_source || !m_tree || !isRepositoryFunction(item))
+        return false;
+    if (askDelete(m_tree->getItemText(item), false) != MultipleYesNoDialog::Yes)
+        return false;
+    // The caller refreshes the tree once it has been through every node.
+    CString folder;
+    return deleteFromRepository(item, folder, true);
 }
 
 bool VCustomFunctionDialogWorker::endHistory()
@@ -134,6 +217,8 @@ bool VCustomFunctionDialogWorker::endHistory()
 bool VCustomFunctionDialogWorker::addToRepository(const std::vector<HTREEITEM>& items, CString folder)
 {
     if (!m_source || !m_manager)
+        return false;
+    if (m_frame && !m_frame->getEditorView().saveBeforeExport())
         return false;
     if (folder.IsEmpty())
         folder = chooseRepositoryFolder(items);

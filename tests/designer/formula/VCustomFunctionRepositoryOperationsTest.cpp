@@ -3,9 +3,11 @@
 // the user agrees, into the file, where a later reader finds them and the
 // undo history ends; Add to Report loads a repository function that a
 // formula then calls, and adds nothing when the user declines to replace
-// one the report has.
+// one the report has; Delete takes from the file exactly the functions the
+// user answered Yes (or Yes to All) for.
 #include "designer/formula/VCustomFunxTreeController.h"
 
+#include "designer/formula/MultipleYesNoDialog.h"
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "formula/repository/FLRepositoryConnection.h"
 #include "report/repository/FileRepositoryComponent.h"
@@ -57,10 +59,11 @@ protected:
     }
     // Runs the workshop, the steps ending on the node `expected` names,
     // then gives the node's command as its menu does.
+    // `answers` are the steps of the questions the command asks.
     void runCommandOn(RDFieldDefinitionInterface* target, const std::string& steps, const CString& expected,
-        uint32_t command)
+        uint32_t command, const std::string& answers = std::string())
     {
-        runWorkshop(target, steps + "key Escape\n", [&](EditorTestFrame& open) {
+        runWorkshop(target, steps + "key Escape\n" + answers, [&](EditorTestFrame& open) {
             const HTREEITEM node = open.getTree().getSelectedItem();
             ASSERT_EQ(open.getTree().getItemText(node), expected);
             open.SendMessage(WM_COMMAND, command, 0);
@@ -139,6 +142,46 @@ TEST_F(VCustomFunctionRepositoryOperationsTest, AddToReportLoadsAFunctionAFormul
     RDFormulaFieldDefinition* caller = addFormula(u"Caller", u"Half (8)", 0);
     ASSERT_NE(caller, nullptr);
     EXPECT_EQ(caller->compile(), 0u) << "a formula calls the added function";
+}
+
+TEST_F(VCustomFunctionRepositoryOperationsTest, DeleteFromTheRepositoryFollowsTheAnswersToEachQuestion)
+{
+    // The repository root follows the report's, its folder then Half, Twice.
+    const std::string toHalf = "click 1014\nkey Home\nkey Down\nkey Right\nkey Down\nkey Right\nkey Down\n";
+    const std::string toBoth = toHalf + "key Shift+Down\n";
+    using MYN = MultipleYesNoDialog;
+    const auto click = [](int button) { return "click " + std::to_string(button) + "\n"; };
+    const struct {
+        const char* name;
+        std::string select;
+        std::string answers;
+        std::vector<std::u16string> stored;
+    } cases[] = {
+        {"one, Yes", toHalf, click(MYN::YesButton), {u"Twice"}},
+        {"one, No", toHalf, click(MYN::NoButton), {u"Half", u"Twice"}},
+        {"two, Yes to All", toBoth, click(MYN::YesToAllButton), {}},
+        {"two, Yes then No", toBoth, click(MYN::YesButton) + click(MYN::NoButton), {u"Twice"}},
+        {"two, No then Yes", toBoth, click(MYN::NoButton) + click(MYN::YesButton), {u"Half"}},
+        {"two, Cancel", toBoth, click(MYN::CancelButton), {u"Half", u"Twice"}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(std::filesystem::path(path().ToUtf8()));
+        ASSERT_EQ(m_component.open(path(), true), 0u);
+        InstalledRepositoryComponent installed(&m_component);
+        for (const char16_t* name : {u"Half", u"Twice"}) {
+            RDCustomFunctionFieldDefinition* function =
+                addFunction(name, name[0] == u'H' ? u"Function (numberVar x) x / 2" : u"Function (numberVar x) x * 2");
+            ASSERT_NE(function, nullptr);
+            runCommandOn(function, "", name, VCustomFunxTreeController::AddToRepositoryCommand);
+            (void)fields->removeCustomFunctionField(function);
+        }
+        ASSERT_EQ(storedNames(), (std::vector<std::u16string>{u"Half", u"Twice"}));
+        // With both selected the caret stands on the second.
+        const CString caret = c.select == toBoth ? u"Twice" : u"Half";
+        runCommandOn(nullptr, c.select, caret, VCustomFunxTreeController::DeleteCommand, c.answers);
+        EXPECT_EQ(storedNames(), c.stored) << c.name;
+        EXPECT_EQ(fields->getNFields(RDFieldDefinition::CustomFunctionKind), 0) << c.name << ": the report is not touched";
+    }
 }
 
 } // namespace
