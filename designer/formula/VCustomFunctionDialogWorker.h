@@ -84,7 +84,7 @@ public:
     // Add to Repository is offered for report functions, Add to Report for
     // repository functions of one folder.
     bool canAddToRepository(const std::vector<HTREEITEM>& items);
-    bool canAddToReport(const std::vector<HTREEITEM>& items);
+    bool canAddToReport(const std::vector<HTREEITEM>& items) const;
     // The folder the functions go to: the only one without asking, else
     // the one chosen; empty when there is none or the user cancels.
     CString chooseRepositoryFolder(const std::vector<HTREEITEM>& items);

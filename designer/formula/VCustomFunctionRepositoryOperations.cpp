@@ -64,7 +64,7 @@ bool VCustomFunctionDialogWorker::canAddToRepository(const std::vector<HTREEITEM
     return !items.empty() && allReportFunctions(items) && repositoryConnected();
 }
 
-bool VCustomFunctionDialogWorker::canAddToReport(const std::vector<HTREEITEM>& items)
+bool VCustomFunctionDialogWorker::canAddToReport(const std::vector<HTREEITEM>& items) const
 {
     if (items.empty() || !m_source || !m_manager)
         return false;

@@ -4,10 +4,13 @@
 // undo history ends; Add to Report loads a repository function that a
 // formula then calls, and adds nothing when the user declines to replace
 // one the report has; Delete takes from the file exactly the functions the
-// user answered Yes (or Yes to All) for.
+// user answered Yes (or Yes to All) for; report functions dragged onto the
+// repository's folder are written into it and repository functions dragged
+// onto the report's root are loaded, no other drop being taken.
 #include "designer/formula/VCustomFunxTreeController.h"
 
 #include "designer/formula/MultipleYesNoDialog.h"
+#include "designer/formula/VCustomFunctionItemSource.h"
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "formula/repository/FLRepositoryConnection.h"
 #include "report/repository/FileRepositoryComponent.h"
@@ -142,6 +145,57 @@ TEST_F(VCustomFunctionRepositoryOperationsTest, AddToReportLoadsAFunctionAFormul
     RDFormulaFieldDefinition* caller = addFormula(u"Caller", u"Half (8)", 0);
     ASSERT_NE(caller, nullptr);
     EXPECT_EQ(caller->compile(), 0u) << "a formula calls the added function";
+}
+
+TEST_F(VCustomFunctionRepositoryOperationsTest, DraggedFunctionsGoFromOneRootToTheOtherAndNowhereElse)
+{
+    ASSERT_EQ(m_component.open(path(), true), 0u);
+    InstalledRepositoryComponent installed(&m_component);
+    RDCustomFunctionFieldDefinition* half = addFunction(u"Half", u"Function (numberVar x) x / 2");
+    ASSERT_NE(half, nullptr);
+    RDFormulaFieldDefinition* formula = addFormula(u"Plain", u"1", 0);
+    ASSERT_NE(formula, nullptr);
+    // The report's function dropped on the repository's folder.
+    runWorkshop(half, "key Escape\n", [&](EditorTestFrame& open) {
+        CSTreeCtrl& tree = open.getTree();
+        const HTREEITEM node = tree.getSelectedItem();
+        ASSERT_EQ(tree.getItemText(node), CString(u"Half"));
+        VTreeController* controller = open.getController(node);
+        ASSERT_NE(controller, nullptr);
+        VCustomFunctionItemSource& source = open.getItemSource().getCustomFunctionSource();
+        const HTREEITEM repositoryRoot = source.getRepositoryRoot();
+        ASSERT_NE(repositoryRoot, nullptr);
+        tree.expandItem(repositoryRoot, TRUE);
+        const HTREEITEM folder = tree.getChildItem(repositoryRoot);
+        ASSERT_NE(folder, nullptr);
+        EXPECT_TRUE(controller->canDrag());
+        EXPECT_FALSE(controller->canDrop(source.getReportRoot())) << "not back where it came from";
+        EXPECT_FALSE(controller->canDrop(tree.findFirst(u"Plain", FALSE, FALSE))) << "not on a formula";
+        EXPECT_TRUE(controller->canDrop(folder));
+        controller->drop(folder);
+    });
+    EXPECT_EQ(storedNames(), std::vector<std::u16string>{u"Half"});
+    EXPECT_EQ(half->getProperties().fromRepository, 1);
+
+    // The repository's function dropped on the report's root.
+    (void)fields->removeCustomFunctionField(half);
+    const std::string toFunction = "click 1014\nkey Home\nkey Down\nkey Right\nkey Down\nkey Right\nkey Down\n";
+    runWorkshop(nullptr, toFunction + "key Escape\n", [&](EditorTestFrame& open) {
+        CSTreeCtrl& tree = open.getTree();
+        const HTREEITEM node = tree.getSelectedItem();
+        ASSERT_EQ(tree.getItemText(node), CString(u"Half"));
+        VTreeController* controller = open.getController(node);
+        ASSERT_NE(controller, nullptr);
+        VCustomFunctionItemSource& source = open.getItemSource().getCustomFunctionSource();
+        EXPECT_TRUE(controller->canDrag());
+        EXPECT_FALSE(controller->canDrop(source.getRepositoryRoot()));
+        EXPECT_TRUE(controller->canDrop(source.getReportRoot()));
+        controller->drop(source.getReportRoot());
+    });
+    const RDCustomFunctionFieldDefinition* added = fields->findCustomFunctionField(u"Half");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->getFormulaText(), CString(u"Function (numberVar x) x / 2"));
+    EXPECT_EQ(undoCount(), 0) << "the undo history ends at the load";
 }
 
 TEST_F(VCustomFunctionRepositoryOperationsTest, DeleteFromTheRepositoryFollowsTheAnswersToEachQuestion)
