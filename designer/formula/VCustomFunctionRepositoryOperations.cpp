@@ -2,6 +2,8 @@
 // a repository folder, repository functions loaded into the report. A
 // repository failure never stops the loop; the names gather in one note.
 #include "database/lists/RDNotUndoableCommand.h"
+#include "designer/formula/ExportCustomFunctionDialog.h"
+#include "designer/formula/ExportCustomFunctionModel.h"
 #include "designer/formula/MultipleYesNoDialog.h"
 #include "designer/formula/VCustomFunctionDialogWorker.h"
 #include "designer/formula/VCustomFunctionItemSource.h"
@@ -90,18 +92,11 @@ CString VCustomFunctionDialogWorker::chooseRepositoryFolder(const std::vector<HT
         return CString();
     if (folders.getSize() == 1)
         return folders.getAt(0);
-    // Several folders: the one the first function came from, else the first in order.
+    // Several folders: the user chooses, the one the first function came from shown first.
     const RDCustomFunctionFieldDefinition* function = items.empty() ? nullptr : reportFunctionOf(items.front());
-    const CString preselected = function ? function->getProperties().repositoryIndex : CString();
-    CString choice = folders.getAt(0);
-    for (int32_t index = 0; index < folders.getSize(); ++index) {
-        const CString& folder = folders.getAt(index);
-        if (!preselected.IsEmpty() && folder.CompareNoCase(preselected) == 0)
-            return folder;
-        if (folder.CompareNoCase(choice) < 0)
-            choice = folder;
-    }
-    return choice;
+    ExportCustomFunctionModel model(folders, function ? function->getProperties().repositoryIndex : CString());
+    ExportCustomFunctionDialog dialog(model, m_owner);
+    return dialog.DoModal() == IDOK ? model.choice : CString();
 }
 
 void VCustomFunctionDialogWorker::collectCalledFunctions(RDCustomFunctionFieldDefinition& function,
