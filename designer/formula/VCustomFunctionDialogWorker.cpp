@@ -233,6 +233,10 @@ bool VCustomFunctionDialogWorker::endRename(HTREEITEM item, const CString& text)
             (void)showText(rules.getRefusal(), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
+    if (text.CompareNoCase(m_oldName) != 0 && function->getSyntax() != 0 && usesVariableNamed(*function, text)) {
+        (void)showText(customFunctionMessage(VariableNameTaken, text), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     if (!runCommand(new (std::nothrow) RDChangeCustomFunctionNameCommand(m_document, m_oldName, text)))
         return false;
     m_oldName = text;
@@ -245,6 +249,19 @@ bool VCustomFunctionDialogWorker::endRename(HTREEITEM item, const CString& text)
         m_frame->getEditorView().notifyRename();
     }
     return true;
+}
+
+bool VCustomFunctionDialogWorker::usesVariableNamed(RDCustomFunctionFieldDefinition& function, const CString& name)
+{
+    // Compiled while in use, as a function on the report would be.
+    function.addUse();
+    if (function.compile() != 0)
+        ClearCurrentError();
+    bool found = false;
+    for (const CString& variable : function.getReferencedVariableNames())
+        found = found || variable.CompareNoCase(name) == 0;
+    function.releaseUse();
+    return found;
 }
 
 CSCommand* VCustomFunctionDialogWorker::makeFunctionDeleteCommand(RDCustomFunctionFieldDefinition& function)

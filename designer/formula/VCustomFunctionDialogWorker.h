@@ -31,6 +31,8 @@ public:
     static constexpr int32_t DisconnectName = 46636;
     static constexpr int32_t DeleteName = 17600;
     static constexpr uint32_t MemoryFull = 14594;
+    // "'%1s' is an existing formula language variable name ...".
+    static constexpr uint32_t VariableNameTaken = 18104;
     static constexpr int NameLimit = 255;
 
     // None of them is the worker's; they must outlive it.
@@ -109,6 +111,8 @@ private:
     void captureExpansion();
     int showText(const CString& text, unsigned style);
     CSCommand* makeFunctionDeleteCommand(RDCustomFunctionFieldDefinition& function);
+    // Whether the compiled function refers to a variable `name` (case aside).
+    static bool usesVariableNamed(RDCustomFunctionFieldDefinition& function, const CString& name);
     // Runs the extraction dialog for `name`; true when a function was made.
     bool extractNewFunction(const CString& name);
     // Report functions `function` calls, callees first, each once.

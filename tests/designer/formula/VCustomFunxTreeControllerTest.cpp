@@ -122,6 +122,43 @@ TEST_F(VCustomFunxTreeControllerTest, F2RenamesAsOneStepAndRefusesAKeyword)
     }
 }
 
+TEST_F(VCustomFunxTreeControllerTest, F2InBasicRefusesTheNameOfAVariableTheFunctionUses)
+{
+    const struct {
+        const char* typed;
+        const char16_t* name;
+        bool refused;
+    } cases[] = {
+        {"Total", u"Tax", true},
+        {"amount", u"Tax", true},
+        {"Levy", u"Levy", false},
+        {"TAX", u"TAX", false},
+    };
+    for (const auto& c : cases) {
+        RDCustomFunctionFieldDefinition* tax = nullptr;
+        ASSERT_EQ(fields->createCustomFunctionField(u"Tax", tax), 0u);
+        tax->setFormulaText(u"Function Tax (amount As Number) As Number\r\n    Dim total As Number\r\n"
+                            u"    total = amount * 2\r\n    Tax = total\r\nEnd Function",
+            1);
+        sink.texts.clear();
+        sink.answer = IDOK;
+        runWorkshop(tax, std::string("click 1014\nkey Home\nkey Right\nkey F2\nkey Control+A\ntype ") + c.typed
+                + "\nkey Enter\nkey Escape\n",
+            [](EditorTestFrame&) {});
+        EXPECT_NE(fields->findCustomFunctionField(c.name), nullptr) << c.typed;
+        EXPECT_EQ(undoCount(), c.refused ? 0 : 1) << c.typed;
+        if (c.refused) {
+            ASSERT_FALSE(sink.texts.empty()) << c.typed;
+            EXPECT_EQ(sink.texts.front(), u"'" + CString::FromUtf8(c.typed) + u"' is an existing formula language variable name. "
+                                              u"Please try another name.");
+        }
+        RDCustomFunctionFieldDefinition* left = fields->findCustomFunctionField(c.name);
+        ASSERT_NE(left, nullptr);
+        (void)fields->removeCustomFunctionField(left);
+        document->getCommandHistory().clearCommandHistory();
+    }
+}
+
 TEST_F(VCustomFunxTreeControllerTest, DeleteTakesTheFreeFunctionAndNamesTheOneInUse)
 {
     RDCustomFunctionFieldDefinition* free = addFunction(u"Free", u"Function () 1");
