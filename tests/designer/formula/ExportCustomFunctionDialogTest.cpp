@@ -6,6 +6,7 @@
 
 #include "platform/controls/StandardControls.h"
 #include "platform/user/InputDriver.h"
+#include "platform/user/MessageBox.h"
 #include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>
