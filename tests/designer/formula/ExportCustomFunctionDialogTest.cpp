@@ -4,18 +4,19 @@
 // Cancel choosing nothing.
 #include "designer/formula/ExportCustomFunctionDialog.h"
 
-#include "platform/controls/StandardControls.h"
-#include "platform/user/InputDriver.h"
 #include "platform/user/MessageBox.h"
-#include "tests/foundation/module/TestModule.h"
+#include "tests/designer/format/FormatEditorTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
+using namespace formateditortest;
+
 namespace {
+
+class ExportCustomFunctionDialogTest : public FormatEditorTest {};
 
 CSStringArray folderNames(std::initializer_list<const char16_t*> names)
 {
@@ -25,23 +26,8 @@ CSStringArray folderNames(std::initializer_list<const char16_t*> names)
     return folders;
 }
 
-int runChooser(ExportCustomFunctionModel& model, const std::string& steps)
+TEST_F(ExportCustomFunctionDialogTest, TheFolderShownOrPickedIsTheChoice)
 {
-    InstallStandardControls();
-    InputDriver driver;
-    std::istringstream script(steps);
-    std::string error;
-    EXPECT_TRUE(driver.readScript(script, error)) << error;
-    EventSource* previous = SetEventSource(&driver);
-    ExportCustomFunctionDialog dialog(model, nullptr);
-    const int result = static_cast<int>(dialog.DoModal());
-    SetEventSource(previous);
-    return result;
-}
-
-TEST(ExportCustomFunctionDialogTest, TheFolderShownOrPickedIsTheChoice)
-{
-    TestModule module;
     const CSStringArray folders = folderNames({u"sales", u"Finance", u"shared", u"Archive"});
     const struct {
         const char16_t* preselected;
@@ -58,12 +44,13 @@ TEST(ExportCustomFunctionDialogTest, TheFolderShownOrPickedIsTheChoice)
     };
     for (const auto& c : cases) {
         ExportCustomFunctionModel model(folders, c.preselected);
-        EXPECT_EQ(runChooser(model, c.steps), c.result) << c.steps;
+        ExportCustomFunctionDialog dialog(model, nullptr);
+        EXPECT_EQ(runModal(dialog, c.steps.c_str()), c.result) << c.steps;
         EXPECT_EQ(model.choice, CString(c.choice)) << CString(c.preselected).ToUtf8() << ": " << c.steps;
     }
 }
 
-TEST(ExportCustomFunctionDialogTest, FoldersAreOrderedWithoutLetterCase)
+TEST_F(ExportCustomFunctionDialogTest, FoldersAreOrderedWithoutLetterCase)
 {
     ExportCustomFunctionModel model(folderNames({u"sales", u"Finance", u"shared", u"Archive"}), CString());
     const std::vector<CString> expected{u"Archive", u"Finance", u"sales", u"shared"};

@@ -4,19 +4,19 @@
 // form.
 #include "designer/formula/MultipleYesNoDialog.h"
 
-#include "platform/controls/StandardControls.h"
-#include "platform/user/InputDriver.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
-#include "tests/foundation/module/TestModule.h"
+#include "tests/designer/format/FormatEditorTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
+using namespace formateditortest;
+
 namespace {
+
 
 class ShownQuestion : public MultipleYesNoDialog {
 public:
@@ -42,23 +42,18 @@ public:
     LONG noLeft = 0;
 };
 
-int answer(ShownQuestion& question, const std::string& steps)
-{
-    // Without the buttons' own procedure a click reaches no button at all.
-    InstallStandardControls();
-    InputDriver driver;
-    std::istringstream script(steps);
-    std::string error;
-    EXPECT_TRUE(driver.readScript(script, error)) << error;
-    EventSource* previous = SetEventSource(&driver);
-    const int result = static_cast<int>(question.DoModal());
-    SetEventSource(previous);
-    return result;
-}
+// The fixture installs the buttons' own procedure, without which a click
+// reaches no button at all.
+class MultipleYesNoDialogTest : public FormatEditorTest {
+protected:
+    static int answer(ShownQuestion& question, const std::string& steps)
+    {
+        return static_cast<int>(runModal(question, steps.c_str()));
+    }
+};
 
-TEST(MultipleYesNoDialogTest, EnterIsYesAndEscapeIsCancel)
+TEST_F(MultipleYesNoDialogTest, EnterIsYesAndEscapeIsCancel)
 {
-    TestModule module;
     const struct {
         const char* steps;
         int result;
@@ -74,9 +69,8 @@ TEST(MultipleYesNoDialogTest, EnterIsYesAndEscapeIsCancel)
     }
 }
 
-TEST(MultipleYesNoDialogTest, EachButtonClickedGivesItsAnswer)
+TEST_F(MultipleYesNoDialogTest, EachButtonClickedGivesItsAnswer)
 {
-    TestModule module;
     const struct {
         uint16_t several;
         int button;
@@ -96,9 +90,8 @@ TEST(MultipleYesNoDialogTest, EachButtonClickedGivesItsAnswer)
     }
 }
 
-TEST(MultipleYesNoDialogTest, OneItemIsAskedOnlyYesOrNo)
+TEST_F(MultipleYesNoDialogTest, OneItemIsAskedOnlyYesOrNo)
 {
-    TestModule module;
     ShownQuestion several(u"Update", u"Are you sure?", 1, nullptr);
     EXPECT_EQ(answer(several, "key Escape\n"), MultipleYesNoDialog::Cancel);
     ShownQuestion one(u"Update", u"Are you sure?", 0, nullptr);

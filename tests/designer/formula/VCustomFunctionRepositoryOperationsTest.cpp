@@ -28,6 +28,10 @@ using namespace workshopeditortest;
 
 namespace {
 
+// The repository root follows the report's, its folder then the functions.
+const char* const toFirstRepositoryFunction =
+    "click 1014\nkey Home\nkey Down\nkey Right\nkey Down\nkey Right\nkey Down\n";
+
 class VCustomFunctionRepositoryOperationsTest : public WorkshopEditorTest {
 protected:
     RDCustomFunctionFieldDefinition* addFunction(const char16_t* name, const char16_t* text)
@@ -71,6 +75,14 @@ protected:
             ASSERT_EQ(open.getTree().getItemText(node), expected);
             open.SendMessage(WM_COMMAND, command, 0);
         });
+    }
+
+    // The controller of the node the caret stands on, which must be `expected`.
+    static VTreeController* controllerOfCaret(EditorTestFrame& open, const CString& expected)
+    {
+        const HTREEITEM node = open.getTree().getSelectedItem();
+        EXPECT_EQ(open.getTree().getItemText(node), expected);
+        return open.getTree().getItemText(node) == expected ? open.getController(node) : nullptr;
     }
 
     TemporaryFolder m_folder;
@@ -124,8 +136,7 @@ TEST_F(VCustomFunctionRepositoryOperationsTest, AddToReportLoadsAFunctionAFormul
 
     // The report's own copy, changed: declining the replacement keeps it.
     half->setFormulaText(u"Function (numberVar x) x", 0);
-    // The repository root follows the report's, its folder then the function.
-    const std::string toFunction = "click 1014\nkey Home\nkey Down\nkey Right\nkey Down\nkey Right\nkey Down\n";
+    const std::string toFunction = toFirstRepositoryFunction;
     sink.texts.clear();
     sink.answer = IDNO;
     runCommandOn(nullptr, toFunction, u"Half", VCustomFunxTreeController::AddToReportCommand);
@@ -158,9 +169,7 @@ TEST_F(VCustomFunctionRepositoryOperationsTest, DraggedFunctionsGoFromOneRootToT
     // The report's function dropped on the repository's folder.
     runWorkshop(half, "key Escape\n", [&](EditorTestFrame& open) {
         CSTreeCtrl& tree = open.getTree();
-        const HTREEITEM node = tree.getSelectedItem();
-        ASSERT_EQ(tree.getItemText(node), CString(u"Half"));
-        VTreeController* controller = open.getController(node);
+        VTreeController* controller = controllerOfCaret(open, u"Half");
         ASSERT_NE(controller, nullptr);
         VCustomFunctionItemSource& source = open.getItemSource().getCustomFunctionSource();
         const HTREEITEM repositoryRoot = source.getRepositoryRoot();
@@ -179,12 +188,8 @@ TEST_F(VCustomFunctionRepositoryOperationsTest, DraggedFunctionsGoFromOneRootToT
 
     // The repository's function dropped on the report's root.
     (void)fields->removeCustomFunctionField(half);
-    const std::string toFunction = "click 1014\nkey Home\nkey Down\nkey Right\nkey Down\nkey Right\nkey Down\n";
-    runWorkshop(nullptr, toFunction + "key Escape\n", [&](EditorTestFrame& open) {
-        CSTreeCtrl& tree = open.getTree();
-        const HTREEITEM node = tree.getSelectedItem();
-        ASSERT_EQ(tree.getItemText(node), CString(u"Half"));
-        VTreeController* controller = open.getController(node);
+    runWorkshop(nullptr, std::string(toFirstRepositoryFunction) + "key Escape\n", [&](EditorTestFrame& open) {
+        VTreeController* controller = controllerOfCaret(open, u"Half");
         ASSERT_NE(controller, nullptr);
         VCustomFunctionItemSource& source = open.getItemSource().getCustomFunctionSource();
         EXPECT_TRUE(controller->canDrag());
@@ -200,8 +205,8 @@ TEST_F(VCustomFunctionRepositoryOperationsTest, DraggedFunctionsGoFromOneRootToT
 
 TEST_F(VCustomFunctionRepositoryOperationsTest, DeleteFromTheRepositoryFollowsTheAnswersToEachQuestion)
 {
-    // The repository root follows the report's, its folder then Half, Twice.
-    const std::string toHalf = "click 1014\nkey Home\nkey Down\nkey Right\nkey Down\nkey Right\nkey Down\n";
+    // Half, then Twice.
+    const std::string toHalf = toFirstRepositoryFunction;
     const std::string toBoth = toHalf + "key Shift+Down\n";
     using MYN = MultipleYesNoDialog;
     const auto click = [](int button) { return "click " + std::to_string(button) + "\n"; };
