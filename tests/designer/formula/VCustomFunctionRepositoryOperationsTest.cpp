@@ -1,7 +1,7 @@
 // The workshop's repository commands over a repository file: Add to
-// Repository writes the selected function, and the one it calls only when
-// the user agrees, into the file, where a later reader finds them and the
-// undo history ends; Add to Report loads a repository function that a
+// Repository writes the selected function (saved first when its editor
+// holds a change), and the one it calls only when the user agrees, into
+// the file, where a later reader finds them and the undo history ends; Add to Report loads a repository function that a
 // formula then calls, and adds nothing when the user declines to replace
 // one the report has; Delete takes from the file exactly the functions the
 // user answered Yes (or Yes to All) for; report functions dragged onto the
@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,31 @@ TEST_F(VCustomFunctionRepositoryOperationsTest, AddToReportLoadsAFunctionAFormul
     RDFormulaFieldDefinition* caller = addFormula(u"Caller", u"Half (8)", 0);
     ASSERT_NE(caller, nullptr);
     EXPECT_EQ(caller->compile(), 0u) << "a formula calls the added function";
+}
+
+TEST_F(VCustomFunctionRepositoryOperationsTest, AnEditedFunctionIsSavedBeforeItGoesToTheRepository)
+{
+    ASSERT_EQ(m_component.open(path(), true), 0u);
+    InstalledRepositoryComponent installed(&m_component);
+    RDCustomFunctionFieldDefinition* half = addFunction(u"Half", u"Function (numberVar x) x / 2");
+    ASSERT_NE(half, nullptr);
+    sink.texts.clear();
+    sink.answer = IDOK;
+    runCommandOn(half, "key Control+A\ntype Function (numberVar x) x / 4\n", u"Half",
+        VCustomFunxTreeController::AddToRepositoryCommand);
+    ASSERT_FALSE(sink.texts.empty());
+    EXPECT_EQ(sink.texts.front(), u"You must save the custom function before you export it.\n\n"
+                                  u"Save the custom function?");
+    EXPECT_EQ(half->getFormulaText(), CString(u"Function (numberVar x) x / 4"));
+    // A fresh reader of the file finds the saved text, not the one before.
+    FileRepositoryComponent reader;
+    ASSERT_EQ(reader.open(path(), false), 0u);
+    InstalledRepositoryComponent readerInstalled(&reader);
+    FLRepositoryConnection connection(nullptr);
+    RDCustomFunctionFieldDefinition* read = nullptr;
+    ASSERT_EQ(connection.loadCustomFunction(*fields, connection.getDefaultRepositoryKey(), u"Half", read, true), 0u);
+    const std::unique_ptr<RDCustomFunctionFieldDefinition> stored(read);
+    EXPECT_EQ(stored->getFormulaText(), CString(u"Function (numberVar x) x / 4"));
 }
 
 TEST_F(VCustomFunctionRepositoryOperationsTest, DraggedFunctionsGoFromOneRootToTheOtherAndNowhereElse)
