@@ -122,8 +122,10 @@ private:
     int askUpdate(const CString& name, bool several);
     int askDelete(const CString& name, bool several);
     // Deletes one repository node's function from its folder and from the
-    // folder's cached contents; the user told of a failure when `report`.
-    bool deleteFromRepository(HTREEITEM item, CString& folder, bool report);
+    // folder's cached contents; false when the repository refused.
+    bool deleteFromRepository(HTREEITEM item, CString& folder);
+    // "Error deleting "NAMES" from repository."
+    void showDeleteFailure(const CString& names);
     bool endHistory();
 
     CWnd* m_owner;

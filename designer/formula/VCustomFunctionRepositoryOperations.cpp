@@ -126,16 +126,19 @@ int VCustomFunctionDialogWorker::askDelete(const CString& name, bool several)
     return static_cast<int>(question.DoModal());
 }
 
-bool VCustomFunctionDialogWorker::deleteFromRepository(HTREEITEM item, CString& folder, bool report)
+void VCustomFunctionDialogWorker::showDeleteFailure(const CString& names)
+{
+    (void)MessageBoxW(m_owner ? m_owner->m_hWnd : nullptr,
+        formatted(DeleteFailedMessage, {names.GetString()}).GetString(), nullptr, MB_OK);
+}
+
+bool VCustomFunctionDialogWorker::deleteFromRepository(HTREEITEM item, CString& folder)
 {
     CString category;
     m_source->locateRepositoryFunction(item, folder, category);
     const CString name = m_tree->getItemText(item);
     if (m_source->getConnection().deleteCustomFunction(folder, name) != 0) {
         ClearCurrentError();
-        if (report)
-            (void)MessageBoxW(m_owner ? m_owner->m_hWnd : nullptr,
-                formatted(DeleteFailedMessage, {name.GetString()}).GetString(), nullptr, MB_OK);
         return false;
     }
     if (RepositoryInfo* cached = m_source->getFolderCache().find(folder))
@@ -172,7 +175,7 @@ bool VCustomFunctionDialogWorker::deleteRepositoryFunctions(const std::vector<HT
         if (m_frame && item == m_tree->getSelectedItem() && !m_frame->getEditorView().queryCloseEditor(false))
             continue;
         CString folder;
-        if (!deleteFromRepository(item, folder, false)) {
+        if (!deleteFromRepository(item, folder)) {
             appendName(errors, m_tree->getItemText(item));
             continue;
         }
@@ -185,8 +188,7 @@ bool VCustomFunctionDialogWorker::deleteRepositoryFunctions(const std::vector<HT
     for (const CString& folder : folders)
         m_source->refreshRepositoryFolder(folder);
     if (!errors.IsEmpty())
-        (void)MessageBoxW(m_owner ? m_owner->m_hWnd : nullptr,
-            formatted(DeleteFailedMessage, {errors.GetString()}).GetString(), nullptr, MB_OK);
+        showDeleteFailure(errors);
     return deleted && errors.IsEmpty();
 }
 
@@ -198,7 +200,10 @@ bool VCustomFunctionDialogWorker::deleteRepositoryFunction(HTREEITEM item)
         return false;
     // The caller refreshes the tree once it has been through every node.
     CString folder;
-    return deleteFromRepository(item, folder, true);
+    if (deleteFromRepository(item, folder))
+        return true;
+    showDeleteFailure(m_tree->getItemText(item));
+    return false;
 }
 
 bool VCustomFunctionDialogWorker::endHistory()
