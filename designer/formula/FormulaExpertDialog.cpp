@@ -1,9 +1,12 @@
 #include "designer/formula/FormulaExpertDialog.h"
 
+#include "designer/formula/ComplexTypeEditor.h"
 #include "designer/formula/CustomFunctionHelpTextEditor.h"
 #include "designer/formula/CustomFunctionPropertiesEditor.h"
+#include "designer/formula/VChooseFieldDialog.h"
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/lists/VFieldListItem.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/controls/ControlMessages.h"
@@ -39,6 +42,15 @@ HTREEITEM findFunctionItem(CSTreeCtrl& tree, HTREEITEM parent, const RDCustomFun
             return found;
     }
     return nullptr;
+}
+
+// Headings stay; a field only when the argument's type takes it.
+uint16_t expertOtherFieldFilter(VFieldListItem* item, uint32_t type)
+{
+    if (!item || !item->isFieldLike())
+        return 1;
+    const RDFieldDefinition* field = item->getFieldDefinition(false);
+    return field && FormulaExpertModel::TakesField(static_cast<FLValueType>(type), *field) ? 1 : 0;
 }
 
 } // namespace
@@ -172,8 +184,37 @@ void FormulaExpertDialog::chosen()
         ::SetWindowTextW(GetDlgItem(ValueChooser), u"");
         return;
     }
-    m_model.choose(static_cast<size_t>(m_choosingRow), choice);
+    const auto row = static_cast<size_t>(m_choosingRow);
+    if (choice.kind == FormulaExpertModel::ChoiceKind::EnterConstantDialog)
+        enterConstant(row);
+    else if (choice.kind == FormulaExpertModel::ChoiceKind::OtherField)
+        chooseOtherField(row);
+    else
+        m_model.choose(row, choice);
     endChoosing();
+}
+
+void FormulaExpertDialog::enterConstant(size_t row)
+{
+    const FormulaExpertModel::Row& argument = m_model.getRows()[row];
+    const RDReportDefinition* definition = m_model.getManager().getReportDefinition();
+    const bool caseSensitive = !definition || definition->isCaseSensitiveSQLData();
+    ComplexTypeEditor editor(argument.type, m_model.getEnteredValue(row), m_model.getEnterValueCaption(row),
+        argument.description, caseSensitive, false, false, this);
+    if (editor.DoModal() == IDOK)
+        m_model.enterValue(row, editor.takeResult());
+}
+
+void FormulaExpertDialog::chooseOtherField(size_t row)
+{
+    const FLValueType type = m_model.getRows()[row].type;
+    RDFieldDefinition* field = RunChooseFieldDialog(this, m_model.getManager(), false, false, expertOtherFieldFilter,
+        static_cast<uint32_t>(type));
+    if (!field)
+        return;
+    m_model.chooseOtherField(row, field);
+    // The expert keeps the field through its list, not through a use.
+    field->releaseUse();
 }
 
 bool FormulaExpertDialog::takeTypedText()

@@ -56,6 +56,9 @@ private:
     // The typed text taken as the row's constant; false (the chooser kept
     // open) when it is no value of the argument's type.
     bool takeTypedText();
+    // The Supply Value dialog's constant, the Choose Field dialog's field.
+    void enterConstant(size_t row);
+    void chooseOtherField(size_t row);
     void showMessage(uint32_t id, UINT icon);
     void enterMoreInfo();
 

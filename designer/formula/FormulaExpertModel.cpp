@@ -13,6 +13,7 @@
 #include "foundation/containers/CSObArray.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/strings/MessageFormatter.h"
 #include "report/document/RDReportDocument.h"
 #include "report/formulas/FLCustomFunctionInfo.h"
 
@@ -240,11 +241,16 @@ CString FormulaExpertModel::getValueText(size_t row) const
     return text;
 }
 
+bool FormulaExpertModel::TakesField(FLValueType type, const RDFieldDefinition& field)
+{
+    const FLValueType fieldType = GetFieldFormulaValueType(field);
+    // Blob and picture fields have no formula value type.
+    return fieldType != FLType::None && fieldType < FLType::Unknown && IsValueTypeCompatible(fieldType, type);
+}
+
 bool FormulaExpertModel::accepts(const Row& row, const RDFieldDefinition& field) const
 {
-    const FLValueType type = GetFieldFormulaValueType(field);
-    // Blob and picture fields have no formula value type.
-    return type != FLType::None && type < FLType::Unknown && IsValueTypeCompatible(type, row.type);
+    return TakesField(row.type, field);
 }
 
 std::vector<FormulaExpertModel::Choice> FormulaExpertModel::getChoices(size_t index) const
@@ -283,7 +289,10 @@ std::vector<FormulaExpertModel::Choice> FormulaExpertModel::getChoices(size_t in
         }
     } else if (row.type == FLType::Number || row.type == FLType::Currency || row.type == FLType::String) {
         choices.push_back({ChoiceKind::EnterConstant, expertString(EnterConstantText), -1, nullptr});
+    } else if (IsSimpleValueType(row.type) || IsRangeValueType(row.type) || IsArrayValueType(row.type)) {
+        choices.push_back({ChoiceKind::EnterConstantDialog, expertString(EnterConstantDialogText), -1, nullptr});
     }
+    choices.push_back({ChoiceKind::OtherField, expertString(ChooseOtherFieldText), -1, nullptr});
     return choices;
 }
 
@@ -319,8 +328,42 @@ void FormulaExpertModel::choose(size_t index, const Choice& choice)
         (void)enterText(index, choice.text);
         break;
     case ChoiceKind::EnterConstant:
+    case ChoiceKind::EnterConstantDialog:
+    case ChoiceKind::OtherField:
         break;
     }
+}
+
+void FormulaExpertModel::enterValue(size_t index, std::unique_ptr<FormulaExpertValue> value)
+{
+    if (index < m_rows.size() && value)
+        setBinding(index, std::make_unique<FormulaExpertEnteredValueBinding>(std::move(value)));
+}
+
+const FormulaExpertValue* FormulaExpertModel::getEnteredValue(size_t index) const
+{
+    if (index >= m_rows.size())
+        return nullptr;
+    const auto* entered = dynamic_cast<const FormulaExpertEnteredValueBinding*>(m_rows[index].binding.get());
+    return entered ? entered->getValue() : nullptr;
+}
+
+CString FormulaExpertModel::getEnterValueCaption(size_t index) const
+{
+    if (index >= m_rows.size())
+        return CString();
+    std::unique_ptr<char16_t[]> text = LoadFormattedMessage(EnterValueCaption,
+        {m_rows[index].name.GetString(), m_rows[index].typeTitle.GetString()});
+    return text ? CString(text.get()) : m_rows[index].name;
+}
+
+void FormulaExpertModel::chooseOtherField(size_t index, RDFieldDefinition* field)
+{
+    if (index >= m_rows.size() || !field || !accepts(m_rows[index], *field))
+        return;
+    if (std::find(m_fields.begin(), m_fields.end(), field) == m_fields.end())
+        m_fields.push_back(field);
+    setBinding(index, std::make_unique<FormulaExpertFieldBinding>(field));
 }
 
 uint32_t FormulaExpertModel::enterText(size_t index, const CString& text)

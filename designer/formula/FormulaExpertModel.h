@@ -33,6 +33,9 @@ public:
     static constexpr uint32_t NoBindingText = 25851;
     static constexpr uint32_t OptionalValueText = 25852;
     static constexpr uint32_t EnterConstantText = 25853;
+    static constexpr uint32_t EnterConstantDialogText = 25854;
+    static constexpr uint32_t ChooseOtherFieldText = 25855;
+    static constexpr uint32_t EnterValueCaption = 25860;
     static constexpr uint32_t RequiredValuesMessage = 25856;
     static constexpr uint32_t AddToReportQuestion = 25857;
     static constexpr uint32_t SelectFunctionMessage = 25858;
@@ -51,7 +54,11 @@ public:
         std::unique_ptr<FormulaExpertBinding> binding;
     };
 
-    enum class ChoiceKind { DefaultValue, Field, OptionalValue, BooleanWord, EnterConstant };
+    // EnterConstantDialog: a constant of a date, time, range or array type,
+    // entered in the Supply Value dialog; OtherField: a report field that
+    // the list does not offer, chosen in the Choose Field dialog.
+    enum class ChoiceKind { DefaultValue, Field, OptionalValue, BooleanWord, EnterConstant, EnterConstantDialog,
+        OtherField };
     // An entry of a Value cell's chooser; `index` is the default value's,
     // `field` the field's.
     struct Choice {
@@ -99,6 +106,19 @@ public:
     // Binds the row to `text` read as a value of its type; 0, or the id of
     // the message that says what a value of the type looks like.
     [[nodiscard]] uint32_t enterText(size_t row, const CString& text);
+    // Binds the row to `value`, entered in the Supply Value dialog (none:
+    // nothing changes).
+    void enterValue(size_t row, std::unique_ptr<FormulaExpertValue> value);
+    // The row's entered constant, for the Supply Value dialog to start from;
+    // none when the row holds no entered value.
+    const FormulaExpertValue* getEnteredValue(size_t row) const;
+    // "Enter value for NAME (TYPE)".
+    CString getEnterValueCaption(size_t row) const;
+    // Binds the row to `field` (one the row's argument takes), adding it to
+    // the fields the Value cells offer when they did not.
+    void chooseOtherField(size_t row, RDFieldDefinition* field);
+    // Whether an argument of `type` takes `field`.
+    static bool TakesField(FLValueType type, const RDFieldDefinition& field);
     // Every row loses its binding, then takes its optional value or first
     // default again.
     void resetValues();
@@ -116,6 +136,7 @@ public:
     [[nodiscard]] uint32_t apply(uint32_t& message);
     bool isModified() const { return m_modified; }
     RDFormulaFieldDefinition& getFormula() const { return m_formula; }
+    RDFieldManager& getManager() const { return m_manager; }
     // The fields a Value cell may offer, in the list's order.
     const std::vector<RDFieldDefinition*>& getFields() const { return m_fields; }
 

@@ -233,6 +233,10 @@ bool VCustomFunctionDialogWorker::endRename(HTREEITEM item, const CString& text)
             (void)showText(rules.getRefusal(), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
+    if (text.CompareNoCase(m_oldName) != 0 && function->getSyntax() != 0 && usesVariableNamed(*function, text)) {
+        (void)showText(customFunctionMessage(VariableNameTaken, text), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     if (!runCommand(new (std::nothrow) RDChangeCustomFunctionNameCommand(m_document, m_oldName, text)))
         return false;
     m_oldName = text;
@@ -247,6 +251,19 @@ bool VCustomFunctionDialogWorker::endRename(HTREEITEM item, const CString& text)
     return true;
 }
 
+bool VCustomFunctionDialogWorker::usesVariableNamed(RDCustomFunctionFieldDefinition& function, const CString& name)
+{
+    // Compiled while in use, as a function on the report would be.
+    function.addUse();
+    if (function.compile() != 0)
+        ClearCurrentError();
+    bool found = false;
+    for (const CString& variable : function.getReferencedVariableNames())
+        found = found || variable.CompareNoCase(name) == 0;
+    function.releaseUse();
+    return found;
+}
+
 CSCommand* VCustomFunctionDialogWorker::makeFunctionDeleteCommand(RDCustomFunctionFieldDefinition& function)
 {
     return new (std::nothrow) RDDeleteCustomFunctionCommand(m_document, function.getName(),
@@ -256,6 +273,10 @@ CSCommand* VCustomFunctionDialogWorker::makeFunctionDeleteCommand(RDCustomFuncti
 bool VCustomFunctionDialogWorker::makeDeleteCommand(HTREEITEM item, CSCommand*& command)
 {
     command = nullptr;
+    if (isRepositoryFunction(item)) {
+        (void)deleteRepositoryFunction(item);
+        return true;
+    }
     RDCustomFunctionFieldDefinition* function = reportFunctionOf(item);
     if (!function)
         return true;
@@ -278,11 +299,17 @@ bool VCustomFunctionDialogWorker::deleteFunctions(const std::vector<HTREEITEM>& 
         if (RDCustomFunctionFieldDefinition* function = reportFunctionOf(item))
             selected.push_back(function);
     }
-    if (selected.empty())
-        return false;
+    // The report's functions are gathered first: the repository's delete
+    // rebuilds its folders' nodes.
+    const bool fromRepository = deleteRepositoryFunctions(items);
+    if (selected.empty()) {
+        if (m_tree)
+            m_tree->restoreExpandedState(customFunctionExpansion());
+        return fromRepository;
+    }
     // The editor lets go of its function before the uses are counted.
     if (m_frame && !m_frame->getEditorView().queryCloseEditor(false))
-        return false;
+        return fromRepository;
     std::vector<RDCustomFunctionFieldDefinition*> free;
     std::vector<RDCustomFunctionFieldDefinition*> used;
     for (RDCustomFunctionFieldDefinition* function : selected)
@@ -314,7 +341,7 @@ bool VCustomFunctionDialogWorker::deleteFunctions(const std::vector<HTREEITEM>& 
         refreshReportFunctions(CString());
     else if (m_tree)
         m_tree->restoreExpandedState(customFunctionExpansion());
-    return deleted;
+    return deleted || fromRepository;
 }
 
 bool VCustomFunctionDialogWorker::disconnectFunctions(const std::vector<HTREEITEM>& items)

@@ -31,6 +31,8 @@ public:
     static constexpr int32_t DisconnectName = 46636;
     static constexpr int32_t DeleteName = 17600;
     static constexpr uint32_t MemoryFull = 14594;
+    // "'%1s' is an existing formula language variable name ...".
+    static constexpr uint32_t VariableNameTaken = 18104;
     static constexpr int NameLimit = 255;
 
     // None of them is the worker's; they must outlive it.
@@ -54,11 +56,13 @@ public:
     bool beginRename(HTREEITEM item);
     // The label edited to `text`; false (the label reverts) when refused.
     bool endRename(HTREEITEM item, const CString& text);
-    // The selected report functions that no formula calls deleted as one
+    // The selected repository functions deleted from the repository, then
+    // the selected report functions that no formula calls deleted as one
     // step, the user told of the others; true when any was deleted.
     bool deleteFunctions(const std::vector<HTREEITEM>& items);
     // The delete of one node's function, none when it is in use (the user
-    // told) or has none; false when a command could not be made.
+    // told) or has none; false when a command could not be made. A
+    // repository function is deleted from its folder at once, no command.
     bool makeDeleteCommand(HTREEITEM item, CSCommand*& command);
     // The selected connected functions become the report's own, as one step.
     bool disconnectFunctions(const std::vector<HTREEITEM>& items);
@@ -73,13 +77,16 @@ public:
     static constexpr uint32_t ReportErrorsMessage = 18129;
     static constexpr uint32_t UpdateCaption = 18161;
     static constexpr uint32_t UpdateQuestion = 18136;
+    static constexpr uint32_t DeleteCaption = 18162;
+    static constexpr uint32_t DeleteQuestion = 18152;
+    static constexpr uint32_t DeleteFailedMessage = 18138;
 
     // Whether a repository is there to take or give functions.
     bool repositoryConnected();
     // Add to Repository is offered for report functions, Add to Report for
     // repository functions of one folder.
     bool canAddToRepository(const std::vector<HTREEITEM>& items);
-    bool canAddToReport(const std::vector<HTREEITEM>& items);
+    bool canAddToReport(const std::vector<HTREEITEM>& items) const;
     // The folder the functions go to: the only one without asking, else
     // the one chosen; empty when there is none or the user cancels.
     CString chooseRepositoryFolder(const std::vector<HTREEITEM>& items);
@@ -89,6 +96,13 @@ public:
     // The selected repository functions, and the ones they use when the
     // user agrees, loaded into the report; true when any was added.
     bool addToReport(const std::vector<HTREEITEM>& items);
+    // The selected repository functions deleted from their folders, each
+    // asked about first (Yes to All asks no more, Cancel stops); the folders
+    // shown again. True when any was deleted and none failed.
+    bool deleteRepositoryFunctions(const std::vector<HTREEITEM>& items);
+    // One repository node's function deleted after the one-item question;
+    // its folder is left for the caller to show again.
+    bool deleteRepositoryFunction(HTREEITEM item);
 
 private:
     RDCustomFunctionFieldDefinition* findFunction(const CString& name) const;
@@ -97,6 +111,8 @@ private:
     void captureExpansion();
     int showText(const CString& text, unsigned style);
     CSCommand* makeFunctionDeleteCommand(RDCustomFunctionFieldDefinition& function);
+    // Whether the compiled function refers to a variable `name` (case aside).
+    static bool usesVariableNamed(RDCustomFunctionFieldDefinition& function, const CString& name);
     // Runs the extraction dialog for `name`; true when a function was made.
     bool extractNewFunction(const CString& name);
     // Report functions `function` calls, callees first, each once.
@@ -104,6 +120,12 @@ private:
         std::vector<RDCustomFunctionFieldDefinition*>& called) const;
     // MultipleYesNoDialog's answer on updating `name`.
     int askUpdate(const CString& name, bool several);
+    int askDelete(const CString& name, bool several);
+    // Deletes one repository node's function from its folder and from the
+    // folder's cached contents; false when the repository refused.
+    bool deleteFromRepository(HTREEITEM item, CString& folder);
+    // "Error deleting "NAMES" from repository."
+    void showDeleteFailure(const CString& names);
     bool endHistory();
 
     CWnd* m_owner;

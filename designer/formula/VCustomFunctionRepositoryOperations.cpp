@@ -2,9 +2,13 @@
 // a repository folder, repository functions loaded into the report. A
 // repository failure never stops the loop; the names gather in one note.
 #include "database/lists/RDNotUndoableCommand.h"
+#include "designer/formula/ExportCustomFunctionDialog.h"
+#include "designer/formula/ExportCustomFunctionModel.h"
 #include "designer/formula/MultipleYesNoDialog.h"
 #include "designer/formula/VCustomFunctionDialogWorker.h"
 #include "designer/formula/VCustomFunctionItemSource.h"
+#include "designer/formula/VFormulaEditorView.h"
+#include "designer/formula/VGeneralEditorController.h"
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/containers/CSStringArray.h"
@@ -62,7 +66,7 @@ bool VCustomFunctionDialogWorker::canAddToRepository(const std::vector<HTREEITEM
     return !items.empty() && allReportFunctions(items) && repositoryConnected();
 }
 
-bool VCustomFunctionDialogWorker::canAddToReport(const std::vector<HTREEITEM>& items)
+bool VCustomFunctionDialogWorker::canAddToReport(const std::vector<HTREEITEM>& items) const
 {
     if (items.empty() || !m_source || !m_manager)
         return false;
@@ -88,18 +92,11 @@ CString VCustomFunctionDialogWorker::chooseRepositoryFolder(const std::vector<HT
         return CString();
     if (folders.getSize() == 1)
         return folders.getAt(0);
-    // Several folders: the one the first function came from, else the first in order.
+    // Several folders: the user chooses, the one the first function came from shown first.
     const RDCustomFunctionFieldDefinition* function = items.empty() ? nullptr : reportFunctionOf(items.front());
-    const CString preselected = function ? function->getProperties().repositoryIndex : CString();
-    CString choice = folders.getAt(0);
-    for (int32_t index = 0; index < folders.getSize(); ++index) {
-        const CString& folder = folders.getAt(index);
-        if (!preselected.IsEmpty() && folder.CompareNoCase(preselected) == 0)
-            return folder;
-        if (folder.CompareNoCase(choice) < 0)
-            choice = folder;
-    }
-    return choice;
+    ExportCustomFunctionModel model(folders, function ? function->getProperties().repositoryIndex : CString());
+    ExportCustomFunctionDialog dialog(model, m_owner);
+    return dialog.DoModal() == IDOK ? model.choice : CString();
 }
 
 void VCustomFunctionDialogWorker::collectCalledFunctions(RDCustomFunctionFieldDefinition& function,
@@ -117,10 +114,96 @@ void VCustomFunctionDialogWorker::collectCalledFunctions(RDCustomFunctionFieldDe
 
 int VCustomFunctionDialogWorker::askUpdate(const CString& name, bool several)
 {
-    const CString caption = formatted(UpdateCaption, {name.GetString()});
-    const CString text = formatted(UpdateQuestion, {name.GetString()});
-    MultipleYesNoDialog question(caption, text, several ? 1 : 0, m_owner);
+    MultipleYesNoDialog question(formatted(UpdateCaption, {name.GetString()}),
+        formatted(UpdateQuestion, {name.GetString()}), several ? 1 : 0, m_owner);
     return static_cast<int>(question.DoModal());
+}
+
+int VCustomFunctionDialogWorker::askDelete(const CString& name, bool several)
+{
+    MultipleYesNoDialog question(formatted(DeleteCaption, {name.GetString()}),
+        formatted(DeleteQuestion, {name.GetString()}), several ? 1 : 0, m_owner);
+    return static_cast<int>(question.DoModal());
+}
+
+void VCustomFunctionDialogWorker::showDeleteFailure(const CString& names)
+{
+    (void)MessageBoxW(m_owner ? m_owner->m_hWnd : nullptr,
+        formatted(DeleteFailedMessage, {names.GetString()}).GetString(), nullptr, MB_OK);
+}
+
+bool VCustomFunctionDialogWorker::deleteFromRepository(HTREEITEM item, CString& folder)
+{
+    CString category;
+    m_source->locateRepositoryFunction(item, folder, category);
+    const CString name = m_tree->getItemText(item);
+    if (m_source->getConnection().deleteCustomFunction(folder, name) != 0) {
+        ClearCurrentError();
+        return false;
+    }
+    if (RepositoryInfo* cached = m_source->getFolderCache().find(folder))
+        for (int32_t index = 0; index < cached->functions.getSize(); ++index)
+            if (cached->functions.entry(index)->name.CompareNoCase(name) == 0) {
+                cached->functions.deleteAt(index);
+                break;
+            }
+    return true;
+}
+
+bool VCustomFunctionDialogWorker::deleteRepositoryFunctions(const std::vector<HTREEITEM>& items)
+{
+    if (!m_source || !m_tree)
+        return false;
+    const bool several = std::count_if(items.begin(), items.end(),
+                             [this](HTREEITEM item) { return isRepositoryFunction(item); })
+        >= 2;
+    bool yesToAll = false;
+    bool deleted = false;
+    CString errors;
+    std::vector<CString> folders;
+    for (HTREEITEM item : items) {
+        if (!isRepositoryFunction(item))
+            continue;
+        if (!yesToAll) {
+            const int answer = askDelete(m_tree->getItemText(item), several);
+            if (answer == MultipleYesNoDialog::Cancel)
+                break;
+            if (answer == MultipleYesNoDialog::No)
+                continue;
+            yesToAll = answer == MultipleYesNoDialog::YesToAll;
+        }
+        if (m_frame && item == m_tree->getSelectedItem() && !m_frame->getEditorView().queryCloseEditor(false))
+            continue;
+        CString folder;
+        if (!deleteFromRepository(item, folder)) {
+            appendName(errors, m_tree->getItemText(item));
+            continue;
+        }
+        deleted = true;
+        if (std::none_of(folders.begin(), folders.end(),
+                [&folder](const CString& known) { return known.CompareNoCase(folder) == 0; }))
+            folders.push_back(folder);
+    }
+    // The folders' nodes are rebuilt only now: the selected nodes die with them.
+    for (const CString& folder : folders)
+        m_source->refreshRepositoryFolder(folder);
+    if (!errors.IsEmpty())
+        showDeleteFailure(errors);
+    return deleted && errors.IsEmpty();
+}
+
+bool VCustomFunctionDialogWorker::deleteRepositoryFunction(HTREEITEM item)
+{
+    if (!m_source || !m_tree || !isRepositoryFunction(item))
+        return false;
+    if (askDelete(m_tree->getItemText(item), false) != MultipleYesNoDialog::Yes)
+        return false;
+    // The caller refreshes the tree once it has been through every node.
+    CString folder;
+    if (deleteFromRepository(item, folder))
+        return true;
+    showDeleteFailure(m_tree->getItemText(item));
+    return false;
 }
 
 bool VCustomFunctionDialogWorker::endHistory()
@@ -134,6 +217,8 @@ bool VCustomFunctionDialogWorker::endHistory()
 bool VCustomFunctionDialogWorker::addToRepository(const std::vector<HTREEITEM>& items, CString folder)
 {
     if (!m_source || !m_manager)
+        return false;
+    if (m_frame && !m_frame->getEditorView().saveBeforeExport())
         return false;
     if (folder.IsEmpty())
         folder = chooseRepositoryFolder(items);

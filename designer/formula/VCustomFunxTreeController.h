@@ -2,7 +2,8 @@
 // The controller of the workshop's custom function nodes, under "Report
 // Custom Functions" and "Repository Custom Functions": which of New,
 // Rename, Delete, Disconnect and the properties apply to the selection,
-// their context menu and the label edit of a rename. The work is the
+// their context menu, the label edit of a rename and the drag of function
+// nodes between the two roots. The work is the
 // worker's, which the formula expert uses without a workshop.
 #include "designer/experts/VTreeController.h"
 #include "designer/formula/VCustomFunctionDialogWorker.h"
@@ -41,6 +42,12 @@ public:
     bool hasObject(HTREEITEM item) const override;
     bool ownsSelection(HTREEITEM item) const override;
     bool canRename() const override { return true; }
+    // Report functions dragged onto the repository's nodes go to the
+    // repository (the folder of the node, asked for on the root), repository
+    // functions of one folder dragged onto the report's nodes to the report.
+    bool canDrag() const override;
+    bool canDrop(HTREEITEM target) const override;
+    void drop(HTREEITEM target) override;
 
     VCustomFunctionDialogWorker& getWorker() { return m_worker; }
 
@@ -48,6 +55,7 @@ private:
     // Every item lies under "Report Custom Functions"; false for none.
     bool ownsAll(const std::vector<HTREEITEM>& selected) const;
     bool canDelete(const std::vector<HTREEITEM>& selected) const;
+    std::vector<HTREEITEM> selection() const;
 
     VGeneralEditorController& m_frame;
     uint16_t m_captureExpansion = 1;

@@ -62,6 +62,10 @@ public:
     bool queryCloseEditor(bool discard);
     // True when saved (also with no editor shown).
     bool saveEditor();
+    // A custom function about to go to the repository: a modified custom
+    // function editor or properties page is saved when the user agrees.
+    // True when nothing needs saving or it was saved.
+    bool saveBeforeExport();
     void focusEditor();
     // The shown editor selects the range of its text.
     void setErrorSelection(int32_t start, int32_t end);

@@ -270,6 +270,7 @@ void RDFormulaFieldDefinitionBase::storeCompilation(FormulaCompilation& compilat
         }
     }
     setReferencedVariables(std::move(compilation.variables));
+    m_referencedVariableNames = std::move(compilation.variableNames);
     (void)setReferencedFields(fields);
     setUserFunctionIds(compilation.userFunctionIds);
 }

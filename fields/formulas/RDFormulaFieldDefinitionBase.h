@@ -191,6 +191,9 @@ public:
         return *m_referencedVariables[static_cast<size_t>(index)];
     }
     const FormulaVariableUses& getReferencedVariables() const { return m_referencedVariables; }
+    // The names of the variables of the last successful compile, a custom
+    // function's arguments and locals among them.
+    const std::vector<CString>& getReferencedVariableNames() const { return m_referencedVariableNames; }
     // Takes `variables` while the formula is in use (else none); the new
     // uses are taken, and counted at the formula's evaluation time, before
     // the old ones go. A change of evaluation time moves the counts.
@@ -311,6 +314,7 @@ private:
     CSObjectArray m_referencedFields;
     std::vector<uint16_t> m_userFunctionIds;
     FormulaVariableUses m_referencedVariables;
+    std::vector<CString> m_referencedVariableNames;
     std::unique_ptr<std::vector<uint8_t>> m_code;
     std::unique_ptr<std::vector<uint8_t>> m_lastValue;
     // Set while the formula is walked, so that a cycle ends.

@@ -343,6 +343,9 @@ bool FLFormCompiler::storeResults()
     if (!makeVariableUses())
         return false;
     out.variables.assign(m_variableUses.begin(), m_variableUses.end());
+    out.variableNames.clear();
+    for (const FLReferencedVariable& referenced : m_referencedVariables)
+        out.variableNames.push_back(referenced.name);
     return keepCustomFunctionBody();
 }
 

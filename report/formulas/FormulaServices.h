@@ -113,6 +113,9 @@ struct FormulaCompilation {
     std::vector<uint16_t> userFunctionIds;
     // A use of each formula variable the formula declares or uses.
     FormulaVariableUses variables;
+    // The name of every variable the formula declares or uses, a custom
+    // function's arguments and locals too (these have no use above).
+    std::vector<CString> variableNames;
     // A custom function's arguments and result; none for other formulas.
     std::shared_ptr<const FLCustomFunctionInfo> customFunctionInfo;
     // The formula expert's model of a formula that is one custom-function

@@ -4,9 +4,13 @@
 // is no number is refused with its message and Cancel leaves the formula
 // alone; Reset Values and OK with a required argument unbound are refused;
 // a repository function chosen with the keys is added to the report once
-// the user agrees, and not at all when the user declines.
+// the user agrees, and not at all when the user declines; a range entered
+// in the Supply Value dialog is written in each syntax's form, and a field
+// chosen through Choose Other Field... is bound.
 #include "designer/formula/FormulaExpertDialog.h"
 
+#include "designer/formula/ComplexTypeEditor.h"
+#include "designer/formula/VChooseFieldDialog.h"
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "platform/user/InputDriver.h"
 #include "platform/user/MessageBox.h"
@@ -141,6 +145,61 @@ TEST_F(FormulaExpertDialogTest, ResetValuesLeavesARequiredArgumentThatOkRefuses)
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(messages.asked, (std::vector<std::u16string>{u"Please specify values for all required arguments."}));
     EXPECT_EQ(target->getFormulaText(), CString(u"Scaled (5)"));
+}
+
+TEST_F(FormulaExpertDialogTest, ARangeEnteredInTheSupplyValueDialogGoesIntoTheCallInEachSyntax)
+{
+    function(u"Within", u"Function (numberVar range r) 1");
+    const struct {
+        uint32_t syntax;
+        const char16_t* opened;
+        const char16_t* written;
+    } cases[] = {
+        {0, u"Within (2 To 3)", u"Within (1 To_ 5)\r\n"},
+        {1, u"formula = Within (2 To 3)", u"formula = Within (1 To_ 5)\r\n"},
+    };
+    for (const auto& c : cases) {
+        target->setFormulaText(c.opened, c.syntax);
+        NotedMessages messages;
+        const INT_PTR result = run([](InputDriver& driver, ShownExpert& shown) {
+            driver.clickAt(shown.valuePoint(0));
+            driver.pick(FormulaExpertDialog::ValueChooser, u"Enter Constant Value...");
+            // The Supply Value dialog: 1 up to 5, 5 itself left out.
+            driver.pick(ComplexTypeEditor::RangeKindList, u"is between, excluding right endpoint");
+            // The editors start from the call's 2 To 3.
+            for (const int edit : {ComplexTypeEditor::FirstEdit, ComplexTypeEditor::SecondEdit}) {
+                driver.click(edit);
+                driver.key(VK_HOME);
+                driver.key(VK_DELETE);
+                driver.type(edit == ComplexTypeEditor::FirstEdit ? u"1" : u"5");
+            }
+            driver.click(IDOK);
+            driver.click(IDOK);
+        });
+        EXPECT_EQ(result, IDOK) << c.syntax;
+        EXPECT_TRUE(messages.asked.empty()) << CString(messages.asked.empty() ? u"" : messages.asked.front()).ToUtf8();
+        EXPECT_EQ(target->getFormulaText().ToUtf8(), CString(c.written).ToUtf8()) << c.syntax;
+    }
+}
+
+TEST_F(FormulaExpertDialogTest, AFieldChosenThroughChooseOtherFieldIsBound)
+{
+    // The Choose Field dialog lists the fields the report uses.
+    RDFieldDefinition* price = report.fields->findDatabaseField(u"Orders", u"Price");
+    ASSERT_NE(price, nullptr);
+    price->addUse();
+    NotedMessages messages;
+    const INT_PTR result = run([](InputDriver& driver, ShownExpert& shown) {
+        driver.clickAt(shown.valuePoint(0));
+        driver.pick(FormulaExpertDialog::ValueChooser, u"Choose Other Field...");
+        // The Choose Field dialog offers the number field only.
+        driver.pick(VChooseFieldDialog::FieldTree, u"Orders.Price");
+        driver.click(IDOK);
+        driver.click(IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(target->getFormulaText().ToUtf8(), "Scaled ({Orders.Price})\r\n");
+    price->releaseUse();
 }
 
 // The tree walked with the keys down to the repository's Halved.

@@ -4,10 +4,12 @@
 // choices a Value cell offers, bindings remembered per function (a
 // repository function apart from the report's of the same name), typed
 // constants refused, applying as one command that is not run again when
-// nothing changed after reopening, and a repository function added to the
-// report when applied.
+// nothing changed after reopening, a repository function added to the
+// report when applied, and a constant from the Supply Value dialog or a
+// field from Choose Other Field... bound to its row.
 #include "designer/formula/FormulaExpertModel.h"
 
+#include "designer/formula/ComplexTypeEditorModel.h"
 #include "formula/repository/FLRepositoryConnection.h"
 #include "tests/designer/formula/FormulaExpertTestSupport.h"
 
@@ -100,23 +102,77 @@ TEST_F(FormulaExpertModelTest, AValueCellOffersWhatItsArgumentTakes)
     for (const FormulaExpertModel::Choice& choice : model.getChoices(1))
         offered.push_back(choice.text.ToUtf8());
     // A number: the number field, not the string one nor the formula being
-    // written, the optional value and a typed constant.
-    EXPECT_EQ(offered, (std::vector<std::string>{"Orders.Price", "Use Optional Value:3", "Enter Constant Value"}));
+    // written, the optional value, a typed constant and another field.
+    EXPECT_EQ(offered, (std::vector<std::string>{"Orders.Price", "Use Optional Value:3", "Enter Constant Value",
+                           "Choose Other Field..."}));
 
     model.selectFunction(pair);
     offered.clear();
     for (const FormulaExpertModel::Choice& choice : model.getChoices(1))
         offered.push_back(choice.text.ToUtf8());
-    EXPECT_EQ(offered, (std::vector<std::string>{"Orders.Customer", "Enter Constant Value"}));
+    EXPECT_EQ(offered, (std::vector<std::string>{"Orders.Customer", "Enter Constant Value", "Choose Other Field..."}));
 
     model.selectFunction(flag);
     offered.clear();
     for (const FormulaExpertModel::Choice& choice : model.getChoices(0))
         offered.push_back(choice.text.ToUtf8());
-    EXPECT_EQ(offered, (std::vector<std::string>{"True", "False"}));
+    EXPECT_EQ(offered, (std::vector<std::string>{"True", "False", "Choose Other Field..."}));
     choose(model, 0, ChoiceKind::BooleanWord, u"False");
     uint32_t message = 0;
     EXPECT_EQ(built(model, message), "Flag (False)\r\n");
+
+    // Dates, ranges and arrays are entered in the Supply Value dialog.
+    const struct {
+        const char16_t* text;
+        std::vector<std::string> offered;
+    } complexCases[] = {
+        {u"Function (dateVar d) 1", {"Enter Constant Value...", "Choose Other Field..."}},
+        {u"Function (numberVar range r) 1", {"Orders.Price", "Enter Constant Value...", "Choose Other Field..."}},
+        {u"Function (stringVar array a) 1", {"Orders.Customer", "Enter Constant Value...", "Choose Other Field..."}},
+    };
+    for (const auto& c : complexCases) {
+        RDCustomFunctionFieldDefinition* other = function(u"Other", c.text);
+        model.selectFunction(other);
+        offered.clear();
+        for (const FormulaExpertModel::Choice& choice : model.getChoices(0))
+            offered.push_back(choice.text.ToUtf8());
+        EXPECT_EQ(offered, c.offered) << CString(c.text).ToUtf8();
+        model.selectFunction(nullptr);
+        (void)report.fields->removeCustomFunctionField(other);
+    }
+}
+
+TEST_F(FormulaExpertModelTest, ASupplyValueOrOtherFieldAnswerBindsTheRow)
+{
+    FormulaExpertModel model(*report.fields, *report.document, *target);
+    RDCustomFunctionFieldDefinition* within = function(u"Within", u"Function (numberVar range r) 1");
+    model.selectFunction(within);
+    EXPECT_EQ(model.getEnterValueCaption(0), CString(u"Enter value for r (Number Range)"));
+    EXPECT_EQ(model.getEnteredValue(0), nullptr);
+    // As the Supply Value dialog reads 1 up to 5, 5 left out.
+    const ComplexTypeEditorModel supplied(FLType::NumberRange, true, false);
+    model.enterValue(0, supplied.readEditors(8, u"1", u"5"));
+    ASSERT_NE(model.getEnteredValue(0), nullptr) << "the dialog starts again from the row's constant";
+    uint32_t message = 0;
+    EXPECT_EQ(built(model, message), "Within (1 To_ 5)\r\n");
+
+    // A field the list did not offer joins it; a field of another type binds nothing.
+    model.selectFunction(scaled);
+    const CString unbound = model.getValueText(0);
+    RDFieldDefinition* customer = report.fields->findDatabaseField(u"Orders", u"Customer");
+    ASSERT_NE(customer, nullptr);
+    model.chooseOtherField(0, customer);
+    EXPECT_EQ(model.getValueText(0), unbound) << "a string is no number";
+    RDFormulaFieldDefinition* number = report.addFormula(u"Number");
+    number->setFormulaText(u"2", 0);
+    ASSERT_EQ(number->compile(), 0u);
+    const auto listed = [&model, number] {
+        return std::find(model.getFields().begin(), model.getFields().end(), number) != model.getFields().end();
+    };
+    ASSERT_FALSE(listed());
+    model.chooseOtherField(0, number);
+    EXPECT_TRUE(listed());
+    EXPECT_EQ(built(model, message), "Scaled ({@Number})\r\n");
 }
 
 TEST_F(FormulaExpertModelTest, BindingsAreRememberedPerFunctionAndResetValuesStartsAfresh)

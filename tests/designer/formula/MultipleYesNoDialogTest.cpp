@@ -1,20 +1,22 @@
 // The item-by-item question through the input driver: Enter answers Yes,
-// Escape Cancel, and the one-item form offers only Yes and No, Yes standing
-// where No stands in the several-items form.
+// Escape Cancel, each button clicked its own answer, and the one-item form
+// offers only Yes and No, Yes standing where No stands in the several-items
+// form.
 #include "designer/formula/MultipleYesNoDialog.h"
 
-#include "platform/user/InputDriver.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
-#include "tests/foundation/module/TestModule.h"
+#include "tests/designer/format/FormatEditorTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
+using namespace formateditortest;
+
 namespace {
+
 
 class ShownQuestion : public MultipleYesNoDialog {
 public:
@@ -40,21 +42,18 @@ public:
     LONG noLeft = 0;
 };
 
-int answer(ShownQuestion& question, const std::string& steps)
-{
-    InputDriver driver;
-    std::istringstream script(steps);
-    std::string error;
-    EXPECT_TRUE(driver.readScript(script, error)) << error;
-    EventSource* previous = SetEventSource(&driver);
-    const int result = static_cast<int>(question.DoModal());
-    SetEventSource(previous);
-    return result;
-}
+// The fixture installs the buttons' own procedure, without which a click
+// reaches no button at all.
+class MultipleYesNoDialogTest : public FormatEditorTest {
+protected:
+    static int answer(ShownQuestion& question, const std::string& steps)
+    {
+        return static_cast<int>(runModal(question, steps.c_str()));
+    }
+};
 
-TEST(MultipleYesNoDialogTest, EnterIsYesAndEscapeIsCancel)
+TEST_F(MultipleYesNoDialogTest, EnterIsYesAndEscapeIsCancel)
 {
-    TestModule module;
     const struct {
         const char* steps;
         int result;
@@ -70,9 +69,29 @@ TEST(MultipleYesNoDialogTest, EnterIsYesAndEscapeIsCancel)
     }
 }
 
-TEST(MultipleYesNoDialogTest, OneItemIsAskedOnlyYesOrNo)
+TEST_F(MultipleYesNoDialogTest, EachButtonClickedGivesItsAnswer)
 {
-    TestModule module;
+    const struct {
+        uint16_t several;
+        int button;
+        int result;
+    } cases[] = {
+        {1, MultipleYesNoDialog::YesButton, MultipleYesNoDialog::Yes},
+        {1, MultipleYesNoDialog::YesToAllButton, MultipleYesNoDialog::YesToAll},
+        {1, MultipleYesNoDialog::NoButton, MultipleYesNoDialog::No},
+        {1, MultipleYesNoDialog::CancelButton, MultipleYesNoDialog::Cancel},
+        {0, MultipleYesNoDialog::YesButton, MultipleYesNoDialog::Yes},
+        {0, MultipleYesNoDialog::NoButton, MultipleYesNoDialog::No},
+    };
+    for (const auto& c : cases) {
+        ShownQuestion question(u"Update", u"Are you sure?", c.several, nullptr);
+        EXPECT_EQ(answer(question, "click " + std::to_string(c.button) + "\n"), c.result)
+            << "button " << c.button << ", several " << c.several;
+    }
+}
+
+TEST_F(MultipleYesNoDialogTest, OneItemIsAskedOnlyYesOrNo)
+{
     ShownQuestion several(u"Update", u"Are you sure?", 1, nullptr);
     EXPECT_EQ(answer(several, "key Escape\n"), MultipleYesNoDialog::Cancel);
     ShownQuestion one(u"Update", u"Are you sure?", 0, nullptr);

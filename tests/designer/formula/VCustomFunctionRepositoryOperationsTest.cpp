@@ -1,11 +1,16 @@
 // The workshop's repository commands over a repository file: Add to
-// Repository writes the selected function, and the one it calls only when
-// the user agrees, into the file, where a later reader finds them and the
-// undo history ends; Add to Report loads a repository function that a
+// Repository writes the selected function (saved first when its editor
+// holds a change), and the one it calls only when the user agrees, into
+// the file, where a later reader finds them and the undo history ends; Add to Report loads a repository function that a
 // formula then calls, and adds nothing when the user declines to replace
-// one the report has.
+// one the report has; Delete takes from the file exactly the functions the
+// user answered Yes (or Yes to All) for; report functions dragged onto the
+// repository's folder are written into it and repository functions dragged
+// onto the report's root are loaded, no other drop being taken.
 #include "designer/formula/VCustomFunxTreeController.h"
 
+#include "designer/formula/MultipleYesNoDialog.h"
+#include "designer/formula/VCustomFunctionItemSource.h"
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "formula/repository/FLRepositoryConnection.h"
 #include "report/repository/FileRepositoryComponent.h"
@@ -16,12 +21,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 using namespace workshopeditortest;
 
 namespace {
+
+// The repository root follows the report's, its folder then the functions.
+const char* const toFirstRepositoryFunction =
+    "click 1014\nkey Home\nkey Down\nkey Right\nkey Down\nkey Right\nkey Down\n";
 
 class VCustomFunctionRepositoryOperationsTest : public WorkshopEditorTest {
 protected:
@@ -57,14 +67,23 @@ protected:
     }
     // Runs the workshop, the steps ending on the node `expected` names,
     // then gives the node's command as its menu does.
+    // `answers` are the steps of the questions the command asks.
     void runCommandOn(RDFieldDefinitionInterface* target, const std::string& steps, const CString& expected,
-        uint32_t command)
+        uint32_t command, const std::string& answers = std::string())
     {
-        runWorkshop(target, steps + "key Escape\n", [&](EditorTestFrame& open) {
+        runWorkshop(target, steps + "key Escape\n" + answers, [&](EditorTestFrame& open) {
             const HTREEITEM node = open.getTree().getSelectedItem();
             ASSERT_EQ(open.getTree().getItemText(node), expected);
             open.SendMessage(WM_COMMAND, command, 0);
         });
+    }
+
+    // The controller of the node the caret stands on, which must be `expected`.
+    static VTreeController* controllerOfCaret(EditorTestFrame& open, const CString& expected)
+    {
+        const HTREEITEM node = open.getTree().getSelectedItem();
+        EXPECT_EQ(open.getTree().getItemText(node), expected);
+        return open.getTree().getItemText(node) == expected ? open.getController(node) : nullptr;
     }
 
     TemporaryFolder m_folder;
@@ -118,8 +137,7 @@ TEST_F(VCustomFunctionRepositoryOperationsTest, AddToReportLoadsAFunctionAFormul
 
     // The report's own copy, changed: declining the replacement keeps it.
     half->setFormulaText(u"Function (numberVar x) x", 0);
-    // The repository root follows the report's, its folder then the function.
-    const std::string toFunction = "click 1014\nkey Home\nkey Down\nkey Right\nkey Down\nkey Right\nkey Down\n";
+    const std::string toFunction = toFirstRepositoryFunction;
     sink.texts.clear();
     sink.answer = IDNO;
     runCommandOn(nullptr, toFunction, u"Half", VCustomFunxTreeController::AddToReportCommand);
@@ -139,6 +157,116 @@ TEST_F(VCustomFunctionRepositoryOperationsTest, AddToReportLoadsAFunctionAFormul
     RDFormulaFieldDefinition* caller = addFormula(u"Caller", u"Half (8)", 0);
     ASSERT_NE(caller, nullptr);
     EXPECT_EQ(caller->compile(), 0u) << "a formula calls the added function";
+}
+
+TEST_F(VCustomFunctionRepositoryOperationsTest, AnEditedFunctionIsSavedBeforeItGoesToTheRepository)
+{
+    ASSERT_EQ(m_component.open(path(), true), 0u);
+    InstalledRepositoryComponent installed(&m_component);
+    RDCustomFunctionFieldDefinition* half = addFunction(u"Half", u"Function (numberVar x) x / 2");
+    ASSERT_NE(half, nullptr);
+    sink.texts.clear();
+    sink.answer = IDOK;
+    runCommandOn(half, "key Control+A\ntype Function (numberVar x) x / 4\n", u"Half",
+        VCustomFunxTreeController::AddToRepositoryCommand);
+    ASSERT_FALSE(sink.texts.empty());
+    EXPECT_EQ(sink.texts.front(), u"You must save the custom function before you export it.\n\n"
+                                  u"Save the custom function?");
+    EXPECT_EQ(half->getFormulaText(), CString(u"Function (numberVar x) x / 4"));
+    // A fresh reader of the file finds the saved text, not the one before.
+    FileRepositoryComponent reader;
+    ASSERT_EQ(reader.open(path(), false), 0u);
+    InstalledRepositoryComponent readerInstalled(&reader);
+    FLRepositoryConnection connection(nullptr);
+    RDCustomFunctionFieldDefinition* read = nullptr;
+    ASSERT_EQ(connection.loadCustomFunction(*fields, connection.getDefaultRepositoryKey(), u"Half", read, true), 0u);
+    const std::unique_ptr<RDCustomFunctionFieldDefinition> stored(read);
+    EXPECT_EQ(stored->getFormulaText(), CString(u"Function (numberVar x) x / 4"));
+}
+
+TEST_F(VCustomFunctionRepositoryOperationsTest, DraggedFunctionsGoFromOneRootToTheOtherAndNowhereElse)
+{
+    ASSERT_EQ(m_component.open(path(), true), 0u);
+    InstalledRepositoryComponent installed(&m_component);
+    RDCustomFunctionFieldDefinition* half = addFunction(u"Half", u"Function (numberVar x) x / 2");
+    ASSERT_NE(half, nullptr);
+    RDFormulaFieldDefinition* formula = addFormula(u"Plain", u"1", 0);
+    ASSERT_NE(formula, nullptr);
+    // The report's function dropped on the repository's folder.
+    runWorkshop(half, "key Escape\n", [&](EditorTestFrame& open) {
+        CSTreeCtrl& tree = open.getTree();
+        VTreeController* controller = controllerOfCaret(open, u"Half");
+        ASSERT_NE(controller, nullptr);
+        VCustomFunctionItemSource& source = open.getItemSource().getCustomFunctionSource();
+        const HTREEITEM repositoryRoot = source.getRepositoryRoot();
+        ASSERT_NE(repositoryRoot, nullptr);
+        tree.expandItem(repositoryRoot, TRUE);
+        const HTREEITEM folder = tree.getChildItem(repositoryRoot);
+        ASSERT_NE(folder, nullptr);
+        EXPECT_TRUE(controller->canDrag());
+        EXPECT_FALSE(controller->canDrop(source.getReportRoot())) << "not back where it came from";
+        EXPECT_FALSE(controller->canDrop(tree.findFirst(u"Plain", FALSE, FALSE))) << "not on a formula";
+        EXPECT_TRUE(controller->canDrop(folder));
+        controller->drop(folder);
+    });
+    EXPECT_EQ(storedNames(), std::vector<std::u16string>{u"Half"});
+    EXPECT_EQ(half->getProperties().fromRepository, 1);
+
+    // The repository's function dropped on the report's root.
+    (void)fields->removeCustomFunctionField(half);
+    runWorkshop(nullptr, std::string(toFirstRepositoryFunction) + "key Escape\n", [&](EditorTestFrame& open) {
+        VTreeController* controller = controllerOfCaret(open, u"Half");
+        ASSERT_NE(controller, nullptr);
+        VCustomFunctionItemSource& source = open.getItemSource().getCustomFunctionSource();
+        EXPECT_TRUE(controller->canDrag());
+        EXPECT_FALSE(controller->canDrop(source.getRepositoryRoot()));
+        EXPECT_TRUE(controller->canDrop(source.getReportRoot()));
+        controller->drop(source.getReportRoot());
+    });
+    const RDCustomFunctionFieldDefinition* added = fields->findCustomFunctionField(u"Half");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->getFormulaText(), CString(u"Function (numberVar x) x / 2"));
+    EXPECT_EQ(undoCount(), 0) << "the undo history ends at the load";
+}
+
+TEST_F(VCustomFunctionRepositoryOperationsTest, DeleteFromTheRepositoryFollowsTheAnswersToEachQuestion)
+{
+    // Half, then Twice.
+    const std::string toHalf = toFirstRepositoryFunction;
+    const std::string toBoth = toHalf + "key Shift+Down\n";
+    using MYN = MultipleYesNoDialog;
+    const auto click = [](int button) { return "click " + std::to_string(button) + "\n"; };
+    const struct {
+        const char* name;
+        std::string select;
+        std::string answers;
+        std::vector<std::u16string> stored;
+    } cases[] = {
+        {"one, Yes", toHalf, click(MYN::YesButton), {u"Twice"}},
+        {"one, No", toHalf, click(MYN::NoButton), {u"Half", u"Twice"}},
+        {"two, Yes to All", toBoth, click(MYN::YesToAllButton), {}},
+        {"two, Yes then No", toBoth, click(MYN::YesButton) + click(MYN::NoButton), {u"Twice"}},
+        {"two, No then Yes", toBoth, click(MYN::NoButton) + click(MYN::YesButton), {u"Half"}},
+        {"two, Cancel", toBoth, click(MYN::CancelButton), {u"Half", u"Twice"}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(std::filesystem::path(path().ToUtf8()));
+        ASSERT_EQ(m_component.open(path(), true), 0u);
+        InstalledRepositoryComponent installed(&m_component);
+        for (const char16_t* name : {u"Half", u"Twice"}) {
+            RDCustomFunctionFieldDefinition* function =
+                addFunction(name, name[0] == u'H' ? u"Function (numberVar x) x / 2" : u"Function (numberVar x) x * 2");
+            ASSERT_NE(function, nullptr);
+            runCommandOn(function, "", name, VCustomFunxTreeController::AddToRepositoryCommand);
+            (void)fields->removeCustomFunctionField(function);
+        }
+        ASSERT_EQ(storedNames(), (std::vector<std::u16string>{u"Half", u"Twice"}));
+        // With both selected the caret stands on the second.
+        const CString caret = c.select == toBoth ? u"Twice" : u"Half";
+        runCommandOn(nullptr, c.select, caret, VCustomFunxTreeController::DeleteCommand, c.answers);
+        EXPECT_EQ(storedNames(), c.stored) << c.name;
+        EXPECT_EQ(fields->getNFields(RDFieldDefinition::CustomFunctionKind), 0) << c.name << ": the report is not touched";
+    }
 }
 
 } // namespace

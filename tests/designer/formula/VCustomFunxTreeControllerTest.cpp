@@ -33,6 +33,26 @@ protected:
             function->setFormulaText(text, 0);
         return function;
     }
+    // The report root's first function (`function`) renamed in the tree:
+    // F2, the new name typed over the label, Enter; messages answered OK.
+    void renameWithF2(RDFieldDefinitionInterface* function, const char* typed)
+    {
+        sink.texts.clear();
+        sink.answer = IDOK;
+        runWorkshop(function, std::string("click 1014\nkey Home\nkey Right\nkey F2\nkey Control+A\ntype ") + typed
+                + "\nkey Enter\nkey Escape\n",
+            [](EditorTestFrame&) {});
+    }
+    // The function of `name` gone again with the history, for the next case.
+    bool removeFunction(const char16_t* name)
+    {
+        RDCustomFunctionFieldDefinition* left = fields->findCustomFunctionField(name);
+        if (!left)
+            return false;
+        (void)fields->removeCustomFunctionField(left);
+        document->getCommandHistory().clearCommandHistory();
+        return true;
+    }
     CString undoName()
     {
         CString name;
@@ -102,11 +122,7 @@ TEST_F(VCustomFunxTreeControllerTest, F2RenamesAsOneStepAndRefusesAKeyword)
     };
     for (const auto& c : cases) {
         RDCustomFunctionFieldDefinition* tax = addFunction(u"Tax", u"Function () 1");
-        sink.texts.clear();
-        sink.answer = IDOK;
-        runWorkshop(tax, std::string("click 1014\nkey Home\nkey Right\nkey F2\nkey Control+A\ntype ") + c.typed
-                + "\nkey Enter\nkey Escape\n",
-            [](EditorTestFrame&) {});
+        renameWithF2(tax, c.typed);
         EXPECT_NE(fields->findCustomFunctionField(c.name), nullptr) << c.typed;
         EXPECT_EQ(undoCount(), c.steps) << c.typed;
         if (c.steps) {
@@ -115,10 +131,36 @@ TEST_F(VCustomFunxTreeControllerTest, F2RenamesAsOneStepAndRefusesAKeyword)
             ASSERT_FALSE(sink.texts.empty()) << c.typed;
             EXPECT_NE(sink.texts.front().find(u"keyword"), std::u16string::npos) << c.typed;
         }
-        RDCustomFunctionFieldDefinition* left = fields->findCustomFunctionField(c.name);
-        ASSERT_NE(left, nullptr);
-        (void)fields->removeCustomFunctionField(left);
-        document->getCommandHistory().clearCommandHistory();
+        ASSERT_TRUE(removeFunction(c.name)) << c.typed;
+    }
+}
+
+TEST_F(VCustomFunxTreeControllerTest, F2InBasicRefusesTheNameOfAVariableTheFunctionUses)
+{
+    const struct {
+        const char* typed;
+        const char16_t* name;
+        bool refused;
+    } cases[] = {
+        {"Total", u"Tax", true},
+        {"amount", u"Tax", true},
+        {"Levy", u"Levy", false},
+        {"TAX", u"TAX", false},
+    };
+    for (const auto& c : cases) {
+        RDCustomFunctionFieldDefinition* tax = nullptr;
+        ASSERT_EQ(fields->createCustomFunctionField(u"Tax", tax), 0u);
+        tax->setFormulaText(u"Function Tax (amount As Number) As Number\r\n    Dim total As Number\r\n"
+                            u"    total = amount * 2\r\n    Tax = total\r\nEnd Function",
+            1);
+        renameWithF2(tax, c.typed);
+        EXPECT_EQ(undoCount(), c.refused ? 0 : 1) << c.typed;
+        if (c.refused) {
+            ASSERT_FALSE(sink.texts.empty()) << c.typed;
+            EXPECT_EQ(sink.texts.front(), u"'" + CString::FromUtf8(c.typed) + u"' is an existing formula language variable name. "
+                                              u"Please try another name.");
+        }
+        ASSERT_TRUE(removeFunction(c.name)) << c.typed;
     }
 }
 

@@ -94,16 +94,19 @@ std::string designArgumentProblem(const DesignDialog& dialog, const CommandArgum
         return std::string("the dialog ") + dialog.name + " takes no --steps";
     // Only the insert-subreport sheet takes a report file in, the set
     // location, SQL command, database expert and report wizard dialogs a database, and
-    // the data source defaults the folder last used.
+    // the data source defaults the folder last used, the folder chooser a repository.
     if (arguments.has(FileOption.name) && std::strcmp(dialog.name, "insert-subreport") != 0
+        && std::strcmp(dialog.name, "export-custom-function") != 0
         && std::strcmp(dialog.name, "set-location") != 0 && std::strcmp(dialog.name, "sql-command") != 0
         && std::strcmp(dialog.name, "datasource-defaults") != 0 && std::strcmp(dialog.name, "database-expert") != 0
         && std::strcmp(dialog.name, "report-wizard") != 0)
         return std::string("the dialog ") + dialog.name + " takes no --file";
     // Only the parameter definition dialog, the custom function
     // properties and editor and the alert editor are opened on a field or
-    // alert by name, and the Supply Value dialog takes the value type so.
+    // alert by name, the Supply Value dialog takes the value type so and
+    // the folder chooser the folder it selects first.
     if (arguments.has(NameOption.name) && std::strcmp(dialog.name, "parameter") != 0
+        && std::strcmp(dialog.name, "export-custom-function") != 0
         && std::strcmp(dialog.name, "custom-function-properties") != 0
         && std::strcmp(dialog.name, "custom-function-editor") != 0
         && std::strcmp(dialog.name, "extract-custom-function") != 0 && std::strcmp(dialog.name, "supply-value") != 0

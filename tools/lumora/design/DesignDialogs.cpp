@@ -19,6 +19,7 @@
 #include "tools/lumora/design/DataSourceDefaultsDialog.h"
 #include "tools/lumora/design/CustomFunctionEditorDialog.h"
 #include "tools/lumora/design/CustomFunctionPropertiesDialog.h"
+#include "tools/lumora/design/ExportCustomFunctionDesignDialog.h"
 #include "tools/lumora/design/ExtractCustomFunctionDesignDialog.h"
 #include "tools/lumora/design/FormulaExpertDesignDialog.h"
 #include "tools/lumora/design/DatabaseExpertDialog.h"
@@ -567,6 +568,11 @@ const std::vector<DesignDialog>& DesignDialogs()
             "the formula editors' completion popup on the words of the formula editor's trees that begin with "
             "\"Ro\", in a list as wide as the longest; on OK (Enter or a double-click) it prints the word taken",
             false, false, false, false, RunWordOptionsDesignDialog},
+        {"export-custom-function",
+            "the folder chooser of Add to Repository over the folders of the repository file --file names, in "
+            "order whatever their letter case, the first beginning with --name selected (else the first); on OK "
+            "it prints the folder chosen; nothing is written",
+            false, false, false, false, RunExportCustomFunctionDesignDialog},
         {"new-formatting-formula",
             "the New Formatting Formula dialog on the report object --object names in REPORT (without it, on the "
             "report header's first section): the format attributes that can take a formatting formula and have "

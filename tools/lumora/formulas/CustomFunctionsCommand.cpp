@@ -173,6 +173,25 @@ int runAdd(const CommandArguments& arguments)
     return saveReport(*document, file);
 }
 
+int runDelete(const CommandArguments& arguments)
+{
+    const ReportHost host;
+    CommandRepository repository;
+    if (!repository.open(arguments, false))
+        return 1;
+    FLRepositoryConnection connection(nullptr);
+    const CString key = connection.getDefaultRepositoryKey();
+    // The file is written again only once the function is out of it.
+    const uint32_t status = key.IsEmpty() ? ReportError(Status::NotImplemented)
+                                          : connection.deleteCustomFunction(key, CString::FromUtf8(arguments.operand(0)));
+    if (status) {
+        ReportHostFailure("", status, NothingSaved);
+        return 1;
+    }
+    std::printf("deleted %s\n", TerminalSafe(arguments.operand(0)).c_str());
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 int runAddToRepository(const CommandArguments& arguments)
 {
     const ReportHost host;
@@ -324,6 +343,11 @@ const std::vector<HostCommand>& CustomFunctionsCommands()
             "function of that name there (letter case aside), and save REPORT in place with NAME connected to "
             "the repository's copy. A failed write leaves FILE as it was and saves nothing.",
             runAddToRepository, CommandOutput{.operand = 0, .inputs = {0}}},
+        {"custom-functions delete", "NAME", {{"--repository", "FILE"}},
+            "Delete the custom function NAME (letter case aside) from the repository file FILE; it prints "
+            "\"deleted NAME\". Reports that call it keep their own copies. A name the repository does not hold "
+            "(14598), a missing FILE or no repository (14593) fails with FILE as it was.",
+            runDelete},
         {"custom-functions refresh", "REPORT", {{"--repository", "FILE"}},
             "Bring every custom function of REPORT that is connected to the repository up to date from it; it "
             "prints \"custom functions changed\" and saves REPORT in place, or \"custom functions unchanged\". A "

@@ -5,8 +5,9 @@
 // refuse, a formula the report lacks and the repository operations without
 // a repository exit 1 with nothing written. Over a repository file: a
 // function written from one report is listed and added to another, where
-// it computes alike; writing it again updates the one entry; a missing or
-// damaged file is refused with its reason and nothing changes.
+// it computes alike; writing it again updates the one entry; a deleted one
+// is gone from the file alone; a missing or damaged file is refused with
+// its reason and nothing changes.
 #include "platform/mfc/core/CString.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
@@ -190,6 +191,33 @@ TEST_F(CustomFunctionsCommandTest, AFunctionWrittenToTheRepositoryIsAddedToAnoth
     const std::optional<std::string> file = contentsOf(m_folder.path() / "shared.repository");
     ASSERT_TRUE(file);
     EXPECT_NE(file->find("\nversion 2\n"), std::string::npos) << *file;
+}
+
+TEST_F(CustomFunctionsCommandTest, ADeletedFunctionLeavesTheRepositoryFileAndTheReportKeepsItsCopy)
+{
+    const fs::path file = m_folder.path() / "shared.repository";
+    const std::string repository = " --repository " + Quoted(file.string());
+    ASSERT_EQ(RunLumora("custom-functions extract " + report() + " Amount --name LineAmount").status, 0);
+    ASSERT_EQ(RunLumora("custom-functions extract " + report() + " Amount --name Gross --keep-formula").status, 0);
+    ASSERT_EQ(RunLumora("custom-functions add-to-repository " + report() + " LineAmount" + repository).status, 0);
+    ASSERT_EQ(RunLumora("custom-functions add-to-repository " + report() + " Gross" + repository).status, 0);
+    const std::optional<std::string> both = contentsOf(file);
+
+    const ProgramRun missing = RunLumora("custom-functions delete Net" + repository);
+    EXPECT_EQ(missing.status, 1) << missing.output;
+    EXPECT_NE(missing.output.find("14598"), std::string::npos) << missing.output;
+    EXPECT_EQ(contentsOf(file), both) << "a refused delete leaves the file as it was";
+    const ProgramRun none = RunLumora("custom-functions delete LineAmount");
+    EXPECT_EQ(none.status, 1) << none.output;
+    EXPECT_NE(none.output.find("14593"), std::string::npos) << none.output;
+
+    const ProgramRun deleted = RunLumora("custom-functions delete lineamount" + repository);
+    ASSERT_EQ(deleted.status, 0) << deleted.output;
+    EXPECT_EQ(deleted.output, "deleted lineamount\n");
+    EXPECT_EQ(RunLumora("custom-functions list" + repository).output, "Local repository: Gross: Currency\n");
+    // The report's connected copy still computes; a refresh cannot find it any more.
+    EXPECT_EQ(RunLumora("formula eval --report " + report() + " 'LineAmount (2, 3, 0.5)'").output, "currency: 3\n");
+    EXPECT_EQ(RunLumora("custom-functions refresh " + report() + repository).status, 1);
 }
 
 TEST_F(CustomFunctionsCommandTest, AMissingOrDamagedRepositoryFileIsRefused)
