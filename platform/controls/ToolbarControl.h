@@ -66,7 +66,8 @@ struct TBBUTTON {
     INT_PTR iString = 0;
 };
 
-// TB_ADDBITMAP's bitmap: with no instance, nID is the bitmap's handle; its
+// TB_ADDBITMAP's bitmap (wParam, the number of images, is not read: the
+// bitmap's width gives them): with no instance, nID is the bitmap's handle; its
 // pixels of the face colour (COLOR_BTNFACE) are transparent. The control
 // loads no resources: a caller with one loads it, in the system's button
 // colours, and hands over the handle.
