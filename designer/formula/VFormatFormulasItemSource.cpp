@@ -1,5 +1,7 @@
 #include "designer/formula/VFormatFormulasItemSource.h"
 
+#include "designer/formula/GridMemberCaption.h"
+
 #include "report/document/FormulaWorkshopRequest.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/sections/RDArea.h"
@@ -79,7 +81,7 @@ void VFormatFormulasItemSource::refresh(CSTreeCtrl& tree)
     }
     // Only a request naming a formatted object gets its formula back.
     if ((m_existing || m_added) && m_request.formattedObject) {
-        if (HTREEITEM node = findOwnerNode(m_request.formattedObject))
+        if (HTREEITEM node = findOwnerNode(standInOwner(m_request.formattedObject)))
             showFormula(m_existing ? m_existing : m_added, node, tree);
     }
 }
@@ -137,16 +139,30 @@ HTREEITEM VFormatFormulasItemSource::findOwnerNode(const void* owner) const
     return nullptr;
 }
 
-const void* VFormatFormulasItemSource::requestedOwner(RDFieldDefinitionInterface*) const
+const void* VFormatFormulasItemSource::standInOwner(const CSObject* owner)
+{
+    // The tree has no nodes for the objects inside grids.
+    const RDReportObject* grid = GetGridStandIn(owner);
+    return grid ? static_cast<const void*>(grid) : owner;
+}
+
+const CSObject* VFormatFormulasItemSource::requestedObject() const
 {
     if (m_request.formattedObject)
         return m_request.formattedObject;
+    return m_request.formattedArea ? nullptr : m_request.owner;
+}
+
+const void* VFormatFormulasItemSource::requestedOwner(RDFieldDefinitionInterface*) const
+{
+    if (m_request.formattedObject)
+        return standInOwner(m_request.formattedObject);
     if (const auto* area = dynamic_cast<const RDArea*>(m_request.formattedArea)) {
         if (area->getSectionCount() == 1)
             return area->getSection(0);
         return area;
     }
-    return m_request.owner;
+    return standInOwner(m_request.owner);
 }
 
 void VFormatFormulasItemSource::showFormula(RDFieldDefinitionInterface* formula, HTREEITEM node, CSTreeCtrl& tree)
@@ -160,8 +176,10 @@ void VFormatFormulasItemSource::showFormula(RDFieldDefinitionInterface* formula,
             return;
         }
     }
-    // Captioned with its attribute's title, so that the user can tell it.
-    if (!m_model->addFormulaLeaf(formula, node, nullptr, nullptr))
+    // Captioned with its attribute's title, so that the user can tell it; a
+    // grid's node also names the object inside it that the formula is for.
+    const CString caption = GetGridMemberLeafCaption(*formula, requestedObject());
+    if (!m_model->addFormulaLeaf(formula, node, nullptr, caption.IsEmpty() ? nullptr : &caption))
         return;
     int32_t index = -1;
     if (RVReportTreeItemInfo* info = m_model->findItemOfObject(formula, index); info && info->getTreeItem())

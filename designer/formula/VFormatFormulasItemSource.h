@@ -47,8 +47,13 @@ private:
     // The node of `owner` below the root; none.
     HTREEITEM findOwnerNode(const void* owner) const;
     // The owner the request formats: its object or section, else its area
-    // (the area's section when it has one), else the formula's owner.
+    // (the area's section when it has one), else the formula's owner; an
+    // object inside a grid gives its grid object.
     const void* requestedOwner(RDFieldDefinitionInterface* formula) const;
+    // The request's object or section, else (when it names no area) the formula's owner.
+    const CSObject* requestedObject() const;
+    // The grid object of an owner inside a grid, else the owner.
+    static const void* standInOwner(const CSObject* owner);
     void showFormula(RDFieldDefinitionInterface* formula, HTREEITEM node, CSTreeCtrl& tree);
     void removeEmptyNodes(CSTreeCtrl& tree, HTREEITEM item);
 

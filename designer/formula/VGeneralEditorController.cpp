@@ -41,16 +41,17 @@ constexpr int32_t generalEditorClosedHint = 1047;
 
 struct GeneralEditorToolBar {
     UINT id;
+    UINT bitmap;
     uint32_t title;
     std::vector<UINT> buttons;
 };
 
 // Save, General, Workshop Tree and Expression Editor; 0 is a separator.
 const GeneralEditorToolBar generalEditorToolBars[] = {
-    {VGeneralEditorController::SaveToolBarId, 43103, {46624, 46625}},
-    {VGeneralEditorController::GeneralToolBarId, 43098, {40002, 0, 26508, 0, 43101, 0, 46631, 0, 57670}},
-    {VGeneralEditorController::TreeToolBarId, 43100, {40003, 40004, 0, 26507, 26506, 0, 45540, 45541}},
-    {VGeneralEditorController::ExpressionToolBarId, 43102,
+    {VGeneralEditorController::SaveToolBarId, 24449, 43103, {46624, 46625}},
+    {VGeneralEditorController::GeneralToolBarId, 16919, 43098, {40002, 0, 26508, 0, 43101, 0, 46631, 0, 57670}},
+    {VGeneralEditorController::TreeToolBarId, 16920, 43100, {40003, 40004, 0, 26507, 26506, 0, 45540, 45541}},
+    {VGeneralEditorController::ExpressionToolBarId, 16917, 43102,
         {46616, 0, 57643, 57644, 0, 46615, 46617, 0, 40267, 40300, 40333, 40366, 0, 46622, 0, 46618, 46628, 46623, 0,
             46626, 0, 45056}},
 };
@@ -60,6 +61,12 @@ constexpr int generalEditorSyntaxListWidth = 124;
 constexpr int generalEditorSyntaxListHeight = 300;
 constexpr uint32_t generalEditorFirstSyntaxText = 24223;
 constexpr uint32_t generalEditorBasicSyntaxText = 24224;
+
+// The tree bar's menu images: bitmap 16916's, for these commands (0 has none).
+constexpr UINT generalEditorMenuStrip = 16916;
+constexpr UINT generalEditorMenuStripCommands[] = {43101, 0, 45540, 45541};
+constexpr int generalEditorImageWidth = 16;
+constexpr int generalEditorImageHeight = 15;
 
 // The commands disabled in the restricted and the debugger modes.
 constexpr UINT generalEditorLockedCommands[] = {40002, 40003, 40004, 57643, 57644, 45519, 45522, 45523, 45540, 46635};
@@ -153,7 +160,15 @@ BOOL VGeneralEditorController::onCreateClient()
         reinterpret_cast<LPCWSTR>(static_cast<UINT_PTR>(AcceleratorTable)));
     updateTitle();
     focusTree();
+    installMenuImages();
     return TRUE;
+}
+
+void VGeneralEditorController::installMenuImages()
+{
+    m_menuImages.attachWindow(m_treeBar.get(), this);
+    m_menuImages.addImageStrip(generalEditorMenuStrip, nullptr, generalEditorImageWidth, generalEditorImageHeight,
+        generalEditorMenuStripCommands, static_cast<int>(std::size(generalEditorMenuStripCommands)));
 }
 
 LRESULT VGeneralEditorController::onKickIdle(WPARAM wParam, LPARAM idleCount)
@@ -192,7 +207,8 @@ bool VGeneralEditorController::createToolBars()
         const GeneralEditorToolBar& bar = generalEditorToolBars[index];
         CSToolBar& toolBar = m_toolBars[index];
         if (!toolBar.create(this, bar.id)
-            || !toolBar.setButtons(bar.buttons.data(), static_cast<int>(bar.buttons.size())))
+            || !toolBar.setButtons(bar.buttons.data(), static_cast<int>(bar.buttons.size()))
+            || !toolBar.loadBitmap(bar.bitmap))
             return false;
         toolBar.SetWindowText(generalEditorString(bar.title).GetString());
         if (bar.id == GeneralToolBarId)

@@ -19,6 +19,7 @@
 #include "widgets/combos/CSComboBox.h"
 #include "widgets/frames/CSECDialogFrame.h"
 #include "widgets/frames/CSECTreeControlBar.h"
+#include "widgets/menus/CCoolMenuManager.h"
 #include "widgets/toolbars/CSToolBar.h"
 
 #include <array>
@@ -166,6 +167,7 @@ private:
     bool createTreeBar();
     bool createToolBars();
     bool createSyntaxCombo(CSToolBar& toolBar);
+    void installMenuImages();
     // The editor shown with its window, the target of the editor commands; null for none.
     VExpressionEditorBase* shownEditor() const;
     // The rectangle the "Formula Workshop" options keep, else 800 x 600
@@ -207,6 +209,8 @@ private:
     std::unique_ptr<CSECTreeControlBar> m_treeBar;
     std::array<CSToolBar, 4> m_toolBars;
     CSAutoCompleteCombo m_syntaxList;
+    // The images of the tree bar's context menu; after the bar, so that it lets go of it first.
+    CCoolMenuManager m_menuImages;
     VFormulaTreeController m_formulaController;
     VSelectionTreeController m_selectionController;
     VCurrentFormulaTreeController m_currentController;

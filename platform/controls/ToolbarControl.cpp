@@ -3,6 +3,7 @@
 #include "platform/controls/ControlStates.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/DrawEdge.h"
+#include "platform/gdi/DrawState.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/user/Dialogs.h"
@@ -31,6 +32,12 @@ struct ToolbarState {
     DWORD extendedStyle = 0;
     int buttonWidth = 23;
     int buttonHeight = 22;
+    // The list set with TB_SETIMAGELIST (the caller's), and the control's
+    // own one, of bitmapWidth x bitmapHeight images, that TB_ADDBITMAP fills.
+    HIMAGELIST images = nullptr;
+    HIMAGELIST ownImages = nullptr;
+    int bitmapWidth = 16;
+    int bitmapHeight = 15;
 };
 
 ControlStates<ToolbarState>& toolbarStates()
@@ -39,14 +46,18 @@ ControlStates<ToolbarState>& toolbarStates()
     return *instance;
 }
 
+bool toolbarHasArrow(const ToolbarState& state, const TBBUTTON& button)
+{
+    return (button.fsStyle & TBSTYLE_DROPDOWN) && (state.extendedStyle & TBSTYLE_EX_DRAWDDARROWS);
+}
+
 int toolbarButtonWidth(const ToolbarState& state, const ToolbarButton& item)
 {
     if (item.width > 0)
         return item.width;
     if (item.button.fsStyle & TBSTYLE_SEP)
         return item.button.iBitmap > 0 ? item.button.iBitmap : toolbarSeparatorWidth;
-    const bool arrow = (item.button.fsStyle & TBSTYLE_DROPDOWN) && (state.extendedStyle & TBSTYLE_EX_DRAWDDARROWS);
-    return state.buttonWidth + (arrow ? toolbarArrowWidth : 0);
+    return state.buttonWidth + (toolbarHasArrow(state, item.button) ? toolbarArrowWidth : 0);
 }
 
 RECT toolbarItemRect(const ToolbarState& state, size_t index)
@@ -65,6 +76,52 @@ int toolbarIndexOfCommand(const ToolbarState& state, int command)
     return -1;
 }
 
+BOOL toolbarDrawImageState(HDC dc, LPARAM data, WPARAM index, int32_t, int32_t)
+{
+    return ImageList_Draw(reinterpret_cast<HIMAGELIST>(data), static_cast<int>(index), dc, 0, 0, ILD_TRANSPARENT);
+}
+
+// A checked button sunken; its image centred in its part left of any
+// arrow, one pixel down and right when checked, embossed when disabled.
+void toolbarPaintImage(HDC dc, const ToolbarState& state, const TBBUTTON& button, RECT rect, bool arrow)
+{
+    if (arrow)
+        rect.right -= toolbarArrowWidth;
+    const bool checked = (button.fsState & TBSTATE_CHECKED) != 0;
+    if (checked)
+        DrawEdge(dc, &rect, BDR_SUNKENOUTER, BF_RECT);
+    HIMAGELIST list = state.images ? state.images : state.ownImages;
+    int cx = 0;
+    int cy = 0;
+    if (!list || button.iBitmap < 0 || button.iBitmap >= ImageList_GetImageCount(list)
+        || !ImageList_GetIconSize(list, &cx, &cy))
+        return;
+    const int shift = checked ? 1 : 0;
+    const int x = rect.left + (rect.right - rect.left - cx) / 2 + shift;
+    const int y = rect.top + (rect.bottom - rect.top - cy) / 2 + shift;
+    if (button.fsState & TBSTATE_ENABLED)
+        ImageList_Draw(list, button.iBitmap, dc, x, y, ILD_TRANSPARENT);
+    else
+        DrawStateW(dc, nullptr, toolbarDrawImageState, reinterpret_cast<LPARAM>(list),
+                   static_cast<WPARAM>(button.iBitmap), x, y, cx, cy, DST_COMPLEX | DSS_DISABLED);
+}
+
+// TB_ADDBITMAP: the bitmap's images appended to the control's own list; the
+// index of the first, -1 when nothing was added.
+LRESULT toolbarAddBitmap(HWND window, ToolbarState& state, const TBADDBITMAP* added)
+{
+    if (!added || added->hInst || !added->nID)
+        return -1;
+    if (!state.ownImages)
+        state.ownImages = ImageList_Create(state.bitmapWidth, state.bitmapHeight, ILC_MASK, 4, 4);
+    if (!state.ownImages)
+        return -1;
+    const int first = ImageList_AddMasked(state.ownImages, reinterpret_cast<HBITMAP>(added->nID),
+                                          GetSysColor(COLOR_BTNFACE));
+    InvalidateRect(window, nullptr, TRUE);
+    return first;
+}
+
 void toolbarPaint(HWND window, const ToolbarState& state)
 {
     PAINTSTRUCT paint;
@@ -78,7 +135,11 @@ void toolbarPaint(HWND window, const ToolbarState& state)
             RECT line{rect.left + (rect.right - rect.left) / 2 - 1, rect.top + 2, rect.left + (rect.right - rect.left) / 2 + 1,
                       rect.bottom - 2};
             DrawEdge(dc, &line, EDGE_ETCHED, BF_LEFT);
-        } else if ((item.button.fsStyle & TBSTYLE_DROPDOWN) && (state.extendedStyle & TBSTYLE_EX_DRAWDDARROWS)) {
+            continue;
+        }
+        const bool arrow = toolbarHasArrow(state, item.button);
+        toolbarPaintImage(dc, state, item.button, rect, arrow);
+        if (arrow) {
             // The arrow: a small downward triangle of three rows in the arrow part.
             HBRUSH text = CreateSolidBrush(GetSysColor(COLOR_BTNTEXT));
             const int x = rect.right - toolbarArrowWidth / 2 - 2;
@@ -166,6 +227,28 @@ LRESULT ToolbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         *out = toolbarItemRect(state, wParam);
         return TRUE;
     }
+    case TB_ADDBITMAP:
+        return toolbarAddBitmap(window, toolbarStates().of(window), reinterpret_cast<const TBADDBITMAP*>(lParam));
+    case TB_SETBITMAPSIZE: {
+        // The size of the own list's images, only before the list is made.
+        ToolbarState& state = toolbarStates().of(window);
+        const int width = LOWORD(static_cast<DWORD>(lParam));
+        const int height = HIWORD(static_cast<DWORD>(lParam));
+        if (state.ownImages || width <= 0 || height <= 0)
+            return FALSE;
+        state.bitmapWidth = width;
+        state.bitmapHeight = height;
+        return TRUE;
+    }
+    case TB_SETIMAGELIST: {
+        ToolbarState& state = toolbarStates().of(window);
+        HIMAGELIST previous = state.images;
+        state.images = reinterpret_cast<HIMAGELIST>(lParam);
+        InvalidateRect(window, nullptr, TRUE);
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    case TB_GETIMAGELIST:
+        return reinterpret_cast<LRESULT>(toolbarStates().of(window).images);
     case TB_SETBUTTONSIZE: {
         ToolbarState& state = toolbarStates().of(window);
         state.buttonWidth = LOWORD(static_cast<DWORD>(lParam));
@@ -227,6 +310,8 @@ LRESULT ToolbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         toolbarPaint(window, toolbarStates().of(window));
         return 0;
     case WM_NCDESTROY:
+        if (HIMAGELIST own = toolbarStates().of(window).ownImages)
+            ImageList_Destroy(own);
         toolbarStates().drop(window);
         return 0;
     default:

@@ -7,6 +7,11 @@
 // wider with TBSTYLE_EX_DRAWDDARROWS. The control's class paints its
 // background with the face colour's brush (ToolbarClassBrush); a click on
 // an enabled button sends its command to the parent as WM_COMMAND.
+// A button shows the image of its image index, centred: from the list set
+// with TB_SETIMAGELIST (the caller's), else from the control's own list that
+// TB_ADDBITMAP fills. A disabled button's image is embossed in the
+// highlight and shadow colours, a checked button is drawn sunken.
+#include "platform/controls/ImageLists.h"
 #include "platform/gdi/GdiTypes.h"
 
 inline constexpr LPCWSTR TOOLBARCLASSNAMEW = u"ToolbarWindow32";
@@ -15,12 +20,16 @@ constexpr UINT TB_ENABLEBUTTON = 0x0401;
 constexpr UINT TB_CHECKBUTTON = 0x0402;
 constexpr UINT TB_ISBUTTONENABLED = 0x0409;
 constexpr UINT TB_ISBUTTONCHECKED = 0x040A;
+constexpr UINT TB_ADDBITMAP = 0x0413;
 constexpr UINT TB_GETBUTTON = 0x0417;
 constexpr UINT TB_BUTTONCOUNT = 0x0418;
 constexpr UINT TB_COMMANDTOINDEX = 0x0419;
 constexpr UINT TB_GETITEMRECT = 0x041D;
 constexpr UINT TB_BUTTONSTRUCTSIZE = 0x041E;
 constexpr UINT TB_SETBUTTONSIZE = 0x041F;
+constexpr UINT TB_SETBITMAPSIZE = 0x0420;
+constexpr UINT TB_SETIMAGELIST = 0x0430;
+constexpr UINT TB_GETIMAGELIST = 0x0431;
 constexpr UINT TB_GETBUTTONINFOW = 0x043F;
 constexpr UINT TB_SETBUTTONINFOW = 0x0440;
 constexpr UINT TB_ADDBUTTONSW = 0x0444;
@@ -55,6 +64,16 @@ struct TBBUTTON {
     BYTE bReserved[6] = {};
     DWORD_PTR dwData = 0;
     INT_PTR iString = 0;
+};
+
+// TB_ADDBITMAP's bitmap (wParam, the number of images, is not read: the
+// bitmap's width gives them): with no instance, nID is the bitmap's handle; its
+// pixels of the face colour (COLOR_BTNFACE) are transparent. The control
+// loads no resources: a caller with one loads it, in the system's button
+// colours, and hands over the handle.
+struct TBADDBITMAP {
+    HINSTANCE hInst = nullptr;
+    UINT_PTR nID = 0;
 };
 
 struct TBBUTTONINFOW {

@@ -134,8 +134,13 @@ CCoolMenuManager::~CCoolMenuManager()
 
 void CCoolMenuManager::attachFrame(CFrameWnd* frame)
 {
+    attachWindow(reinterpret_cast<CWnd*>(frame), frame);
+}
+
+void CCoolMenuManager::attachWindow(CWnd* window, CFrameWnd* frame)
+{
     m_frame = frame;
-    hook(reinterpret_cast<CWnd*>(frame));
+    hook(window);
 }
 
 void CCoolMenuManager::addImageStrip(UINT bitmapId, LPCWSTR bitmapName, int cx, int cy, const UINT* ids, int count)

@@ -69,6 +69,9 @@ public:
 
     // Stores the frame and hooks it.
     void attachFrame(CFrameWnd* frame);
+    // Hooks the window whose pop-up menus are drawn (a bar of the frame
+    // that shows its own context menu) and names the frame's shortcuts.
+    void attachWindow(CWnd* window, CFrameWnd* frame);
     // Adds a strip of images of cx by cy from the bitmap resource (by name
     // when given, else by id) for the commands in order (0 for a
     // separator). A bitmap that does not load adds no images.

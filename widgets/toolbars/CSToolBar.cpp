@@ -3,7 +3,10 @@
 #include "platform/controls/ToolbarControl.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Drawing.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Regions.h"
+#include "platform/mfc/core/AfxState.h"
+#include "platform/mfc/gdi/AfxSysColorBitmap.h"
 #include "platform/mfc/gdi/CDC.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/Painting.h"
@@ -54,11 +57,29 @@ BOOL CSToolBar::setButtons(const UINT* ids, int count)
     if (!m_hWnd || (!ids && count > 0))
         return FALSE;
     std::vector<TBBUTTON> buttons(static_cast<size_t>(std::max(0, count)));
+    int image = 0;
     for (size_t i = 0; i < buttons.size(); ++i) {
         buttons[i].idCommand = static_cast<int>(ids[i]);
         buttons[i].fsStyle = ids[i] ? TBSTYLE_BUTTON : TBSTYLE_SEP;
+        if (ids[i])
+            buttons[i].iBitmap = image++;
     }
     return SendMessage(TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data())) != 0;
+}
+
+BOOL CSToolBar::loadBitmap(UINT id)
+{
+    HINSTANCE module = AfxGetResourceHandle();
+    HRSRC found = m_hWnd ? FindResourceW(module, MAKEINTRESOURCEW(static_cast<WORD>(id)), RT_BITMAP) : nullptr;
+    HBITMAP bitmap = found ? AfxLoadSysColorBitmap(module, found) : nullptr;
+    if (!bitmap)
+        return FALSE;
+    TBADDBITMAP added;
+    added.nID = reinterpret_cast<UINT_PTR>(bitmap);
+    // The control keeps a copy of the images.
+    const bool addedImages = SendMessage(TB_ADDBITMAP, 0, reinterpret_cast<LPARAM>(&added)) >= 0;
+    DeleteObject(bitmap);
+    return addedImages ? TRUE : FALSE;
 }
 
 void CSToolBar::setDropDown(UINT id)

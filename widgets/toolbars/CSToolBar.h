@@ -21,8 +21,12 @@ public:
     // Makes the toolbar control (flat) as a child of the parent with the id,
     // without CCS_ADJUSTABLE and with TBSTYLE_EX_DRAWDDARROWS; FALSE when it cannot be made.
     BOOL create(CWnd* parent, UINT id);
-    // Replaces the buttons: one a command id, 0 for a separator.
+    // Replaces the buttons: one a command id, 0 for a separator. The
+    // buttons take the images in order, the first button image 0.
     BOOL setButtons(const UINT* ids, int count);
+    // Adds the images of the bitmap resource (16 x 15 each, its greys in the
+    // system's button colours); FALSE when it does not load.
+    BOOL loadBitmap(UINT id);
     // Adds TBSTYLE_DROPDOWN to the style of the button with the command id.
     void setDropDown(UINT id);
     // The button's command id, style and rectangle (client coordinates); FALSE for no such button.

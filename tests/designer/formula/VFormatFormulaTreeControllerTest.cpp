@@ -2,9 +2,13 @@
 // formula is one undoable "Format Object" step (two owners' formulas one
 // "Format Objects" step), an attribute no command can take away is refused
 // with "Not supported.", dragging two formulas onto another object copies
-// both in one step, and what can take a new formula.
+// both in one step, and what can take a new formula; a formula for an
+// object inside a cross-tab is added under the cross-tab, naming its cell.
 #include "designer/formula/VFormatFormulaTreeController.h"
 
+#include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "analysis/grid/RDGridCell.h"
+#include "analysis/grid/RDGridGroup.h"
 #include "designer/formula/VFormatFormulasItemSource.h"
 #include "formula/names/FormatFormulaAttributes.h"
 #include "foundation/containers/CSStringArray.h"
@@ -208,6 +212,50 @@ TEST_F(FormatFormulaTreeControllerTest, NewAppliesToOneNodeThatTakesFormulas)
     EXPECT_FALSE(controller->canCreate({nodeOf(detail)}));
     EXPECT_FALSE(controller->canCreate({nodeOf(first)})) << "an object of a locked section";
     EXPECT_FALSE(controller->hasObject(leafOf(first, 52)));
+}
+
+TEST_F(FormatFormulaTreeControllerTest, AFormulaForAnObjectInACrossTabIsAddedUnderTheCrossTabNamingItsCell)
+{
+    installCrossTabObjectKind();
+    RDSection* detail = report.section(RDAreaPairCode::DetailKind, true);
+    RDCrossTabObject* grid = RDCrossTabObject::createCrossTab(detail);
+    ASSERT_NE(grid, nullptr);
+    RDCrossTabDefinition& definition = *grid->getCrossTabDefinition();
+    ASSERT_EQ(definition.addRowGrouping(
+                  report.report.addDatabaseField(u"customers", u"country", RDFieldDefinition::StringType)),
+        Status::Ok);
+    ASSERT_EQ(definition.addColumnGrouping(
+                  report.report.addDatabaseField(u"customers", u"region", RDFieldDefinition::StringType)),
+        Status::Ok);
+    ASSERT_EQ(definition.addSummary(fieldOfType(detail, u"total", RDFieldDefinition::NumberType)->getField(), 0,
+                  nullptr, 0, 0, 0),
+        Status::Ok);
+    detail->addObject(grid);
+    grid->setBounds(RECT{0, 600, 3000, 1500});
+    ASSERT_TRUE(grid->registerWithReport(&report.definition(), false));
+    grid->getRow(0)->setAlias(u"Country");
+    grid->getColumn(0)->setAlias(u"Region");
+    ASSERT_NE(grid->getCell(0, 0), nullptr);
+    RDReportObject* summary = grid->getCell(0, 0)->getSummaryObject(0);
+    ASSERT_NE(summary, nullptr);
+    RDFormulaFieldDefinition* formula = conditionFormula(52);
+
+    request.formattedObject = summary;
+    rebuild();
+    ASSERT_NE(nodeOf(grid), nullptr);
+    EXPECT_EQ(nodeOf(summary), nullptr) << "the tree shows no objects inside grids";
+    ASSERT_TRUE(source->findAndSelect(formula, tree));
+    HTREEITEM added = tree.getSelectedItem();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(tree.getParentItem(added), nodeOf(grid));
+    EXPECT_EQ(tree.getItemText(added), GetFormulaTitle(*formula) + u" (Field - Row: Country Column: Region)");
+
+    // A formula for the cross-tab itself is captioned by its attribute alone.
+    request.formattedObject = grid;
+    rebuild();
+    ASSERT_TRUE(source->findAndSelect(formula, tree));
+    EXPECT_EQ(tree.getItemText(tree.getSelectedItem()), GetFormatFormulaTitle(52));
+    request.formattedObject = nullptr;
 }
 
 TEST_F(FormatFormulaTreeControllerTest, HidingEmptyNodesLeavesOnlySectionsWithFormulasAndShowingThemRebuilds)

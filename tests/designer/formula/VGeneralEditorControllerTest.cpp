@@ -8,7 +8,8 @@
 // one undo step each, formatting formulas among them; New names and adds a
 // formula; the roots' kinds; the Expression Editor toolbar follows the shown
 // editor and its buttons reach it; the syntax list is worked from the
-// keyboard; a formatting formula dragged onto another object is copied.
+// keyboard; a formatting formula dragged onto another object is copied;
+// the toolbars draw their buttons' images and the tree's menu has its own.
 #include "designer/formula/VGeneralEditorController.h"
 
 #include "automation/shared/FormulaEditorOptions.h"
@@ -26,6 +27,12 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/ToolbarControl.h"
+#include "platform/gdi/Drawing.h"
+#include "platform/gdi/HeadlessRenderer.h"
+#include "platform/user/MenuTracking.h"
+#include "platform/user/Menus.h"
+#include "platform/user/OwnerDraw.h"
+#include "platform/user/Painting.h"
 #include "platform/mfc/windows/CCmdUI.h"
 #include "platform/user/Messages.h"
 #include "platform/user/WindowGeometry.h"
@@ -920,6 +927,77 @@ TEST_F(VGeneralEditorControllerTest, TheExpressionToolbarFollowsTheShownEditorAn
         EXPECT_EQ(total->getFormulaText(), CString(u"1")) << "neither Check nor No saved";
         EXPECT_EQ(undoCount(), 0);
     }
+}
+
+// How many pixels of the colour the button of the command shows in the image of its top-level window.
+int workshopFrameTestButtonPixels(HeadlessRenderer& renderer, HWND toolbar, UINT id, COLORREF colour)
+{
+    const auto index = ::SendMessageW(toolbar, TB_COMMANDTOINDEX, id, 0);
+    RECT rect{};
+    if (!::SendMessageW(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect)))
+        return -1;
+    ::UpdateWindow(toolbar);
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    ::MapWindowPoints(toolbar, ::GetAncestor(toolbar, GA_ROOT), corners, 2);
+    HDC image = renderer.imageOf(toolbar);
+    int count = 0;
+    for (int y = corners[0].y; y < corners[1].y; ++y)
+        for (int x = corners[0].x; x < corners[1].x; ++x)
+            count += GetPixel(image, x, y) == colour ? 1 : 0;
+    return count;
+}
+
+TEST_F(VGeneralEditorControllerTest, TheToolbarsDrawTheirImagesGreyedWhenDisabledAndTheTreeMenuHasItsOwn)
+{
+    HeadlessRenderer renderer;
+    WindowRenderer* previousRenderer = SetWindowRenderer(&renderer);
+    FormulaWorkshopRequest request = requestFor(total);
+    WorkshopFrameTestFrame frame(request, document);
+    frame.setup(VGeneralEditorController::GeneralMode, total, nullptr, 0);
+    constexpr COLORREF red = RGB(192, 0, 0);
+    constexpr COLORREF teal = RGB(0, 128, 128);
+    int deletePixels = -1;
+    int repositoryPixels = -1;
+    bool repositoryEnabled = true;
+    std::vector<int> menuImages;
+    bool restored = false;
+    frame.atClose = [&](WorkshopFrameTestFrame& open) {
+        ::SendMessageW(open.m_hWnd, WM_KICKIDLE, 0, 0);
+        HWND treeBar = open.GetDlgItem(VGeneralEditorController::TreeToolBarId);
+        ASSERT_NE(treeBar, nullptr);
+        // A formula is selected: it can be deleted, but only a custom function goes to the repository.
+        deletePixels = workshopFrameTestButtonPixels(renderer, treeBar, 40004, red);
+        repositoryEnabled = ::SendMessageW(treeBar, TB_ISBUTTONENABLED, 45540, 0) != 0;
+        repositoryPixels = workshopFrameTestButtonPixels(renderer, treeBar, 45540, teal);
+
+        // The tree bar's context menu, as it opens, takes the images of the workshop's strip.
+        HMENU menu = CreatePopupMenu();
+        for (UINT id : {43101u, 40003u, 45541u})
+            AppendMenuW(menu, MF_STRING, id, u"Item");
+        ::SendMessageW(open.getTreeBar()->m_hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+        for (UINT position = 0; position < 3; ++position) {
+            MENUITEMINFOW info;
+            info.fMask = MIIM_FTYPE | MIIM_DATA;
+            ASSERT_TRUE(GetMenuItemInfoW(menu, position, TRUE, &info));
+            ASSERT_TRUE(info.fType & MFT_OWNERDRAW);
+            menuImages.push_back(reinterpret_cast<const CoolMenuItemData*>(info.dwItemData)->imageIndex);
+        }
+        // The menu loop's end gives the items back as they were.
+        ::SendMessageW(open.getTreeBar()->m_hWnd, WM_MENUSELECT, MAKELONG(0, 0xFFFF), 0);
+        MENUITEMINFOW after;
+        after.fMask = MIIM_FTYPE;
+        ASSERT_TRUE(GetMenuItemInfoW(menu, 0, TRUE, &after));
+        restored = !(after.fType & MFT_OWNERDRAW);
+        DestroyMenu(menu);
+    };
+    run(frame, firstFormula + "key Escape\n");
+    SetWindowRenderer(previousRenderer);
+    EXPECT_EQ(frame.looks, 1);
+    EXPECT_GT(deletePixels, 20) << "the enabled Delete button shows its red cross";
+    EXPECT_FALSE(repositoryEnabled);
+    EXPECT_EQ(repositoryPixels, 0) << "the disabled repository button is embossed, without its colours";
+    EXPECT_EQ(menuImages, (std::vector<int>{0, -1, 2})) << "Rename has no image of the strip";
+    EXPECT_TRUE(restored);
 }
 
 TEST_F(VGeneralEditorControllerTest, APickInTheSyntaxListSwitchesTheFormulasSyntaxUnlessItIsReadOnly)

@@ -3,8 +3,15 @@
 #include "platform/controls/ComboBoxEdit.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Drawing.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/HeadlessRenderer.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/InputEvents.h"
+#include "platform/user/Painting.h"
+#include "platform/user/SystemColors.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/Windows.h"
 
@@ -42,7 +49,9 @@ protected:
         buttons[1].fsStyle = TBSTYLE_SEP;
         buttons[2].idCommand = 20;
         buttons[2].fsStyle = TBSTYLE_DROPDOWN;
+        buttons[2].iBitmap = 1;
         buttons[3].idCommand = 30;
+        buttons[3].iBitmap = 2;
         ASSERT_TRUE(SendMessageW(bar, TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data())));
     }
     void TearDown() override
@@ -132,6 +141,95 @@ TEST_F(ToolbarControlTest, ADisabledButtonSendsNothingAndKeepsItsCheckApart)
     EXPECT_EQ(toolbarControlTestCommands, (std::vector<WPARAM>{30}));
     EXPECT_FALSE(SendMessageW(bar, TB_ENABLEBUTTON, 99, FALSE)) << "no button of that command";
     EXPECT_EQ(SendMessageW(bar, TB_ISBUTTONENABLED, 99, 0), -1);
+}
+
+// A strip of 16 x 15 images in the colours, each with a frame of the face
+// colour (transparent) around a filled square.
+HBITMAP toolbarControlTestStrip(const std::vector<COLORREF>& colours)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP strip = CreateBitmap(16 * static_cast<int>(colours.size()), 15, 1, 32, nullptr);
+    HGDIOBJ previous = SelectObject(dc, strip);
+    for (size_t image = 0; image < colours.size(); ++image)
+        for (int y = 0; y < 15; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const bool inside = x >= 2 && x < 14 && y >= 2 && y < 13;
+                SetPixelV(dc, static_cast<int>(image) * 16 + x, y, inside ? colours[image] : GetSysColor(COLOR_BTNFACE));
+            }
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    return strip;
+}
+
+TEST_F(ToolbarControlTest, AButtonDrawsItsImageEmbossedWhenDisabledAndSunkenWhenChecked)
+{
+    constexpr COLORREF red = RGB(255, 0, 0);
+    constexpr COLORREF blue = RGB(0, 0, 255);
+    constexpr COLORREF green = RGB(0, 160, 0);
+    HeadlessRenderer renderer;
+    WindowRenderer* previous = SetWindowRenderer(&renderer);
+    HBITMAP strip = toolbarControlTestStrip({red, blue, green});
+    TBADDBITMAP fromModule;
+    fromModule.hInst = reinterpret_cast<HINSTANCE>(strip);
+    fromModule.nID = 1;
+    EXPECT_EQ(SendMessageW(bar, TB_ADDBITMAP, 3, reinterpret_cast<LPARAM>(&fromModule)), -1)
+        << "the control loads no resources";
+    TBADDBITMAP added;
+    added.nID = reinterpret_cast<UINT_PTR>(strip);
+    ASSERT_EQ(SendMessageW(bar, TB_ADDBITMAP, 3, reinterpret_cast<LPARAM>(&added)), 0);
+    DeleteObject(strip);
+
+    HDC image = renderer.imageOf(parent);
+    auto paint = [&] {
+        UpdateWindow(parent);
+        UpdateWindow(bar);
+    };
+    // The pixel at (dx, dy) of the image of the button at the index, centred in a 23 x 22 button.
+    auto pixel = [&](int index, int dx, int dy) {
+        const RECT rect = itemRect(index);
+        return GetPixel(image, rect.left + 3 + dx, rect.top + 3 + dy);
+    };
+    const COLORREF face = GetSysColor(COLOR_3DFACE);
+    const COLORREF shadow = GetSysColor(COLOR_3DSHADOW);
+    paint();
+    EXPECT_EQ(pixel(0, 8, 7), red);
+    EXPECT_EQ(pixel(0, 0, 0), face) << "the image's face-coloured pixels are transparent";
+    EXPECT_EQ(pixel(2, 8, 7), blue) << "the drop-down button's image sits left of its arrow";
+    EXPECT_EQ(pixel(3, 8, 7), green);
+
+    ASSERT_TRUE(SendMessageW(bar, TB_ENABLEBUTTON, 30, FALSE));
+    paint();
+    EXPECT_EQ(pixel(3, 8, 7), shadow) << "a disabled image is embossed in the shadow colour";
+    for (int dy = 0; dy < 15; ++dy)
+        for (int dx = 0; dx < 16; ++dx)
+            ASSERT_NE(pixel(3, dx, dy), green) << "no colour of the image is left at " << dx << ", " << dy;
+    ASSERT_TRUE(SendMessageW(bar, TB_ENABLEBUTTON, 30, TRUE));
+    paint();
+    EXPECT_EQ(pixel(3, 8, 7), green);
+
+    const RECT first = itemRect(0);
+    EXPECT_EQ(GetPixel(image, first.left, first.top + 5), face);
+    ASSERT_TRUE(SendMessageW(bar, TB_CHECKBUTTON, 10, TRUE));
+    paint();
+    EXPECT_EQ(GetPixel(image, first.left, first.top + 5), shadow) << "a checked button is sunken";
+    EXPECT_EQ(pixel(0, 14, 13), red) << "and its image one pixel down and right";
+    EXPECT_EQ(pixel(0, 2, 2), face);
+
+    // A list of the caller's is drawn instead of the control's own until it is taken away.
+    HIMAGELIST list = ImageList_Create(16, 15, ILC_MASK, 1, 1);
+    HBITMAP other = toolbarControlTestStrip({blue});
+    ASSERT_EQ(ImageList_AddMasked(list, other, GetSysColor(COLOR_BTNFACE)), 0);
+    DeleteObject(other);
+    EXPECT_EQ(SendMessageW(bar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(list)), 0);
+    EXPECT_EQ(SendMessageW(bar, TB_GETIMAGELIST, 0, 0), reinterpret_cast<LRESULT>(list));
+    paint();
+    EXPECT_EQ(pixel(0, 9, 8), blue);
+    EXPECT_EQ(pixel(3, 8, 7), face) << "the caller's list has no image 2";
+    EXPECT_EQ(SendMessageW(bar, TB_SETIMAGELIST, 0, 0), reinterpret_cast<LRESULT>(list));
+    paint();
+    EXPECT_EQ(pixel(0, 9, 8), red);
+    ImageList_Destroy(list);
+    SetWindowRenderer(previous);
 }
 
 // The combo box's item data and item heights are its list's.
