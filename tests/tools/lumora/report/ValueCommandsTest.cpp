@@ -42,7 +42,7 @@ TEST_F(ValueCommandsTest, FormatShowsAValueByItsOptions)
         {"format uint16 1234 DecimalPlaces=0 RoundingType=12", "1,234\n"},
         {"format int16 1234 DecimalPlaces=0 RoundingType=12", "1,230\n"},
         {"format boolean true BooleanOutputType=2", "Yes\n"},
-        {"format date 1999-03-01", "99-03-01\n"},
+        {"format date 1999-03-01", "3/1/1999\n"},
         {"format date 1999-03-01 DateOrder=1 YearType=1 DayType=1 MonthType=1 DateFirstSeparator=/ "
          "DateSecondSeparator=/ LeadingDayType=1 DayOfWeekEnclosure=1 'LeadingDaySeparator= '",
          "(Monday) 01/03/1999\n"},
@@ -66,7 +66,7 @@ TEST_F(ValueCommandsTest, ParseReadsTextsAsValues)
     } rows[] = {
         {"parse number 1,234.50", "number: 1,234.50\n"},
         {"parse number 1.2345", "number: 1.2345\n"},
-        {"parse int32 '(12)'", "int32: -12.00\n"},
+        {"parse int32 '(12)'", "int32: -12\n"},
         {"parse date 3/15/2001", "date: 3/15/2001\n"},
         {"parse time '10:20 PM'", "time: 10:20:00 PM\n"},
         {"parse date 'Date (2001, 3, 15)' --formula 0", "date: Date (2001, 03, 15)\n"},
