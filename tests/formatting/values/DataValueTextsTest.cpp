@@ -94,7 +94,7 @@ TEST_F(DataValueTextsTest, EachTypeIsShownByTheDefaultFormatOfItsType)
         {"signed 16-bit", DSValueType::Int16, textsTestOf<int16_t>(12345), "12,345"},
         // Numbers and currency hold hundredths.
         {"number", DSValueType::Number, textsTestOf<double>(123450), "1,234.50"},
-        {"currency", DSValueType::Currency, textsTestOf<double>(-123450), "$-1,234.50"},
+        {"currency", DSValueType::Currency, textsTestOf<double>(-123450), "-$1,234.50"},
         {"true", DSValueType::Boolean, textsTestOf<int16_t>(1), "True"},
         {"false", DSValueType::Boolean, textsTestOf<int16_t>(0), "False"},
         // Dates in the forced form of the short date: long year, numbers.

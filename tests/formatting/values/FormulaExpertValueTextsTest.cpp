@@ -76,7 +76,7 @@ TEST_F(FormulaExpertValueTextsTest, ValuesAreShownByTheDefaultFormatOfTheirType)
         // The defaults of whole numbers and of currency show two decimals
         // and no currency symbol.
         {"whole number", amount(ExpertFieldType::WholeNumber, 1234500), "12,345"},
-        {"currency", amount(ExpertFieldType::Currency, -123450), "$-1,234.50"},
+        {"currency", amount(ExpertFieldType::Currency, -123450), "-$1,234.50"},
         {"boolean", yes, "True"},
         {"date", moment(ExpertFieldType::Date, day, -1), "1/31/2005"},
         {"no date", moment(ExpertFieldType::Date, -1, -1), ""},
