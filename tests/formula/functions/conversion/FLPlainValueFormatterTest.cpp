@@ -185,12 +185,13 @@ TEST_F(ToTextPlainTest, TheCasesOfToText)
     EXPECT_EQ(toText(), "1.234,5");
     number(0.123456789).number(10);
     EXPECT_EQ(toText(), "0.1234567890");
-    // An amount in the locale's currency.
+    // An amount in the locale's currency: a US English minus stands before
+    // the dollar sign.
     add(FLEvalKind::Currency).amount = 123456;
     EXPECT_EQ(toText(), "$1,234.56");
     add(FLEvalKind::Currency).amount = -500;
     number(0);
-    EXPECT_EQ(toText(), "$-5");
+    EXPECT_EQ(toText(), "-$5");
     number(1234.5).text(u"#,##0.00");
     EXPECT_EQ(toText(), "1,234.50");
     number(5).text(u"000").number(0);

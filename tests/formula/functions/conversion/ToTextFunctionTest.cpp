@@ -188,7 +188,8 @@ TEST_F(ToTextFunctionTest, APictureLaysOutTheBareNumberWhateverTheDefaultSignAnd
     m_module.SetRegistryKey(u"Orvanta");
     const DefaultNumberForms bracketsAndSymbol(3, 1);
     number(-5);
-    EXPECT_EQ(textResult(), CString(u"($5.00)")) << "the default format itself is followed";
+    // The number default's symbol stands leading, outside the sign.
+    EXPECT_EQ(textResult(), CString(u"$(5.00)")) << "the default format itself is followed";
     number(-5).text(u"0.00");
     EXPECT_EQ(textResult(), CString(u"-5.00"));
     add(FLEvalKind::Currency).amount = -1234567;
