@@ -31,10 +31,11 @@ TEST_F(ValueCommandsTest, FormatShowsAValueByItsOptions)
         {"format number 1234567.891 RoundingType=11", "1,234,568.00\n"},
         {"format number 2.5 DecimalPlaces=0 RoundingType=11", "3\n"},
         {"format number -- -2.5 DecimalPlaces=0 RoundingType=11", "-3\n"},
-        {"format currency -- -5 DecimalPlaces=0 CurrencySymbolType=2", "$-5\n"},
+        // A US English amount's minus stands before the dollar sign.
+        {"format currency -- -5 DecimalPlaces=0 CurrencySymbolType=2", "-$5\n"},
         {"format currency -- -5 DecimalPlaces=0 CurrencySymbolType=2 "
-         "CurrencyPositionType=LeadingCurrencyInsideNegative",
-         "-$5\n"},
+         "CurrencyPositionType=LeadingCurrencyOutsideNegative",
+         "$-5\n"},
         {"format currency -- -5 DecimalPlaces=0 CurrencySymbolType=2 CurrencyPositionType=1 NegativeType=3",
          "($5)\n"},
         {"format number 0.5 UseLeadingZero=0", ".50\n"},
