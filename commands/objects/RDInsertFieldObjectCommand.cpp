@@ -123,8 +123,15 @@ uint32_t RDInsertFieldObjectCommand::createObject(RDReportObject*& object)
     LogicalFont* font = fonts ? fonts->getFontForLogFont(m_font) : nullptr;
     if (!font)
         return ReportError(Status::MemoryFull);
-    object = new (std::nothrow) RDFieldObject(section, m_field, font, m_fontColour, true);
-    return object ? 0 : ReportError(Status::MemoryFull);
+    auto* made = new (std::nothrow) RDFieldObject(section, m_field, font, m_fontColour, true);
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    if (uint32_t status = made->applyDefaultFieldFormat()) {
+        delete made;
+        return status;
+    }
+    object = made;
+    return 0;
 }
 
 uint32_t RDInsertFieldObjectCommand::insertHeading()

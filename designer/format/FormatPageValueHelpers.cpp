@@ -41,15 +41,15 @@ int16_t fitDetails(int64_t available, int32_t size, int32_t gap)
 constexpr int32_t positionEntries[NegativeSignCodeCount][CurrencyPositionCodeCount] = {
     {0, 0, 1, 1}, {0, 1, 2, 2}, {0, 0, 2, 1}, {0, 1, 3, 2}};
 constexpr int32_t entryPositions[NegativeSignCodeCount][CurrencyPositionCodeCount] = {
-    {CodeValue(CurrencyPositionCode::LeadingInsideNegative), CodeValue(CurrencyPositionCode::TrailingOutsideNegative),
+    {CodeValue(CurrencyPositionCode::LeadingOutsideNegative), CodeValue(CurrencyPositionCode::TrailingInsideNegative),
         NotSetValue, NotSetValue},
-    {CodeValue(CurrencyPositionCode::LeadingInsideNegative), CodeValue(CurrencyPositionCode::LeadingOutsideNegative),
-        CodeValue(CurrencyPositionCode::TrailingInsideNegative), NotSetValue},
-    {CodeValue(CurrencyPositionCode::LeadingOutsideNegative), CodeValue(CurrencyPositionCode::TrailingOutsideNegative),
-        CodeValue(CurrencyPositionCode::TrailingInsideNegative), NotSetValue},
-    {CodeValue(CurrencyPositionCode::LeadingInsideNegative), CodeValue(CurrencyPositionCode::LeadingOutsideNegative),
-        CodeValue(CurrencyPositionCode::TrailingOutsideNegative),
-        CodeValue(CurrencyPositionCode::TrailingInsideNegative)}};
+    {CodeValue(CurrencyPositionCode::LeadingOutsideNegative), CodeValue(CurrencyPositionCode::LeadingInsideNegative),
+        CodeValue(CurrencyPositionCode::TrailingOutsideNegative), NotSetValue},
+    {CodeValue(CurrencyPositionCode::LeadingInsideNegative), CodeValue(CurrencyPositionCode::TrailingInsideNegative),
+        CodeValue(CurrencyPositionCode::TrailingOutsideNegative), NotSetValue},
+    {CodeValue(CurrencyPositionCode::LeadingOutsideNegative), CodeValue(CurrencyPositionCode::LeadingInsideNegative),
+        CodeValue(CurrencyPositionCode::TrailingInsideNegative),
+        CodeValue(CurrencyPositionCode::TrailingOutsideNegative)}};
 constexpr int32_t entryCounts[NegativeSignCodeCount] = {2, 3, 3, 4};
 
 // The table row of a negative type; -1 for a type outside the codes.

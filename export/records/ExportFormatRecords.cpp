@@ -9,6 +9,7 @@
 #include "objects/formats/fieldformats/RDCommonFieldFormat.h"
 #include "objects/formats/fieldformats/RDDateFieldFormat.h"
 #include "objects/formats/fieldformats/RDDateTimeFieldFormat.h"
+#include "objects/formats/fieldformats/NumericFormatCodes.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "objects/formats/fieldformats/RDStringFieldFormat.h"
@@ -116,11 +117,6 @@ CString textOf(const XRObjectTable* table, const exportlibs::RecordView& view, u
 int32_t signed16(uint32_t value)
 {
     return static_cast<int16_t>(static_cast<uint16_t>(value));
-}
-
-int32_t currencyPosition(bool leading, bool insideNegative)
-{
-    return leading ? (insideNegative ? 0 : 1) : (insideNegative ? 2 : 3);
 }
 
 RDFieldFormat* designFormatOf(const RDFieldObject& object)
@@ -542,8 +538,9 @@ uint32_t fillNumberDisplay(ExportRecord& record, const RDNumericFieldFormatInsta
     record.set(XR_ExportNumberDisplayRecord_roundingType, 2, ExportRoundingType(format.getRoundingType()));
     record.set(XR_ExportNumberDisplayRecord_currencySymbolType, 2, in16(format.getCurrencySymbolType()));
     record.setSigned16(XR_ExportNumberDisplayRecord_useOneSymbolPerPage, format.getUseOneSymbolPerPage());
-    record.set(XR_ExportNumberDisplayRecord_currencyLeading, 4, position == 0 || position == 1 ? 1 : 0);
-    record.set(XR_ExportNumberDisplayRecord_currencyInsideNegative, 4, position == 0 || position == 2 ? 1 : 0);
+    record.set(XR_ExportNumberDisplayRecord_currencyLeading, 4, IsLeadingCurrencyPosition(position) ? 1 : 0);
+    record.set(XR_ExportNumberDisplayRecord_currencyInsideNegative, 4,
+        IsInsideNegativeCurrencyPosition(position) ? 1 : 0);
     record.set(XR_ExportNumberDisplayRecord_thousandSymbol, 2, thousand.GetLength() > 0 ? thousand.str()[0] : 0);
     record.set(XR_ExportNumberDisplayRecord_decimalSymbol, 2, decimal.GetLength() > 0 ? decimal.str()[0] : 0);
     return record.setText(XR_ExportNumberDisplayRecord_currencySymbol, format.getCurrencySymbol());
@@ -658,7 +655,7 @@ bool ApplyNumberDisplayRecord(const XRObjectTable* table, uint32_t record, RDNum
         format.setRoundingType(rounding);
     format.setCurrencySymbolType(signed16(view.u(XR_ExportNumberDisplayRecord_currencySymbolType, 2)));
     format.setUseOneSymbolPerPage(static_cast<uint16_t>(view.u(XR_ExportNumberDisplayRecord_useOneSymbolPerPage, 4)));
-    format.setCurrencyPositionType(currencyPosition(view.u(XR_ExportNumberDisplayRecord_currencyLeading, 4) != 0,
+    format.setCurrencyPositionType(CurrencyPositionOf(view.u(XR_ExportNumberDisplayRecord_currencyLeading, 4) != 0,
         view.u(XR_ExportNumberDisplayRecord_currencyInsideNegative, 4) != 0));
     const char16_t thousand[] = {static_cast<char16_t>(view.u(XR_ExportNumberDisplayRecord_thousandSymbol, 2)), 0};
     const char16_t decimal[] = {static_cast<char16_t>(view.u(XR_ExportNumberDisplayRecord_decimalSymbol, 2)), 0};

@@ -508,6 +508,20 @@ void RDFieldObject::applyGroupNameDefaults()
         m_fieldFormat->makeCurrencySymbolsFloating();
 }
 
+uint32_t RDFieldObject::applyDefaultFieldFormat()
+{
+    const RDFieldObjectFormatServices* installed = services();
+    if (!m_field || !installed || !m_fieldFormat)
+        return ReportError(Status::MemoryFull);
+    if (uint32_t status = installed->applyDefaults(*m_fieldFormat, m_field->getValueType()))
+        return status;
+    if (m_field->isGroupNameField())
+        m_fieldFormat->makeCurrencySymbolsFloating();
+    if (isPercentageRunningTotal())
+        setPercentFormat(true);
+    return 0;
+}
+
 uint32_t RDFieldObject::prepareFieldObject()
 {
     if (!m_field || !m_field->isGroupNameField() || !m_fieldFormat)

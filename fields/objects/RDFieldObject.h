@@ -149,6 +149,10 @@ public:
     void clearInstanceValues() override;
     bool hasInstanceValues() const override;
     [[nodiscard]] uint32_t prepareFieldObject() override;
+    // The designer's default field format of the field's value type replaces
+    // the format the object was made with (a new object the designer
+    // inserts); a percentage running total then shows its percent format.
+    [[nodiscard]] uint32_t applyDefaultFieldFormat();
     [[nodiscard]] uint32_t resolveAfterLoad() override;
     // The designer's default field formats changed.
     void defaultFieldFormatsChanged();

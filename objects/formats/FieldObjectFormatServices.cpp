@@ -108,11 +108,14 @@ uint32_t applyDefaults(RDFieldFormatInterface& format, int32_t valueType)
     return 0;
 }
 
-// Every holder carries the sub-format of every type, so there is nothing
-// to initialise once the defaults can be had.
-uint32_t getOrInitTypeFormat(RDFieldFormatInterface& format, int32_t)
+// A format that follows the locale takes its values again for its type.
+uint32_t getOrInitTypeFormat(RDFieldFormatInterface& format, int32_t valueType)
 {
-    return GetDefaultFieldFormatSettings() && holderOf(format) ? 0 : ReportError(Status::MemoryFull);
+    VDefaultFieldFormatSettings* settings = GetDefaultFieldFormatSettings();
+    RDFieldFormat* holder = holderOf(format);
+    if (!settings || !holder || !settings->getOrInitTypeFormat(*holder, valueType))
+        return ReportError(Status::MemoryFull);
+    return 0;
 }
 
 bool isText(int32_t valueType)

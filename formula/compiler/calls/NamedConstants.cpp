@@ -37,15 +37,13 @@ constexpr NamedConstant Constants[] = {
     {2, 271}, {0, 272}, {1, 273}, {2, 274}, {0, 275}, {1, 276}, {2, 277}, {0, 278}, {1, 279},
     // Boolean forms.
     {0, 282}, {1, 283}, {2, 284}, {3, 285}, {4, 286},
-    // Negative numbers, currency symbol positions and kinds. Each position
-    // constant gives the other placement of its side (an "inside" name the
-    // outside code), as the formulas written for the language expect.
+    // Negative numbers, currency symbol positions and kinds.
     {CodeValue(NegativeSignCode::NotNegative), 287}, {CodeValue(NegativeSignCode::LeadingMinus), 288},
     {CodeValue(NegativeSignCode::TrailingMinus), 289}, {CodeValue(NegativeSignCode::Bracketed), 290},
-    {CodeValue(CurrencyPositionCode::LeadingOutsideNegative), 291},
-    {CodeValue(CurrencyPositionCode::LeadingInsideNegative), 292},
-    {CodeValue(CurrencyPositionCode::TrailingOutsideNegative), 293},
-    {CodeValue(CurrencyPositionCode::TrailingInsideNegative), 294},
+    {CodeValue(CurrencyPositionCode::LeadingInsideNegative), 291},
+    {CodeValue(CurrencyPositionCode::LeadingOutsideNegative), 292},
+    {CodeValue(CurrencyPositionCode::TrailingInsideNegative), 293},
+    {CodeValue(CurrencyPositionCode::TrailingOutsideNegative), 294},
     {0, 295}, {1, 296}, {2, 297},
     // Text interpretations.
     {0, 298}, {1, 299}, {2, 300},

@@ -825,7 +825,8 @@ void SetPercentFormat(RDFieldFormat& format, uint16_t on)
     }
     for (RDNumericFieldFormat* numeric : {&format.getNumericFormat(), &format.getCurrencyFormat()}) {
         numeric->setCurrencySymbol(CString(u"%"));
-        numeric->setCurrencyPosition(false, false);
+        // Position 3: any sign stays outside the percent sign ("(5%)", "5%-").
+        numeric->setCurrencyPosition(false, true);
         numeric->setCurrencySymbolType(2);
     }
     format.getCommonFormat().setUseSystemDefaults(0);

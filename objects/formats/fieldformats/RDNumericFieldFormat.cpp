@@ -512,7 +512,7 @@ void RDNumericFieldFormat::setCurrencySymbol(const CString& text)
 
 void RDNumericFieldFormat::setCurrencyPosition(bool leading, bool insideNegative)
 {
-    setCurrencyPositionType((insideNegative ? 0 : 1) + (leading ? 0 : 2));
+    setCurrencyPositionType(CurrencyPositionOf(leading, insideNegative));
 }
 
 void RDNumericFieldFormat::setRoundingFromDecimals(uint16_t count)

@@ -15,6 +15,7 @@
 // Records: 248 the values (1-byte length), 249 record 248 and the formulas
 // by name (2-byte length); page record 19.
 #include "fields/formulas/ConditionFormulas.h"
+#include "objects/formats/fieldformats/NumericFormatCodes.h"
 #include "objects/formats/shared/RDConditionFormula.h"
 #include "objects/formats/shared/RDFormatOptionsBase.h"
 #include "objects/formats/shared/RDFormulaListFormat.h"
@@ -191,11 +192,12 @@ public:
     void setDecimalSymbol(const CString& text) override;
     void setCurrencySymbol(const CString& text) override;
 
-    // Position 0 leading inside the negative sign, 1 leading outside, 2
-    // trailing inside, 3 trailing outside.
+    // Position 0 leading outside the negative sign ("$-5"), 1 leading inside
+    // ("-$5"), 2 trailing outside ("5-$"), 3 trailing inside ("5$-"), as the
+    // value texts place the symbol (NumericFormatCodes.h).
     void setCurrencyPosition(bool leading, bool insideNegative);
-    bool isCurrencyLeading() const { return m_currencyPositionType == 0 || m_currencyPositionType == 1; }
-    bool isCurrencyInsideNegative() const { return m_currencyPositionType == 0 || m_currencyPositionType == 2; }
+    bool isCurrencyLeading() const { return IsLeadingCurrencyPosition(m_currencyPositionType); }
+    bool isCurrencyInsideNegative() const { return IsInsideNegativeCurrencyPosition(m_currencyPositionType); }
     // The rounding that keeps min(count, 10) decimals.
     void setRoundingFromDecimals(uint16_t count);
     // The decimals the rounding keeps (0 for unit and coarser).

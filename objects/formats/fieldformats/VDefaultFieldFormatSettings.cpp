@@ -112,7 +112,9 @@ VDefaultFieldFormatSettings::VDefaultFieldFormatSettings()
 void VDefaultFieldFormatSettings::initialise()
 {
     readStoredDefaults();
-    load();
+    readLocaleFormats();
+    refresh();
+    readOlderOptionGroup();
 }
 
 void VDefaultFieldFormatSettings::readLocaleFormats()

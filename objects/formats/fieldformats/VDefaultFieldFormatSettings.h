@@ -7,7 +7,9 @@
 // 2. the locale formats are read (LocaleFieldFormats.h): the short-date
 //    holder's numeric, currency, date and time sub-formats, the long-date
 //    holder's date sub-format, the measurement units;
-// 3. the time and date-time defaults that follow the locale take its time;
+// 3. every default that follows the locale ("use system defaults", which a
+//    new format has) takes the locale's values (`refresh`), so new fields
+//    show numbers, amounts, dates and times as the user's locale does;
 // 4. the older option group "Field Formats" of the profile is laid over
 //    them: subkeys "Integer", "Number" and "Currency" hold the numeric
 //    options by their automation names ("DecimalPlaces", "RoundingType",
@@ -16,9 +18,6 @@
 //    "DecimalSymbol", "CurrencySymbol" as texts), subkey "Boolean"
 //    "OutputType" by its stored name ("TrueFalse", "TF", "YesNo", "YN",
 //    "10"; an unknown name keeps the default).
-// The other defaults keep the formats' own values at start, as reports
-// have shown them so far; `refresh` gives every default that follows the
-// locale the locale's values, as the Fields page does after storing.
 // At shut-down the defaults are written to "NewObject" and the object is
 // deleted; the next use makes it again.
 #include "objects/formats/fieldformats/RDFieldFormat.h"

@@ -19,6 +19,12 @@
 #include "objects/drawing/RDBoxObject.h"
 #include "objects/drawing/RDLineObject.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
+#include "objects/formats/fieldformats/RDBooleanFieldFormat.h"
+#include "objects/formats/fieldformats/RDCommonFieldFormat.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
+#include "objects/formats/fieldformats/RDStringFieldFormat.h"
+#include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "objects/pictures/RDOleItem.h"
 #include "objects/pictures/RDOleObject.h"
@@ -30,6 +36,7 @@
 #include "report/sections/RDRulerDefinition.h"
 #include "tests/commands/objects/RealObjectKindsInstalled.h"
 #include "tests/foundation/ole/OlePictureTestSupport.h"
+#include "tests/objects/formats/fieldformats/EnglishDefaultFormats.h"
 #include "tests/report/editing/EditingTestSupport.h"
 
 #include <memory>
@@ -109,6 +116,55 @@ TEST_F(InsertObjectCommandsTest, AnEmptyRectangleTakesTheDefaultSizeAndAThinOneK
     ASSERT_EQ(execute(thin), 0);
     EXPECT_EQ(last(detail())->getSize().cx, 0);
     EXPECT_EQ(last(detail())->getSize().cy, 5);
+}
+
+// An inserted field takes the user's default field format of its value
+// type, common part included, not the values a format is made with.
+TEST_F(InsertObjectCommandsTest, AnInsertedFieldTakesTheDefaultFieldFormatOfItsType)
+{
+    const EnglishDefaultFormats english;
+    VDefaultFieldFormatSettings* settings = GetDefaultFieldFormatSettings();
+    ASSERT_NE(settings, nullptr);
+    const struct {
+        const char16_t* name;
+        const char16_t* text;
+        int32_t valueType;
+        void (*change)(RDFieldFormat&);
+        bool (*taken)(const RDFieldFormat&);
+    } cases[] = {
+        {u"Number", u"1.5", RDFieldDefinitionInterface::NumberType,
+            [](RDFieldFormat& f) { f.getNumericFormat().setDecimalPlaces(4); },
+            [](const RDFieldFormat& f) { return f.getNumericFormat().getDecimalPlaces() == 4; }},
+        {u"Amount", u"$1.5", RDFieldDefinitionInterface::CurrencyType,
+            [](RDFieldFormat& f) { f.getCurrencyFormat().setCurrencySymbol(CString(u"EUR")); },
+            [](const RDFieldFormat& f) { return f.getCurrencyFormat().getCurrencySymbol() == CString(u"EUR"); }},
+        {u"Flag", u"true", RDFieldDefinitionInterface::BooleanType,
+            [](RDFieldFormat& f) { f.getBooleanFormat().setOutputType(2); },
+            [](const RDFieldFormat& f) { return f.getBooleanFormat().getOutputType() == 2; }},
+        {u"Words", u"\"some text\"", RDFieldDefinitionInterface::StringType,
+            [](RDFieldFormat& f) { f.getStringFormat().setMaxNumberOfLines(3); },
+            [](const RDFieldFormat& f) { return f.getStringFormat().getMaxNumberOfLines() == 3; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.name).ToUtf8());
+        RDFieldFormat stored;
+        stored.getCommonFormat().setUseSystemDefaults(0);
+        stored.getCommonFormat().setSuppressIfDuplicated(1);
+        c.change(stored);
+        settings->storeDefaults(stored, c.valueType);
+        RDFormulaFieldDefinition* field = m_report.report.addFormula(c.name, c.text);
+        field->setValueType(c.valueType);
+        ASSERT_EQ(execute(new RDInsertFieldObjectCommand(document(), field, fieldFont(), detail(),
+                      RECT{100, 10, 1500, 250}, 0, 0)),
+            0);
+        auto* object = dynamic_cast<RDFieldObject*>(last(detail()));
+        ASSERT_NE(object, nullptr);
+        const auto* format = dynamic_cast<const RDFieldFormat*>(object->getDesignFieldFormat());
+        ASSERT_NE(format, nullptr);
+        EXPECT_TRUE(c.taken(*format));
+        EXPECT_EQ(format->getCommonFormat().getSuppressIfDuplicated(), 1);
+        EXPECT_EQ(format->getCommonFormat().getUseSystemDefaults(), 0);
+    }
 }
 
 TEST_F(InsertObjectCommandsTest, ADropInALaterDetailColumnLandsInTheFirst)

@@ -10,6 +10,7 @@
 #include "designer/format/VDateTimeFieldFormatStylePage.h"
 #include "designer/format/VFieldFormatSheet.h"
 #include "fields/formulas/ConditionFormulas.h"
+#include "fields/objects/RDFieldObjectFormats.h"
 #include "foundation/commands/CSCommand.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/formats/objectformats/RDAdornmentType.h"
@@ -164,6 +165,8 @@ TEST_F(VNumberFieldFormatStylePageTest, TurningTheSymbolOnMakesAFloatingDefaultS
 TEST_F(VNumberFieldFormatStylePageTest, CancelInTheCustomStyleSheetRestoresEveryOption)
 {
     RDFieldObject* quantity = numberPageField(6);
+    // As a report read back shows it: the format follows the locale.
+    ASSERT_EQ(RDFieldObjectFormatServices::get()->getOrInitTypeFormat(*quantity->getFieldFormat(), 6), 0u);
     const RDNumericFieldFormat before(numberOf(quantity, 6));
     ASSERT_EQ(runNumberSheet(quantity, 6,
                   "click 1001\npick 16534 1.0000\npick 16536 (123)\nclick 16518\nclick 16641\n"

@@ -400,6 +400,7 @@ TEST_F(FormatRecordsTest, TheDecoderReadsTheDisplayRecords)
     numeric.setNegativeType(0);
     numeric.setThousandSymbol(CString(u"'"));
     numeric.setDecimalSymbol(CString(u""));
+    // Leading, the symbol inside the sign ("-$5").
     numeric.setCurrencyPositionType(1);
     objectFormatOf(*number).setHorizontalAlignment(2);
     add(FieldRecordDump::NumberDisplay, number);
@@ -425,7 +426,7 @@ TEST_F(FormatRecordsTest, TheDecoderReadsTheDisplayRecords)
     const RDDateFieldFormat& dateFormat = fieldFormatOf(*time).getDateFormat();
     EXPECT_EQ(dump.decode(failed),
         "numberdisplay zero=0 alignment=2 suppressIfZero=0 negativeType=3 thousands=1 leadingZero=1 decimals=2 "
-        "rounding=4 currencySymbolType=0 oneSymbol=0 leading=1 insideNegative=0 thousandChar=39 decimalChar=0 "
+        "rounding=4 currencySymbolType=0 oneSymbol=0 leading=1 insideNegative=1 thousandChar=39 decimalChar=0 "
         "currencySymbol='$'\n"
         "booleandisplay zero=0 alignment=0 outputType=4\n"
         "datedisplay zero=0 alignment=0 order=1 day="

@@ -20,6 +20,7 @@
 #include "report/sections/RDAreaPair.h"
 #include "tests/fields/objects/FieldObjectTestSupport.h"
 #include "tests/fields/objects/HighlightingTestSupport.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <algorithm>
 #include <memory>
@@ -231,6 +232,10 @@ TEST_F(FieldObjectReactionsTest, ANewValueTypeCarriesTheFormatOverOrAppliesTheDe
 
 TEST_F(FieldObjectReactionsTest, AGroupNameReadsBackWithAFloatingCurrencySymbol)
 {
+    // A locale whose amounts put their symbol in a fixed place ("-1,1 €"):
+    // the group name that follows it reads back with that symbol floating.
+    ScopedEnvironment fixedSymbols("LC_ALL", "de_DE.UTF-8");
+    deleteDefaultFieldFormats();
     RDGroupNameFieldDefinition* groupName = nullptr;
     ASSERT_EQ(m_report.fields->getGroupNameField(0, 0, groupName), Status::Ok);
     groupName->setValueType(Field::NumberType);
@@ -245,6 +250,7 @@ TEST_F(FieldObjectReactionsTest, AGroupNameReadsBackWithAFloatingCurrencySymbol)
     ASSERT_EQ(read->resolveAfterLoad(), Status::Ok);
     EXPECT_EQ(fieldFormatOf(*read).getNumericFormat().getCurrencySymbolType(),
         RDFieldFormatInterface::FloatingCurrencySymbol);
+    deleteDefaultFieldFormats();
 }
 
 HighlightingItem* currentFieldItem(HighlightingValue* value)

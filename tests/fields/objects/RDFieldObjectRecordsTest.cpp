@@ -3,6 +3,7 @@
 // forms of record 159 and the damaged ones are read as the format says.
 #include "fields/definitions/RDGroupNameFieldDefinition.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
+#include "fields/objects/RDFieldObjectFormats.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
@@ -35,6 +36,11 @@ protected:
     // must be the same bytes. The copy is handed to `check`.
     void expectStableRecords(RDFieldObject& object, const std::function<void(RDFieldObject&)>& check)
     {
+        // A format that follows the locale takes its values when it is read:
+        // the object starts as it then shows.
+        const RDFieldObjectFormatServices* services = RDFieldObjectFormatServices::get();
+        ASSERT_NE(services, nullptr);
+        ASSERT_EQ(services->getOrInitTypeFormat(fieldFormatOf(object), object.getField()->getValueType()), 0u);
         const Bytes first = save(object);
         std::unique_ptr<RDFieldObject> read = load(first);
         ASSERT_NE(read, nullptr);

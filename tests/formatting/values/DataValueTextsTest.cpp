@@ -14,6 +14,7 @@
 #include "foundation/calendar/TimeOfDay.h"
 #include "report/formulas/FormulaServices.h"
 #include "tests/report/ReportTestSupport.h"
+#include "tests/objects/formats/fieldformats/EnglishDefaultFormats.h"
 
 #include <cstring>
 #include <memory>
@@ -69,6 +70,7 @@ protected:
     }
 
     FormulaServices* m_previous = nullptr;
+    const EnglishDefaultFormats m_english;
 };
 
 TEST_F(DataValueTextsTest, InstallingTheFormatterInstallsTheTexts)
@@ -86,13 +88,13 @@ TEST_F(DataValueTextsTest, EachTypeIsShownByTheDefaultFormatOfItsType)
         TextsTestBytes value;
         const char* shown;
     } rows[] = {
-        // Integers are whole numbers, shown by their default with two decimals.
-        {"signed 8-bit", DSValueType::Int8, textsTestOf<int8_t>(-56), "-56.00"},
-        {"unsigned 32-bit", DSValueType::UInt32, textsTestOf<uint32_t>(4000000000u), "4,000,000,000.00"},
-        {"signed 16-bit", DSValueType::Int16, textsTestOf<int16_t>(12345), "12,345.00"},
+        // Integers are whole numbers, shown by their default without decimals.
+        {"signed 8-bit", DSValueType::Int8, textsTestOf<int8_t>(-56), "-56"},
+        {"unsigned 32-bit", DSValueType::UInt32, textsTestOf<uint32_t>(4000000000u), "4,000,000,000"},
+        {"signed 16-bit", DSValueType::Int16, textsTestOf<int16_t>(12345), "12,345"},
         // Numbers and currency hold hundredths.
         {"number", DSValueType::Number, textsTestOf<double>(123450), "1,234.50"},
-        {"currency", DSValueType::Currency, textsTestOf<double>(-123450), "-1,234.50"},
+        {"currency", DSValueType::Currency, textsTestOf<double>(-123450), "-$1,234.50"},
         {"true", DSValueType::Boolean, textsTestOf<int16_t>(1), "True"},
         {"false", DSValueType::Boolean, textsTestOf<int16_t>(0), "False"},
         // Dates in the forced form of the short date: long year, numbers.
@@ -293,9 +295,9 @@ TEST_F(DataValueTextsTest, GroupNamesAreTheGroupedValuesShownByTheirFormat)
         int32_t condition;
         const char* shown;
     } rows[] = {
-        {"a date by month", DSValueType::Date, &day, 4, "04-06-01"},
+        {"a date by month", DSValueType::Date, &day, 4, "6/1/2004"},
         {"a time by hour", DSValueType::Time, &time, 2, " 1:00:00 PM"},
-        {"a date-time by quarter", DSValueType::DateTime, moment, 5, "04-04-01  12:00:00 AM"},
+        {"a date-time by quarter", DSValueType::DateTime, moment, 5, "4/1/2004  12:00:00 AM"},
         {"a number, whatever the condition", DSValueType::Number, &amount, 4, "1,234.50"},
         {"a null date", DSValueType::Date, nullptr, 4, ""},
     };

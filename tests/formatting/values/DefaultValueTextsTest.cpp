@@ -15,6 +15,7 @@
 #include "objects/formats/objectformats/RDFontColour.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/objects/formats/fieldformats/EnglishDefaultFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ std::string orEmptyText(int32_t type, const void* data)
 TEST(DefaultValueTexts, NumbersBooleansAndStrings)
 {
     TestModule module;
+    const EnglishDefaultFormats english;
     const double number = 123456789.1;
     EXPECT_EQ(defaultText(6, &number), "1,234,567.89");
     const double fine = 123.45;
@@ -59,7 +61,7 @@ TEST(DefaultValueTexts, NumbersBooleansAndStrings)
     // Never widened when empty texts are asked for.
     EXPECT_EQ(orEmptyText(6, &fine), "1.23");
     const int32_t whole = -1234;
-    EXPECT_EQ(defaultText(4, &whole), "-1,234.00");
+    EXPECT_EQ(defaultText(4, &whole), "-1,234") << "an integer shows no decimals";
     const int16_t yes = 1;
     EXPECT_EQ(defaultText(8, &yes), "True");
     const char16_t text[] = u"as it is";

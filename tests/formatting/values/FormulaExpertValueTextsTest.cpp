@@ -10,6 +10,7 @@
 #include "foundation/calendar/TimeOfDay.h"
 #include "report/formulas/FormulaServices.h"
 #include "tests/report/ReportTestSupport.h"
+#include "tests/objects/formats/fieldformats/EnglishDefaultFormats.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ protected:
     }
 
     FormulaServices* m_previous = nullptr;
+    const EnglishDefaultFormats m_english;
 };
 
 TEST_F(FormulaExpertValueTextsTest, ValuesAreShownByTheDefaultFormatOfTheirType)
@@ -73,13 +75,13 @@ TEST_F(FormulaExpertValueTextsTest, ValuesAreShownByTheDefaultFormatOfTheirType)
         {"negative number", amount(ExpertFieldType::Number, -5), "-0.05"},
         // The defaults of whole numbers and of currency show two decimals
         // and no currency symbol.
-        {"whole number", amount(ExpertFieldType::WholeNumber, 1234500), "12,345.00"},
-        {"currency", amount(ExpertFieldType::Currency, -123450), "-1,234.50"},
+        {"whole number", amount(ExpertFieldType::WholeNumber, 1234500), "12,345"},
+        {"currency", amount(ExpertFieldType::Currency, -123450), "-$1,234.50"},
         {"boolean", yes, "True"},
-        {"date", moment(ExpertFieldType::Date, day, -1), "05-01-31"},
+        {"date", moment(ExpertFieldType::Date, day, -1), "1/31/2005"},
         {"no date", moment(ExpertFieldType::Date, -1, -1), ""},
         {"time", moment(ExpertFieldType::Time, -1, afternoon), " 1:05:09 PM"},
-        {"date-time", moment(ExpertFieldType::DateTime, day, afternoon), "05-01-31   1:05:09 PM"},
+        {"date-time", moment(ExpertFieldType::DateTime, day, afternoon), "1/31/2005   1:05:09 PM"},
         {"date-time without its date", moment(ExpertFieldType::DateTime, -1, afternoon), " 1:05:09 PM"},
         {"string", text, "as typed"},
     };
@@ -98,9 +100,9 @@ TEST_F(FormulaExpertValueTextsTest, TheExpertsValueObjectsShowTheFormattedTexts)
 {
     CString text;
     FormulaExpertCurrencyValue(250050).getDisplayText(text);
-    EXPECT_EQ(text.ToUtf8(), "2,500.50");
+    EXPECT_EQ(text.ToUtf8(), "$2,500.50");
     FormulaExpertDateValue(DateToDayNumber(1999, 3, 1)).getDisplayText(text);
-    EXPECT_EQ(text.ToUtf8(), "99-03-01");
+    EXPECT_EQ(text.ToUtf8(), "3/1/1999");
     // Formula source keeps the language's literal forms.
     FormulaExpertDateValue(DateToDayNumber(1999, 3, 1)).getFormulaText(text, 0);
     EXPECT_EQ(text.ToUtf8(), "CDate (1999, 03, 01)");

@@ -5,13 +5,17 @@
 #include "formatting/values/PFFormattedFieldValue.h"
 
 #include "foundation/errors/ErrorReporting.h"
+#include "objects/formats/fieldformats/LocaleFieldFormats.h"
 #include "objects/formats/fieldformats/RDBooleanFieldFormat.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "objects/formats/objectformats/RDFontColour.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
+#include "platform/nls/Locale.h"
 #include "tests/formatting/EveryCalendarOffered.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/objects/formats/fieldformats/NegativeCurrencyForms.h"
+#include "tests/support/ScratchRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +163,53 @@ TEST_P(NumberTextTable, FormatsAsExpected)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NumberTextTable, ::testing::ValuesIn(NumberCases));
+
+// A locale's negative currency code gives the amount the form the platform
+// publishes for it; a fixed symbol keeps its own part, so the blank of the
+// forms 8 to 15 is the room the page leaves, not a character.
+TEST(NumberTextCurrencyForms, EveryNegativeCurrencyCodePrintsItsPublishedForm)
+{
+    TestModule module;
+    for (int32_t code = 0; code < 16; ++code) {
+        std::string form = NegativeCurrencyForms[code];
+        std::erase(form, ' ');
+        RDNumericFieldFormat currency;
+        currency.setRoundingFromDecimals(1);
+        currency.setDecimalPlaces(1);
+        currency.setCurrencySymbol(CString(u"$"));
+        ApplyNegativeCurrencyCode(currency, code);
+        NumberTextParts parts;
+        ASSERT_EQ(FormatNumberParts(-110, currency, 1, 2, parts), 0u) << code;
+        EXPECT_EQ(CString(parts.joined()).ToUtf8(), form) << "code " << code;
+        ASSERT_EQ(FormatNumberParts(110, currency, 1, 2, parts), 0u) << code;
+        EXPECT_EQ(CString(parts.joined()).ToUtf8(), currency.isCurrencyLeading() ? "$1.1" : "1.1$") << "code " << code;
+    }
+}
+
+// What a user of each locale sees for a negative amount in the locale's
+// currency: the sign where the C library's conventions put it.
+TEST(NumberTextCurrencyForms, TheLocalesCurrencyPlacesTheSignAsTheLocaleDoes)
+{
+    TestModule module;
+    ScratchRegistry registry;
+    const struct {
+        const char* locale;
+        const char* shown;
+    } rows[] = {
+        {"en_US", "-$1,234.50"},
+        {"de_DE", "-1.234,50 \u20ac"},
+        {"en_GB", "-\u00a31,234.50"},
+    };
+    for (const auto& row : rows) {
+        ScopedEnvironment user("LC_ALL", (std::string(row.locale) + ".UTF-8").c_str());
+        RDFieldFormat shortDate;
+        RDFieldFormat longDate;
+        ReadLocaleFieldFormats(LocaleFromPosixName(row.locale), shortDate, longDate);
+        NumberTextParts parts;
+        ASSERT_EQ(FormatNumberParts(-123450, shortDate.getCurrencyFormat(), 1, 2, parts), 0u) << row.locale;
+        EXPECT_EQ(CString(parts.joined()).ToUtf8(), row.shown) << row.locale;
+    }
+}
 
 // The host's listings print a summary by FormatPlainNumberText: the digits
 // its field shows, without separators, symbols or sign forms. Sums a little

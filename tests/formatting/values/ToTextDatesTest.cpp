@@ -8,6 +8,7 @@
 #include "formula/services/FormulaLanguageServices.h"
 #include "foundation/calendar/DayNumbers.h"
 #include "tests/formula/functions/datetime/DateTimeCallFixture.h"
+#include "tests/objects/formats/fieldformats/EnglishDefaultFormats.h"
 
 namespace {
 
@@ -34,13 +35,14 @@ protected:
     std::string toText() { return succeed(FindConversionFunction(ToTextId), FLEvalKind::String).text.ToUtf8(); }
 
     FormulaServices* m_previous = nullptr;
+    const EnglishDefaultFormats m_english;
 };
 
 TEST_F(ToTextDatesTest, TheDefaultFormatsOfEachKind)
 {
     const uint32_t afternoon = 13 * 3600 + 5 * 60 + 9;
     date(static_cast<uint32_t>(DateToDayNumber(1999, 3, 1)));
-    EXPECT_EQ(toText(), "99-03-01");
+    EXPECT_EQ(toText(), "3/1/1999") << "the locale's short date";
     date(NoValue);
     EXPECT_EQ(toText(), "");
     time(afternoon);
@@ -48,7 +50,7 @@ TEST_F(ToTextDatesTest, TheDefaultFormatsOfEachKind)
     time(0);
     EXPECT_EQ(toText(), "12:00:00 AM");
     dateTime(static_cast<uint32_t>(DateToDayNumber(2005, 1, 31)), afternoon);
-    EXPECT_EQ(toText(), "05-01-31   1:05:09 PM");
+    EXPECT_EQ(toText(), "1/31/2005   1:05:09 PM");
     dateTime(NoValue, afternoon);
     EXPECT_EQ(toText(), " 1:05:09 PM");
 }

@@ -6,6 +6,7 @@
 #include "foundation/calendar/DayNumbers.h"
 #include "foundation/calendar/TimeOfDay.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/objects/formats/fieldformats/EnglishDefaultFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +252,7 @@ std::string literalText(int32_t type, const void* data, int32_t form, bool* ok =
 
 TEST(ValueTextParsing, FormulaLiterals)
 {
+    const EnglishDefaultFormats english;
     TestModule module;
     const uint32_t date = parseDay(2001, 3, 15);
     EXPECT_EQ(literalText(9, &date, 0), "Date (2001, 03, 15)");
@@ -271,7 +273,7 @@ TEST(ValueTextParsing, FormulaLiterals)
     const double large = 123456789;
     EXPECT_EQ(literalText(6, &large, 0), "1234567.89");
     const int32_t whole = -1234;
-    EXPECT_EQ(literalText(4, &whole, 0), "-1234.00");
+    EXPECT_EQ(literalText(4, &whole, 0), "-1234") << "an integer shows no decimals";
     const int16_t yes = 1;
     EXPECT_EQ(literalText(8, &yes, 0), "True");
     // A string is a literal: quoted, its quotes doubled; the raw text apart.

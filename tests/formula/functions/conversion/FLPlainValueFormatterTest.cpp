@@ -11,6 +11,7 @@
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "tests/formula/functions/datetime/DateTimeCallFixture.h"
+#include "tests/objects/formats/fieldformats/EnglishDefaultFormats.h"
 
 namespace {
 
@@ -167,6 +168,7 @@ protected:
     std::string toText() { return succeed(ConversionBuiltIns::ToText, FLEvalKind::String).text.ToUtf8(); }
 
     FormulaServices* m_previous = nullptr;
+    const EnglishDefaultFormats m_english;
 };
 
 TEST_F(ToTextPlainTest, TheCasesOfToText)
@@ -183,11 +185,13 @@ TEST_F(ToTextPlainTest, TheCasesOfToText)
     EXPECT_EQ(toText(), "1.234,5");
     number(0.123456789).number(10);
     EXPECT_EQ(toText(), "0.1234567890");
+    // An amount in the locale's currency: a US English minus stands before
+    // the dollar sign.
     add(FLEvalKind::Currency).amount = 123456;
-    EXPECT_EQ(toText(), "1,234.56");
+    EXPECT_EQ(toText(), "$1,234.56");
     add(FLEvalKind::Currency).amount = -500;
     number(0);
-    EXPECT_EQ(toText(), "-5");
+    EXPECT_EQ(toText(), "-$5");
     number(1234.5).text(u"#,##0.00");
     EXPECT_EQ(toText(), "1,234.50");
     number(5).text(u"000").number(0);

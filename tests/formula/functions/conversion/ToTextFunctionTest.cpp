@@ -11,6 +11,7 @@
 #include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 #include "tests/formula/functions/datetime/DateTimeCallFixture.h"
+#include "tests/objects/formats/fieldformats/EnglishDefaultFormats.h"
 
 #include <cmath>
 #include <string>
@@ -75,6 +76,7 @@ protected:
     CString textResult() { return succeed(ToText, FLEvalKind::String).text; }
 
     RecordingFormatter m_formatter;
+    const EnglishDefaultFormats m_english;
 };
 
 TEST_F(ToTextFunctionTest, NumbersGoThroughACopyOfTheDefaultFormat)
@@ -186,6 +188,7 @@ TEST_F(ToTextFunctionTest, APictureLaysOutTheBareNumberWhateverTheDefaultSignAnd
     m_module.SetRegistryKey(u"Orvanta");
     const DefaultNumberForms bracketsAndSymbol(3, 1);
     number(-5);
+    // The number default's symbol stands leading, outside the sign.
     EXPECT_EQ(textResult(), CString(u"$(5.00)")) << "the default format itself is followed";
     number(-5).text(u"0.00");
     EXPECT_EQ(textResult(), CString(u"-5.00"));

@@ -11,6 +11,7 @@
 #include "objects/formats/fieldformats/RDTimeFieldFormat.h"
 #include "platform/nls/Locale.h"
 #include "platform/registry/Registry.h"
+#include "tests/objects/formats/fieldformats/NegativeCurrencyForms.h"
 #include "tests/support/ScratchRegistry.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -131,7 +132,7 @@ TEST(LocaleFieldFormatsTest, FourLocalesGiveTheFormatsTheirDataDescribe)
         EXPECT_EQ(conventions.grouping[0], 3) << "the C library groups by three as well";
         EXPECT_EQ(number.getCurrencySymbol(), CString());
         EXPECT_EQ(number.getCurrencySymbolType(), 0);
-        EXPECT_EQ(number.getCurrencyPositionType(), 1) << "leading, outside the sign";
+        EXPECT_EQ(number.getCurrencyPositionType(), 0) << "leading, outside the sign";
 
         const RDNumericFieldFormat& currency = shortDate.getCurrencyFormat();
         EXPECT_EQ(currency.getDecimalPlaces(), row.currencyDecimals);
@@ -173,11 +174,6 @@ TEST(LocaleFieldFormatsTest, FourLocalesGiveTheFormatsTheirDataDescribe)
         EXPECT_EQ(longDate.getCommonFormat().getUseSystemDefaults(), 1);
     }
 }
-
-// The platform's negative currency forms, "$" the symbol and "1.1" the
-// amount, by code.
-constexpr const char* NegativeCurrencyForms[16] = {"($1.1)", "-$1.1", "$-1.1", "$1.1-", "(1.1$)", "-1.1$", "1.1-$",
-    "1.1$-", "-1.1 $", "-$ 1.1", "1.1 $-", "$ 1.1-", "$ -1.1", "1.1- $", "($ 1.1)", "(1.1 $)"};
 
 TEST(LocaleFieldFormatsTest, NegativeCurrencyCodesFollowThePublishedForms)
 {

@@ -9,6 +9,7 @@
 #include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "objects/formats/fieldformats/RDStringFieldFormat.h"
 #include "objects/formats/fieldformats/RDTimeFieldFormat.h"
+#include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 #include "tests/objects/formats/FormatTestSupport.h"
 
 #include <algorithm>
@@ -641,10 +642,20 @@ TEST_F(FieldFormatTest, PercentFormatsShowATrailingFloatingSign)
     }
     EXPECT_EQ(holder.getCommonFormat().getUseSystemDefaults(), 0);
     SetPercentFormat(holder, 0);
-    for (RDNumericFieldFormat* numeric : {&holder.getNumericFormat(), &holder.getCurrencyFormat()}) {
-        EXPECT_EQ(numeric->getCurrencySymbol(), CString(u"$"));
-        EXPECT_EQ(numeric->getCurrencyPositionType(), 0);
-        EXPECT_EQ(numeric->getCurrencySymbolType(), 0);
+    // Off again: the symbols of the number and currency defaults (the
+    // locale's currency for amounts, none for numbers).
+    const VDefaultFieldFormatSettings* defaults = GetDefaultFieldFormatSettings();
+    ASSERT_NE(defaults, nullptr);
+    const RDNumericFieldFormat& number = defaults->getSettingsForValueType(6)->getNumericFormat();
+    const RDNumericFieldFormat& currency = defaults->getSettingsForValueType(7)->getCurrencyFormat();
+    EXPECT_EQ(number.getCurrencySymbolType(), 0);
+    EXPECT_EQ(currency.getCurrencySymbolType(), 2) << "a locale's amounts show their symbol";
+    const std::pair<const RDNumericFieldFormat*, const RDNumericFieldFormat*> pairs[] = {
+        {&holder.getNumericFormat(), &number}, {&holder.getCurrencyFormat(), &currency}};
+    for (const auto& [numeric, expected] : pairs) {
+        EXPECT_EQ(numeric->getCurrencySymbol(), expected->getCurrencySymbol());
+        EXPECT_EQ(numeric->getCurrencyPositionType(), expected->getCurrencyPositionType());
+        EXPECT_EQ(numeric->getCurrencySymbolType(), expected->getCurrencySymbolType());
     }
 }
 

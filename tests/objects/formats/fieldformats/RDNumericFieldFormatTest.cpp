@@ -363,7 +363,8 @@ TEST_F(NumericFieldFormatTest, CurrencyPositionsCombineLeadingAndInsideTheSign)
         bool inside;
         int32_t position;
     };
-    const Case cases[] = {{true, true, 0}, {true, false, 1}, {false, true, 2}, {false, false, 3}};
+    // As the value texts place the symbol: 0 "$-5", 1 "-$5", 2 "5-$", 3 "5$-".
+    const Case cases[] = {{true, false, 0}, {true, true, 1}, {false, false, 2}, {false, true, 3}};
     for (const Case& c : cases) {
         RDNumericFieldFormat format;
         format.setCurrencyPosition(c.leading, c.inside);

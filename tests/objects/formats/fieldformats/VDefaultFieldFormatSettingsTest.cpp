@@ -243,6 +243,67 @@ TEST_F(DefaultFieldFormatSettingsTest, AChangeOfValueTypeAdaptsTheFormatWhereItC
     }
 }
 
+TEST_F(DefaultFieldFormatSettingsTest, TheProcessDefaultsStartFromTheUsersLocale)
+{
+    struct Row {
+        const char* locale;
+        const char16_t* decimal;
+        const char16_t* thousands;
+        const char16_t* currency;
+        int32_t dateOrder;
+        int32_t units;
+    };
+    const Row rows[] = {
+        {"en_US.UTF-8", u".", u",", u"$", RDDateFieldFormatInstance::MonthDayYear, VDefaultFieldFormatSettings::InchUnit},
+        {"de_DE.UTF-8", u",", u".", u"\u20ac", RDDateFieldFormatInstance::DayMonthYear, CentimetreMeasurementUnits},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.locale);
+        ScopedEnvironment user("LC_ALL", row.locale);
+        deleteDefaultFieldFormats();
+        const VDefaultFieldFormatSettings* settings = GetDefaultFieldFormatSettings();
+        ASSERT_NE(settings, nullptr);
+        RDFieldFormat field;
+        settings->applyDefaults(field, 6);
+        EXPECT_EQ(field.getNumericFormat().getDecimalSymbol(), CString(row.decimal)) << "a new number field";
+        EXPECT_EQ(field.getNumericFormat().getThousandSymbol(), CString(row.thousands));
+        EXPECT_EQ(field.getNumericFormat().getUseThousandsSeparators(), 1);
+        settings->applyDefaults(field, 2);
+        EXPECT_EQ(field.getNumericFormat().getDecimalPlaces(), 0) << "an integer shows no decimals";
+        EXPECT_EQ(field.getNumericFormat().getRoundingType(), 11);
+        settings->applyDefaults(field, 7);
+        CString symbol = field.getCurrencyFormat().getCurrencySymbol();
+        EXPECT_EQ(symbol.TrimLeft().TrimRight(), CString(row.currency)) << "the blank the locale puts beside it aside";
+        EXPECT_EQ(field.getCurrencyFormat().getDecimalSymbol(), CString(row.decimal));
+        settings->applyDefaults(field, 9);
+        EXPECT_EQ(field.getDateFormat().getDateOrder(), row.dateOrder);
+        EXPECT_EQ(settings->getMeasurementUnit(), row.units);
+    }
+    deleteDefaultFieldFormats();
+}
+
+TEST_F(DefaultFieldFormatSettingsTest, AtStartTheOlderGroupAndTheUsersOwnDefaultsStandOverTheLocale)
+{
+    ScopedEnvironment user("LC_ALL", "en_US.UTF-8");
+    ASSERT_TRUE(WriteProfileNumber(u"Field Formats\\Number", u"DecimalPlaces", 4));
+    ASSERT_TRUE(WriteProfileText(u"NewObject", u"CurrencyUseSystemDefaults", u"No"));
+    ASSERT_TRUE(WriteProfileText(u"NewObject", u"CurrencySymbol", u"CHF"));
+    ASSERT_TRUE(WriteProfileText(u"NewObject", u"DateUseSystemDefaults", u"No"));
+    ASSERT_TRUE(WriteProfileText(u"NewObject", u"DateOrder", u"YMD"));
+    deleteDefaultFieldFormats();
+    const VDefaultFieldFormatSettings* settings = GetDefaultFieldFormatSettings();
+    ASSERT_NE(settings, nullptr);
+    const RDNumericFieldFormat& number = settings->getSettingsForValueType(6)->getNumericFormat();
+    EXPECT_EQ(number.getDecimalPlaces(), 4);
+    EXPECT_EQ(number.getThousandSymbol(), CString(u",")) << "the rest from the locale";
+    EXPECT_EQ(settings->getSettingsForValueType(7)->getCurrencyFormat().getCurrencySymbol(), CString(u"CHF"));
+    EXPECT_EQ(settings->getSettingsForValueType(9)->getDateFormat().getDateOrder(),
+        RDDateFieldFormatInstance::YearMonthDay);
+    EXPECT_EQ(settings->getSettingsForValueType(15)->getDateFormat().getDateOrder(),
+        RDDateFieldFormatInstance::MonthDayYear) << "the date-time default follows the locale";
+    deleteDefaultFieldFormats();
+}
+
 class DefaultFieldFormatLocaleTest : public DefaultFieldFormatSettingsTest {
 protected:
     ScopedEnvironment m_locale{"LC_ALL", "en_US.UTF-8"};
@@ -256,9 +317,6 @@ TEST_F(DefaultFieldFormatLocaleTest, DefaultsThatFollowTheLocaleTakeItsValuesOve
     ASSERT_TRUE(WriteProfileText(u"NewObject", u"TextWordWrap", u"Off"));
     VDefaultFieldFormatSettings settings;
     settings.initialise();
-    EXPECT_EQ(settings.getSettingsForValueType(6)->getNumericFormat().getDecimalSymbol(), CString(u"#"))
-        << "read, not yet refreshed";
-    settings.refresh();
     const RDNumericFieldFormat& number = settings.getSettingsForValueType(6)->getNumericFormat();
     EXPECT_EQ(number.getDecimalSymbol(), CString(u".")) << "the number default follows the locale";
     EXPECT_EQ(number.getThousandSymbol(), CString(u","));
@@ -277,8 +335,6 @@ TEST_F(DefaultFieldFormatLocaleTest, DefaultsThatFollowTheLocaleTakeItsValuesOve
         ScopedEnvironment german("LC_ALL", "de_DE.UTF-8");
         VDefaultFieldFormatSettings metric;
         metric.initialise();
-        EXPECT_EQ(metric.getMeasurementUnit(), VDefaultFieldFormatSettings::InchUnit) << "until refreshed";
-        metric.refresh();
         EXPECT_EQ(metric.getMeasurementUnit(), CentimetreMeasurementUnits);
     }
     EXPECT_EQ(settings.getShortDateFormat().getDateFormat().getDateOrder(), RDDateFieldFormatInstance::MonthDayYear);

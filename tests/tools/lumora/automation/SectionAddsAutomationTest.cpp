@@ -20,6 +20,8 @@ protected:
     {
         return automation("--get " + storagetest::Quoted(path)).output;
     }
+
+    ScopedEnvironment m_locale{"LC_ALL", "en_US.UTF-8"};
 };
 
 TEST_F(SectionAddsAutomationTest, AFieldAddedBelowTheBottomGrowsItsSectionAndOneAddedHigherNeverShrinksIt)
@@ -206,9 +208,10 @@ TEST_F(SectionAddsAutomationTest, AddObjectSavesACopyWhoseFirstPageShowsTheNewFi
     const size_t next = pages.output.find("section ", header + 1);
     ASSERT_NE(header, std::string::npos) << pages.output;
     const std::string headerLines = pages.output.substr(header, next - header);
-    // The freight of the first record, in the field's number format.
+    // The freight of the first record, in the field's format: an amount in a
+    // US English user's currency.
     EXPECT_NE(headerLines.find("  field x 100 y 700 "), std::string::npos) << headerLines;
-    EXPECT_NE(headerLines.find("\"31.20\""), std::string::npos) << headerLines;
+    EXPECT_NE(headerLines.find("\"$31.20\""), std::string::npos) << headerLines;
     // The original stays as it was.
     const ProgramRun original = automation("--get 'Sections.Item(\"PHa\").ReportObjects.Count'");
     EXPECT_EQ(original.output, "Sections.Item(\"PHa\").ReportObjects.Count\t0x00000000\t3\n");

@@ -45,12 +45,13 @@ std::vector<std::string> runSplit(const std::string& text, char separator)
     return parts;
 }
 
-// A number as the host writes it ("1,234.50"), in hundredths.
+// A number as the host writes it ("1,234.50", an amount in a US English
+// user's currency "-$1,234.50"), in hundredths.
 long long runHundredths(std::string text)
 {
     std::string digits;
     for (char c : text) {
-        if (c != ',')
+        if (c != ',' && c != '$')
             digits += c;
     }
     return std::llround(std::strtod(digits.c_str(), nullptr) * 100);
@@ -134,6 +135,7 @@ protected:
     TestModule m_module;
     TemporaryFolder m_folder;
     ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
+    ScopedEnvironment m_locale{"LC_ALL", "en_US.UTF-8"};
 };
 
 // The order lines, joined as the report joins its tables, and the

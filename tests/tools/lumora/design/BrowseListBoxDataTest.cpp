@@ -15,6 +15,7 @@
 #include "platform/user/Windows.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "tests/objects/formats/fieldformats/EnglishDefaultFormats.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
@@ -53,6 +54,7 @@ protected:
         return data.getValueText(index, forDisplay, editForm, text) ? text.ToUtf8() : std::string("<none>");
     }
 
+    const EnglishDefaultFormats m_english;
     TemporaryFolder m_folder;
     RDReportDocument m_document;
     RDFieldManager* m_fields = nullptr;
@@ -72,9 +74,10 @@ TEST_F(BrowseListBoxDataTest, ANumbersTextsAndTheReferencesBeforeIt)
     } cases[] = {
         {0, true, true, "{?Year}"},
         {0, false, false, "{?Year}"},
-        {1, true, false, "5,000.00"},
-        {1, true, true, "5000.00"},
-        {1, false, false, "5000.00"},
+        // The credit limit is an amount in a US English user's currency.
+        {1, true, false, "$5,000.00"},
+        {1, true, true, "$5000.00"},
+        {1, false, false, "$5000.00"},
         {-1, true, true, "<none>"},
         {data.getValues().getSize(), true, true, "<none>"},
     };

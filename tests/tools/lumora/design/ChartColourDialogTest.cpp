@@ -23,6 +23,7 @@
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDAreaPair.h"
 #include "tests/designer/format/FormatDialogFixture.h"
+#include "tests/objects/formats/fieldformats/EnglishDefaultFormats.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/FieldObjectSamples.h"
@@ -152,6 +153,7 @@ protected:
     formatdialogtest::FormatDialogResources m_resources;
     HighlightingValueTextServices* m_previousTexts = nullptr;
     FieldValueBrowser m_previousBrowser = nullptr;
+    const EnglishDefaultFormats m_english;
     TemporaryFolder m_folder;
     RDReportDocument m_document;
 };
@@ -239,8 +241,9 @@ TEST_F(ChartColourDialogTest, ATypedValueKeepsOnlyTheCharactersItsFieldsTypeAllo
         const char16_t* kept;
     };
     // Typed through the edit's own filter, which lets these through, the
-    // refused characters go when OK takes the value.
-    for (const Case& test : {Case{"@Units", 3, "1-2", u"12.00"}, Case{"@Signed", 4, "-12", u"-12.00"}}) {
+    // refused characters go when OK takes the value; whole numbers show as
+    // the integer default does, without decimals.
+    for (const Case& test : {Case{"@Units", 3, "1-2", u"12"}, Case{"@Signed", 4, "-12", u"-12"}}) {
         SCOPED_TRACE(test.field);
         RDFormulaFieldDefinition* formula = nullptr;
         ASSERT_EQ(fields->createFormulaField(CString::FromUtf8(test.field + 1), formula,

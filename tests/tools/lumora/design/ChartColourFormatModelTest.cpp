@@ -14,6 +14,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "resources/ModuleResources.h"
+#include "tests/objects/formats/fieldformats/EnglishDefaultFormats.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
@@ -71,6 +72,7 @@ protected:
 
     HINSTANCE m_previousResources = nullptr;
     HighlightingValueTextServices* m_previousTexts = nullptr;
+    const EnglishDefaultFormats m_english;
     TemporaryFolder m_folder;
     RDReportDocument m_document;
 };
@@ -169,10 +171,11 @@ TEST_F(ChartColourFormatModelTest, ARangeGivenBackwardsReachesTheChartInOrder)
     ASSERT_TRUE(model->chooseField(1, u"10", message)) << std::string(message.ToUtf8());
     model->setOperator(6);
     ASSERT_TRUE(model->typeValue(true, u"1", message)) << std::string(message.ToUtf8());
+    // The values read as amounts in a US English user's currency.
     const std::u16string name = model->getText(1).GetString();
-    EXPECT_EQ(std::u16string(model->getRowText(0).GetString()), u"1.00 <= " + name + u" <= 10.00");
+    EXPECT_EQ(std::u16string(model->getRowText(0).GetString()), u"$1.00 <= " + name + u" <= $10.00");
     model->setOperator(7);
-    EXPECT_EQ(std::u16string(model->getRowText(0).GetString()), name + u" < 1.00 or " + name + u" > 10.00");
+    EXPECT_EQ(std::u16string(model->getRowText(0).GetString()), name + u" < $1.00 or " + name + u" > $10.00");
     model->setOperator(6);
     EXPECT_FALSE(model->typeValue(true, u"abc", message));
     EXPECT_EQ(message, CString(u"Please enter a currency value.")) << "the summary is of an amount";

@@ -71,17 +71,17 @@ TEST_F(FormulaEvalCommandTest, EveryKindOfValueIsPrintedWithItsKind)
 
 TEST_F(FormulaEvalCommandTest, DatesAndTimesAsTextFollowTheDefaultFormats)
 {
-    // A US English user: the short date of the default date format, the
-    // locale's time picture (no leading zero in the hour).
+    // A US English user: the locale's short date (M/d/yyyy) and time picture
+    // (no leading zero in the hour).
     const struct {
         const char* formula;
         const char* printed;
     } rows[] = {
-        {"'ToText(Date(1999, 3, 1))'", "string: 99-03-01\n"},
+        {"'ToText(Date(1999, 3, 1))'", "string: 3/1/1999\n"},
         {"'ToText(Time(13, 5, 9))'", "string:  1:05:09 PM\n"},
-        {"'ToText(#1999-03-01#)'", "string: 99-03-01  12:00:00 AM\n"},
-        {"'CStr(DateTime(2005, 1, 31, 23, 0, 0))'", "string: 05-01-31  11:00:00 PM\n"},
-        {"\"'on ' & Date(1999, 3, 1)\"", "string: on 99-03-01\n"},
+        {"'ToText(#1999-03-01#)'", "string: 3/1/1999  12:00:00 AM\n"},
+        {"'CStr(DateTime(2005, 1, 31, 23, 0, 0))'", "string: 1/31/2005  11:00:00 PM\n"},
+        {"\"'on ' & Date(1999, 3, 1)\"", "string: on 3/1/1999\n"},
     };
     for (const auto& row : rows) {
         std::string output;

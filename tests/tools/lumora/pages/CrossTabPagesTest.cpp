@@ -19,15 +19,18 @@
 #include "formatting/pages/PFFormattedSection.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "objects/formats/fieldformats/RDCommonFieldFormat.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/objects/formats/fieldformats/EnglishDefaultFormats.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tests/tools/lumora/ProgramOutput.h"
+#include "tests/tools/lumora/pages/ShownAmounts.h"
 #include "tools/lumora/CommandLine.h"
 #include "tools/lumora/analysis/CrossTabCommand.h"
 #include "tools/lumora/analysis/CrossTabPageGrids.h"
@@ -56,16 +59,6 @@ using storagetest::Quoted;
 
 namespace {
 
-// "1,234.50" in hundredths; an empty text is 0.
-int64_t crossTabHundredths(const std::string& text)
-{
-    std::string digits;
-    for (char c : text)
-        if (c != ',')
-            digits += c;
-    return digits.empty() ? 0 : std::llround(std::stod(digits) * 100);
-}
-
 // One formatted cell: its value-grid row and column and what it shows.
 struct PlacedGridCell {
     int32_t row;
@@ -88,6 +81,7 @@ protected:
     }
 
     TestModule m_module;
+    const EnglishDefaultFormats m_english;
     TemporaryFolder m_folder;
     ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
     fs::path m_report = m_folder.path() / "grown.rpt";
@@ -140,7 +134,7 @@ TEST_F(CrossTabPagesTest, ThePartsOnThePagesHoldEveryCellOfTheCrossTabOnce)
                                 const PFFormattedGridCell* cell = row->cells.at(c);
                                 const auto* field = dynamic_cast<const PFFormattedFieldObjectBase*>(cell->getObject(0));
                                 placed.push_back({row->index, part->columns.at(cell->columnIndex)->index,
-                                    field ? crossTabHundredths(field->getText().ToUtf8()) : 0, number});
+                                    field ? ShownAmountHundredths(field->getText().ToUtf8()) : 0, number});
                             }
                         }
                 }
@@ -208,7 +202,9 @@ uint32_t buildCrossTabShownFourWays(RDReportDocument& document)
         auto* format = object ? dynamic_cast<RDFieldFormat*>(object->getDesignFieldFormat()) : nullptr;
         if (!format)
             return ReportError(Status::NotSupported);
-        // The sum of Amount is a currency amount.
+        // The sum of Amount is a currency amount; set apart from the locale
+        // as the format pages do.
+        format->getCommonFormat().setUseSystemDefaults(0);
         format->getCurrencyFormat().setDecimalPlaces(shown.decimals);
         format->getCurrencyFormat().setRoundingType(shown.rounding);
     }
@@ -261,8 +257,11 @@ TEST_F(CrossTabPagesTest, TheCommandRoundsEachCellAsItsCrossTabCellShowsIt)
                     const PFFormattedGridCell* cell = row->cells.at(c);
                     const auto* field = dynamic_cast<const PFFormattedFieldObjectBase*>(cell->getObject(0));
                     ASSERT_NE(field, nullptr);
+                    // The command prints the amount without the page's
+                    // thousands separators and dollar sign.
                     std::string shown = field->getText().ToUtf8();
                     std::erase(shown, ',');
+                    std::erase(shown, '$');
                     const auto at = static_cast<size_t>(row->index);
                     const auto column = static_cast<size_t>(grid->columns.at(cell->columnIndex)->index);
                     ASSERT_LT(at, listed.size());

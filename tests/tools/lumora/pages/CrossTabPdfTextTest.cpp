@@ -42,10 +42,11 @@ std::vector<PdfWord> wordsOf(const std::string& bbox)
     return words;
 }
 
-// "24,076.96": a cell of the sample's one summary.
+// "$24,076.96": a cell of the sample's one summary, an amount in a US
+// English user's currency.
 bool isAmount(const std::string& text)
 {
-    static const std::regex amount(R"(\d{1,3}(,\d{3})*\.\d\d)");
+    static const std::regex amount(R"(\$?\d{1,3}(,\d{3})*\.\d\d)");
     return std::regex_match(text, amount);
 }
 
@@ -78,6 +79,7 @@ protected:
     TestModule m_module;
     TemporaryFolder m_folder;
     ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
+    ScopedEnvironment m_locale{"LC_ALL", "en_US.UTF-8"};
     fs::path m_report = m_folder.path() / "crosstab.rpt";
 };
 

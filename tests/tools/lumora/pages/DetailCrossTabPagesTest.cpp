@@ -22,10 +22,12 @@
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/objects/formats/fieldformats/EnglishDefaultFormats.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/DetailCrossTabSample.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tests/tools/lumora/SpilledTotalsSetting.h"
+#include "tests/tools/lumora/pages/ShownAmounts.h"
 #include "tools/lumora/CommandLine.h"
 #include "tools/lumora/analysis/CrossTabPageGrids.h"
 #include "tools/lumora/data/ReportRun.h"
@@ -50,16 +52,6 @@
 
 namespace {
 
-// "1,234.50" in hundredths; an empty text is 0.
-int64_t detailPageHundredths(const std::string& text)
-{
-    std::string digits;
-    for (char c : text)
-        if (c != ',')
-            digits += c;
-    return digits.empty() ? 0 : std::llround(std::stod(digits) * 100);
-}
-
 // A grid cell as (value-grid row, value-grid column, hundredths shown).
 using DetailPageCell = std::tuple<int32_t, int32_t, int64_t>;
 
@@ -74,7 +66,7 @@ std::vector<DetailPageCell> shownDetailCells(const PFFormattedGridObject& grid)
                 const PFFormattedGridCell* cell = row->cells.at(c);
                 const auto* field = dynamic_cast<const PFFormattedFieldObjectBase*>(cell->getObject(0));
                 cells.emplace_back(row->index, part->columns.at(cell->columnIndex)->index,
-                    field ? detailPageHundredths(field->getText().ToUtf8()) : 0);
+                    field ? ShownAmountHundredths(field->getText().ToUtf8()) : 0);
             }
         }
     return cells;
@@ -106,6 +98,7 @@ protected:
     }
 
     TestModule m_module;
+    const EnglishDefaultFormats m_english;
     TemporaryFolder m_folder;
     ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
     ScopedTotalsKept m_totalsKept{GetParam()};

@@ -31,10 +31,11 @@ TEST_F(ValueCommandsTest, FormatShowsAValueByItsOptions)
         {"format number 1234567.891 RoundingType=11", "1,234,568.00\n"},
         {"format number 2.5 DecimalPlaces=0 RoundingType=11", "3\n"},
         {"format number -- -2.5 DecimalPlaces=0 RoundingType=11", "-3\n"},
-        {"format currency -- -5 DecimalPlaces=0 CurrencySymbolType=2", "$-5\n"},
+        // A US English amount's minus stands before the dollar sign.
+        {"format currency -- -5 DecimalPlaces=0 CurrencySymbolType=2", "-$5\n"},
         {"format currency -- -5 DecimalPlaces=0 CurrencySymbolType=2 "
-         "CurrencyPositionType=LeadingCurrencyInsideNegative",
-         "-$5\n"},
+         "CurrencyPositionType=LeadingCurrencyOutsideNegative",
+         "$-5\n"},
         {"format currency -- -5 DecimalPlaces=0 CurrencySymbolType=2 CurrencyPositionType=1 NegativeType=3",
          "($5)\n"},
         {"format number 0.5 UseLeadingZero=0", ".50\n"},
@@ -42,7 +43,7 @@ TEST_F(ValueCommandsTest, FormatShowsAValueByItsOptions)
         {"format uint16 1234 DecimalPlaces=0 RoundingType=12", "1,234\n"},
         {"format int16 1234 DecimalPlaces=0 RoundingType=12", "1,230\n"},
         {"format boolean true BooleanOutputType=2", "Yes\n"},
-        {"format date 1999-03-01", "99-03-01\n"},
+        {"format date 1999-03-01", "3/1/1999\n"},
         {"format date 1999-03-01 DateOrder=1 YearType=1 DayType=1 MonthType=1 DateFirstSeparator=/ "
          "DateSecondSeparator=/ LeadingDayType=1 DayOfWeekEnclosure=1 'LeadingDaySeparator= '",
          "(Monday) 01/03/1999\n"},
@@ -66,7 +67,7 @@ TEST_F(ValueCommandsTest, ParseReadsTextsAsValues)
     } rows[] = {
         {"parse number 1,234.50", "number: 1,234.50\n"},
         {"parse number 1.2345", "number: 1.2345\n"},
-        {"parse int32 '(12)'", "int32: -12.00\n"},
+        {"parse int32 '(12)'", "int32: -12\n"},
         {"parse date 3/15/2001", "date: 3/15/2001\n"},
         {"parse time '10:20 PM'", "time: 10:20:00 PM\n"},
         {"parse date 'Date (2001, 3, 15)' --formula 0", "date: Date (2001, 03, 15)\n"},
