@@ -341,6 +341,15 @@ TEST_F(VCustomFunctionRepositoryOperationsTest, DeletingARepositoryFunctionRepor
             }
             // The Delete key's command.
             open.SendMessage(WM_COMMAND, VGeneralEditorController::DeleteCommand, 0);
+            VCustomFunctionItemSource& source = open.getItemSource().getCustomFunctionSource();
+            tree.expandItem(source.getRepositoryRoot(), TRUE);
+            const HTREEITEM folder = tree.getChildItem(source.getRepositoryRoot());
+            ASSERT_NE(folder, nullptr);
+            tree.expandItem(folder, TRUE);
+            std::vector<std::u16string> shown;
+            for (HTREEITEM node = tree.getChildItem(folder); node; node = tree.getNextSiblingItem(node))
+                shown.emplace_back(tree.getItemText(node).GetString());
+            EXPECT_EQ(shown, c.stored) << "the tree shows what the repository holds";
         });
         EXPECT_EQ(std::count(sink.texts.begin(), sink.texts.end(), failedNote), 0);
         EXPECT_EQ(std::count(sink.texts.begin(), sink.texts.end(), refusedNote), c.folderGone ? 1 : 0);
