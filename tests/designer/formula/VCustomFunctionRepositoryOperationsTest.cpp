@@ -370,53 +370,56 @@ TEST_F(VCustomFunctionRepositoryOperationsTest, DeletingARepositoryFunctionRepor
 }
 
 // Function nodes dragged with the mouse: a report function onto the
-// repository's folder is written into the file, a repository function onto
-// the report's root is loaded, a report function dropped on a formula goes
-// nowhere.
+// repository's root (its one folder taken without a question) or onto its
+// folder is written into the file, a repository function onto the report's
+// root is loaded, a report function dropped on a formula goes nowhere.
 TEST_F(VCustomFunctionRepositoryOperationsTest, FunctionNodesDraggedWithTheMouseGoWhereTheyAreDropped)
 {
     ASSERT_EQ(m_component.open(path(), true), 0u);
     InstalledRepositoryComponent installed(&m_component);
     storeHalfAndTwice();
     ASSERT_NE(addFormula(u"Plain", u"1", 0), nullptr);
-    enum class Onto { Formula, RepositoryFolder, ReportRoot };
+    RDCustomFunctionFieldDefinition* quarter = addFunction(u"Quarter", u"Function (numberVar x) x / 4");
+    RDCustomFunctionFieldDefinition* tenth = addFunction(u"Tenth", u"Function (numberVar x) x / 10");
+    ASSERT_NE(quarter, nullptr);
+    ASSERT_NE(tenth, nullptr);
+    enum class Onto { Formula, RepositoryRoot, RepositoryFolder, ReportRoot };
     const struct {
         const char* name;
-        bool fromRepository;
+        RDCustomFunctionFieldDefinition* dragged;
         Onto onto;
         std::vector<std::u16string> stored;
-        const char16_t* inReport;
     } cases[] = {
-        {"a report function onto a formula", false, Onto::Formula, {u"Half", u"Twice"}, nullptr},
-        {"a report function onto the repository's folder", false, Onto::RepositoryFolder,
-            {u"Half", u"Quarter", u"Twice"}, nullptr},
-        {"a repository function onto the report's root", true, Onto::ReportRoot, {u"Half", u"Quarter", u"Twice"},
-            u"Half"},
+        {"a report function onto a formula", quarter, Onto::Formula, {u"Half", u"Twice"}},
+        {"a report function onto the repository's root", quarter, Onto::RepositoryRoot,
+            {u"Half", u"Quarter", u"Twice"}},
+        {"a report function onto the repository's folder", tenth, Onto::RepositoryFolder,
+            {u"Half", u"Quarter", u"Tenth", u"Twice"}},
+        {"a repository function onto the report's root", nullptr, Onto::ReportRoot,
+            {u"Half", u"Quarter", u"Tenth", u"Twice"}},
     };
-    RDCustomFunctionFieldDefinition* quarter = addFunction(u"Quarter", u"Function (numberVar x) x / 4");
-    ASSERT_NE(quarter, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FormulaWorkshopRequest request(nullptr, fields, nullptr, 0, 0);
         WorkshopDragFrame frame(request, document);
-        frame.setup(VGeneralEditorController::GeneralMode, c.fromRepository ? nullptr : quarter, nullptr, 0);
+        frame.setup(VGeneralEditorController::GeneralMode, c.dragged, nullptr, 0);
         InputDriver driver;
         frame.prepare = [&](WorkshopDragFrame& open) {
             CSTreeCtrl& tree = open.getTree();
             const HTREEITEM dragged = tree.getSelectedItem();
-            ASSERT_EQ(tree.getItemText(dragged), CString(c.fromRepository ? u"Half" : u"Quarter"));
+            ASSERT_EQ(tree.getItemText(dragged), c.dragged ? c.dragged->getName() : CString(u"Half"));
             VCustomFunctionItemSource& source = open.getItemSource().getCustomFunctionSource();
             tree.expandItem(source.getRepositoryRoot(), TRUE);
             tree.expandItem(open.getItemSource().findRootItem(tree, WorkshopNodeKind::FormulaFields), TRUE);
             HTREEITEM onto = c.onto == Onto::Formula ? tree.findFirst(u"Plain", FALSE, FALSE)
                 : c.onto == Onto::ReportRoot         ? source.getReportRoot()
+                : c.onto == Onto::RepositoryRoot     ? source.getRepositoryRoot()
                                                      : tree.getChildItem(source.getRepositoryRoot());
             ASSERT_NE(onto, nullptr);
             DragTreeItem(driver, open, dragged, onto);
             driver.key(VK_ESCAPE);
         };
-        const std::string steps = (c.fromRepository ? std::string(toFirstRepositoryFunction) : std::string())
-            + "key Escape\n";
+        const std::string steps = (c.dragged ? std::string() : std::string(toFirstRepositoryFunction)) + "key Escape\n";
         std::istringstream script(steps);
         std::string error;
         ASSERT_TRUE(driver.readScript(script, error)) << error;
@@ -424,15 +427,16 @@ TEST_F(VCustomFunctionRepositoryOperationsTest, FunctionNodesDraggedWithTheMouse
         (void)frame.doModal();
         SetEventSource(previous);
         EXPECT_EQ(storedNames(), c.stored);
-        if (c.inReport) {
-            const RDCustomFunctionFieldDefinition* added = fields->findCustomFunctionField(c.inReport);
-            ASSERT_NE(added, nullptr);
-            EXPECT_EQ(added->getFormulaText(), CString(u"Function (numberVar x) x / 2"));
-            EXPECT_EQ(added->getProperties().fromRepository, 1);
-        } else {
+        if (c.dragged) {
+            const bool written = std::count(c.stored.begin(), c.stored.end(), c.dragged->getName().GetString()) == 1;
+            EXPECT_EQ(c.dragged->getProperties().fromRepository, written ? 1 : 0);
             EXPECT_EQ(fields->findCustomFunctionField(u"Half"), nullptr);
+            continue;
         }
-        EXPECT_EQ(quarter->getProperties().fromRepository, c.stored.size() == 3 ? 1 : 0);
+        const RDCustomFunctionFieldDefinition* added = fields->findCustomFunctionField(u"Half");
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->getFormulaText(), CString(u"Function (numberVar x) x / 2"));
+        EXPECT_EQ(added->getProperties().fromRepository, 1);
     }
 }
 
