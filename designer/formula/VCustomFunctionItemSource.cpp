@@ -16,6 +16,7 @@
 #include "report/document/RDReportDocument.h"
 #include "widgets/trees/CSTreeCtrl.h"
 
+#include <algorithm>
 #include <new>
 
 IMPLEMENT_DYNAMIC(VCustomFunctionItemSource, VGeneralItemSource)
@@ -173,8 +174,13 @@ void VCustomFunctionItemSource::build(bool first)
 
 void VCustomFunctionItemSource::refresh()
 {
-    if (m_tree && m_tree->GetSafeHwnd())
-        build(false);
+    const std::vector<CString> stale = std::move(m_staleFolders);
+    m_staleFolders.clear();
+    if (!m_tree || !m_tree->GetSafeHwnd())
+        return;
+    build(false);
+    for (const CString& folder : stale)
+        refreshRepositoryFolder(folder);
 }
 
 uint32_t VCustomFunctionItemSource::expandItem(CSTreeCtrl& tree, HTREEITEM item)
@@ -257,6 +263,13 @@ void VCustomFunctionItemSource::refreshRepositoryFolder(const CString& folderNam
         return;
     deleteChildren(*m_tree, folder);
     m_tree->setItemHasChildren(folder, insertFolderFunctions(folder, cached->functions) ? TRUE : FALSE);
+}
+
+void VCustomFunctionItemSource::refreshRepositoryFolderLater(const CString& folderName)
+{
+    if (std::none_of(m_staleFolders.begin(), m_staleFolders.end(),
+            [&folderName](const CString& known) { return known.CompareNoCase(folderName) == 0; }))
+        m_staleFolders.push_back(folderName);
 }
 
 void VCustomFunctionItemSource::selectByName(const CString& itemText, const CString& rootText)

@@ -52,10 +52,13 @@ public:
     RDFieldDefinitionInterface* getItemObject(CSTreeCtrl& tree, HTREEITEM item) override;
     void refresh(CSTreeCtrl&) override { refresh(); }
     // Rebuilds the report part when the tree has a window, keeping the
-    // selected item.
+    // selected item, and the folders given to `refreshRepositoryFolderLater`.
     void refresh();
     // Rebuilds one read repository folder from what was read of it.
     void refreshRepositoryFolder(const CString& folderName);
+    // The same, at the next `refresh`: for a change made while the folder's
+    // nodes are still held (a delete walking the selection).
+    void refreshRepositoryFolderLater(const CString& folderName);
     // Selects the first item of `itemText`, anywhere with an empty
     // `rootText`, else below the first root of that caption, and makes it
     // visible; nothing changes when there is none.
@@ -95,4 +98,5 @@ private:
     const RDFieldDefinitionInterface* m_filter = nullptr;
     HTREEITEM m_reportRoot = nullptr;
     std::vector<std::unique_ptr<RDCustomFunctionFieldDefinition>> m_readFunctions;
+    std::vector<CString> m_staleFolders;
 };

@@ -198,10 +198,13 @@ bool VCustomFunctionDialogWorker::deleteRepositoryFunction(HTREEITEM item)
         return false;
     if (askDelete(m_tree->getItemText(item), false) != MultipleYesNoDialog::Yes)
         return false;
-    // The caller refreshes the tree once it has been through every node.
+    // The folder's nodes are rebuilt at the tree's refresh, once the caller
+    // has been through every node.
     CString folder;
-    if (deleteFromRepository(item, folder))
+    if (deleteFromRepository(item, folder)) {
+        m_source->refreshRepositoryFolderLater(folder);
         return true;
+    }
     showDeleteFailure(m_tree->getItemText(item));
     return false;
 }

@@ -584,12 +584,17 @@ void VGeneralEditorController::deleteSelectedItems()
             made = command && composite->addCommand(command);
             continue;
         }
-        made = controller && controller->makeDeleteCommand(items[index], command) && command
-            && composite->addCommand(command);
+        // A node may yield no command and still be dealt with: a repository
+        // function is deleted outside the undo list, a field left in use is
+        // reported by its controller. Only a refusal is a failure.
+        made = controller && controller->makeDeleteCommand(items[index], command)
+            && (!command || composite->addCommand(command));
     }
     if (!made) {
         (void)MessageBoxW(m_hWnd, generalEditorString(generalEditorDeleteFailed).GetString(),
             generalEditorString(generalEditorTitle).GetString(), MB_OK | MB_ICONEXCLAMATION);
+        delete composite;
+    } else if (composite->getCommandCount() == 0) {
         delete composite;
     } else if (m_editorView.queryCloseEditor(false)) {
         if (const uint32_t status = m_document->executeCommand(composite))

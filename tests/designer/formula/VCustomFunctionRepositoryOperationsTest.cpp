@@ -17,11 +17,16 @@
 #include "tests/designer/formula/WorkshopEditorTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
 #include "widgets/trees/CSTreeCtrl.h"
+#include "widgets/trees/CSTreeNotifications.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,10 +52,11 @@ protected:
     }
     CString path() const { return CString::FromUtf8((m_folder.path() / "shared.repository").string()); }
     // The names a fresh reader of the file finds, in order.
-    std::vector<std::u16string> storedNames() const
+    std::vector<std::u16string> storedNames() const { return storedNamesIn(path()); }
+    static std::vector<std::u16string> storedNamesIn(const CString& file)
     {
         FileRepositoryComponent reader;
-        EXPECT_EQ(reader.open(path(), false), 0u);
+        EXPECT_EQ(reader.open(file, false), 0u);
         InstalledRepositoryComponent installed(&reader);
         FLRepositoryConnection connection(nullptr);
         CSStringArray keys;
@@ -64,6 +70,18 @@ protected:
         }
         std::sort(names.begin(), names.end());
         return names;
+    }
+    // Half and Twice written to the open repository through Add to
+    // Repository, the report left without them.
+    void storeHalfAndTwice()
+    {
+        for (const char16_t* name : {u"Half", u"Twice"}) {
+            RDCustomFunctionFieldDefinition* function =
+                addFunction(name, name[0] == u'H' ? u"Function (numberVar x) x / 2" : u"Function (numberVar x) x * 2");
+            ASSERT_NE(function, nullptr);
+            runCommandOn(function, "", name, VCustomFunxTreeController::AddToRepositoryCommand);
+            (void)fields->removeCustomFunctionField(function);
+        }
     }
     // Runs the workshop, the steps ending on the node `expected` names,
     // then gives the node's command as its menu does.
@@ -253,19 +271,172 @@ TEST_F(VCustomFunctionRepositoryOperationsTest, DeleteFromTheRepositoryFollowsTh
         std::filesystem::remove(std::filesystem::path(path().ToUtf8()));
         ASSERT_EQ(m_component.open(path(), true), 0u);
         InstalledRepositoryComponent installed(&m_component);
-        for (const char16_t* name : {u"Half", u"Twice"}) {
-            RDCustomFunctionFieldDefinition* function =
-                addFunction(name, name[0] == u'H' ? u"Function (numberVar x) x / 2" : u"Function (numberVar x) x * 2");
-            ASSERT_NE(function, nullptr);
-            runCommandOn(function, "", name, VCustomFunxTreeController::AddToRepositoryCommand);
-            (void)fields->removeCustomFunctionField(function);
-        }
+        storeHalfAndTwice();
         ASSERT_EQ(storedNames(), (std::vector<std::u16string>{u"Half", u"Twice"}));
         // With both selected the caret stands on the second.
         const CString caret = c.select == toBoth ? u"Twice" : u"Half";
         runCommandOn(nullptr, c.select, caret, VCustomFunxTreeController::DeleteCommand, c.answers);
         EXPECT_EQ(storedNames(), c.stored) << c.name;
         EXPECT_EQ(fields->getNFields(RDFieldDefinition::CustomFunctionKind), 0) << c.name << ": the report is not touched";
+    }
+}
+
+// The file's bytes, to show that a refused change left them whole.
+std::string repositoryOperationsFileBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Delete with a repository function selected, alone or with a formula (the
+// workshop's delete across node kinds): the repository function goes from
+// the file without the "error while deleting" note, the formula by one
+// "Delete" step. With the repository's folder gone the file repository
+// cannot write: 18138 names the function and the file keeps every byte.
+TEST_F(VCustomFunctionRepositoryOperationsTest, DeletingARepositoryFunctionReportsWhatTheRepositoryDid)
+{
+    const std::filesystem::path held = m_folder.path() / "held";
+    const std::filesystem::path away = m_folder.path() / "away";
+    const std::filesystem::path file = held / "shared.repository";
+    const struct {
+        const char* name;
+        bool withFormula;
+        bool folderGone;
+        std::vector<std::u16string> stored;
+    } cases[] = {
+        {"with a formula", true, false, {u"Twice"}},
+        {"with a formula, the folder gone", true, true, {u"Half", u"Twice"}},
+        {"alone, the folder gone", false, true, {u"Half", u"Twice"}},
+    };
+    const std::u16string failedNote = u"There was an error while deleting.";
+    const std::u16string refusedNote = u"Error deleting \"Half\" from repository.";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(held);
+        std::filesystem::remove_all(away);
+        std::filesystem::create_directory(held);
+        const CString repository = CString::FromUtf8(file.string());
+        FileRepositoryComponent component;
+        ASSERT_EQ(component.open(repository, true), 0u);
+        InstalledRepositoryComponent installed(&component);
+        storeHalfAndTwice();
+        const std::string before = repositoryOperationsFileBytes(file);
+        RDFormulaFieldDefinition* plain = addFormula(u"Plain", u"1", 0);
+        ASSERT_NE(plain, nullptr);
+        sink.texts.clear();
+        sink.answer = IDYES;
+        const std::string answer = "click " + std::to_string(MultipleYesNoDialog::YesButton) + "\n";
+        runWorkshop(nullptr, std::string(toFirstRepositoryFunction) + "key Escape\n" + answer, [&](EditorTestFrame& open) {
+            CSTreeCtrl& tree = open.getTree();
+            ASSERT_EQ(tree.getItemText(tree.getSelectedItem()), CString(u"Half"));
+            if (c.folderGone)
+                std::filesystem::rename(held, away);
+            if (c.withFormula) {
+                // As a Control+click adds it: the tree's selection notice closes the shown editor.
+                tree.expandItem(open.getItemSource().findRootItem(tree, WorkshopNodeKind::FormulaFields), TRUE);
+                const HTREEITEM formula = tree.findFirst(u"Plain", FALSE, FALSE);
+                ASSERT_NE(formula, nullptr);
+                tree.SetItemSelected(formula);
+                open.SendMessage(CSTN_SELCHANGED, 0, reinterpret_cast<LPARAM>(formula));
+            }
+            // The Delete key's command.
+            open.SendMessage(WM_COMMAND, VGeneralEditorController::DeleteCommand, 0);
+            VCustomFunctionItemSource& source = open.getItemSource().getCustomFunctionSource();
+            tree.expandItem(source.getRepositoryRoot(), TRUE);
+            const HTREEITEM folder = tree.getChildItem(source.getRepositoryRoot());
+            ASSERT_NE(folder, nullptr);
+            tree.expandItem(folder, TRUE);
+            std::vector<std::u16string> shown;
+            for (HTREEITEM node = tree.getChildItem(folder); node; node = tree.getNextSiblingItem(node))
+                shown.emplace_back(tree.getItemText(node).GetString());
+            EXPECT_EQ(shown, c.stored) << "the tree shows what the repository holds";
+        });
+        EXPECT_EQ(std::count(sink.texts.begin(), sink.texts.end(), failedNote), 0);
+        EXPECT_EQ(std::count(sink.texts.begin(), sink.texts.end(), refusedNote), c.folderGone ? 1 : 0);
+        const std::filesystem::path now = c.folderGone ? away / "shared.repository" : file;
+        EXPECT_EQ(storedNamesIn(CString::FromUtf8(now.string())), c.stored);
+        if (c.folderGone) {
+            EXPECT_EQ(repositoryOperationsFileBytes(now), before) << "the refused delete left the file whole";
+        }
+        EXPECT_EQ(fields->findFormulaField(u"Plain") == nullptr, c.withFormula);
+        EXPECT_EQ(undoCount(), c.withFormula ? 1 : 0);
+        if (c.withFormula) {
+            ASSERT_EQ(document->undoCommand(), 0u) << "the formula's delete is undone";
+        }
+        EXPECT_NE(fields->findFormulaField(u"Plain"), nullptr);
+        (void)fields->deleteField(fields->findFormulaField(u"Plain"));
+        EXPECT_EQ(fields->getNFields(RDFieldDefinition::CustomFunctionKind), 0);
+    }
+}
+
+// Function nodes dragged with the mouse: a report function onto the
+// repository's root (its one folder taken without a question) or onto its
+// folder is written into the file, a repository function onto the report's
+// root is loaded, a report function dropped on a formula goes nowhere.
+TEST_F(VCustomFunctionRepositoryOperationsTest, FunctionNodesDraggedWithTheMouseGoWhereTheyAreDropped)
+{
+    ASSERT_EQ(m_component.open(path(), true), 0u);
+    InstalledRepositoryComponent installed(&m_component);
+    storeHalfAndTwice();
+    ASSERT_NE(addFormula(u"Plain", u"1", 0), nullptr);
+    RDCustomFunctionFieldDefinition* quarter = addFunction(u"Quarter", u"Function (numberVar x) x / 4");
+    RDCustomFunctionFieldDefinition* tenth = addFunction(u"Tenth", u"Function (numberVar x) x / 10");
+    ASSERT_NE(quarter, nullptr);
+    ASSERT_NE(tenth, nullptr);
+    enum class Onto { Formula, RepositoryRoot, RepositoryFolder, ReportRoot };
+    const struct {
+        const char* name;
+        RDCustomFunctionFieldDefinition* dragged;
+        Onto onto;
+        std::vector<std::u16string> stored;
+    } cases[] = {
+        {"a report function onto a formula", quarter, Onto::Formula, {u"Half", u"Twice"}},
+        {"a report function onto the repository's root", quarter, Onto::RepositoryRoot,
+            {u"Half", u"Quarter", u"Twice"}},
+        {"a report function onto the repository's folder", tenth, Onto::RepositoryFolder,
+            {u"Half", u"Quarter", u"Tenth", u"Twice"}},
+        {"a repository function onto the report's root", nullptr, Onto::ReportRoot,
+            {u"Half", u"Quarter", u"Tenth", u"Twice"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormulaWorkshopRequest request(nullptr, fields, nullptr, 0, 0);
+        WorkshopDragFrame frame(request, document);
+        frame.setup(VGeneralEditorController::GeneralMode, c.dragged, nullptr, 0);
+        InputDriver driver;
+        frame.prepare = [&](WorkshopDragFrame& open) {
+            CSTreeCtrl& tree = open.getTree();
+            const HTREEITEM dragged = tree.getSelectedItem();
+            ASSERT_EQ(tree.getItemText(dragged), c.dragged ? c.dragged->getName() : CString(u"Half"));
+            VCustomFunctionItemSource& source = open.getItemSource().getCustomFunctionSource();
+            tree.expandItem(source.getRepositoryRoot(), TRUE);
+            tree.expandItem(open.getItemSource().findRootItem(tree, WorkshopNodeKind::FormulaFields), TRUE);
+            HTREEITEM onto = c.onto == Onto::Formula ? tree.findFirst(u"Plain", FALSE, FALSE)
+                : c.onto == Onto::ReportRoot         ? source.getReportRoot()
+                : c.onto == Onto::RepositoryRoot     ? source.getRepositoryRoot()
+                                                     : tree.getChildItem(source.getRepositoryRoot());
+            ASSERT_NE(onto, nullptr);
+            DragTreeItem(driver, open, dragged, onto);
+            driver.key(VK_ESCAPE);
+        };
+        const std::string steps = (c.dragged ? std::string() : std::string(toFirstRepositoryFunction)) + "key Escape\n";
+        std::istringstream script(steps);
+        std::string error;
+        ASSERT_TRUE(driver.readScript(script, error)) << error;
+        EventSource* previous = SetEventSource(&driver);
+        (void)frame.doModal();
+        SetEventSource(previous);
+        EXPECT_EQ(storedNames(), c.stored);
+        if (c.dragged) {
+            const bool written = std::count(c.stored.begin(), c.stored.end(), c.dragged->getName().GetString()) == 1;
+            EXPECT_EQ(c.dragged->getProperties().fromRepository, written ? 1 : 0);
+            EXPECT_EQ(fields->findCustomFunctionField(u"Half"), nullptr);
+            continue;
+        }
+        const RDCustomFunctionFieldDefinition* added = fields->findCustomFunctionField(u"Half");
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->getFormulaText(), CString(u"Function (numberVar x) x / 2"));
+        EXPECT_EQ(added->getProperties().fromRepository, 1);
     }
 }
 

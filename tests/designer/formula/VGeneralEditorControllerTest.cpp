@@ -765,38 +765,6 @@ TEST_F(VGeneralEditorControllerTest, AMixedDeleteTakesARunOfFormattingFormulasAn
     EXPECT_NE(report.report.fields->findFormulaField(u"Net"), nullptr);
 }
 
-// The workshop whose first Escape hands it to a hook that may add steps to
-// the driver (points known only once the window is laid out); the next
-// Escape closes it.
-class WorkshopDragTestFrame : public VGeneralEditorController {
-public:
-    using VGeneralEditorController::VGeneralEditorController;
-
-    void onCancel() override
-    {
-        if (prepare) {
-            const std::function<void(WorkshopDragTestFrame&)> hook = std::move(prepare);
-            prepare = nullptr;
-            hook(*this);
-            return;
-        }
-        VGeneralEditorController::onCancel();
-    }
-
-    std::function<void(WorkshopDragTestFrame&)> prepare;
-};
-
-// The middle of the item's text, in the frame's client coordinates.
-POINT workshopFrameTestItemPoint(VGeneralEditorController& frame, HTREEITEM item)
-{
-    CSTreeCtrl& tree = frame.getTree();
-    RECT rect{};
-    EXPECT_TRUE(tree.GetItemRect(item, &rect, TRUE));
-    POINT point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    ::MapWindowPoints(tree.m_hWnd, frame.m_hWnd, &point, 1);
-    return point;
-}
-
 // A formatting formula dragged in the tree from one text object onto
 // another: the target gets the same attribute by one "Format Object" step;
 // dropped on a formula field (another controller's node) nothing changes.
@@ -814,9 +782,9 @@ TEST_F(VGeneralEditorControllerTest, AFormattingFormulaDraggedOntoAnotherObjectI
     for (const Case& entry : {Case{"onto a formula", false}, Case{"onto the other object", true}}) {
         SCOPED_TRACE(entry.name);
         FormulaWorkshopRequest request(nullptr, report.report.fields, nullptr, 0, 0);
-        WorkshopDragTestFrame frame(request, report.report.document);
+        workshopeditortest::WorkshopDragFrame frame(request, report.report.document);
         InputDriver driver;
-        frame.prepare = [&](WorkshopDragTestFrame& open) {
+        frame.prepare = [&](workshopeditortest::WorkshopDragFrame& open) {
             CSTreeCtrl& tree = open.getTree();
             HTREEITEM leaf = workshopFrameTestFormattingLeaf(open, 52);
             ASSERT_NE(leaf, nullptr);
@@ -824,14 +792,7 @@ TEST_F(VGeneralEditorControllerTest, AFormattingFormulaDraggedOntoAnotherObjectI
             HTREEITEM onto = entry.ontoObject ? workshopFrameTestFindBelow(tree, formatting, u"Second")
                                               : formulaItem(open, u"Net");
             ASSERT_NE(onto, nullptr);
-            tree.EnsureVisible(onto);
-            tree.EnsureVisible(leaf);
-            const POINT from = workshopFrameTestItemPoint(open, leaf);
-            const POINT to = workshopFrameTestItemPoint(open, onto);
-            driver.pressAt(from);
-            driver.moveTo(POINT{from.x + 8, from.y + 8});
-            driver.moveTo(to);
-            driver.releaseAt(to);
+            workshopeditortest::DragTreeItem(driver, open, leaf, onto);
             driver.key(VK_ESCAPE);
         };
         std::istringstream script("key Escape\n");

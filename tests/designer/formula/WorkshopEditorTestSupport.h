@@ -11,10 +11,12 @@
 #include "foundation/containers/CSStringArray.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/user/MessageBox.h"
+#include "platform/user/WindowGeometry.h"
 #include "report/document/FormulaWorkshopRequest.h"
 #include "report/formulas/FormulaServices.h"
 #include "tests/designer/format/FormatEditorTestSupport.h"
 #include "tests/report/ReportTestSupport.h"
+#include "widgets/trees/CSTreeCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,51 @@ inline int RunScriptedWorkshop(RDReportDocument* document, RDFieldManager* field
     SetEventSource(previous);
     EXPECT_EQ(frame.looks, 1) << "the workshop closed through its cancel";
     return result;
+}
+
+// The workshop whose first Escape hands it to a hook that may add steps to
+// the driver (points known only once the window is laid out); the next
+// Escape closes it.
+class WorkshopDragFrame : public VGeneralEditorController {
+public:
+    using VGeneralEditorController::VGeneralEditorController;
+
+    void onCancel() override
+    {
+        if (prepare) {
+            const std::function<void(WorkshopDragFrame&)> hook = std::move(prepare);
+            prepare = nullptr;
+            hook(*this);
+            return;
+        }
+        VGeneralEditorController::onCancel();
+    }
+
+    std::function<void(WorkshopDragFrame&)> prepare;
+};
+
+// The middle of the item's text, in the frame's client coordinates.
+inline POINT WorkshopItemPoint(VGeneralEditorController& frame, HTREEITEM item)
+{
+    CSTreeCtrl& tree = frame.getTree();
+    RECT rect{};
+    EXPECT_TRUE(tree.GetItemRect(item, &rect, TRUE));
+    POINT point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    ::MapWindowPoints(tree.m_hWnd, frame.m_hWnd, &point, 1);
+    return point;
+}
+
+// The driver's steps of a mouse drag of one tree item onto another.
+inline void DragTreeItem(InputDriver& driver, VGeneralEditorController& frame, HTREEITEM from, HTREEITEM onto)
+{
+    frame.getTree().EnsureVisible(onto);
+    frame.getTree().EnsureVisible(from);
+    const POINT start = WorkshopItemPoint(frame, from);
+    const POINT end = WorkshopItemPoint(frame, onto);
+    driver.pressAt(start);
+    driver.moveTo(POINT{start.x + 8, start.y + 8});
+    driver.moveTo(end);
+    driver.releaseAt(end);
 }
 
 class WorkshopEditorTest : public formateditortest::FormatEditorTest {
