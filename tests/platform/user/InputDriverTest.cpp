@@ -4,6 +4,7 @@
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/user/Dialogs.h"
+#include "platform/user/MessageBox.h"
 #include "platform/user/WindowState.h"
 #include "tests/support/DialogTemplateBytes.h"
 
