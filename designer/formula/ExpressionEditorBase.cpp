@@ -2,10 +2,12 @@
 
 #include "automation/shared/FormulaEditorOptions.h"
 #include "designer/formula/VFindDlg.h"
+#include "designer/formula/VFieldItemSource.h"
 #include "designer/formula/VGeneralEditorController.h"
 #include "designer/formula/VItemSource.h"
 #include "designer/formula/VOpItemSourceBase.h"
 #include "designer/formula/WordOptionsDialog.h"
+#include "fields/lists/ReportFieldListTables.h"
 #include "fields/lists/VFieldListItem.h"
 #include "fields/lists/VFormulaExampleListItem.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -213,6 +215,17 @@ void VExpressionEditorBase::setSource(UINT barId, std::unique_ptr<VItemSource> s
 VItemSource* VExpressionEditorBase::getSource(UINT barId) const
 {
     return pane(barId).source.get();
+}
+
+void VExpressionEditorBase::showReportTables(VFieldItemSource& fields, ReportFieldListTables& tables)
+{
+    fields.setListPrepared(1);
+    fields.setExpandInitialItems(0);
+    fields.setShowConnectionItems(0);
+    if (!m_fieldManager)
+        return;
+    (void)tables.collect(*m_fieldManager);
+    fields.setFieldManager(m_fieldManager, &tables);
 }
 
 VItemTree* VExpressionEditorBase::getTree(UINT barId) const

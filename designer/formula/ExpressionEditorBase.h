@@ -34,6 +34,8 @@ class RDFieldDefinition;
 class RDFieldDefinitionInterface;
 class RDFieldManager;
 class RDReportDocument;
+class ReportFieldListTables;
+class VFieldItemSource;
 class VFindDlg;
 class VGeneralEditorController;
 class VItemSource;
@@ -303,6 +305,11 @@ protected:
     // base makes the tree and its bar, docks them and destroys all three.
     void setSource(UINT barId, std::unique_ptr<VItemSource> source);
     VItemSource* getSource(UINT barId) const;
+    // Makes `fields` list the report's own tables, collected into `tables`
+    // (which must outlive it), as the roots: they have no connection items,
+    // and a tree showing those would skip every table. Their fields load on
+    // the first expansion.
+    void showReportTables(VFieldItemSource& fields, ReportFieldListTables& tables);
 
     BOOL onCreateClient() override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;

@@ -1,6 +1,7 @@
 #include "designer/formula/SQLExpressionInsertText.h"
 
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
+#include "formatting/values/ValueTextParsing.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
 namespace {
@@ -33,4 +34,18 @@ CString GetSQLFieldInsertText(const RDFieldDefinitionInterface& field, const CSt
 CString GetSQLStringLiteral(const CString& text)
 {
     return doubledWithin(text, CString(u"'"));
+}
+
+CString GetSQLValueText(int32_t valueType, const void* value)
+{
+    if (!value)
+        return CString();
+    if (valueType == RDFieldDefinitionInterface::StringType)
+        return GetSQLStringLiteral(StringValueRawText(value));
+    // A currency value is held as a number is: written as one, without its symbol.
+    const int32_t written =
+        valueType == RDFieldDefinitionInterface::CurrencyType ? RDFieldDefinitionInterface::NumberType : valueType;
+    CString text;
+    (void)FormatValueAsFormulaText(written, value, 0, text);
+    return text;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The texts the SQL expression editor inserts: a field as the database
 // names it, each part in the connection's identifier quote, and a browsed
-// string value as an SQL string literal.
+// value as SQL text.
 #include "platform/mfc/core/CString.h"
+
+#include <cstdint>
 
 class RDFieldDefinitionInterface;
 
@@ -15,3 +17,7 @@ CString QuoteSQLIdentifierPart(const CString& part, const CString& quote);
 CString GetSQLFieldInsertText(const RDFieldDefinitionInterface& field, const CString& quote);
 // `text` between single quotes, each single quote doubled.
 CString GetSQLStringLiteral(const CString& text);
+// A value of `valueType` as constant text: a string as its SQL literal;
+// numbers plain (currency too: SQL has no currency literal), dates and
+// times as the formula constants write them; a null value gives nothing.
+CString GetSQLValueText(int32_t valueType, const void* value);

@@ -121,15 +121,8 @@ uint32_t VFormulaEditor::createTrees()
         destroyTrees();
         return MemoryFull;
     }
-    fields->setListPrepared(1);
-    fields->setExpandInitialItems(0);
-    // The report's own tables come without connection items: they are the roots.
-    fields->setShowConnectionItems(0);
     fields->setFilter(formulaFieldFilter, m_useKind);
-    if (m_fieldManager) {
-        (void)m_tables.collect(*m_fieldManager);
-        fields->setFieldManager(m_fieldManager, &m_tables);
-    }
+    showReportTables(*fields, m_tables);
     setSource(FieldBarId, std::move(fields));
     return setFormulaSources(false);
 }

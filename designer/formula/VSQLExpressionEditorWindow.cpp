@@ -50,6 +50,14 @@ std::unique_ptr<VExpressionEditorBase> VSQLExpressionEditorWindow::make(RDFieldD
     return editor;
 }
 
+int VSQLExpressionEditorWindow::onCreateEditor()
+{
+    if (VExpressionEditorBase::onCreateEditor() != 0)
+        return -1;
+    refreshTrees(true);
+    return 0;
+}
+
 CString VSQLExpressionEditorWindow::getDefinitionText() const
 {
     return m_field.getText();
@@ -88,6 +96,11 @@ bool VSQLExpressionEditorWindow::save(bool)
     return true;
 }
 
+CString VSQLExpressionEditorWindow::getValueText(int32_t valueType, const void* value) const
+{
+    return GetSQLValueText(valueType, value);
+}
+
 CString VSQLExpressionEditorWindow::identifierQuote() const
 {
     const RDReportDefinition* definition = m_field.getReportDefinition();
@@ -104,12 +117,7 @@ uint32_t VSQLExpressionEditorWindow::createTrees()
     auto operators = std::unique_ptr<VOpItemSource>(new (std::nothrow) VOpItemSource(false, true));
     if (!fields || !operators)
         return sqlExpressionMemoryFull;
-    fields->setListPrepared(1);
-    fields->setExpandInitialItems(0);
-    if (m_fieldManager) {
-        (void)m_tables.collect(*m_fieldManager);
-        fields->setFieldManager(m_fieldManager, &m_tables);
-    }
+    showReportTables(*fields, m_tables);
     operators->setKeepItems(true);
     setSource(FieldBarId, std::move(fields));
     setSource(OperatorBarId, std::move(operators));

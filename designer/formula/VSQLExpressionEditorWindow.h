@@ -32,6 +32,12 @@ public:
     uint32_t createTrees() override;
     bool getItemInsertText(UINT barId, HTREEITEM item, CString& text, bool& hasCaretMark) override;
     CString getTitleText() const override { return VSQLExpressionEditor::getTitle(); }
+    // A browsed value as the SQL text of it.
+    CString getValueText(int32_t valueType, const void* value) const override;
+
+protected:
+    // The trees show the nodes that were open in the last SQL editor.
+    int onCreateEditor() override;
 
 private:
     CString identifierQuote() const;

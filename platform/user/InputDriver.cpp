@@ -96,6 +96,21 @@ bool driverClassIs(HWND window, std::u16string_view name)
     return true;
 }
 
+// The character a key press gives, as a display's key translation makes
+// it: Backspace, Tab, Enter and Escape their control characters without
+// Control or Alt, a letter or digit typed with Alt its own (as WM_SYSCHAR,
+// which the dialogs' mnemonics answer); 0 for none.
+char16_t pressedKeyCharacter(int key, bool shift, bool control, bool alt)
+{
+    const bool letter = key >= 'A' && key <= 'Z';
+    const bool digit = key >= '0' && key <= '9';
+    if (!control && !alt && (key == VK_BACK || key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE))
+        return static_cast<char16_t>(key);
+    if (alt && !control && (letter || digit))
+        return static_cast<char16_t>(letter && !shift ? key - 'A' + 'a' : key);
+    return 0;
+}
+
 } // namespace
 
 void InputDriver::type(std::u16string text)
@@ -335,13 +350,11 @@ void InputDriver::expand(const Step& step)
             event.key = key;
             m_events.push_back(event);
         }
-        // The character of a letter or digit typed with Alt, which the dialog's mnemonics answer.
-        const bool letter = pressed->key >= 'A' && pressed->key <= 'Z';
-        const bool digit = pressed->key >= '0' && pressed->key <= '9';
-        if (pressed->alt && !pressed->control && (letter || digit)) {
+        if (const char16_t character =
+                pressedKeyCharacter(pressed->key, pressed->shift, pressed->control, pressed->alt)) {
             InputEvent typed = event;
             typed.kind = InputEventKind::Character;
-            typed.character = static_cast<char16_t>(letter && !pressed->shift ? pressed->key - 'A' + 'a' : pressed->key);
+            typed.character = character;
             m_events.push_back(typed);
         }
         event.kind = InputEventKind::KeyUp;

@@ -25,8 +25,10 @@ public:
     // Each character as a WM_CHAR.
     void type(std::u16string text);
     // A key pressed and released, with Shift, Control or Alt held around it
-    // when asked; a letter or digit pressed with Alt also gives its
-    // character (as WM_SYSCHAR), as the keyboard does.
+    // when asked; the press gives the character a display's translation
+    // gives, as the keyboard does: Backspace, Tab, Enter and Escape their
+    // control characters, a letter or digit pressed with Alt its own (as
+    // WM_SYSCHAR).
     void key(int virtualKey, bool shift = false, bool control = false, bool alt = false);
     void tab(bool shift = false) { key(VK_TAB, shift); }
     // The left button pressed and released in the middle of the control

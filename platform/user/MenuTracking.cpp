@@ -295,11 +295,15 @@ public:
         }
     }
 
-    // The release of the key that closed the menu is the menu's too: the
-    // window with the focus never saw it pressed (Enter on a button would click it).
+    // The character and the release of the key that closed the menu are the
+    // menu's too: the window with the focus never saw it pressed (Enter on a
+    // button would click it, its '\r' go into an edit).
     void swallowClosingKeyUp()
     {
         MSG msg;
+        if (m_lastKey && PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) &&
+            (msg.message == WM_CHAR || msg.message == WM_SYSCHAR))
+            PeekMessageW(&msg, nullptr, msg.message, msg.message, PM_REMOVE);
         if (m_lastKey && PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) &&
             (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) && static_cast<int>(msg.wParam) == m_lastKey)
             PeekMessageW(&msg, nullptr, msg.message, msg.message, PM_REMOVE);

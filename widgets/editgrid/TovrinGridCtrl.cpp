@@ -400,8 +400,8 @@ void TovrinGridCtrl::keyDown(int key)
         stepColumn(1);
         break;
     case VK_BACK:
-        // The layer's event sources give Backspace as a key without a
-        // character: it starts an edit as its control character would.
+        // Backspace starts an edit from an empty text as a key; its
+        // character is passed over.
         typed(u'\b');
         break;
     case gridKeyF2:
@@ -550,8 +550,9 @@ BOOL TovrinGridCtrl::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         *result = 0;
         return TRUE;
     case WM_CHAR:
-        // Backspace began its edit as a key already.
-        if (wParam != u'\b')
+        // Backspace began its edit as a key already; Enter, Tab and Escape
+        // did their work as keys and start no edit.
+        if (wParam >= 0x20 && wParam != 0x7F)
             typed(static_cast<char16_t>(wParam));
         *result = 0;
         return TRUE;

@@ -1,7 +1,7 @@
 // The formula editor's tree items beyond a pick, run through the input
 // driver and checked in the report after the save: Alt+B, or Browse Data on
 // the field's menu, browses the selected database field and inserts the
-// chosen value quoted once; a
+// chosen value quoted once (as SQL in the SQL expression editor); a
 // function dragged from its tree onto the text goes in at the drop point
 // with the caret inside its parentheses; F1 asks for the help of the word
 // at the caret; Alt+X opens the formula expert after asking about a text it
@@ -10,6 +10,7 @@
 #include "designer/format/FieldValueBrowseRequest.h"
 #include "designer/formula/VFormulaEditor.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
+#include "fields/formulas/RDSQLExpressionFieldDefinition.h"
 #include "fields/lists/VFormulaExampleListItem.h"
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/errors/FormulaErrorIds.h"
@@ -39,11 +40,21 @@ struct BrowseSeen {
 BrowseSeen g_browseSeen;
 const char16_t* g_browseAnswer = u"O\"Neil";
 
+// A number's answer instead of the string's, when its type is set.
+int32_t g_browseNumberType = 0;
+double g_browseNumber = 0;
+
 int answeringBrowser(FieldValueBrowseRequest& request)
 {
     ++g_browseSeen.runs;
     g_browseSeen.field = request.field ? request.field->getFormulaForm() : CString();
     g_browseSeen.wantValue = request.wantValue;
+    if (g_browseNumberType) {
+        request.chosenValueType = g_browseNumberType;
+        request.chosenValue.assign(sizeof g_browseNumber, 0);
+        std::memcpy(request.chosenValue.data(), &g_browseNumber, sizeof g_browseNumber);
+        return 1;
+    }
     const size_t length = std::char_traits<char16_t>::length(g_browseAnswer) + 1;
     request.chosenValueType = RDFieldDefinitionInterface::StringType;
     request.chosenValue.assign(length * sizeof(char16_t), 0);
@@ -89,7 +100,7 @@ Places probePlaces(RDReportDocument* document, RDFieldManager* fields, RDFieldDe
 {
     Places places;
     RunScriptedWorkshop(document, fields, target, "key Escape\n", [&](EditorTestFrame& open) {
-        VFormulaEditor* editor = open.editor();
+        auto* editor = dynamic_cast<VExpressionEditorBase*>(open.getEditorView().getEditor());
         ASSERT_NE(editor, nullptr);
         VItemTree* tree = editor->getTree(barId);
         ASSERT_NE(tree, nullptr);
@@ -154,6 +165,8 @@ protected:
     void TearDown() override
     {
         SetFieldValueBrowser(m_previousBrowser);
+        g_browseAnswer = u"O\"Neil";
+        g_browseNumberType = 0;
         SetHostMessageSink(m_previousSink);
         ClearCurrentError();
         SubreportTest::TearDown();
@@ -200,6 +213,40 @@ TEST_F(VFormulaEditorSampleBrowseTest, AltBInsertsTheBrowsedValueOfTheSelectedDa
         [](EditorTestFrame&) {});
     EXPECT_EQ(g_browseSeen.runs, 2);
     EXPECT_EQ(greeting->getFormulaText(), CString(u"\"Hi \" + \"O\"\"Neil\""));
+}
+
+// The SQL expression editor lists the report's tables too, and a browsed
+// value goes in as SQL: a string quoted once in single quotes, a number
+// plain, a currency value without its symbol.
+TEST_F(VFormulaEditorSampleBrowseTest, AltBInTheSQLEditorInsertsTheBrowsedValueAsSQL)
+{
+    RDSQLExpressionFieldDefinition* expression = nullptr;
+    ASSERT_EQ(fields->createSQLExpressionField(u"Named", expression), 0u);
+    (void)expression->setText(u"\"customers\".\"company\"");
+    ASSERT_EQ(expression->resolveAgainstDatabase(), 0u);
+    const Places places = probePlaces(main.get(), fields, expression, VExpressionEditorBase::FieldBarId, u"company");
+    const struct {
+        int32_t numberType;
+        double number;
+        const char16_t* saved;
+    } cases[] = {
+        {0, 0, u"'Dear ' || 'O''Brien'"},
+        {RDFieldDefinitionInterface::NumberType, 1250, u"'Dear ' || 12.50"},
+        {RDFieldDefinitionInterface::CurrencyType, -300, u"'Dear ' || -3.00"},
+    };
+    g_browseAnswer = u"O'Brien";
+    sink.answer = IDYES;
+    for (const auto& c : cases) {
+        g_browseNumberType = c.numberType;
+        g_browseNumber = c.number;
+        const int runs = g_browseSeen.runs;
+        RunScriptedWorkshop(main.get(), fields, expression,
+            "key Control+A\ntype 'Dear ' || \nclick " + pointText(places.item) + "\nkey Alt+B\nkey Escape\n",
+            [](EditorTestFrame&) {});
+        EXPECT_EQ(g_browseSeen.runs, runs + 1) << c.numberType;
+        EXPECT_EQ(g_browseSeen.field, CString(u"{customers.company}")) << "the field under its table";
+        EXPECT_EQ(expression->getText().ToUtf8(), CString(c.saved).ToUtf8()) << c.numberType;
+    }
 }
 
 TEST_F(VFormulaEditorItemActionsTest, AFunctionDraggedOntoTheTextGoesInAtTheDropWithTheCaretInside)

@@ -3,7 +3,10 @@
 #include "platform/controls/ControlPainting.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/user/Dialogs.h"
+#include "platform/user/MessageBox.h"
 #include "platform/user/WindowState.h"
+#include "tests/support/DialogTemplateBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -171,3 +174,76 @@ TEST_F(InputDriverTest, AControlInsideAPaneIsPickedByItsIdWhenNoChildHasItAndAHi
 }
 
 } // namespace
+
+namespace {
+
+constexpr int keyCharactersNotes = 1000;
+constexpr int keyCharactersName = 1001;
+
+struct KeyCharactersSeen {
+    std::u16string notes;
+    std::u16string name;
+};
+KeyCharactersSeen keyCharactersSeen;
+
+std::u16string keyCharactersText(HWND dialog, int id)
+{
+    std::u16string text(64, u'\0');
+    text.resize(static_cast<size_t>(GetDlgItemTextW(dialog, id, text.data(), 64)));
+    return text;
+}
+
+INT_PTR keyCharactersProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG)
+        return TRUE;
+    const int id = LOWORD(static_cast<DWORD>(wParam));
+    if (message != WM_COMMAND || (id != IDOK && id != IDCANCEL))
+        return FALSE;
+    keyCharactersSeen = {keyCharactersText(dialog, keyCharactersNotes), keyCharactersText(dialog, keyCharactersName)};
+    EndDialog(dialog, id);
+    return TRUE;
+}
+
+} // namespace
+
+// A key press gives the character a display's translation gives: Enter in
+// a multi-line edit that wants it breaks the line and Backspace deletes;
+// in a one-line edit Enter still presses the default button, Escape Cancel.
+TEST(InputDriverKeyCharactersTest, EnterBreaksAMultiLineEditsLineAndElsewherePressesTheDefaultButton)
+{
+    using dialogbytes::Item;
+    dialogbytes::Dialog dialog;
+    dialog.items = {
+        Item{0x50811044, 7, 7, 120, 40, keyCharactersNotes, 0x0081, {}, u"", {}},
+        Item{0x50810000, 7, 52, 120, 14, keyCharactersName, 0x0081, {}, u"", {}},
+        Item{0x50010001, 77, 70, 50, 14, IDOK, 0x0080, {}, u"OK", {}},
+        Item{0x50010000, 20, 70, 50, 14, IDCANCEL, 0x0080, {}, u"Cancel", {}},
+    };
+    const std::vector<uint8_t> bytes = dialogbytes::encode(dialog);
+    const struct {
+        const char* steps;
+        INT_PTR result;
+        const char16_t* notes;
+        const char16_t* name;
+    } cases[] = {
+        {"type ab\nkey Enter\ntype cx\nkey Back\ntab\ntype n\nkey Enter\n", IDOK, u"ab\r\nc", u"n"},
+        {"type a\nkey Enter\nkey Enter\ntab\nkey Enter\n", IDOK, u"a\r\n\r\n", u""},
+        {"type a\ntab\ntype b\nkey Escape\n", IDCANCEL, u"a", u"b"},
+    };
+    InstallStandardControls();
+    for (const auto& c : cases) {
+        keyCharactersSeen = {};
+        InputDriver driver;
+        std::istringstream script(c.steps);
+        std::string error;
+        ASSERT_TRUE(driver.readScript(script, error)) << error;
+        EventSource* previous = SetEventSource(&driver);
+        const INT_PTR result =
+            DialogBoxIndirectParamW(nullptr, bytes.data(), bytes.size(), nullptr, keyCharactersProcedure, 0);
+        SetEventSource(previous);
+        EXPECT_EQ(result, c.result) << c.steps;
+        EXPECT_EQ(keyCharactersSeen.notes, c.notes) << c.steps;
+        EXPECT_EQ(keyCharactersSeen.name, c.name) << c.steps;
+    }
+}

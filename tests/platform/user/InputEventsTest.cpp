@@ -162,7 +162,8 @@ TEST_F(InputEventsTest, KeysAndCharactersGoToTheFocusWithTheKeyStateOfTheirTime)
     pump();
     const std::vector<std::pair<UINT, WPARAM>> expected = {{WM_CHAR, u'h'},         {WM_CHAR, u'\u00e9'},
                                                            {WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, VK_TAB},
-                                                           {WM_KEYUP, VK_TAB},     {WM_KEYUP, VK_SHIFT}};
+                                                           {WM_CHAR, u'\t'},      {WM_KEYUP, VK_TAB},
+                                                           {WM_KEYUP, VK_SHIFT}};
     ASSERT_EQ(inputSeen.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
@@ -171,7 +172,7 @@ TEST_F(InputEventsTest, KeysAndCharactersGoToTheFocusWithTheKeyStateOfTheirTime)
         EXPECT_EQ(inputSeen[i].wParam, expected[i].second);
     }
     EXPECT_TRUE(inputSeen[3].shiftDown);  // Tab comes while Shift is held
-    EXPECT_FALSE(inputSeen[5].shiftDown); // and Shift is up when its release is handled
+    EXPECT_FALSE(inputSeen[6].shiftDown); // and Shift is up when its release is handled
     EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
 }
 
@@ -222,8 +223,8 @@ TEST_F(InputEventsTest, ScriptsAreReadWholeOrNotAtAll)
     for (const InputSeen& seen : inputSeen)
         messages.push_back(seen.message);
     EXPECT_EQ(messages, (std::vector<UINT>{WM_CHAR, WM_CHAR, WM_KEYDOWN, WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP, WM_KEYUP,
-                                           WM_KEYUP, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP,
-                                           WM_KEYUP}));
+                                           WM_KEYUP, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN, WM_KEYDOWN, WM_CHAR,
+                                           WM_KEYUP, WM_KEYUP}));
     EXPECT_EQ(inputSeen[4].wParam, static_cast<WPARAM>(VK_F1 + 1));
     EXPECT_EQ(inputSeen[8].window, panel);
 }
