@@ -115,6 +115,7 @@ uint32_t VWizardSheet::setup(RDReportDocument* document, int16_t flag, ReportWiz
         for (int32_t index = 0; index < data->getLinks().getSize(); ++index)
             m_setupLinks.emplace_back(data->getLinks().getLink(index)->get());
     }
+    m_removedObjects.keepFrom(*definition);
     return addPages();
 }
 
@@ -142,6 +143,9 @@ void VWizardSheet::rollBackTables()
             (void)ShowError(status, m_hWnd);
     }
     if (const uint32_t status = data->replaceAllLinks(m_setupLinks))
+        (void)ShowError(status, m_hWnd);
+    // Their fields are the restored tables' now.
+    if (const uint32_t status = m_removedObjects.restore())
         (void)ShowError(status, m_hWnd);
 }
 

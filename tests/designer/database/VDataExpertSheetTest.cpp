@@ -28,6 +28,9 @@
 #include "engines/linkingcontrol/VLEOrderLinksDlg.h"
 #include "designer/format/FieldValueBrowseRequest.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/objects/RDReportObject.h"
+#include "report/sections/RDSection.h"
 #include "database/explorer/DbItem.h"
 #include "engines/queryengine/IQELink.h"
 #include "engines/queryengine/QueryEngineResults.h"
@@ -43,6 +46,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <sstream>
@@ -874,6 +878,53 @@ TEST_F(VDataExpertSheetTest, ADoubleClickOnAFieldOfTheDiagramBrowsesItsValues)
     (void)SetFieldValueBrowser(previous);
     // The click on no field browses nothing.
     EXPECT_EQ(browsedFields, (std::vector<std::string>{"orders.order_date"}));
+}
+
+// The objects of orders-by-country and their places, as `lumora info` lists them.
+std::vector<std::string> ObjectPlaces(const RDReportDefinition& definition)
+{
+    std::vector<std::string> places;
+    (void)definition.forEveryObject([&](RDReportObject& object) {
+        const RECT bounds = object.getBounds();
+        places.push_back(std::to_string(definition.getSectionIndex(object.getSection())) + " "
+            + std::to_string(object.getSection()->getReportObjectIndex(&object)) + " "
+            + CString(object.getName()).ToUtf8() + " " + std::to_string(bounds.left) + "," + std::to_string(bounds.top));
+        return true;
+    });
+    return places;
+}
+
+TEST_F(VDataExpertSheetTest, CancelPutsBackTheObjectsATableRemovedTookWithIt)
+{
+    main->OnCloseDocument();
+    main = openCopy("orders-by-country.rpt");
+    ASSERT_NE(main, nullptr);
+    const std::vector<std::string> tables = aliases();
+    const std::vector<std::string> linked = links();
+    const std::vector<std::string> places = ObjectPlaces(*main->getReportDefinition());
+    ASSERT_EQ(tables.back(), "products");
+    // products, the last table of the Data page, shows only in the detail's productname1.
+    const std::string removeProducts = "tab\ntab\ntab\nkey End\n" + click(VDataTablesPage::RemoveButton);
+    std::vector<std::string> placesAtCancel;
+    auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet& sheet, VWizardPage&) {
+        placesAtCancel = ObjectPlaces(*sheet.getDocument()->getReportDefinition());
+    });
+    EXPECT_EQ(runExpert(removeProducts + click(2)), IDCANCEL);
+    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    // The object went while the expert ran; Cancel put it and the table back as they were.
+    EXPECT_EQ(placesAtCancel.size() + 1, places.size());
+    EXPECT_EQ(std::count_if(placesAtCancel.begin(), placesAtCancel.end(),
+                  [](const std::string& place) { return place.find("productname1") != std::string::npos; }),
+        0);
+    EXPECT_EQ(aliases(), tables);
+    EXPECT_EQ(links(), linked);
+    EXPECT_EQ(ObjectPlaces(*main->getReportDefinition()), places);
+    // OK keeps the removal (the first OK shows the Links page): the table and
+    // the object put back are gone, as from the report never cancelled.
+    releaseExplorerItemCache();
+    EXPECT_EQ(runExpert(removeProducts + click(OkButton) + click(OkButton)), IDOK);
+    EXPECT_EQ(aliases(), (std::vector<std::string>{tables.begin(), tables.end() - 1}));
+    EXPECT_EQ(ObjectPlaces(*main->getReportDefinition()), placesAtCancel);
 }
 
 } // namespace

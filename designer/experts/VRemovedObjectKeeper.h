@@ -1,0 +1,44 @@
+#pragma once
+// What a wizard sheet keeps of the report objects taken out while it runs
+// (the objects showing the fields of a table the user removed), so that a
+// Cancel can put them back: a view of the report's document hearing each
+// removal while the object is still in its section, and keeping the
+// object's section, place in it, bounds and clipboard form.
+#include "platform/mfc/documents/CView.h"
+#include "platform/base/WinTypes.h"
+#include "report/objects/RDObjectClipboard.h"
+
+#include <cstdint>
+#include <vector>
+
+class RDReportDefinition;
+class RDReportObject;
+
+class VRemovedObjectKeeper : public CView {
+public:
+    // The objects removed from now on, until the keeper is destroyed or cleared.
+    void keepFrom(RDReportDefinition& definition);
+    // Puts the kept objects back, the last removed first, each at its place
+    // in its section, reading its fields again from the report's field
+    // manager (the tables they come from must be back); then keeps nothing.
+    // The first failure to keep or to put back an object.
+    [[nodiscard]] uint32_t restore();
+    void clear();
+    bool isEmpty() const { return m_kept.empty(); }
+
+protected:
+    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+
+private:
+    void keep(RDReportObject& object);
+
+    struct Kept {
+        int32_t section = -1;
+        int32_t index = 0;
+        RECT bounds{0, 0, 0, 0};
+        RDClipboardData data;
+    };
+    RDReportDefinition* m_definition = nullptr;
+    std::vector<Kept> m_kept;
+    uint32_t m_status = 0;
+};
