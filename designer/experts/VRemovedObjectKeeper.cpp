@@ -1,5 +1,7 @@
 #include "designer/experts/VRemovedObjectKeeper.h"
 
+#include "fields/definitions/RDFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
@@ -13,12 +15,39 @@
 #include <new>
 #include <utility>
 
+namespace {
+
+RDFieldManager* fieldManagerOf(RDReportDefinition* definition)
+{
+    return definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
+}
+
+} // namespace
+
 void VRemovedObjectKeeper::keepFrom(RDReportDefinition& definition)
 {
     clear();
+    (void)release();
     m_definition = &definition;
     if (RDReportDocument* document = definition.getDocument())
         document->AddView(this);
+    RDFieldManager* manager = fieldManagerOf(m_definition);
+    for (int32_t index = 0; manager && index < manager->getNDatabaseFields(); ++index) {
+        if (RDFieldDefinition* field = manager->getDatabaseField(index)) {
+            m_heldFields.push_back(field);
+            field->addHold();
+        }
+    }
+}
+
+uint32_t VRemovedObjectKeeper::release()
+{
+    if (m_heldFields.empty())
+        return 0;
+    for (RDFieldDefinition* field : std::exchange(m_heldFields, {}))
+        field->releaseHold();
+    RDFieldManager* manager = fieldManagerOf(m_definition);
+    return manager ? manager->refreshDatabaseFields(true) : 0;
 }
 
 void VRemovedObjectKeeper::clear()
@@ -61,7 +90,11 @@ void VRemovedObjectKeeper::keep(RDReportObject& object)
 
 uint32_t VRemovedObjectKeeper::restore()
 {
-    uint32_t first = m_status;
+    // The held fields of the tables put back read their columns again.
+    RDFieldManager* manager = fieldManagerOf(m_definition);
+    uint32_t first = manager ? manager->refreshDatabaseFields(false) : 0;
+    if (!first)
+        first = m_status;
     std::vector<Kept> kept = std::exchange(m_kept, {});
     m_status = 0;
     for (auto each = kept.rbegin(); m_definition && each != kept.rend(); ++each) {

@@ -53,7 +53,11 @@ VWizardSheet::VWizardSheet(UINT captionId, CWnd* parent, HBITMAP watermark, HBIT
     m_psh.dwFlags |= PSH_WIZARD97;
 }
 
-VWizardSheet::~VWizardSheet() = default;
+VWizardSheet::~VWizardSheet()
+{
+    if (const uint32_t status = m_removedObjects.release())
+        (void)ShowError(status, nullptr);
+}
 
 BOOL VWizardSheet::OnInitDialog()
 {

@@ -28,6 +28,7 @@
 #include "engines/linkingcontrol/VLEOrderLinksDlg.h"
 #include "designer/format/FieldValueBrowseRequest.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/objects/RDReportObject.h"
 #include "report/sections/RDSection.h"
@@ -894,6 +895,17 @@ std::vector<std::string> ObjectPlaces(const RDReportDefinition& definition)
     return places;
 }
 
+// The report's database fields in their order, by which formulas and the
+// saved report number them.
+std::vector<std::string> DatabaseFields(const RDReportDefinition& definition)
+{
+    std::vector<std::string> names;
+    const auto* manager = dynamic_cast<const RDFieldManager*>(definition.getFieldManager());
+    for (int32_t index = 0; manager && index < manager->getNDatabaseFields(); ++index)
+        names.push_back(manager->getDatabaseField(index)->getFormulaName().ToUtf8());
+    return names;
+}
+
 TEST_F(VDataExpertSheetTest, CancelPutsBackTheObjectsATableRemovedTookWithIt)
 {
     main->OnCloseDocument();
@@ -902,7 +914,9 @@ TEST_F(VDataExpertSheetTest, CancelPutsBackTheObjectsATableRemovedTookWithIt)
     const std::vector<std::string> tables = aliases();
     const std::vector<std::string> linked = links();
     const std::vector<std::string> places = ObjectPlaces(*main->getReportDefinition());
+    const std::vector<std::string> fields = DatabaseFields(*main->getReportDefinition());
     ASSERT_EQ(tables.back(), "products");
+    ASSERT_NE(std::find(fields.begin(), fields.end() - 1, "products.product_name"), fields.end() - 1);
     // products, the last table of the Data page, shows only in the detail's productname1.
     const std::string removeProducts = "tab\ntab\ntab\nkey End\n" + click(VDataTablesPage::RemoveButton);
     std::vector<std::string> placesAtCancel;
@@ -919,12 +933,17 @@ TEST_F(VDataExpertSheetTest, CancelPutsBackTheObjectsATableRemovedTookWithIt)
     EXPECT_EQ(aliases(), tables);
     EXPECT_EQ(links(), linked);
     EXPECT_EQ(ObjectPlaces(*main->getReportDefinition()), places);
+    // The field keeps its place among the report's fields.
+    EXPECT_EQ(DatabaseFields(*main->getReportDefinition()), fields);
     // OK keeps the removal (the first OK shows the Links page): the table and
     // the object put back are gone, as from the report never cancelled.
     releaseExplorerItemCache();
     EXPECT_EQ(runExpert(removeProducts + click(OkButton) + click(OkButton)), IDOK);
     EXPECT_EQ(aliases(), (std::vector<std::string>{tables.begin(), tables.end() - 1}));
     EXPECT_EQ(ObjectPlaces(*main->getReportDefinition()), placesAtCancel);
+    std::vector<std::string> kept = fields;
+    kept.erase(std::find(kept.begin(), kept.end(), "products.product_name"));
+    EXPECT_EQ(DatabaseFields(*main->getReportDefinition()), kept);
 }
 
 } // namespace
