@@ -28,10 +28,6 @@
 #include "engines/linkingcontrol/VLEOrderLinksDlg.h"
 #include "designer/format/FieldValueBrowseRequest.h"
 #include "fields/definitions/RDFieldDefinition.h"
-#include "fields/manager/RDFieldManager.h"
-#include "report/definition/RDReportDefinition.h"
-#include "report/objects/RDReportObject.h"
-#include "report/sections/RDSection.h"
 #include "database/explorer/DbItem.h"
 #include "engines/queryengine/IQELink.h"
 #include "engines/queryengine/QueryEngineResults.h"
@@ -41,6 +37,7 @@
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowGeometry.h"
 #include "database/interface/DBHostTables.h"
+#include "tests/designer/database/ReportObjectPlaces.h"
 #include "tests/designer/database/ReportTablesSteps.h"
 #include "tests/designer/experts/ReportWizardTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
@@ -879,31 +876,6 @@ TEST_F(VDataExpertSheetTest, ADoubleClickOnAFieldOfTheDiagramBrowsesItsValues)
     (void)SetFieldValueBrowser(previous);
     // The click on no field browses nothing.
     EXPECT_EQ(browsedFields, (std::vector<std::string>{"orders.order_date"}));
-}
-
-// The objects of orders-by-country and their places, as `lumora info` lists them.
-std::vector<std::string> ObjectPlaces(const RDReportDefinition& definition)
-{
-    std::vector<std::string> places;
-    (void)definition.forEveryObject([&](RDReportObject& object) {
-        const RECT bounds = object.getBounds();
-        places.push_back(std::to_string(definition.getSectionIndex(object.getSection())) + " "
-            + std::to_string(object.getSection()->getReportObjectIndex(&object)) + " "
-            + CString(object.getName()).ToUtf8() + " " + std::to_string(bounds.left) + "," + std::to_string(bounds.top));
-        return true;
-    });
-    return places;
-}
-
-// The report's database fields in their order, by which formulas and the
-// saved report number them.
-std::vector<std::string> DatabaseFields(const RDReportDefinition& definition)
-{
-    std::vector<std::string> names;
-    const auto* manager = dynamic_cast<const RDFieldManager*>(definition.getFieldManager());
-    for (int32_t index = 0; manager && index < manager->getNDatabaseFields(); ++index)
-        names.push_back(manager->getDatabaseField(index)->getFormulaName().ToUtf8());
-    return names;
 }
 
 TEST_F(VDataExpertSheetTest, CancelPutsBackTheObjectsATableRemovedTookWithIt)
