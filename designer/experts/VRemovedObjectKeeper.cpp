@@ -4,6 +4,7 @@
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/mfc/documents/CDocument.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/editing/RDChangeData.h"
@@ -24,10 +25,29 @@ RDFieldManager* fieldManagerOf(RDReportDefinition* definition)
 
 } // namespace
 
+VRemovedObjectKeeper::~VRemovedObjectKeeper()
+{
+    leaveDocument();
+}
+
+void VRemovedObjectKeeper::leaveDocument()
+{
+    CDocument* document = GetDocument();
+    if (!document)
+        return;
+    // A document that closes itself with its last view (as one opened
+    // without a window does) stays: the keeper was never a view of its own.
+    const BOOL autoDelete = document->m_bAutoDelete;
+    document->m_bAutoDelete = FALSE;
+    document->RemoveView(this);
+    document->m_bAutoDelete = autoDelete;
+}
+
 void VRemovedObjectKeeper::keepFrom(RDReportDefinition& definition)
 {
     clear();
     (void)release();
+    leaveDocument();
     m_definition = &definition;
     if (RDReportDocument* document = definition.getDocument())
         document->AddView(this);

@@ -20,6 +20,10 @@ class RDReportObject;
 
 class VRemovedObjectKeeper : public CView {
 public:
+    VRemovedObjectKeeper() = default;
+    ~VRemovedObjectKeeper() override;
+    VRemovedObjectKeeper(const VRemovedObjectKeeper&) = delete;
+    VRemovedObjectKeeper& operator=(const VRemovedObjectKeeper&) = delete;
     // The objects removed from now on, until the keeper is destroyed or
     // cleared; the report's database fields are held until `release`.
     void keepFrom(RDReportDefinition& definition);
@@ -40,6 +44,7 @@ protected:
 
 private:
     void keep(RDReportObject& object);
+    void leaveDocument();
 
     struct Kept {
         int32_t section = -1;
