@@ -53,7 +53,11 @@ VWizardSheet::VWizardSheet(UINT captionId, CWnd* parent, HBITMAP watermark, HBIT
     m_psh.dwFlags |= PSH_WIZARD97;
 }
 
-VWizardSheet::~VWizardSheet() = default;
+VWizardSheet::~VWizardSheet()
+{
+    if (const uint32_t status = m_removedObjects.release())
+        (void)ShowError(status, nullptr);
+}
 
 BOOL VWizardSheet::OnInitDialog()
 {
@@ -115,6 +119,7 @@ uint32_t VWizardSheet::setup(RDReportDocument* document, int16_t flag, ReportWiz
         for (int32_t index = 0; index < data->getLinks().getSize(); ++index)
             m_setupLinks.emplace_back(data->getLinks().getLink(index)->get());
     }
+    m_removedObjects.keepFrom(*definition);
     return addPages();
 }
 
@@ -142,6 +147,9 @@ void VWizardSheet::rollBackTables()
             (void)ShowError(status, m_hWnd);
     }
     if (const uint32_t status = data->replaceAllLinks(m_setupLinks))
+        (void)ShowError(status, m_hWnd);
+    // Their fields are the restored tables' now.
+    if (const uint32_t status = m_removedObjects.restore())
         (void)ShowError(status, m_hWnd);
 }
 

@@ -5,6 +5,7 @@
 // of tables the report had when the wizard was set up, and whether the
 // Link page is wanted. Pages move to one another by their page identifier,
 // which a page that stands in for another shares with it.
+#include "designer/experts/VRemovedObjectKeeper.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/core/CString.h"
 #include "widgets/resize/CSResizePropSheet.h"
@@ -86,8 +87,8 @@ public:
     // After a Cancel: the tables added since setup are taken out again and
     // those taken out put back at their places, known by their engine
     // objects (so a table renamed meanwhile stays as it is), and the links
-    // made again as they were at setup. Report objects that went with a
-    // table's fields are not brought back.
+    // made again as they were at setup; then the report objects that went
+    // with a table's fields are put back in their places.
     void rollBackTables();
     // Makes the pages of the wizard and adds them to the sheet.
     virtual uint32_t addPages() = 0;
@@ -141,4 +142,6 @@ private:
     // Held, so that no table made later can have the address of one of these.
     std::vector<ComPtr<IQETable>> m_setupTables;
     std::vector<ComPtr<IQELink>> m_setupLinks;
+    // The report objects taken out since setup.
+    VRemovedObjectKeeper m_removedObjects;
 };

@@ -37,12 +37,14 @@
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowGeometry.h"
 #include "database/interface/DBHostTables.h"
+#include "tests/designer/database/ReportObjectPlaces.h"
 #include "tests/designer/database/ReportTablesSteps.h"
 #include "tests/designer/experts/ReportWizardTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <sstream>
@@ -874,6 +876,46 @@ TEST_F(VDataExpertSheetTest, ADoubleClickOnAFieldOfTheDiagramBrowsesItsValues)
     (void)SetFieldValueBrowser(previous);
     // The click on no field browses nothing.
     EXPECT_EQ(browsedFields, (std::vector<std::string>{"orders.order_date"}));
+}
+
+TEST_F(VDataExpertSheetTest, CancelPutsBackTheObjectsATableRemovedTookWithIt)
+{
+    main->OnCloseDocument();
+    main = openCopy("orders-by-country.rpt");
+    ASSERT_NE(main, nullptr);
+    const std::vector<std::string> tables = aliases();
+    const std::vector<std::string> linked = links();
+    const std::vector<std::string> places = ObjectPlaces(*main->getReportDefinition());
+    const std::vector<std::string> fields = DatabaseFields(*main->getReportDefinition());
+    ASSERT_EQ(tables.back(), "products");
+    ASSERT_NE(std::find(fields.begin(), fields.end() - 1, "products.product_name"), fields.end() - 1);
+    // products, the last table of the Data page, shows only in the detail's productname1.
+    const std::string removeProducts = "tab\ntab\ntab\nkey End\n" + click(VDataTablesPage::RemoveButton);
+    std::vector<std::string> placesAtCancel;
+    auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet& sheet, VWizardPage&) {
+        placesAtCancel = ObjectPlaces(*sheet.getDocument()->getReportDefinition());
+    });
+    EXPECT_EQ(runExpert(removeProducts + click(2)), IDCANCEL);
+    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    // The object went while the expert ran; Cancel put it and the table back as they were.
+    EXPECT_EQ(placesAtCancel.size() + 1, places.size());
+    EXPECT_EQ(std::count_if(placesAtCancel.begin(), placesAtCancel.end(),
+                  [](const std::string& place) { return place.find("productname1") != std::string::npos; }),
+        0);
+    EXPECT_EQ(aliases(), tables);
+    EXPECT_EQ(links(), linked);
+    EXPECT_EQ(ObjectPlaces(*main->getReportDefinition()), places);
+    // The field keeps its place among the report's fields.
+    EXPECT_EQ(DatabaseFields(*main->getReportDefinition()), fields);
+    // OK keeps the removal (the first OK shows the Links page): the table and
+    // the object put back are gone, as from the report never cancelled.
+    releaseExplorerItemCache();
+    EXPECT_EQ(runExpert(removeProducts + click(OkButton) + click(OkButton)), IDOK);
+    EXPECT_EQ(aliases(), (std::vector<std::string>{tables.begin(), tables.end() - 1}));
+    EXPECT_EQ(ObjectPlaces(*main->getReportDefinition()), placesAtCancel);
+    std::vector<std::string> kept = fields;
+    kept.erase(std::find(kept.begin(), kept.end(), "products.product_name"));
+    EXPECT_EQ(DatabaseFields(*main->getReportDefinition()), kept);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "designer/database/ExplorerItemCache.h"
 #include "designer/database/LinkListText.h"
 #include "engines/queryengine/IQELink.h"
+#include "tests/designer/database/ReportObjectPlaces.h"
 #include "tests/designer/database/ReportTablesSteps.h"
 #include "tests/designer/experts/ReportWizardTestSupport.h"
 
@@ -201,6 +202,31 @@ TEST_F(VRptWizTablesPageTest, TablesTakenOutAndThenCancelledComeBackWithTheirLin
             EXPECT_TRUE(links().empty());
         }
     }
+}
+
+TEST_F(VRptWizTablesPageTest, CancelPutsBackTheFieldObjectsOfATableTakenOut)
+{
+    // products shows in orders-by-country's detail, in productname1 alone.
+    main->OnCloseDocument();
+    main = openCopy("orders-by-country.rpt");
+    ASSERT_NE(main, nullptr);
+    const std::vector<std::string> tables = aliases();
+    const RDReportDefinition& definition = *main->getReportDefinition();
+    const std::vector<std::string> places = ObjectPlaces(definition);
+    const std::vector<std::string> fields = DatabaseFields(definition);
+    const std::string removeProducts =
+        "pick " + std::to_string(VRptWizTablesPage::TableList) + " products\n" + click(VRptWizTablesPage::RemoveButton);
+    std::vector<std::string> placesAtCancel;
+    auto previous = VWizardSheet::setPageLeaveObserver(
+        [&](VWizardSheet&, VWizardPage&) { placesAtCancel = ObjectPlaces(definition); });
+    std::unique_ptr<ReportWizardInfo> info = newInfo();
+    EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info, removeProducts + click(CancelButton)), 0);
+    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    EXPECT_EQ(info->accepted, 0);
+    EXPECT_EQ(placesAtCancel.size() + 1, places.size()) << "productname1 went while the wizard ran";
+    EXPECT_EQ(aliases(), tables);
+    EXPECT_EQ(ObjectPlaces(definition), places);
+    EXPECT_EQ(DatabaseFields(definition), fields);
 }
 
 TEST_F(VRptWizTablesPageTest, TheAddButtonAddsEveryTableSelectedInTheExplorer)
