@@ -20,7 +20,9 @@
 
 namespace formatdialogtest {
 
-// The user's locale (LC_ALL) for the life of the object.
+// The user's locale (LC_ALL) for the life of the object. The default field
+// formats follow the locale they were made in, so they are made again on
+// either side, or a later test would read this locale's separators and units.
 class FormatDialogLocale {
 public:
     explicit FormatDialogLocale(const char* name)
@@ -28,6 +30,7 @@ public:
         if (const char* previous = std::getenv("LC_ALL"))
             m_previous = previous;
         setenv("LC_ALL", name, 1);
+        deleteDefaultFieldFormats();
     }
     ~FormatDialogLocale()
     {
@@ -35,6 +38,7 @@ public:
             setenv("LC_ALL", m_previous->c_str(), 1);
         else
             unsetenv("LC_ALL");
+        deleteDefaultFieldFormats();
     }
     FormatDialogLocale(const FormatDialogLocale&) = delete;
     FormatDialogLocale& operator=(const FormatDialogLocale&) = delete;
