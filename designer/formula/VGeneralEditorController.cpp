@@ -44,11 +44,13 @@ struct GeneralEditorToolBar {
     UINT bitmap;
     uint32_t title;
     std::vector<UINT> buttons;
+    // The buttons show their command string's part before "\n" as a label.
+    bool labelled = false;
 };
 
 // Save, General, Workshop Tree and Expression Editor; 0 is a separator.
 const GeneralEditorToolBar generalEditorToolBars[] = {
-    {VGeneralEditorController::SaveToolBarId, 24449, 43103, {46624, 46625}},
+    {VGeneralEditorController::SaveToolBarId, 24449, 43103, {46624, 46625}, true},
     {VGeneralEditorController::GeneralToolBarId, 16919, 43098, {40002, 0, 26508, 0, 43101, 0, 46631, 0, 57670}},
     {VGeneralEditorController::TreeToolBarId, 16920, 43100, {40003, 40004, 0, 26507, 26506, 0, 45540, 45541}},
     {VGeneralEditorController::ExpressionToolBarId, 16917, 43102,
@@ -211,6 +213,12 @@ bool VGeneralEditorController::createToolBars()
             || !toolBar.loadBitmap(bar.bitmap))
             return false;
         toolBar.SetWindowText(generalEditorString(bar.title).GetString());
+        if (bar.labelled)
+            for (UINT command : bar.buttons) {
+                const CString text = generalEditorString(command);
+                const int end = text.Find(u'\n');
+                toolBar.setButtonText(command, (end < 0 ? text : text.Left(end)).GetString());
+            }
         if (bar.id == GeneralToolBarId)
             toolBar.setDropDown(NewCommand);
         if (bar.id == ExpressionToolBarId && !createSyntaxCombo(toolBar))

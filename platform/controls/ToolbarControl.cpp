@@ -5,6 +5,7 @@
 #include "platform/gdi/DrawEdge.h"
 #include "platform/gdi/DrawState.h"
 #include "platform/gdi/Drawing.h"
+#include "platform/gdi/Fonts.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/InputEvents.h"
@@ -14,17 +15,28 @@
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/Windows.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int toolbarSeparatorWidth = 8;
 constexpr int toolbarArrowWidth = 14;
+// A shown text starts this far left of the end of the image part and ends
+// toolbarTextMargin left of the button's right edge.
+constexpr int toolbarTextOverlap = 1;
+constexpr int toolbarTextMargin = 4;
+constexpr INT_PTR toolbarStringIndexLimit = 0x10000;
 
 struct ToolbarButton {
     TBBUTTON button;
     // A width set with TB_SETBUTTONINFOW; 0 for the width its style gives.
     int width = 0;
+    // A text of the button's own (a pointer iString or TBIF_TEXT), copied.
+    std::u16string text;
+    // The extent of the text as shown; 0 when none is shown.
+    SIZE textSize{};
 };
 
 struct ToolbarState {
@@ -38,6 +50,8 @@ struct ToolbarState {
     HIMAGELIST ownImages = nullptr;
     int bitmapWidth = 16;
     int bitmapHeight = 15;
+    // TB_ADDSTRINGW's texts, that a button's iString indexes.
+    std::vector<std::u16string> strings;
 };
 
 ControlStates<ToolbarState>& toolbarStates()
@@ -57,7 +71,52 @@ int toolbarButtonWidth(const ToolbarState& state, const ToolbarButton& item)
         return item.width;
     if (item.button.fsStyle & TBSTYLE_SEP)
         return item.button.iBitmap > 0 ? item.button.iBitmap : toolbarSeparatorWidth;
-    return state.buttonWidth + (toolbarHasArrow(state, item.button) ? toolbarArrowWidth : 0);
+    const int text = item.textSize.cx > 0 ? item.textSize.cx - toolbarTextOverlap + toolbarTextMargin : 0;
+    return state.buttonWidth + text + (toolbarHasArrow(state, item.button) ? toolbarArrowWidth : 0);
+}
+
+// The button's own text, else the string its iString indexes; empty for none.
+const std::u16string& toolbarButtonText(const ToolbarState& state, const ToolbarButton& item)
+{
+    static const std::u16string none;
+    if (!item.text.empty())
+        return item.text;
+    const INT_PTR index = item.button.iString;
+    if (index >= 0 && index < toolbarStringIndexLimit && static_cast<size_t>(index) < state.strings.size())
+        return state.strings[static_cast<size_t>(index)];
+    return none;
+}
+
+// Takes a pointer iString's text as the button's own.
+ToolbarButton toolbarButtonOf(const TBBUTTON& button)
+{
+    ToolbarButton item{button, 0, {}, {}};
+    if (button.iString >= toolbarStringIndexLimit) {
+        item.text = reinterpret_cast<const char16_t*>(button.iString);
+        item.button.iString = -1;
+    }
+    return item;
+}
+
+// Measures, in the default GUI font, the text of every button that shows one.
+void toolbarMeasureTexts(HWND window, ToolbarState& state)
+{
+    const bool list = (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & TBSTYLE_LIST) != 0;
+    const bool mixed = (state.extendedStyle & TBSTYLE_EX_MIXEDBUTTONS) != 0;
+    HDC dc = GetDC(window);
+    HGDIOBJ font = dc ? SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT)) : nullptr;
+    for (ToolbarButton& item : state.buttons) {
+        item.textSize = SIZE{};
+        const std::u16string& text = toolbarButtonText(state, item);
+        const bool shown = list && !text.empty() && !(item.button.fsStyle & TBSTYLE_SEP)
+                           && (!mixed || (item.button.fsStyle & BTNS_SHOWTEXT));
+        if (dc && shown)
+            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int32_t>(text.size()), &item.textSize);
+    }
+    if (dc) {
+        SelectObject(dc, font);
+        ReleaseDC(window, dc);
+    }
 }
 
 RECT toolbarItemRect(const ToolbarState& state, size_t index)
@@ -81,15 +140,40 @@ BOOL toolbarDrawImageState(HDC dc, LPARAM data, WPARAM index, int32_t, int32_t)
     return ImageList_Draw(reinterpret_cast<HIMAGELIST>(data), static_cast<int>(index), dc, 0, 0, ILD_TRANSPARENT);
 }
 
-// A checked button sunken; its image centred in its part left of any
-// arrow, one pixel down and right when checked, embossed when disabled.
-void toolbarPaintImage(HDC dc, const ToolbarState& state, const TBBUTTON& button, RECT rect, bool arrow)
+// A shown text right of the image part, centred in height, one pixel down
+// and right when checked, embossed when disabled.
+void toolbarPaintText(HDC dc, const ToolbarState& state, const ToolbarButton& item, const RECT& rect)
 {
+    if (item.textSize.cx <= 0)
+        return;
+    const std::u16string& text = toolbarButtonText(state, item);
+    const int shift = (item.button.fsState & TBSTATE_CHECKED) ? 1 : 0;
+    const int x = rect.left + state.buttonWidth - toolbarTextOverlap + shift;
+    const int y = rect.top + (rect.bottom - rect.top - item.textSize.cy) / 2 + shift;
+    HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    const int mode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF colour = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    const UINT look = (item.button.fsState & TBSTATE_ENABLED) ? DSS_NORMAL : DSS_DISABLED;
+    DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(text.c_str()), text.size(), x, y, item.textSize.cx,
+               item.textSize.cy, DST_TEXT | look);
+    SetTextColor(dc, colour);
+    SetBkMode(dc, mode);
+    SelectObject(dc, font);
+}
+
+// A checked button sunken; its image centred in its part left of any
+// arrow (and of a shown text), one pixel down and right when checked,
+// embossed when disabled.
+void toolbarPaintImage(HDC dc, const ToolbarState& state, const ToolbarButton& item, RECT rect, bool arrow)
+{
+    const TBBUTTON& button = item.button;
     if (arrow)
         rect.right -= toolbarArrowWidth;
     const bool checked = (button.fsState & TBSTATE_CHECKED) != 0;
     if (checked)
         DrawEdge(dc, &rect, BDR_SUNKENOUTER, BF_RECT);
+    if (item.textSize.cx > 0)
+        rect.right = rect.left + state.buttonWidth;
     HIMAGELIST list = state.images ? state.images : state.ownImages;
     int cx = 0;
     int cy = 0;
@@ -138,7 +222,8 @@ void toolbarPaint(HWND window, const ToolbarState& state)
             continue;
         }
         const bool arrow = toolbarHasArrow(state, item.button);
-        toolbarPaintImage(dc, state, item.button, rect, arrow);
+        toolbarPaintImage(dc, state, item, rect, arrow);
+        toolbarPaintText(dc, state, item, rect);
         if (arrow) {
             // The arrow: a small downward triangle of three rows in the arrow part.
             HBRUSH text = CreateSolidBrush(GetSysColor(COLOR_BTNTEXT));
@@ -182,9 +267,22 @@ LRESULT ToolbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             return FALSE;
         ToolbarState& state = toolbarStates().of(window);
         for (WPARAM i = 0; i < wParam; ++i)
-            state.buttons.push_back(ToolbarButton{buttons[i], 0});
+            state.buttons.push_back(toolbarButtonOf(buttons[i]));
+        toolbarMeasureTexts(window, state);
         InvalidateRect(window, nullptr, TRUE);
         return TRUE;
+    }
+    case TB_ADDSTRINGW: {
+        const auto* texts = reinterpret_cast<const char16_t*>(lParam);
+        if (wParam || !texts || !*texts)
+            return -1;
+        ToolbarState& state = toolbarStates().of(window);
+        const auto first = static_cast<LRESULT>(state.strings.size());
+        for (const char16_t* text = texts; *text; text += state.strings.back().size() + 1)
+            state.strings.emplace_back(text);
+        toolbarMeasureTexts(window, state);
+        InvalidateRect(window, nullptr, TRUE);
+        return first;
     }
     case TB_ENABLEBUTTON:
     case TB_CHECKBUTTON: {
@@ -271,6 +369,12 @@ LRESULT ToolbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
                 info->fsStyle = item.button.fsStyle;
             if (info->dwMask & TBIF_SIZE)
                 info->cx = static_cast<WORD>(toolbarButtonWidth(state, item));
+            if ((info->dwMask & TBIF_TEXT) && info->pszText && info->cchText > 0) {
+                const std::u16string& text = toolbarButtonText(state, item);
+                const size_t count = std::min(text.size(), static_cast<size_t>(info->cchText - 1));
+                text.copy(info->pszText, count);
+                info->pszText[count] = 0;
+            }
             return index;
         }
         if (info->dwMask & TBIF_COMMAND)
@@ -279,6 +383,11 @@ LRESULT ToolbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             item.button.fsStyle = info->fsStyle;
         if (info->dwMask & TBIF_SIZE)
             item.width = info->cx;
+        if (info->dwMask & TBIF_TEXT) {
+            item.text = info->pszText ? info->pszText : u"";
+            item.button.iString = -1;
+        }
+        toolbarMeasureTexts(window, state);
         InvalidateRect(window, nullptr, TRUE);
         return TRUE;
     }
@@ -286,6 +395,7 @@ LRESULT ToolbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         ToolbarState& state = toolbarStates().of(window);
         const DWORD previous = state.extendedStyle;
         state.extendedStyle = static_cast<DWORD>(lParam);
+        toolbarMeasureTexts(window, state);
         return static_cast<LRESULT>(previous);
     }
     case TB_GETEXTENDEDSTYLE:

@@ -11,6 +11,11 @@
 // with TB_SETIMAGELIST (the caller's), else from the control's own list that
 // TB_ADDBITMAP fills. A disabled button's image is embossed in the
 // highlight and shadow colours, a checked button is drawn sunken.
+// With TBSTYLE_LIST a button with a text (its iString: an index into the
+// strings TB_ADDSTRINGW added, or a pointer to its own; or TB_SETBUTTONINFOW's
+// TBIF_TEXT) shows it right of its image in the default GUI font, greyed
+// when disabled, and grows by its width; with TBSTYLE_EX_MIXEDBUTTONS only
+// the BTNS_SHOWTEXT buttons do. Without TBSTYLE_LIST no text is shown.
 #include "platform/controls/ImageLists.h"
 #include "platform/gdi/GdiTypes.h"
 
@@ -33,6 +38,7 @@ constexpr UINT TB_GETIMAGELIST = 0x0431;
 constexpr UINT TB_GETBUTTONINFOW = 0x043F;
 constexpr UINT TB_SETBUTTONINFOW = 0x0440;
 constexpr UINT TB_ADDBUTTONSW = 0x0444;
+constexpr UINT TB_ADDSTRINGW = 0x044D;
 constexpr UINT TB_SETEXTENDEDSTYLE = 0x0454;
 constexpr UINT TB_GETEXTENDEDSTYLE = 0x0455;
 
@@ -40,9 +46,11 @@ constexpr BYTE TBSTYLE_BUTTON = 0x00;
 constexpr BYTE TBSTYLE_SEP = 0x01;
 constexpr BYTE TBSTYLE_DROPDOWN = 0x08;
 constexpr BYTE TBSTYLE_AUTOSIZE = 0x10;
+constexpr BYTE BTNS_SHOWTEXT = 0x40;
 constexpr DWORD TBSTYLE_FLAT = 0x0800;
 constexpr DWORD TBSTYLE_LIST = 0x1000;
 constexpr DWORD TBSTYLE_EX_DRAWDDARROWS = 0x00000001;
+constexpr DWORD TBSTYLE_EX_MIXEDBUTTONS = 0x00000008;
 constexpr BYTE TBSTATE_CHECKED = 0x01;
 constexpr BYTE TBSTATE_ENABLED = 0x04;
 
@@ -52,6 +60,7 @@ constexpr DWORD CCS_NOPARENTALIGN = 0x0008;
 constexpr DWORD CCS_ADJUSTABLE = 0x0020;
 constexpr DWORD CCS_NODIVIDER = 0x0040;
 
+constexpr DWORD TBIF_TEXT = 0x00000002;
 constexpr DWORD TBIF_STYLE = 0x00000008;
 constexpr DWORD TBIF_COMMAND = 0x00000020;
 constexpr DWORD TBIF_SIZE = 0x00000040;
@@ -63,8 +72,15 @@ struct TBBUTTON {
     BYTE fsStyle = TBSTYLE_BUTTON;
     BYTE bReserved[6] = {};
     DWORD_PTR dwData = 0;
+    // An index into the control's strings below 0x10000 (-1: no text), else
+    // a pointer to the button's own text, which the control copies.
     INT_PTR iString = 0;
 };
+
+// TB_ADDSTRINGW: with no instance (wParam 0), lParam holds texts one after
+// the other, each ending in a 0 and the last followed by a second 0; the
+// answer is the index of the first, -1 for a module instance (the control
+// loads no resources) or no texts.
 
 // TB_ADDBITMAP's bitmap (wParam, the number of images, is not read: the
 // bitmap's width gives them): with no instance, nID is the bitmap's handle; its
@@ -85,6 +101,7 @@ struct TBBUTTONINFOW {
     BYTE fsStyle = 0;
     WORD cx = 0;
     DWORD_PTR lParam = 0;
+    // TBIF_TEXT: set, the text is copied; got, up to cchText - 1 characters and a 0.
     LPWSTR pszText = nullptr;
     int cchText = 0;
 };

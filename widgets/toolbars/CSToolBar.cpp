@@ -61,6 +61,8 @@ BOOL CSToolBar::setButtons(const UINT* ids, int count)
     for (size_t i = 0; i < buttons.size(); ++i) {
         buttons[i].idCommand = static_cast<int>(ids[i]);
         buttons[i].fsStyle = ids[i] ? TBSTYLE_BUTTON : TBSTYLE_SEP;
+        // No text until setButtonText gives one.
+        buttons[i].iString = -1;
         if (ids[i])
             buttons[i].iBitmap = image++;
     }
@@ -80,6 +82,17 @@ BOOL CSToolBar::loadBitmap(UINT id)
     const bool addedImages = SendMessage(TB_ADDBITMAP, 0, reinterpret_cast<LPARAM>(&added)) >= 0;
     DeleteObject(bitmap);
     return addedImages ? TRUE : FALSE;
+}
+
+void CSToolBar::setButtonText(UINT id, LPCWSTR text)
+{
+    if (!m_hWnd)
+        return;
+    SetWindowLongPtrW(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(GetWindowLongW(m_hWnd, GWL_STYLE) | TBSTYLE_LIST));
+    TBBUTTONINFOW info;
+    info.dwMask = TBIF_TEXT;
+    info.pszText = const_cast<LPWSTR>(text);
+    SendMessage(TB_SETBUTTONINFOW, id, reinterpret_cast<LPARAM>(&info));
 }
 
 void CSToolBar::setDropDown(UINT id)

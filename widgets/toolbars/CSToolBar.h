@@ -27,6 +27,9 @@ public:
     // Adds the images of the bitmap resource (16 x 15 each, its greys in the
     // system's button colours); FALSE when it does not load.
     BOOL loadBitmap(UINT id);
+    // Shows the text right of the image of the button with the command id
+    // (the control takes TBSTYLE_LIST); the button grows to it.
+    void setButtonText(UINT id, LPCWSTR text);
     // Adds TBSTYLE_DROPDOWN to the style of the button with the command id.
     void setDropDown(UINT id);
     // The button's command id, style and rectangle (client coordinates); FALSE for no such button.

@@ -890,8 +890,10 @@ TEST_F(VGeneralEditorControllerTest, TheExpressionToolbarFollowsTheShownEditorAn
     }
 }
 
-// How many pixels of the colour the button of the command shows in the image of its top-level window.
-int workshopFrameTestButtonPixels(HeadlessRenderer& renderer, HWND toolbar, UINT id, COLORREF colour)
+// How many pixels the button of the command shows, in the image of its top-level window, that match;
+// the first skip columns of the button left out.
+template <typename Matches>
+int workshopFrameTestButtonPixelsMatching(HeadlessRenderer& renderer, HWND toolbar, UINT id, Matches matches, int skip)
 {
     const auto index = ::SendMessageW(toolbar, TB_COMMANDTOINDEX, id, 0);
     RECT rect{};
@@ -903,9 +905,14 @@ int workshopFrameTestButtonPixels(HeadlessRenderer& renderer, HWND toolbar, UINT
     HDC image = renderer.imageOf(toolbar);
     int count = 0;
     for (int y = corners[0].y; y < corners[1].y; ++y)
-        for (int x = corners[0].x; x < corners[1].x; ++x)
-            count += GetPixel(image, x, y) == colour ? 1 : 0;
+        for (int x = corners[0].x + skip; x < corners[1].x; ++x)
+            count += matches(GetPixel(image, x, y)) ? 1 : 0;
     return count;
+}
+
+int workshopFrameTestButtonPixels(HeadlessRenderer& renderer, HWND toolbar, UINT id, COLORREF colour)
+{
+    return workshopFrameTestButtonPixelsMatching(renderer, toolbar, id, [&](COLORREF pixel) { return pixel == colour; }, 0);
 }
 
 TEST_F(VGeneralEditorControllerTest, TheToolbarsDrawTheirImagesGreyedWhenDisabledAndTheTreeMenuHasItsOwn)
@@ -922,8 +929,29 @@ TEST_F(VGeneralEditorControllerTest, TheToolbarsDrawTheirImagesGreyedWhenDisable
     bool repositoryEnabled = true;
     std::vector<int> menuImages;
     bool restored = false;
+    std::vector<std::u16string> saveLabels;
+    std::vector<int> saveWidths;
+    std::vector<int> saveTextPixels;
     frame.atClose = [&](WorkshopFrameTestFrame& open) {
         ::SendMessageW(open.m_hWnd, WM_KICKIDLE, 0, 0);
+        // The Save bar's buttons show their labels in the text colour beside their images.
+        HWND saveBar = open.GetDlgItem(VGeneralEditorController::SaveToolBarId);
+        ASSERT_NE(saveBar, nullptr);
+        for (UINT id : {46624u, 46625u}) {
+            char16_t label[32] = {};
+            TBBUTTONINFOW info;
+            info.dwMask = TBIF_TEXT | TBIF_SIZE;
+            info.pszText = label;
+            info.cchText = 32;
+            ::SendMessageW(saveBar, TB_GETBUTTONINFOW, id, reinterpret_cast<LPARAM>(&info));
+            saveLabels.emplace_back(label);
+            saveWidths.push_back(info.cx);
+            // The label's smoothed strokes, near black, right of the 23-pixel image part.
+            const auto dark = [](COLORREF pixel) {
+                return GetRValue(pixel) < 100 && GetGValue(pixel) < 100 && GetBValue(pixel) < 100;
+            };
+            saveTextPixels.push_back(workshopFrameTestButtonPixelsMatching(renderer, saveBar, id, dark, 23));
+        }
         HWND treeBar = open.GetDlgItem(VGeneralEditorController::TreeToolBarId);
         ASSERT_NE(treeBar, nullptr);
         // A formula is selected: it can be deleted, but only a custom function goes to the repository.
@@ -959,6 +987,13 @@ TEST_F(VGeneralEditorControllerTest, TheToolbarsDrawTheirImagesGreyedWhenDisable
     EXPECT_EQ(repositoryPixels, 0) << "the disabled repository button is embossed, without its colours";
     EXPECT_EQ(menuImages, (std::vector<int>{0, -1, 2})) << "Rename has no image of the strip";
     EXPECT_TRUE(restored);
+    EXPECT_EQ(saveLabels, (std::vector<std::u16string>{u"Save and close", u"Save"}));
+    ASSERT_EQ(saveWidths.size(), 2u);
+    EXPECT_GT(saveWidths[0], saveWidths[1]) << "each button grows to its own label";
+    EXPECT_GT(saveWidths[1], 23);
+    ASSERT_EQ(saveTextPixels.size(), 2u);
+    EXPECT_GT(saveTextPixels[0], 30) << "the label is drawn";
+    EXPECT_GT(saveTextPixels[1], 10);
 }
 
 TEST_F(VGeneralEditorControllerTest, APickInTheSyntaxListSwitchesTheFormulasSyntaxUnlessItIsReadOnly)

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -229,6 +230,100 @@ TEST_F(ToolbarControlTest, AButtonDrawsItsImageEmbossedWhenDisabledAndSunkenWhen
     paint();
     EXPECT_EQ(pixel(0, 9, 8), red);
     ImageList_Destroy(list);
+    SetWindowRenderer(previous);
+}
+
+// Text is drawn smoothed: its strokes are the pixels near black.
+bool toolbarControlTestDark(COLORREF colour)
+{
+    return GetRValue(colour) < 100 && GetGValue(colour) < 100 && GetBValue(colour) < 100;
+}
+
+// The pixels the test matches in the part of the button right of its 23-pixel image part.
+template <typename Matches>
+int toolbarControlTestTextPixels(HDC image, const RECT& rect, Matches matches)
+{
+    int count = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left + 23; x < rect.right; ++x)
+            count += matches(GetPixel(image, x, y)) ? 1 : 0;
+    return count;
+}
+
+TEST_F(ToolbarControlTest, AButtonsTextIsDrawnRightOfItsImageTheButtonGrowsToItAndItIsGreyedWhenDisabled)
+{
+    HeadlessRenderer renderer;
+    WindowRenderer* previous = SetWindowRenderer(&renderer);
+    constexpr COLORREF red = RGB(255, 0, 0);
+    HBITMAP strip = toolbarControlTestStrip({red, red, red});
+    TBADDBITMAP added;
+    added.nID = reinterpret_cast<UINT_PTR>(strip);
+    ASSERT_EQ(SendMessageW(bar, TB_ADDBITMAP, 3, reinterpret_cast<LPARAM>(&added)), 0);
+    DeleteObject(strip);
+    const char16_t texts[] = u"Save and close\0Save\0";
+    EXPECT_EQ(SendMessageW(bar, TB_ADDSTRINGW, 1, reinterpret_cast<LPARAM>(texts)), -1)
+        << "the control loads no resources";
+    ASSERT_EQ(SendMessageW(bar, TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(texts)), 0);
+    EXPECT_EQ(itemRect(0).right, 23) << "no text is shown without the list style";
+
+    SetWindowLongPtrW(bar, GWL_STYLE, static_cast<LONG_PTR>(GetWindowLongW(bar, GWL_STYLE) | TBSTYLE_LIST));
+    // Mixed: only the button given BTNS_SHOWTEXT shows its text, string 0.
+    SendMessageW(bar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS | TBSTYLE_EX_MIXEDBUTTONS);
+    TBBUTTONINFOW show;
+    show.dwMask = TBIF_STYLE;
+    show.fsStyle = TBSTYLE_BUTTON | BTNS_SHOWTEXT;
+    ASSERT_TRUE(SendMessageW(bar, TB_SETBUTTONINFOW, 10, reinterpret_cast<LPARAM>(&show)));
+    // The last button gets a text of its own, a shorter one.
+    TBBUTTONINFOW own;
+    own.dwMask = TBIF_STYLE | TBIF_TEXT;
+    own.fsStyle = TBSTYLE_BUTTON | BTNS_SHOWTEXT;
+    std::u16string saveText = u"Save";
+    own.pszText = saveText.data();
+    ASSERT_TRUE(SendMessageW(bar, TB_SETBUTTONINFOW, 30, reinterpret_cast<LPARAM>(&own)));
+    saveText = u"Lost";
+    char16_t got[8] = {};
+    TBBUTTONINFOW read;
+    read.dwMask = TBIF_TEXT;
+    read.pszText = got;
+    read.cchText = 8;
+    EXPECT_EQ(SendMessageW(bar, TB_GETBUTTONINFOW, 10, reinterpret_cast<LPARAM>(&read)), 0);
+    EXPECT_EQ(std::u16string(got), u"Save an") << "the text cut to the buffer";
+    read.cchText = 8;
+    EXPECT_EQ(SendMessageW(bar, TB_GETBUTTONINFOW, 30, reinterpret_cast<LPARAM>(&read)), 3);
+    EXPECT_EQ(std::u16string(got), u"Save") << "the control keeps a copy";
+
+    const RECT labelled = itemRect(0);
+    const RECT shorter = itemRect(3);
+    EXPECT_GT(labelled.right - labelled.left, 23 + 40) << "the button grows to its text";
+    EXPECT_GT(shorter.right - shorter.left, 23 + 10);
+    EXPECT_LT(shorter.right - shorter.left, labelled.right - labelled.left);
+    EXPECT_EQ(itemRect(2).right - itemRect(2).left, 23 + 14) << "the drop-down shows no text without BTNS_SHOWTEXT";
+    EXPECT_EQ(itemRect(2).left, labelled.right + 8) << "the buttons after it move right";
+
+    HDC image = renderer.imageOf(parent);
+    auto paint = [&] {
+        UpdateWindow(parent);
+        UpdateWindow(bar);
+    };
+    const auto text = toolbarControlTestDark;
+    const auto shadow = [](COLORREF colour) { return colour == GetSysColor(COLOR_3DSHADOW); };
+    paint();
+    EXPECT_EQ(GetPixel(image, labelled.left + 3 + 8, labelled.top + 3 + 7), red) << "the image stays left of the text";
+    EXPECT_GT(toolbarControlTestTextPixels(image, labelled, text), 30) << "the text is drawn in the button";
+    EXPECT_GT(toolbarControlTestTextPixels(image, shorter, text), 10);
+    RECT unlabelled = itemRect(2);
+    unlabelled.right -= 14;
+    EXPECT_EQ(toolbarControlTestTextPixels(image, unlabelled, text), 0) << "left of its arrow the drop-down has no text";
+
+    ASSERT_TRUE(SendMessageW(bar, TB_ENABLEBUTTON, 10, FALSE));
+    paint();
+    EXPECT_EQ(toolbarControlTestTextPixels(image, labelled, text), 0) << "a disabled button's text is greyed";
+    EXPECT_GT(toolbarControlTestTextPixels(image, labelled, shadow), 30) << "embossed in the shadow colour";
+    EXPECT_GT(toolbarControlTestTextPixels(image, shorter, text), 10) << "the enabled one keeps its colour";
+
+    SetWindowLongPtrW(bar, GWL_STYLE, static_cast<LONG_PTR>(GetWindowLongW(bar, GWL_STYLE) & ~TBSTYLE_LIST));
+    SendMessageW(bar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS | TBSTYLE_EX_MIXEDBUTTONS);
+    EXPECT_EQ(itemRect(0).right, 23) << "out of the list style the button loses its text";
     SetWindowRenderer(previous);
 }
 
