@@ -72,8 +72,9 @@ protected:
         ASSERT_NE(heading, nullptr);
         EXPECT_EQ(heading->getSection(), grid.getSection());
         for (int32_t i = 0; i < heading->getElementCount(); ++i) {
-            if (const RDReportObject* label = heading->getElement(i)->label)
+            if (const RDReportObject* label = heading->getElement(i)->label) {
                 EXPECT_EQ(label->getSection(), grid.getSection());
+            }
         }
         heading->arrangeRows();
         grid.layout();
