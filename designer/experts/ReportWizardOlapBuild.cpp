@@ -165,13 +165,6 @@ uint32_t ReportWizardBuilder::mergeOlapHeader(const ReportWizardInfo& info, RDAr
     if (chartHere || !header)
         return 0;
     while (header->getSectionCount() > 1) {
-        // A grid merged up from a lower section leaves its section heading
-        // on the section the merge deletes: such a header stays as it is.
-        const RDSection* lower = header->getSection(1);
-        for (int32_t i = 0; i < lower->getObjectCount(); ++i) {
-            if (lower->getObject(i)->isOlapGridObject())
-                return 0;
-        }
         const int32_t before = header->getSectionCount();
         if (uint32_t status = run(new (std::nothrow) RDMergeSectionCommand(&m_document, header->getSection(0), false,
                 false)))

@@ -44,7 +44,8 @@ void ensureGuidelines(RDSection* section, int32_t count)
 // already rests on a guideline of its own) leaves the section as it was.
 class GuidelinesBefore {
 public:
-    explicit GuidelinesBefore(const RDSection& section) : m_height(section.getHeight())
+    explicit GuidelinesBefore(const RDSection& section)
+        : m_height(section.getHeight()), m_objectsBottom(lowestObjectBottom(section))
     {
         for (int32_t i = 0; i < section.getGuidelineCount(); ++i)
             m_guidelines.push_back(section.getGuidelineAt(i));
@@ -63,16 +64,26 @@ public:
         }
         if (!dropped || section.getHeight() <= m_height)
             return;
-        int32_t lowest = 0;
-        for (int32_t i = 0; i < section.getObjectCount(); ++i)
-            lowest = std::max<int32_t>(lowest, section.getObject(i)->getBounds().bottom);
+        // An object reaching below the section already did so before: only
+        // one the style moved lower keeps the added height.
+        const int32_t objectsBottom = lowestObjectBottom(section);
+        int32_t lowest = objectsBottom > m_objectsBottom ? objectsBottom : 0;
         for (int32_t i = 0; i < section.getGuidelineCount(); ++i)
             lowest = std::max(lowest, section.getGuidelineAt(i)->getPosition());
         section.setHeight(std::max(m_height, lowest));
     }
 
 private:
+    static int32_t lowestObjectBottom(const RDSection& section)
+    {
+        int32_t lowest = 0;
+        for (int32_t i = 0; i < section.getObjectCount(); ++i)
+            lowest = std::max<int32_t>(lowest, section.getObject(i)->getBounds().bottom);
+        return lowest;
+    }
+
     int32_t m_height;
+    int32_t m_objectsBottom;
     std::vector<RDGuideline*> m_guidelines;
 };
 

@@ -151,6 +151,15 @@ RDOlapGridObject::~RDOlapGridObject()
     leaveReportList();
 }
 
+void RDOlapGridObject::setSection(RDSection* section)
+{
+    RDGridObject::setSection(section);
+    // A heading left behind would name a section that a merge or delete may
+    // free while the grid still lays the heading out.
+    if (auto* heading = dynamic_cast<RDReportObject*>(m_sectionHeading.get()))
+        heading->setSection(section);
+}
+
 uint32_t RDOlapGridObject::createDefinition()
 {
     auto* style = new (std::nothrow) RDOlapGridStyle;

@@ -89,6 +89,9 @@ public:
     // none.
     [[nodiscard]] uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context) override;
 
+    // The grid, its parts and its section heading (with the heading's
+    // labels) move to `section` together.
+    void setSection(RDSection* section) override;
     RDOlapGridHeading* getSectionHeading() const { return m_sectionHeading.get(); }
     // The old heading is deleted.
     void setSectionHeading(std::unique_ptr<RDOlapGridHeading> heading) { m_sectionHeading = std::move(heading); }

@@ -248,9 +248,9 @@ TEST_F(ReportWizardBuilderTest, TheStyleOfABuiltStandardReportAppliedAgainMovesN
 }
 
 // The report styles, applied again to a standard report they built, leave
-// every section's height and every object as they were. Style 2 is not
-// among them: its look makes the group footer's summary 30 twips taller
-// than the footer, which only a second application grows to hold it.
+// every section's height and every object as they were (style 2's look
+// makes the group footer's summary reach 30 twips below the footer, which
+// a second application must not take for growth of its own).
 class ReportWizardStyleAgainTest : public ReportWizardBuilderTest, public ::testing::WithParamInterface<int32_t> {};
 
 TEST_P(ReportWizardStyleAgainTest, AppliedAgainTheStyleLeavesTheReportAsBuilt)
@@ -258,7 +258,7 @@ TEST_P(ReportWizardStyleAgainTest, AppliedAgainTheStyleLeavesTheReportAsBuilt)
     expectTheStyleAppliedAgainChangesNothing(ReportWizardInfo::StandardKind, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, ReportWizardStyleAgainTest, ::testing::Values(1, 3, 4, 5, 6, 7, 8, 9));
+INSTANTIATE_TEST_SUITE_P(Styles, ReportWizardStyleAgainTest, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9));
 
 TEST_F(ReportWizardBuilderTest, TheStyleOfABuiltCrossTabReportAppliedAgainMovesNothing)
 {

@@ -1,9 +1,11 @@
 // An OLAP report built by `lumora new --wizard` over the sample cube, then
 // taken up again: the second build gives the earlier grid the new view
 // instead of adding one beside it, in a report header merged into one
-// section.
+// section; merging the grid's section carries its heading along.
 #include "analysis/olap/object/RDOlapGridObject.h"
+#include "analysis/olap/object/RDOlapSectionHeading.h"
 #include "automation/designer/ReportWizardInfo.h"
+#include "commands/sections/RDMergeSectionCommand.h"
 #include "commands/sections/RDSectionCommands.h"
 #include "designer/experts/ReportWizardBuilder.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -62,6 +64,21 @@ protected:
         }
         return found;
     }
+    // The heading, each of its labels with it, stands in the grid's section
+    // and lays out there (the layout reads the section).
+    static void expectHeadingFollowsGrid(RDOlapGridObject& grid)
+    {
+        auto* heading = dynamic_cast<RDOlapGridSectionHeadingObject*>(grid.getSectionHeading());
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(heading->getSection(), grid.getSection());
+        for (int32_t i = 0; i < heading->getElementCount(); ++i) {
+            if (const RDReportObject* label = heading->getElement(i)->label) {
+                EXPECT_EQ(label->getSection(), grid.getSection());
+            }
+        }
+        heading->arrangeRows();
+        grid.layout();
+    }
     uint32_t build(ReportWizardInfo& info)
     {
         ReportWizardBuilder builder(*m_document, definition());
@@ -105,16 +122,56 @@ TEST_F(WizardOlapRebuildTest, ARebuildChangesTheEarlierGridInAHeaderMergedIntoOn
     EXPECT_EQ(rebuilt[0]->getRowCount(), columns) << "the grid shows the new view";
     EXPECT_EQ(rebuilt[0]->getColumnCount(), rows);
 
-    // A grid in a lower section keeps its header's sections apart.
+    // A grid in the lower section is merged up with its heading.
     ASSERT_EQ(m_document->executeCommand(new RDInsertSectionCommand(m_document.get(), reportHeader(), 0)), 0u);
+    ASSERT_EQ(rebuilt[0]->getSection(), reportHeader()->getSection(1));
     ReportWizardInfo third;
     third.kind = ReportWizardInfo::OlapKind;
     ASSERT_EQ(third.readFromReport(m_document.get()), 1);
     ASSERT_TRUE(FillWizardInfo(m_state, *m_document, third, error)) << error;
     third.olapReport->previousGrid = rebuilt[0];
     ASSERT_EQ(build(third), 0u) << GetCurrentError()->getDetail().ToUtf8();
-    EXPECT_EQ(reportHeader()->getSectionCount(), 2);
-    EXPECT_EQ(grids().size(), 1u);
+    EXPECT_EQ(reportHeader()->getSectionCount(), 1);
+    ASSERT_EQ(grids().size(), 1u);
+    EXPECT_EQ(grids()[0]->getSection(), reportHeader()->getSection(0));
+    expectHeadingFollowsGrid(*grids()[0]);
+}
+
+TEST_F(WizardOlapRebuildTest, MergingTheGridsSectionUpMovesItsHeadingAndUndoAndRedoFollow)
+{
+    ASSERT_EQ(grids().size(), 1u);
+    RDOlapGridObject& grid = *grids()[0];
+    ASSERT_NE(grid.getSectionHeading(), nullptr);
+    ASSERT_EQ(m_document->executeCommand(new RDInsertSectionCommand(m_document.get(), reportHeader(), 0)), 0u);
+    ASSERT_EQ(grid.getSection(), reportHeader()->getSection(1));
+    const int32_t top = grid.getTopLeft().y;
+    const int32_t upperHeight = reportHeader()->getSection(0)->getHeight();
+
+    ASSERT_EQ(m_document->executeCommand(
+                  new RDMergeSectionCommand(m_document.get(), reportHeader()->getSection(0), false, false)),
+        0u);
+    ASSERT_EQ(reportHeader()->getSectionCount(), 1);
+    EXPECT_EQ(grid.getSection(), reportHeader()->getSection(0));
+    EXPECT_EQ(grid.getTopLeft().y, top + upperHeight);
+    expectHeadingFollowsGrid(grid);
+
+    ASSERT_EQ(m_document->undoCommand(), 0u);
+    ASSERT_EQ(reportHeader()->getSectionCount(), 2);
+    EXPECT_EQ(grid.getSection(), reportHeader()->getSection(1)) << "undo makes the lower section anew";
+    EXPECT_EQ(grid.getTopLeft().y, top);
+    expectHeadingFollowsGrid(grid);
+
+    ASSERT_EQ(m_document->redoCommand(), 0u);
+    ASSERT_EQ(reportHeader()->getSectionCount(), 1);
+    EXPECT_EQ(grid.getSection(), reportHeader()->getSection(0));
+    expectHeadingFollowsGrid(grid);
+    // Saved and opened again, the merged header holds the grid.
+    const fs::path saved = m_folder.path() / "merged.rpt";
+    ASSERT_TRUE(m_document->OnSaveDocument(CString::FromUtf8(saved.string())));
+    m_document = MakeHostDocument();
+    ASSERT_EQ(m_document->openDocument(CString::FromUtf8(saved.string()), CSDoc::OpenReadWrite, FALSE), 0u);
+    ASSERT_EQ(grids().size(), 1u);
+    EXPECT_EQ(grids()[0]->getSection(), reportHeader()->getSection(0));
 }
 
 } // namespace
