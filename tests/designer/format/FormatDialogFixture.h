@@ -20,9 +20,7 @@
 
 namespace formatdialogtest {
 
-// The user's locale (LC_ALL) for the life of the object. The default field
-// formats follow the locale they were made in, so they are made again on
-// either side, or a later test would read this locale's separators and units.
+// The user's locale (LC_ALL) for the life of the object.
 class FormatDialogLocale {
 public:
     explicit FormatDialogLocale(const char* name)
@@ -30,7 +28,6 @@ public:
         if (const char* previous = std::getenv("LC_ALL"))
             m_previous = previous;
         setenv("LC_ALL", name, 1);
-        deleteDefaultFieldFormats();
     }
     ~FormatDialogLocale()
     {
@@ -38,13 +35,24 @@ public:
             setenv("LC_ALL", m_previous->c_str(), 1);
         else
             unsetenv("LC_ALL");
-        deleteDefaultFieldFormats();
     }
     FormatDialogLocale(const FormatDialogLocale&) = delete;
     FormatDialogLocale& operator=(const FormatDialogLocale&) = delete;
 
 private:
     std::optional<std::string> m_previous;
+};
+
+// The default field formats made afresh for the life of the object, in
+// whatever locale is set next, and taken away after it: they follow the
+// locale they were made in, so a test that makes them in another locale
+// would leave its separators and units to every later test.
+class FormatDialogDefaultsAfresh {
+public:
+    FormatDialogDefaultsAfresh() { deleteDefaultFieldFormats(); }
+    ~FormatDialogDefaultsAfresh() { deleteDefaultFieldFormats(); }
+    FormatDialogDefaultsAfresh(const FormatDialogDefaultsAfresh&) = delete;
+    FormatDialogDefaultsAfresh& operator=(const FormatDialogDefaultsAfresh&) = delete;
 };
 
 // The measurement unit of the default field-format settings for the life

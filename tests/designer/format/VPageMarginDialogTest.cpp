@@ -109,6 +109,7 @@ TEST_F(VPageMarginDialogTest, TypingIntoAMarginUnticksUseDefaultMargins)
 
 TEST_F(VPageMarginDialogTest, InCentimetresTheMarginsAndTheirLabelsFollowTheUnit)
 {
+    const FormatDialogDefaultsAfresh madeInThisLocale;
     FormatDialogLocale locale("de_DE.UTF-8");
     FormatDialogUnit centimetres(1);
     PageMarginDialogWatched dialog(nullptr, 0, {567, 720, 720, 720}, defaults, page);
