@@ -7,6 +7,8 @@
 // Reset Values binds every argument afresh; More Info shows the function's
 // properties. Shown alone, OK writes the call into the formula; a function
 // of the repository is added to the report first, once the user agrees.
+// As the workshop's editor pane it has no OK or Cancel: the workshop's save
+// applies it, Escape goes to the workshop, and closing asks whether to save.
 #include "designer/formula/FormulaExpertModel.h"
 #include "designer/formula/ReadOnlyFieldBrush.h"
 #include "designer/formula/VCustomFunctionItemSource.h"
@@ -15,6 +17,8 @@
 #include "widgets/resize/CSResizeDialog.h"
 
 #include <vector>
+
+class VGeneralEditorController;
 
 class FormulaExpertDialog : public CSResizeDialog {
     DECLARE_DYNAMIC(FormulaExpertDialog)
@@ -35,8 +39,19 @@ public:
     FormulaExpertDialog(FormulaExpertModel& model, RDReportDocument& document, CWnd* parent);
     ~FormulaExpertDialog() override;
 
+    // The pane inside `container` of the workshop `workshop`, its title the
+    // workshop's; FALSE when it cannot be made.
+    BOOL createPane(CWnd* container, VGeneralEditorController* workshop);
     BOOL OnInitDialog() override;
     void OnOK() override;
+    void OnCancel() override;
+    // Writes the call into the formula when modified: 0, 2 when the user
+    // declined or a check failed (said to the user), or the command's status.
+    uint32_t applyToFormula();
+    // The close query: unsaved changes unless `force` ask 18043; Yes applies
+    // (IDCANCEL when that fails), No leaves the formula as last applied.
+    // IDNO when there was nothing to ask.
+    int queryClose(bool force);
 
     VItemTree& getTree() { return m_tree; }
     TovrinGridCtrl& getGrid() { return m_grid; }
@@ -63,6 +78,8 @@ private:
     void enterMoreInfo();
 
     FormulaExpertModel& m_model;
+    // The workshop the pane is embedded in; none when shown alone.
+    VGeneralEditorController* m_workshop = nullptr;
     VCustomFunctionItemSource m_source;
     VItemTree m_tree;
     TovrinGridCtrl m_grid;
