@@ -18,6 +18,7 @@
 #include "platform/mfc/core/AfxState.h"
 #include "platform/mfc/dialogs/CDialogTemplate.h"
 #include "platform/user/DialogTemplateLayout.h"
+#include "platform/user/InputEvents.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
@@ -103,6 +104,8 @@ BOOL FormulaExpertDialog::OnInitDialog()
     addControl(FunctionTree, 0.0, 0.5, 0.0, 0.0);
     addControl(SummaryEdit, 1.0, 0.5, 0.0, 0.0);
     addControl(ReturnTypeEdit, 1.0, 0.0, 0.0, 0.5);
+    for (int id : {ReturnTypeLabel, ArgumentsLabel})
+        addControl(static_cast<UINT>(id), 0.0, 0.0, 0.0, 0.5);
     for (int id : {ResetValuesButton, MoreInfoButton})
         addControl(static_cast<UINT>(id), 0.0, 0.0, 1.0, 0.5);
     for (int id : {IDOK, IDCANCEL, ID_HELP}) {
@@ -333,6 +336,21 @@ int FormulaExpertDialog::queryClose(bool force)
     if (answer == IDYES && applyToFormula() != 0)
         return IDCANCEL;
     return answer;
+}
+
+BOOL FormulaExpertDialog::PreTranslateMessage(MSG* msg)
+{
+    if (!m_workshop || m_choosingRow < 0 || msg->message != WM_KEYDOWN)
+        return CSResizeDialog::PreTranslateMessage(msg);
+    if (msg->wParam == VK_RETURN) {
+        (void)takeTypedText();
+        return TRUE;
+    }
+    if (msg->wParam == VK_ESCAPE) {
+        endChoosing();
+        return TRUE;
+    }
+    return CSResizeDialog::PreTranslateMessage(msg);
 }
 
 BOOL FormulaExpertDialog::OnCmdMsg(UINT id, int code)

@@ -31,6 +31,9 @@ public:
     static constexpr int MoreInfoButton = 17589;
     static constexpr int ArgumentGrid = 17774;
     static constexpr int ValueChooser = 17778;
+    // The labels of the return type and of the grid, which move with them.
+    static constexpr int ReturnTypeLabel = 17779;
+    static constexpr int ArgumentsLabel = 17780;
     static constexpr int ValueColumn = 3;
     static constexpr uint32_t ColumnHeaders[4] = {FormulaExpertModel::NameHeader, FormulaExpertModel::TypeHeader,
         FormulaExpertModel::DescriptionHeader, FormulaExpertModel::ValueHeader};
@@ -58,6 +61,9 @@ public:
     bool isChoosing() const { return m_choosingRow >= 0; }
 
 protected:
+    // Embedded, the in-place edit's Enter and Escape are the pane's; other
+    // keys go on to the workshop (its accelerators, F6).
+    BOOL PreTranslateMessage(MSG* msg) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     BOOL OnCmdMsg(UINT id, int code) override;
 
