@@ -8,6 +8,7 @@
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/utilities/WaitCursorScope.h"
+#include "platform/user/MessageBox.h"
 #include "platform/user/WindowState.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"

@@ -2,7 +2,8 @@
 // clicks: Alt+X on a report formula's editor puts the pane in its place with
 // the workshop titled after it; a function and a value chosen there are
 // written into the formula by Ctrl+S as one undoable step; Alt+X goes back
-// to the formula editor with the unsaved call as its modified text; Escape
+// to the formula editor with the unsaved call as its modified text; Enter in
+// the Value drop-down takes a typed constant; Escape
 // with unsaved choices asks whether to save, and Cancel keeps the pane.
 #include "designer/formula/FormulaExpertDialog.h"
 #include "designer/formula/VFormulaEditor.h"
@@ -121,7 +122,7 @@ protected:
         workshop.driver->key(VK_ESCAPE);
     }
 
-    FormatDialogResources resources;
+    formatdialogtest::FormatDialogResources resources;
 };
 
 TEST_F(FormulaExpertPaneTest, AltXShowsThePaneAndCtrlSWritesTheChosenCall)
@@ -140,6 +141,21 @@ TEST_F(FormulaExpertPaneTest, AltXShowsThePaneAndCtrlSWritesTheChosenCall)
     EXPECT_TRUE(editorGone);
     EXPECT_EQ(target->getFormulaText(), CString(u"Scaled ({Orders.Price})\r\n"));
     EXPECT_EQ(undoSteps(), steps + 1);
+}
+
+TEST_F(FormulaExpertPaneTest, EnterInThePanesDropDownTakesTheTypedConstant)
+{
+    AnsweredMessages messages({IDCANCEL});
+    run({pickScaled, [](PaneWorkshop& workshop) {
+             ASSERT_NE(workshop.expert(), nullptr);
+             workshop.driver->clickAt(workshop.valuePoint(0));
+             workshop.driver->pick(FormulaExpertDialog::ValueChooser, u"Enter Constant Value");
+             workshop.driver->type(u"4");
+             workshop.driver->key(VK_RETURN);
+             workshop.driver->key('S', false, true);
+         }});
+    EXPECT_TRUE(messages.asked.empty());
+    EXPECT_EQ(target->getFormulaText(), CString(u"Scaled (4)\r\n"));
 }
 
 TEST_F(FormulaExpertPaneTest, AltXInThePaneGoesBackToTheEditorWithTheUnsavedCall)
