@@ -4,6 +4,7 @@
 #include "designer/formula/CustomFunctionHelpTextEditor.h"
 #include "designer/formula/CustomFunctionPropertiesEditor.h"
 #include "designer/formula/VChooseFieldDialog.h"
+#include "designer/formula/VGeneralEditorController.h"
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/lists/VFieldListItem.h"
@@ -13,6 +14,11 @@
 #include "platform/controls/StandardControls.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/kernel/BinaryResources.h"
+#include "platform/mfc/core/AfxState.h"
+#include "platform/mfc/dialogs/CDialogTemplate.h"
+#include "platform/user/DialogTemplateLayout.h"
+#include "platform/user/InputEvents.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
@@ -69,6 +75,26 @@ FormulaExpertDialog::~FormulaExpertDialog()
         m_model.selectFunction(nullptr);
 }
 
+BOOL FormulaExpertDialog::createPane(CWnd* container, VGeneralEditorController* workshop)
+{
+    // The template's own pop-up, made a borderless child without OK and Cancel.
+    HINSTANCE module = AfxGetResourceHandle();
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(TemplateId), RT_DIALOG);
+    const void* bytes = found ? LockResource(LoadResource(module, found)) : nullptr;
+    DialogTemplateDescription description;
+    if (!bytes || !ReadDialogTemplate(bytes, SizeofResource(module, found), description))
+        return FALSE;
+    description.style = WS_CHILD | (description.style & DS_SETFONT);
+    std::erase_if(description.items,
+        [](const DialogItem& item) { return item.id == static_cast<DWORD>(IDOK) || item.id == IDCANCEL; });
+    std::vector<BYTE> paneBytes;
+    if (!WriteDialogTemplate(description, paneBytes))
+        return FALSE;
+    CDialogTemplate pane(paneBytes.data(), paneBytes.size());
+    m_workshop = workshop;
+    return CreateIndirect(pane.GetTemplateHandle(), container);
+}
+
 BOOL FormulaExpertDialog::OnInitDialog()
 {
     CSResizeDialog::OnInitDialog();
@@ -78,10 +104,14 @@ BOOL FormulaExpertDialog::OnInitDialog()
     addControl(FunctionTree, 0.0, 0.5, 0.0, 0.0);
     addControl(SummaryEdit, 1.0, 0.5, 0.0, 0.0);
     addControl(ReturnTypeEdit, 1.0, 0.0, 0.0, 0.5);
+    for (int id : {ReturnTypeLabel, ArgumentsLabel})
+        addControl(static_cast<UINT>(id), 0.0, 0.0, 0.0, 0.5);
     for (int id : {ResetValuesButton, MoreInfoButton})
         addControl(static_cast<UINT>(id), 0.0, 0.0, 1.0, 0.5);
-    for (int id : {IDOK, IDCANCEL, ID_HELP})
-        addControl(static_cast<UINT>(id), 0.0, 0.0, 1.0, 1.0);
+    for (int id : {IDOK, IDCANCEL, ID_HELP}) {
+        if (GetDlgItem(id))
+            addControl(static_cast<UINT>(id), 0.0, 0.0, 1.0, 1.0);
+    }
     (void)m_grid.attach(this, ArgumentGrid);
     addControl(&m_grid, 1.0, 0.5, 0.0, 0.5);
     const uint16_t editable[4] = {0, 0, 0, 1};
@@ -101,6 +131,8 @@ BOOL FormulaExpertDialog::OnInitDialog()
     if (current)
         m_tree.selectItem(current, TRUE);
     showFunction(m_model.getFunction());
+    if (m_workshop)
+        m_workshop->setTitleText(expertDialogString(FormulaExpertModel::TitleText));
     return TRUE;
 }
 
@@ -237,7 +269,7 @@ bool FormulaExpertDialog::takeTypedText()
 void FormulaExpertDialog::showMessage(uint32_t id, UINT icon)
 {
     const CString text = expertDialogString(id);
-    const CString title(ControlText(m_hWnd));
+    const CString title = expertDialogString(FormulaExpertModel::TitleText);
     (void)MessageBoxW(m_hWnd, text.GetString(), title.GetString(), MB_OK | icon);
 }
 
@@ -255,11 +287,29 @@ void FormulaExpertDialog::OnOK()
         (void)takeTypedText();
         return;
     }
+    if (!m_workshop && applyToFormula() == 0)
+        CSResizeDialog::OnOK();
+}
+
+void FormulaExpertDialog::OnCancel()
+{
+    // Embedded, Escape is the workshop's (which asks about unsaved changes).
+    if (m_workshop) {
+        if (m_workshop->m_hWnd)
+            m_workshop->PostMessage(WM_COMMAND, IDCANCEL);
+        return;
+    }
+    CSResizeDialog::OnCancel();
+}
+
+uint32_t FormulaExpertDialog::applyToFormula()
+{
+    endChoosing();
     if (m_model.isModified() && m_model.isFromRepository()) {
         const CString question = expertDialogString(FormulaExpertModel::AddToReportQuestion);
-        const CString title(ControlText(m_hWnd));
+        const CString title = expertDialogString(FormulaExpertModel::TitleText);
         if (MessageBoxW(m_hWnd, question.GetString(), title.GetString(), MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return;
+            return 2;
     }
     uint32_t message = 0;
     const uint32_t status = m_model.apply(message);
@@ -267,13 +317,40 @@ void FormulaExpertDialog::OnOK()
         showMessage(message, MB_ICONEXCLAMATION);
         if (message == FormulaExpertModel::SelectFunctionMessage)
             m_tree.SetFocus();
-        return;
+        return 2;
     }
-    if (status) {
+    if (status)
         ShowError(status, m_hWnd);
-        return;
+    else if (m_workshop)
+        m_workshop->refreshFormulaNodes();
+    return status;
+}
+
+int FormulaExpertDialog::queryClose(bool force)
+{
+    if (force || !m_model.isModified())
+        return IDNO;
+    const CString question = expertDialogString(FormulaExpertModel::SaveQuestion);
+    const CString title = expertDialogString(FormulaExpertModel::TitleText);
+    const int answer = MessageBoxW(m_hWnd, question.GetString(), title.GetString(), MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDYES && applyToFormula() != 0)
+        return IDCANCEL;
+    return answer;
+}
+
+BOOL FormulaExpertDialog::PreTranslateMessage(MSG* msg)
+{
+    if (!m_workshop || m_choosingRow < 0 || msg->message != WM_KEYDOWN)
+        return CSResizeDialog::PreTranslateMessage(msg);
+    if (msg->wParam == VK_RETURN) {
+        (void)takeTypedText();
+        return TRUE;
     }
-    CSResizeDialog::OnOK();
+    if (msg->wParam == VK_ESCAPE) {
+        endChoosing();
+        return TRUE;
+    }
+    return CSResizeDialog::PreTranslateMessage(msg);
 }
 
 BOOL FormulaExpertDialog::OnCmdMsg(UINT id, int code)

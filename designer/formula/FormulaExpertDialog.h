@@ -7,6 +7,8 @@
 // Reset Values binds every argument afresh; More Info shows the function's
 // properties. Shown alone, OK writes the call into the formula; a function
 // of the repository is added to the report first, once the user agrees.
+// As the workshop's editor pane it has no OK or Cancel: the workshop's save
+// applies it, Escape goes to the workshop, and closing asks whether to save.
 #include "designer/formula/FormulaExpertModel.h"
 #include "designer/formula/ReadOnlyFieldBrush.h"
 #include "designer/formula/VCustomFunctionItemSource.h"
@@ -15,6 +17,8 @@
 #include "widgets/resize/CSResizeDialog.h"
 
 #include <vector>
+
+class VGeneralEditorController;
 
 class FormulaExpertDialog : public CSResizeDialog {
     DECLARE_DYNAMIC(FormulaExpertDialog)
@@ -27,6 +31,9 @@ public:
     static constexpr int MoreInfoButton = 17589;
     static constexpr int ArgumentGrid = 17774;
     static constexpr int ValueChooser = 17778;
+    // The labels of the return type and of the grid, which move with them.
+    static constexpr int ReturnTypeLabel = 17779;
+    static constexpr int ArgumentsLabel = 17780;
     static constexpr int ValueColumn = 3;
     static constexpr uint32_t ColumnHeaders[4] = {FormulaExpertModel::NameHeader, FormulaExpertModel::TypeHeader,
         FormulaExpertModel::DescriptionHeader, FormulaExpertModel::ValueHeader};
@@ -35,14 +42,28 @@ public:
     FormulaExpertDialog(FormulaExpertModel& model, RDReportDocument& document, CWnd* parent);
     ~FormulaExpertDialog() override;
 
+    // The pane inside `container` of the workshop `workshop`, its title the
+    // workshop's; FALSE when it cannot be made.
+    BOOL createPane(CWnd* container, VGeneralEditorController* workshop);
     BOOL OnInitDialog() override;
     void OnOK() override;
+    void OnCancel() override;
+    // Writes the call into the formula when modified: 0, 2 when the user
+    // declined or a check failed (said to the user), or the command's status.
+    uint32_t applyToFormula();
+    // The close query: unsaved changes unless `force` ask 18043; Yes applies
+    // (IDCANCEL when that fails), No leaves the formula as last applied.
+    // IDNO when there was nothing to ask.
+    int queryClose(bool force);
 
     VItemTree& getTree() { return m_tree; }
     TovrinGridCtrl& getGrid() { return m_grid; }
     bool isChoosing() const { return m_choosingRow >= 0; }
 
 protected:
+    // Embedded, the in-place edit's Enter and Escape are the pane's; other
+    // keys go on to the workshop (its accelerators, F6).
+    BOOL PreTranslateMessage(MSG* msg) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     BOOL OnCmdMsg(UINT id, int code) override;
 
@@ -63,6 +84,8 @@ private:
     void enterMoreInfo();
 
     FormulaExpertModel& m_model;
+    // The workshop the pane is embedded in; none when shown alone.
+    VGeneralEditorController* m_workshop = nullptr;
     VCustomFunctionItemSource m_source;
     VItemTree m_tree;
     TovrinGridCtrl m_grid;

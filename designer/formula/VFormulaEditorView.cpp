@@ -138,6 +138,8 @@ bool VFormulaEditorView::showEditorFor(RDFieldDefinitionInterface* field, bool r
 
 uint32_t VFormulaEditorView::closeEditor(bool discard, bool withoutConsulting)
 {
+    if (m_expert)
+        return closeExpert(discard, withoutConsulting);
     if (!m_editor)
         return 0;
     WaitCursorScope wait;
@@ -166,22 +168,28 @@ bool VFormulaEditorView::queryCloseEditor(bool discard)
 
 bool VFormulaEditorView::saveEditor()
 {
+    if (m_expert)
+        return m_readOnly || m_expert->applyToFormula() == 0;
     return !m_editor || m_readOnly || m_editor->save(true);
 }
 
 bool VFormulaEditorView::isReadOnly() const
 {
-    return !m_editor || m_readOnly;
+    return (!m_editor && !m_expert) || m_readOnly;
 }
 
 bool VFormulaEditorView::isModified()
 {
+    if (m_expert)
+        return m_expertModel->isModified();
     return m_editor && m_editor->isModified();
 }
 
 void VFormulaEditorView::focusEditor()
 {
-    if (m_editor)
+    if (m_expert)
+        m_expert->getTree().SetFocus();
+    else if (m_editor)
         m_editor->focusCodeEditor();
 }
 
@@ -206,13 +214,15 @@ void VFormulaEditorView::showError()
 
 bool VFormulaEditorView::toggleExpert()
 {
+    if (m_expert)
+        return switchExpertToEditor();
     auto* editor = dynamic_cast<VFormulaEditor*>(m_editor.get());
     auto* formula = dynamic_cast<RDFormulaFieldDefinition*>(m_field);
     if (!editor || !formula || !m_document || m_readOnly
         || formula->getUseKind() != RDFieldDefinitionInterface::ReportFormula)
         return false;
     const CString text = editor->getCodeEditorText();
-    // The expert opens on the saved formula; the editor keeps its own text for after Cancel.
+    // The pane opens on the saved formula: the editor's unsaved text is dropped once the user agrees.
     const bool onlyTemplate = text.IsEmpty() || text == editor->getTemplateText(editor->getCurrentSyntax());
     if (!onlyTemplate && (editor->isModified() || !FormulaExpertModel::CanExpressFormula(formula))) {
         CString question;
@@ -224,17 +234,7 @@ bool VFormulaEditorView::toggleExpert()
             return false;
         }
     }
-    // Over the workshop frame, whose keys (Escape) are then the expert's own.
-    if (RunFormulaExpert(*m_document, *formula, m_frame ? static_cast<CWnd*>(m_frame) : this) == IDOK) {
-        // The editor shows what the expert wrote, as saved.
-        (void)showEditorFor(formula, false);
-        if (m_frame)
-            m_frame->refreshFormulaNodes();
-    }
-    // After the workshop is active again: the keys go to the editor's text.
-    if (m_frame && m_frame->m_hWnd)
-        m_frame->PostMessage(WM_COMMAND, VGeneralEditorController::FocusEditorCommand);
-    return true;
+    return showExpertFor(formula);
 }
 
 void VFormulaEditorView::notifyRename()
@@ -252,6 +252,11 @@ bool VFormulaEditorView::routeCommand(UINT id)
 
 CString VFormulaEditorView::getTitleText() const
 {
+    if (m_expert) {
+        CString title;
+        (void)title.LoadString(FormulaExpertModel::TitleText);
+        return title;
+    }
     return m_editor ? m_editor->getTitleText() : CString();
 }
 
@@ -262,6 +267,12 @@ CString VFormulaEditorView::getText()
 
 void VFormulaEditorView::layout()
 {
+    if (m_expert && m_expert->m_hWnd && m_hWnd) {
+        RECT client{};
+        GetClientRect(&client);
+        m_expert->MoveWindow(0, 0, client.right - client.left, client.bottom - client.top);
+        return;
+    }
     if (!m_editor || !m_editor->m_hWnd || !m_hWnd)
         return;
     RECT client{};

@@ -12,6 +12,9 @@
 #include <memory>
 
 class CSErrorInfo;
+class FormulaExpertDialog;
+class FormulaExpertModel;
+class RDFormulaFieldDefinition;
 class RDFieldDefinitionInterface;
 class RDFieldManager;
 class RDReportDocument;
@@ -74,18 +77,22 @@ public:
     // it. A formula error selects its range in the shown editor and shows
     // its message, an SQL expression error shows its messages.
     void showError();
-    // Alt+X on a report formula's editor: the formula expert over the
-    // workshop. A text the expert cannot show (or an unsaved one) is asked
-    // about first (25897); after the expert's OK the editor shows the
-    // formula it wrote, after Cancel it keeps its own text, modified as it
-    // was. False when the expert did not run.
+    // Alt+X on a report formula: the formula editor gives way to the formula
+    // expert's pane (a text the expert cannot show, or an unsaved one, is
+    // asked about first, 25897), the pane to the editor, which takes the
+    // pane's unsaved call as its modified text. False when nothing switched.
     bool toggleExpert();
+    // The formula expert's pane on `formula` in place of the shown editor,
+    // closed unasked; false when it cannot be made.
+    bool showExpertFor(RDFormulaFieldDefinition* formula);
+    bool isExpertShown() const { return m_expert != nullptr; }
+    FormulaExpertDialog* getExpert() const { return m_expert.get(); }
     // A name changed: the shown editor fills its trees again.
     void notifyRename();
     // A command of the editor (undo, redo) carried out by it; false when it has none.
     bool routeCommand(UINT id);
 
-    bool hasNoEditor() const { return !m_editor; }
+    bool hasNoEditor() const { return !m_editor && !m_expert; }
     // True also when no editor is shown.
     bool isReadOnly() const;
     bool isModified();
@@ -105,6 +112,9 @@ protected:
 
 private:
     void layout();
+    // The expert pane's share of closeEditor: 0, or 14597 when it refused.
+    uint32_t closeExpert(bool discard, bool withoutConsulting);
+    bool switchExpertToEditor();
 
     RDReportDocument* m_document;
     VGeneralEditorController* m_frame = nullptr;
@@ -112,4 +122,7 @@ private:
     uint32_t m_kind = NoEditorKind;
     RDFieldDefinitionInterface* m_field = nullptr;
     bool m_readOnly = false;
+    // The formula expert's pane (kind 2) over its model, which outlives it.
+    std::unique_ptr<FormulaExpertModel> m_expertModel;
+    std::unique_ptr<FormulaExpertDialog> m_expert;
 };

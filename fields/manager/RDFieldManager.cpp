@@ -47,6 +47,14 @@ RDFieldManager::~RDFieldManager()
 {
     m_heldWhileLoading.setSize(0);
     deleteOlapFields();
+    // A compiled formula's attachment (its expert form) holds the fields it
+    // binds, which may sit in a list deleted before the formula's own.
+    for (CSObjectArray* list : m_lists) {
+        for (int32_t i = 0; i < list->getSize(); ++i) {
+            if (auto* formula = dynamic_cast<RDFormulaFieldDefinition*>(list->getAt(i)))
+                formula->setCompilerAttachment(nullptr);
+        }
+    }
     for (CSObjectArray* list : m_lists)
         list->deleteAll();
 }

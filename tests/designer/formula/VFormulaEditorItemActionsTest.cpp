@@ -4,8 +4,8 @@
 // chosen value quoted once (as SQL in the SQL expression editor); a
 // function dragged from its tree onto the text goes in at the drop point
 // with the caret inside its parentheses; F1 asks for the help of the word
-// at the caret; Alt+X opens the formula expert after asking about a text it
-// cannot show, and Cancel there keeps the editor's text; in debugger mode
+// at the caret; Alt+X shows the formula expert's pane after asking about a
+// text it cannot show, and Cancel there keeps the editor's text; in debugger mode
 // the failure's range is selected and its message shown.
 #include "designer/format/FieldValueBrowseRequest.h"
 #include "designer/formula/VFormulaEditor.h"
@@ -310,14 +310,21 @@ TEST_F(VFormulaEditorItemActionsTest, AltXAsksAboutATextTheExpertCannotShowAndIt
     ASSERT_FALSE(questions.texts.empty());
     EXPECT_EQ(questions.texts.front().rfind(u"The current formula can not be used", 0), 0u);
 
-    // OK: the expert opens; Escape leaves it, and the editor still holds its
-    // unsaved text, which the save then writes.
+    // OK: the expert's pane takes the editor's place and drops its unsaved
+    // text; Alt+X there brings back the editor on the saved formula, whose
+    // typing the save then writes.
     questions.texts.clear();
     questions.expertAnswer = IDOK;
-    runWorkshop(total, "key Control+A\ntype 5 + 6\nkey Alt+X\nkey Escape\ntype 7\nkey Escape\n",
+    bool expertShown = false;
+    runWorkshop(total, "key Control+A\ntype 5 + 6\nkey Alt+X\nkey Escape\n", [&](EditorTestFrame& open) {
+        expertShown = open.getEditorView().isExpertShown() && !open.editor();
+    });
+    EXPECT_TRUE(expertShown);
+    EXPECT_EQ(total->getFormulaText(), CString(u"2 + 34"));
+    runWorkshop(total, "key Control+A\ntype 5 + 6\nkey Alt+X\nkey Alt+X\nkey End\ntype 7\nkey Escape\n",
         [](EditorTestFrame&) {});
     SetHostMessageSink(previous);
-    EXPECT_EQ(total->getFormulaText(), CString(u"5 + 67"));
+    EXPECT_EQ(total->getFormulaText(), CString(u"2 + 347"));
     EXPECT_EQ(undoCount(), 2);
 }
 
