@@ -1,6 +1,7 @@
 #pragma once
-// Formats a test gives new currency field objects, installed as the new
-// object formats for the test's life; other value types get none, so their
+// Formats a test gives new field objects of one value type (currency unless
+// told), installed as the new object formats for the test's life; other
+// value types get none, so their
 // objects keep the formats they are made with. Each value differs from what
 // a format is made with.
 #include "objects/formats/objectformats/NewObjectFormats.h"
@@ -13,7 +14,8 @@
 
 class NewObjectFormatsInstalled {
 public:
-    NewObjectFormatsInstalled()
+    explicit NewObjectFormatsInstalled(int32_t valueType = RDFieldDefinitionInterface::CurrencyType)
+        : m_valueType(valueType)
     {
         m_objectFormat.setKeepObjectTogether(0);
         m_objectFormat.setCanGrowFlag(1);
@@ -59,14 +61,14 @@ public:
 private:
     static const RDReportObjectFormatInterface* objectFormatOf(int32_t valueType)
     {
-        return s_installed && valueType == RDFieldDefinitionInterface::CurrencyType ? &s_installed->m_objectFormat
-                                                                                    : nullptr;
+        return s_installed && valueType == s_installed->m_valueType ? &s_installed->m_objectFormat : nullptr;
     }
     static const RDAdornmentTypeInterface* borderOf(int32_t valueType)
     {
-        return s_installed && valueType == RDFieldDefinitionInterface::CurrencyType ? &s_installed->m_border : nullptr;
+        return s_installed && valueType == s_installed->m_valueType ? &s_installed->m_border : nullptr;
     }
 
+    int32_t m_valueType;
     RDReportObjectFormat m_objectFormat;
     RDAdornmentType m_border;
     const NewObjectFormats::Source* m_previous = nullptr;
