@@ -37,6 +37,7 @@
 #include "tools/lumora/listings/DataSourceListing.h"
 #include "tools/lumora/listings/OlapGridListing.h"
 #include "tools/lumora/listings/SummaryListing.h"
+#include "tools/lumora/report/ObjectFormatLines.h"
 #include "tools/lumora/report/WizardStateCommands.h"
 #include "typelib/Lumora/LMReportFileFormat.h"
 
@@ -236,6 +237,7 @@ void printObjects(const RDSection& section)
             std::printf(", hyperlink kind %u", object->getHyperlinkKind());
         printReportPart(object->getReportPartBookmark());
         std::printf("\n");
+        PrintObjectFormatLines(*object);
         if (const auto* text = dynamic_cast<const RDTextObject*>(object))
             printRuns(*text);
     }
