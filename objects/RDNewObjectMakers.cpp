@@ -4,6 +4,7 @@
 #include "fields/objects/RDFieldObject.h"
 #include "objects/drawing/RDBoxObject.h"
 #include "objects/drawing/RDLineObject.h"
+#include "objects/formats/objectformats/NewObjectFormats.h"
 #include "objects/text/NewObjectFonts.h"
 #include "objects/text/RDTextObject.h"
 #include "report/objects/RDNewObjects.h"
@@ -43,8 +44,14 @@ RDReportObject* makeField(RDSection* section, RDFieldDefinitionInterface* field)
     auto* object = new (std::nothrow) RDFieldObject(section, shown,
         NewObjectFonts::getFont(definition, NewObjectFonts::FieldKind),
         NewObjectFonts::getColour(NewObjectFonts::FieldKind), true);
+    if (!object)
+        return nullptr;
+    if (NewObjectFormats::applyToField(*object) != 0) {
+        delete object;
+        return nullptr;
+    }
     SIZE size{0, 0};
-    if (object && object->getNaturalSize(size))
+    if (object->getNaturalSize(size))
         object->setSize(size);
     return object;
 }

@@ -15,6 +15,7 @@
 #include "platform/nls/CharacterTypes.h"
 #include "objects/drawing/RDBoxObject.h"
 #include "objects/drawing/RDLineObject.h"
+#include "objects/formats/objectformats/NewObjectFormats.h"
 #include "objects/pictures/RDBlobFieldObject.h"
 #include "objects/text/NewObjectFonts.h"
 #include "objects/text/RDTextObject.h"
@@ -146,6 +147,10 @@ HRESULT RDSectionProxy::createFieldObject(RDFieldDefinition* field, int32_t font
         new (std::nothrow) RDFieldObject(section, field, font, NewObjectFonts::getColour(fontKind), true);
     if (!object)
         return E_OUTOFMEMORY;
+    if (const uint32_t status = NewObjectFormats::applyToField(*object)) {
+        delete object;
+        return SetAutomationErrorFromStatus(IID_ISection, status);
+    }
     SIZE size{0, 0};
     (void)object->getNaturalSize(size);
     int32_t width = size.cx > 0 ? size.cx : 1440;

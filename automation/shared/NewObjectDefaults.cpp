@@ -5,6 +5,9 @@
 #include "foundation/module/ShutdownSteps.h"
 #include "foundation/utilities/OptionGroupRegistry.h"
 #include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
+#include "objects/formats/objectformats/NewObjectFormats.h"
+#include "objects/formats/objectformats/RDAdornmentType.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "objects/text/NewObjectFonts.h"
 
 namespace {
@@ -32,11 +35,27 @@ uint32_t newObjectColour(int32_t kind)
 // New objects of every kind take the group's font and colour.
 const NewObjectFonts::Source newObjectFonts{GetNewObjectFont, newObjectColour};
 
+const RDReportObjectFormatInterface* newObjectFormat(int32_t valueType)
+{
+    NewObjectOptions* options = NewObjectOptions::getInstance();
+    return options ? options->getObjectFormat(valueType) : nullptr;
+}
+
+const RDAdornmentTypeInterface* newBorderFormat(int32_t valueType)
+{
+    NewObjectOptions* options = NewObjectOptions::getInstance();
+    return options ? options->getBorderFormat(valueType) : nullptr;
+}
+
+// New field objects take the group's object and border format of their type.
+const NewObjectFormats::Source newObjectFormats{newObjectFormat, newBorderFormat};
+
 } // namespace
 
 void InstallNewObjectDefaults()
 {
     (void)NewObjectFonts::installSource(&newObjectFonts);
+    (void)NewObjectFormats::installSource(&newObjectFormats);
     GetOptionGroups().installGroup(NewObjectOptions::Subkey, newObjectGroup);
     (void)FormulaEditorOptions::setDefaultFontFaceSource(defaultFontFace);
     (void)registerShutdownStep(ShutdownStep::StoreDefaultFieldFormats, saveDefaultFieldFormats);

@@ -197,7 +197,7 @@ void NewObjectOptions::saveObjectFormat(int32_t valueClass) const
     const char16_t* prefix = ClassNames[valueClass];
     writeBooleanValue(Subkey, valueName(prefix, u"Visible"), static_cast<int16_t>(format.getVisible()));
     writeStringValue(Subkey, valueName(prefix, u"HorizontalAlignment"),
-        OptionTextAt(format.getHorAlignment(), Alignments, AlignmentCount));
+        HorizontalAlignmentName(format.getHorAlignment()));
     writeBooleanValue(Subkey, valueName(prefix, u"KeepObjectTogether"),
         static_cast<int16_t>(format.getKeepObjectTogether()));
     writeBooleanValue(Subkey, valueName(prefix, u"SplitAdornment"), static_cast<int16_t>(format.getCloseAtPageBreak()));
@@ -213,7 +213,7 @@ void NewObjectOptions::saveBorderFormat(int32_t valueClass) const
         {u"RightLineStyle", format.getRightLineStyle()}, {u"TopLineStyle", format.getTopLineStyle()},
         {u"BottomLineStyle", format.getBottomLineStyle()}};
     for (const auto& [suffix, style] : sides)
-        writeStringValue(Subkey, valueName(prefix, suffix), OptionTextAt(style, LineStyles, LineStyleCount));
+        writeStringValue(Subkey, valueName(prefix, suffix), LineStyleName(style));
     writeBooleanValue(Subkey, valueName(prefix, u"TightHorizontal"), static_cast<int16_t>(format.getTightHorizontal()));
     writeBooleanValue(Subkey, valueName(prefix, u"DropShadow"), static_cast<int16_t>(format.getHasDropShadow()));
     writeColourValue(Subkey, valueName(prefix, u"ForegroundColour"), format.getBorderColor());
@@ -343,6 +343,16 @@ void NewObjectOptions::save()
         if (m_fonts[kind] && hasFace(*m_fonts[kind]))
             saveFont(kind);
     }
+}
+
+CString HorizontalAlignmentName(int32_t alignment)
+{
+    return OptionTextAt(alignment, Alignments, AlignmentCount);
+}
+
+CString LineStyleName(int32_t style)
+{
+    return OptionTextAt(style, LineStyles, LineStyleCount);
 }
 
 int32_t ValueTypeClass(int32_t valueType)

@@ -108,6 +108,11 @@ private:
 // "DateTime" (15), 6 "Text" (11 to 13); -1 for every other type.
 int32_t ValueTypeClass(int32_t valueType);
 
+// The stored names of a horizontal alignment (0 "Default" to 8 "Bottom") and
+// of a border line style (0 "None" to 4 "Dotted"); the empty text outside.
+CString HorizontalAlignmentName(int32_t alignment);
+CString LineStyleName(int32_t style);
+
 // The default font of the user's language in `record`: "新細明體" 210 twips
 // (0x0404), "ＭＳ Ｐゴシック" 210 (Japanese), "바탕" 200 (Korean), "宋体" 210
 // (0x0804), else "Arial" 200; pitch and family 0x10, character set 1, every

@@ -7,6 +7,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/fonts/FontManager.h"
 #include "foundation/fonts/LogicalFont.h"
+#include "objects/formats/objectformats/NewObjectFormats.h"
 #include "objects/pictures/RDBlobFieldObject.h"
 #include "objects/text/NewObjectFonts.h"
 #include "objects/text/RDFieldHeadingObject.h"
@@ -126,7 +127,7 @@ uint32_t RDInsertFieldObjectCommand::createObject(RDReportObject*& object)
     auto* made = new (std::nothrow) RDFieldObject(section, m_field, font, m_fontColour, true);
     if (!made)
         return ReportError(Status::MemoryFull);
-    if (uint32_t status = made->applyDefaultFieldFormat()) {
+    if (uint32_t status = NewObjectFormats::applyToField(*made)) {
         delete made;
         return status;
     }

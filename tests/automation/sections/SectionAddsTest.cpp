@@ -10,6 +10,8 @@
 #include "automation/shared/RDFieldDefinitionProxy.h"
 #include "fields/objects/RDFieldObject.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "objects/formats/fieldformats/RDCommonFieldFormat.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/pictures/RDOleObject.h"
 #include "objects/text/NewObjectFonts.h"
 #include "objects/text/RDFieldHeadingObject.h"
@@ -19,6 +21,8 @@
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
 #include "tests/automation/sections/SectionAutomationFixture.h"
+#include "tests/objects/formats/fieldformats/EnglishDefaultFormats.h"
+#include "tests/objects/formats/objectformats/NewObjectFormatsInstalled.h"
 #include "tests/support/TemporaryFolder.h"
 #include "typelib/Lumora/IReportObject.h"
 
@@ -161,6 +165,43 @@ TEST_F(SectionAddsTest, AFieldByItsAutomationObjectAndByItsFormulaNameAddsTheSam
     second->Release();
     VariantClear(&byObject);
     VariantClear(&byName);
+}
+
+// A field object added through the section takes the new object and border
+// format of its value type (a type without them keeps those an object is
+// made with) and the default field format of the type, not the values a
+// field format is made with.
+TEST_F(SectionAddsTest, AnAddedFieldTakesTheNewObjectFormatsAndTheDefaultFieldFormatOfItsType)
+{
+    const EnglishDefaultFormats english;
+    const NewObjectFormatsInstalled installed;
+    initialise(0);
+    VDefaultFieldFormatSettings* settings = GetDefaultFieldFormatSettings();
+    ASSERT_NE(settings, nullptr);
+    ComPtr<ISection> object = sectionAt(positionOf(detailSection()));
+    for (int32_t valueType : {RDFieldDefinitionInterface::CurrencyType, RDFieldDefinitionInterface::NumberType}) {
+        SCOPED_TRACE(valueType);
+        const bool currency = valueType == RDFieldDefinitionInterface::CurrencyType;
+        RDFieldFormat stored;
+        stored.getCommonFormat().setUseSystemDefaults(0);
+        stored.getCommonFormat().setSuppressIfDuplicated(1);
+        settings->storeDefaults(stored, valueType);
+        RDFormulaFieldDefinition* field = addsFormula(currency ? u"paid" : u"count");
+        ASSERT_NE(field, nullptr);
+        field->setValueType(valueType);
+        VARIANT name = addsText(currency ? u"{@paid}" : u"{@count}");
+        IDispatch* made = nullptr;
+        ASSERT_EQ(object->AddFieldObject(name, 100, 40, &made), S_OK);
+        VariantClear(&name);
+        auto* added = dynamic_cast<RDFieldObject*>(GetModelObject(made));
+        ASSERT_NE(added, nullptr);
+        NewObjectFormatsInstalled::expectFormatsOf(*added, currency);
+        const auto* format = dynamic_cast<const RDFieldFormat*>(added->getDesignFieldFormat());
+        ASSERT_NE(format, nullptr);
+        EXPECT_EQ(format->getCommonFormat().getSuppressIfDuplicated(), 1);
+        EXPECT_EQ(format->getCommonFormat().getUseSystemDefaults(), 0);
+        made->Release();
+    }
 }
 
 TEST_F(SectionAddsTest, FieldArgumentsThatNameNoSingleFieldAreRefused)

@@ -4,6 +4,7 @@
 #include "foundation/fonts/FontManager.h"
 #include "foundation/fonts/LogicalFont.h"
 #include "foundation/fonts/TypeFace.h"
+#include "objects/formats/objectformats/NewObjectFormats.h"
 #include "objects/formats/objectformats/RDAdornmentType.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "objects/text/NewObjectFonts.h"
@@ -238,6 +239,31 @@ TEST_F(NewObjectOptionsTest, StoredFormatValuesAreReadByTheirNames)
     EXPECT_EQ(currency->getBackColor(), 0xFF00u);
     EXPECT_EQ(currency->getBorderColor(), GetSysColor(COLOR_WINDOWTEXT));
     EXPECT_EQ(options().getBorderFormat(8)->getBackColor(), 0xFFFFFFFFu) << "no background";
+}
+
+TEST_F(NewObjectOptionsTest, NewFieldObjectsTakeTheGroupsFormatsOfTheirType)
+{
+    setUserText(NewObjectKey, u"CurrencyKeepObjectTogether", u"No");
+    setMachineText(NewObjectKey, u"CurrencyExpand", u"Yes");
+    setUserText(NewObjectKey, u"CurrencyBottomLineStyle", u"Dotted");
+    setUserText(NewObjectKey, u"CurrencyForegroundColour", u"0xff");
+    const NewObjectFormats::Source* previous = NewObjectFormats::installSource(nullptr);
+    InstallNewObjectDefaults();
+    const RDReportObjectFormatInterface* format = NewObjectFormats::getObjectFormat(7);
+    const RDAdornmentTypeInterface* border = NewObjectFormats::getBorderFormat(7);
+    EXPECT_EQ(format, options().getObjectFormat(7));
+    EXPECT_EQ(border, options().getBorderFormat(7));
+    ASSERT_NE(format, nullptr);
+    ASSERT_NE(border, nullptr);
+    const auto* currency = dynamic_cast<const RDReportObjectFormat*>(format);
+    ASSERT_NE(currency, nullptr);
+    EXPECT_EQ(currency->getKeepObjectTogether(), 0);
+    EXPECT_EQ(currency->getCanGrow(), 1);
+    EXPECT_EQ(border->getLineStyle(RDAdornmentTypeInterface::Bottom), 4u);
+    EXPECT_EQ(border->getBorderLineColour(), 0xFFu);
+    EXPECT_EQ(NewObjectFormats::getObjectFormat(14), nullptr) << "a BLOB has no class";
+    EXPECT_EQ(NewObjectFormats::getBorderFormat(14), nullptr);
+    (void)NewObjectFormats::installSource(previous);
 }
 
 TEST_F(NewObjectOptionsTest, OnlyFormatsReadInARunAreWrittenAtShutDown)

@@ -37,6 +37,7 @@
 #include "tests/commands/objects/RealObjectKindsInstalled.h"
 #include "tests/foundation/ole/OlePictureTestSupport.h"
 #include "tests/objects/formats/fieldformats/EnglishDefaultFormats.h"
+#include "tests/objects/formats/objectformats/NewObjectFormatsInstalled.h"
 #include "tests/report/editing/EditingTestSupport.h"
 
 #include <memory>
@@ -164,6 +165,40 @@ TEST_F(InsertObjectCommandsTest, AnInsertedFieldTakesTheDefaultFieldFormatOfItsT
         EXPECT_TRUE(c.taken(*format));
         EXPECT_EQ(format->getCommonFormat().getSuppressIfDuplicated(), 1);
         EXPECT_EQ(format->getCommonFormat().getUseSystemDefaults(), 0);
+    }
+}
+
+// An inserted field takes the new object and border format of its value
+// type; a type without them keeps those a field object is made with, and
+// both still take the default field format.
+TEST_F(InsertObjectCommandsTest, AnInsertedFieldTakesTheNewObjectAndBorderFormatOfItsType)
+{
+    const EnglishDefaultFormats english;
+    const NewObjectFormatsInstalled installed;
+    VDefaultFieldFormatSettings* settings = GetDefaultFieldFormatSettings();
+    ASSERT_NE(settings, nullptr);
+    for (int32_t valueType : {RDFieldDefinitionInterface::CurrencyType, RDFieldDefinitionInterface::NumberType}) {
+        SCOPED_TRACE(valueType);
+        RDFieldFormat stored;
+        stored.getCommonFormat().setUseSystemDefaults(0);
+        stored.getCommonFormat().setSuppressIfDuplicated(1);
+        settings->storeDefaults(stored, valueType);
+        RDFormulaFieldDefinition* field =
+            m_report.report.addFormula(valueType == RDFieldDefinitionInterface::CurrencyType ? u"Paid" : u"Count", u"1");
+        field->setValueType(valueType);
+        ASSERT_EQ(execute(new RDInsertFieldObjectCommand(document(), field, fieldFont(), detail(),
+                      RECT{100, 10, 1500, 250}, 0, 0)),
+            0);
+        auto* object = dynamic_cast<RDFieldObject*>(last(detail()));
+        ASSERT_NE(object, nullptr);
+        NewObjectFormatsInstalled::expectFormatsOf(*object, valueType == RDFieldDefinitionInterface::CurrencyType);
+        const auto* format = dynamic_cast<const RDFieldFormat*>(object->getDesignFieldFormat());
+        ASSERT_NE(format, nullptr);
+        EXPECT_EQ(format->getCommonFormat().getSuppressIfDuplicated(), 1);
+        // Undone and redone through the clipboard form, the formats stay.
+        ASSERT_EQ(undo(), 0u);
+        ASSERT_EQ(redo(), 0u);
+        NewObjectFormatsInstalled::expectFormatsOf(*last(detail()), valueType == RDFieldDefinitionInterface::CurrencyType);
     }
 }
 

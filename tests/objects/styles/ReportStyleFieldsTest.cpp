@@ -6,12 +6,17 @@
 
 #include "foundation/fonts/LogicalFont.h"
 #include "foundation/propsets/CSSummaryInfo.h"
+#include "objects/formats/fieldformats/RDCommonFieldFormat.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 #include "objects/pictures/RDOleItem.h"
 #include "objects/pictures/RDOleObject.h"
 #include "report/document/RDReportDocument.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
 #include "report/sections/RDConnection.h"
 #include "report/sections/RDGroupOptions.h"
+#include "tests/objects/formats/fieldformats/EnglishDefaultFormats.h"
+#include "tests/objects/formats/objectformats/NewObjectFormatsInstalled.h"
 
 using namespace styletest;
 
@@ -125,6 +130,36 @@ TEST_F(ReportStyleTest, AReportWithoutATitleLosesItsTitleField)
     ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
     EXPECT_TRUE(specialFields(pageHeader, RDReportStyle::ReportTitleKind).empty());
     EXPECT_EQ(specialFields(pageHeader, RDReportStyle::PrintDateKind).size(), 1u);
+}
+
+// The fields a style places start as a new field object does: the new
+// object and border format and the default field format of their type.
+TEST_F(ReportStyleTest, AStylesNewFieldsTakeTheNewObjectFormatsOfTheirType)
+{
+    const EnglishDefaultFormats english;
+    const NewObjectFormatsInstalled installed(RDFieldDefinitionInterface::DateType);
+    VDefaultFieldFormatSettings* settings = GetDefaultFieldFormatSettings();
+    ASSERT_NE(settings, nullptr);
+    RDFieldFormat stored;
+    stored.getCommonFormat().setUseSystemDefaults(0);
+    stored.getCommonFormat().setSuppressIfDuplicated(1);
+    settings->storeDefaults(stored, RDFieldDefinitionInterface::DateType);
+    EditedReport report;
+    giveTitle(report, u"Inventory");
+    RDSection* pageHeader = report.section(RDAreaPairCode::PageKind, true);
+    ASSERT_EQ(report.definition().applyReportStyle(), Status::Ok);
+    const std::vector<RDReportObject*> dates = specialFields(pageHeader, RDReportStyle::PrintDateKind);
+    ASSERT_EQ(dates.size(), 1u);
+    ASSERT_EQ(dates.front()->getFieldDefinition()->getValueType(), RDFieldDefinitionInterface::DateType);
+    NewObjectFormatsInstalled::expectFormatsOf(*dates.front(), true);
+    const auto* date = dynamic_cast<const RDFieldObject*>(dates.front());
+    ASSERT_NE(date, nullptr);
+    const auto* format = dynamic_cast<const RDFieldFormat*>(date->getDesignFieldFormat());
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->getCommonFormat().getSuppressIfDuplicated(), 1);
+    const std::vector<RDReportObject*> titles = specialFields(pageHeader, RDReportStyle::ReportTitleKind);
+    ASSERT_EQ(titles.size(), 1u);
+    NewObjectFormatsInstalled::expectFormatsOf(*titles.front(), false);
 }
 
 TEST_F(ReportStyleTest, ThePageNumberRestsOnThePageFootersLastGuidelineInItsColour)

@@ -1,5 +1,7 @@
 #include "tools/lumora/report/HistoryCommand.h"
 
+#include "automation/shared/DesignerOptionGroups.h"
+#include "automation/shared/NewObjectDefaults.h"
 #include "foundation/document/CSDoc.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/mfc/core/CString.h"
@@ -53,6 +55,10 @@ int runHistory(const CommandArguments& arguments)
         return 1;
 
     ReportHost host;
+    // New objects the steps insert start as the designer's do: with the
+    // user's new object fonts and formats from the registry folder.
+    InstallDesignerOptionGroups();
+    InstallNewObjectDefaults();
     std::unique_ptr<RDReportDocument> document = MakeHostDocument();
     // The edited report is only ever written as another file.
     if (const uint32_t status = document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE)) {

@@ -37,6 +37,7 @@
 #include "tools/lumora/listings/DataSourceListing.h"
 #include "tools/lumora/listings/OlapGridListing.h"
 #include "tools/lumora/listings/SummaryListing.h"
+#include "tools/lumora/report/ObjectFormatLines.h"
 #include "tools/lumora/report/WizardStateCommands.h"
 #include "typelib/Lumora/LMReportFileFormat.h"
 
@@ -236,6 +237,7 @@ void printObjects(const RDSection& section)
             std::printf(", hyperlink kind %u", object->getHyperlinkKind());
         printReportPart(object->getReportPartBookmark());
         std::printf("\n");
+        PrintObjectFormatLines(*object);
         if (const auto* text = dynamic_cast<const RDTextObject*>(object))
             printRuns(*text);
     }
@@ -515,7 +517,8 @@ const std::vector<HostCommand>& ReportCommands()
             "List the compound file, then the report in it: version, kind, subreports, area pairs and sections with "
             "their objects (kind, name, place and size in twips, hyperlink kind and the report part it leads to: the "
             "object, or the fields a drill-down shows, the report when not this one and the data context; a text "
-            "object's runs with their font and colour, and its paragraphs that are not left-aligned), the options by name (the three "
+            "object's runs with their font and colour, and its paragraphs that are not left-aligned; a field "
+            "object's object and border format where they differ from a new one's), the options by name (the three "
             "without one by their place), each cross-tab with its row and column groupings and summaries, each "
             "OLAP grid with its cube, the levels of its rows and columns, its summaries and its heading, each "
             "OLAP cube (server kind and connection text, never a user name or password), the data sets and data "

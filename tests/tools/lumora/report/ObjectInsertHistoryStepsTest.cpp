@@ -87,6 +87,33 @@ TEST_F(ObjectInsertHistoryStepsTest, InsertedObjectsUndoAndRedoAndAreSaved)
         << structure;
 }
 
+// A field the designer's insert command adds takes the object and border
+// format the user's new object options store for its value type, and
+// `lumora info` of the saved report shows them.
+TEST_F(ObjectInsertHistoryStepsTest, AnInsertedFieldTakesTheStoredNewObjectFormatsOfItsType)
+{
+    const fs::path registry = m_folder.path() / "registry";
+    fs::create_directories(registry);
+    std::string values;
+    for (const char* prefix : {"Numeric", "Currency"})
+        for (const char* value : {"KeepObjectTogether\"=\"No", "Expand\"=\"Yes", "LeftLineStyle\"=\"Double",
+                 "DropShadow\"=\"Yes", "BackgroundColour\"=\"0xff00"})
+            values += std::string("\"") + prefix + value + "\"\n";
+    std::ofstream(registry / "hkcu.reg")
+        << "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orvanta\\10.5\\Lumora Reports Designer Component\\NewObject]\n"
+        << values << "\n";
+    const ScopedEnvironment stored{"LUMORA_REGISTRY_DIR", registry.c_str()};
+    const fs::path saved = m_folder.path() / "formatted.rpt";
+    const ProgramRun run = runHistoryScript("insert {@Amount} 0 3000 100 0 0\n", saved);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string structure = structureOf(saved);
+    const size_t field = structure.find("object 0: Field Amount2, at 3000, 100");
+    ASSERT_NE(field, std::string::npos) << structure;
+    const std::string shown = "\n            format: keep together no, can grow yes\n"
+                              "            border: left Double, drop shadow yes, background #00FF00\n";
+    EXPECT_EQ(structure.substr(structure.find('\n', field), shown.size()), shown) << structure;
+}
+
 TEST_F(ObjectInsertHistoryStepsTest, WrongWordsAreRefusedAndNothingIsSaved)
 {
     struct Case {
