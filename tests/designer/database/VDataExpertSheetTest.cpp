@@ -32,6 +32,8 @@
 #include "engines/queryengine/IQELink.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "platform/controls/ControlMessages.h"
+#include "platform/controls/ImageLists.h"
+#include "platform/controls/TreeView.h"
 #include "platform/mfc/core/AfxState.h"
 #include "platform/user/Cursors.h"
 #include "platform/user/MessageBox.h"
@@ -777,6 +779,37 @@ TEST_F(VDataExpertSheetTest, ATableDraggedOntoTheRightTreeIsAddedAndOneDraggedOf
     (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
     EXPECT_EQ(runExpert(drag(rightOrders, explorerMiddle) + click(OkButton)), IDOK);
     EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
+}
+
+TEST_F(VDataExpertSheetTest, AConnectionOutsideTheRepositoryShowsStateImageThreeOfTheSixPixelStates)
+{
+    setTables(1);
+    std::vector<int> states;
+    int width = 0;
+    int height = 0;
+    int count = 0;
+    auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet&, VWizardPage& page) {
+        auto* tables = dynamic_cast<VDataTablesPage*>(&page);
+        if (!tables)
+            return;
+        CSTreeCtrl& right = tables->getSelectedTables();
+        for (HTREEITEM node = right.GetRootItem(); node; node = right.GetNextSiblingItem(node)) {
+            states.push_back(static_cast<int>(right.GetItemState(node, TVIS_STATEIMAGEMASK) >> 12));
+            for (HTREEITEM child = right.GetChildItem(node); child; child = right.GetNextSiblingItem(child))
+                states.push_back(static_cast<int>(right.GetItemState(child, TVIS_STATEIMAGEMASK) >> 12));
+        }
+        HIMAGELIST list = right.GetImageList(TVSIL_STATE);
+        count = list ? ImageList_GetImageCount(list) : 0;
+        if (list)
+            (void)ImageList_GetIconSize(list, &width, &height);
+    });
+    EXPECT_EQ(runExpert(click(2)), IDCANCEL);
+    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    // The sample's connection, and its table, which carries no state.
+    EXPECT_EQ(states, (std::vector<int>{3, 0}));
+    EXPECT_EQ(width, 6);
+    EXPECT_EQ(height, 16);
+    EXPECT_EQ(count, 4);
 }
 
 TEST_F(VDataExpertSheetTest, ADragShowsTheDropCursorOverTheRightTreeAndTheRemoveCursorOffIt)
