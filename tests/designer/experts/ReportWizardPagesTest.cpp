@@ -19,8 +19,9 @@
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StaticBitmap.h"
-#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Drawing.h"
 #include "platform/gdi/HeadlessRenderer.h"
+#include "platform/user/Painting.h"
 #include "tests/designer/experts/ReportWizardTestSupport.h"
 
 #include <sqlite3.h>
