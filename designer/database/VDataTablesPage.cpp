@@ -36,6 +36,16 @@
 
 IMPLEMENT_DYNAMIC(VDataTablesPage, VWizardPage)
 
+namespace {
+
+bool isRepositoryConnection(const DBDatabaseConnection& connection)
+{
+    CString uri;
+    return connection.getStringProperty(u"Repository URI", uri) && !uri.IsEmpty();
+}
+
+} // namespace
+
 VDataTablesPage::VDataTablesPage(VWizardSheet& sheet)
     : VWizardPage(sheet, TemplateId, CaptionId, 0, TemplateId, 0),
       m_explorer(sheet.getDataInterface(), DbTreeCtrl::DatabaseExpertMode, this)
@@ -62,6 +72,7 @@ BOOL VDataTablesPage::OnInitDialog()
         LoadTreeBitmap(id, bitmap);
         (void)m_selected.addImage(&bitmap);
     }
+    (void)m_selected.loadStateImages(StateBitmap, StateImageWidth, 1, RGB(255, 255, 255));
     (void)addControl(ExplorerTree, 0.5, 1.0, 0.0, 0.0);
     (void)addControl(SelectedTree, 0.5, 1.0, 0.5, 0.0);
     for (int id : {SelectedLabel, AddButton, AddAllButton, RemoveButton, RemoveAllButton})
@@ -123,6 +134,7 @@ void VDataTablesPage::refreshSelectedTables()
             HTREEITEM made = m_selected.insertItem(text.GetString(), TVI_ROOT, TVI_LAST, ConnectionImage, TRUE, 0);
             if (!made)
                 continue;
+            m_selected.setStateImage(made, isRepositoryConnection(connection) ? RepositoryState : LocalState);
             m_connectionItems.emplace_back(made, std::move(item));
             node = nodes.insert(nodes.end(), {connection.get(), made});
         }
@@ -310,9 +322,7 @@ void VDataTablesPage::showContextMenu(HTREEITEM item)
     }
     if (command) {
         DBDatabaseConnection connection(table->getOwner());
-        CString uri;
-        const bool fromRepository = table->getConnection(connection) == Status::Ok
-            && connection.getStringProperty(u"Repository URI", uri) && !uri.IsEmpty();
+        const bool fromRepository = table->getConnection(connection) == Status::Ok && isRepositoryConnection(connection);
         EnableMenuItem(popup, fromRepository ? EditCommandCommand : DisconnectFromRepositoryCommand,
             MF_BYCOMMAND | MF_GRAYED);
         // Commands are put into the repository from the explorer, not here.
@@ -349,9 +359,24 @@ void VDataTablesPage::endDrag()
     VWizardPage::endDrag();
     m_dragTree = 0;
     m_dragItem = nullptr;
+    showInsertMark(false);
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
     (void)::SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+}
+
+// A table from the explorer goes after the tables there are: the mark sits
+// after the last connection, which is scrolled into view.
+void VDataTablesPage::showInsertMark(bool shown)
+{
+    if (!m_selected.m_hWnd)
+        return;
+    HTREEITEM last = nullptr;
+    for (HTREEITEM root = shown ? m_selected.GetRootItem() : nullptr; root; root = m_selected.GetNextSiblingItem(root))
+        last = root;
+    if (last)
+        (void)m_selected.EnsureVisible(last);
+    (void)m_selected.SetInsertMark(last, TRUE);
 }
 
 bool VDataTablesPage::overSelectedTree(POINT point) const
@@ -451,7 +476,9 @@ BOOL VDataTablesPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     if (isDragging() && message == WM_MOUSEMOVE) {
         POINT point{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
             static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
-        (void)::SetCursor(dragCursor(m_dragTree == ExplorerTree, overSelectedTree(point)));
+        const bool overRight = overSelectedTree(point);
+        (void)::SetCursor(dragCursor(m_dragTree == ExplorerTree, overRight));
+        showInsertMark(m_dragTree == ExplorerTree && overRight);
         *result = 0;
         return TRUE;
     }

@@ -48,6 +48,11 @@ public:
     static constexpr int32_t ProcedureBitmap = 16775;
     static constexpr int ConnectionImage = 1;
     static constexpr int TableImage = 2;
+    // State pictures 6 pixels wide: a connection of the repository 1, any other 3.
+    static constexpr UINT StateBitmap = 16970;
+    static constexpr int StateImageWidth = 6;
+    static constexpr int RepositoryState = 1;
+    static constexpr int LocalState = 3;
     static constexpr UINT ViewCommandCommand = 40021;
     static constexpr UINT DisconnectFromRepositoryCommand = 40020;
     static constexpr UINT AddToRepositoryCommand = 40025;
@@ -109,6 +114,7 @@ private:
     void beginTreeDrag(int treeId, HTREEITEM item);
     void dropTreeDrag(POINT point);
     // Whether the point of the page's client area is over the right tree.
+    void showInsertMark(bool shown);
     bool overSelectedTree(POINT point) const;
     void viewCommand(DBDatabaseTable& table);
     void editCommand(DBDatabaseTable& table);

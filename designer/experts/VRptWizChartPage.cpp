@@ -16,11 +16,13 @@ constexpr int chartPageKindButtons[] = {VRptWizChartPage::NoChartButton, VRptWiz
 
 } // namespace
 
-void VRptWizChartPage::fillList(HWND list, const std::vector<VRptWizChartPageModel::Entry>& entries)
+void VRptWizChartPage::fillList(VRptWizImageLists& lists, int id,
+    const std::vector<VRptWizChartPageModel::Entry>& entries)
 {
-    ::SendMessageW(list, CB_RESETCONTENT, 0, 0);
+    std::vector<CString> texts;
     for (const VRptWizChartPageModel::Entry& entry : entries)
-        ::SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.text.GetString()));
+        texts.push_back(entry.text);
+    lists.fill(id, texts);
 }
 
 void VRptWizChartPage::checkKind(HWND page, int32_t kind)
@@ -48,6 +50,8 @@ VRptWizChartPage::VRptWizChartPage(VReportWizardDlg& sheet)
 BOOL VRptWizChartPage::OnInitDialog()
 {
     VReportWizardPage::OnInitDialog();
+    m_lists.attach(*this,
+        {{OnChangeList, VRptWizImageLists::GroupImage}, {SummaryList, VRptWizImageLists::SummaryImage}});
     for (int id : {TitleEdit, OnChangeList, SummaryList})
         (void)addControl(id, 1.0, 0.0, 0.0, 0.0);
     return TRUE;
@@ -63,8 +67,8 @@ BOOL VRptWizChartPage::OnSetActive()
 
 void VRptWizChartPage::showLists()
 {
-    fillList(GetDlgItem(OnChangeList), m_model.onChangeEntries());
-    fillList(GetDlgItem(SummaryList), m_model.summaryEntries());
+    fillList(m_lists, OnChangeList, m_model.onChangeEntries());
+    fillList(m_lists, SummaryList, m_model.summaryEntries());
     showChoices();
 }
 

@@ -4,6 +4,7 @@
 // shows. What it edits is VRptWizChartPageModel.
 #include "designer/experts/VReportWizardPage.h"
 #include "designer/experts/VRptWizChartPageModel.h"
+#include "designer/experts/VRptWizImageLists.h"
 
 class VRptWizChartPage : public VReportWizardPage {
     DECLARE_DYNAMIC(VRptWizChartPage)
@@ -25,11 +26,12 @@ public:
     void store() override;
 
     const VRptWizChartPageModel& model() const { return m_model; }
+    VRptWizImageLists& lists() { return m_lists; }
 
     // What the chart pages share: a list filled with entries, the kind
     // buttons checked for a kind, and the kind of a button (-1 for another
     // control).
-    static void fillList(HWND list, const std::vector<VRptWizChartPageModel::Entry>& entries);
+    static void fillList(VRptWizImageLists& lists, int id, const std::vector<VRptWizChartPageModel::Entry>& entries);
     static void checkKind(HWND page, int32_t kind);
     static int32_t kindOfButton(UINT id);
 
@@ -41,6 +43,7 @@ private:
     void showChoices();
 
     VRptWizChartPageModel m_model;
+    VRptWizImageLists m_lists;
     // Set while the page writes the title edit itself.
     bool m_showing = false;
 };

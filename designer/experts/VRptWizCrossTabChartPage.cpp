@@ -18,6 +18,8 @@ VRptWizCrossTabChartPage::VRptWizCrossTabChartPage(VReportWizardDlg& sheet)
 BOOL VRptWizCrossTabChartPage::OnInitDialog()
 {
     VReportWizardPage::OnInitDialog();
+    m_lists.attach(*this, {{OnChangeList, VRptWizImageLists::GroupImage}, {SubdivisionList, VRptWizImageLists::GroupImage},
+        {SummaryList, VRptWizImageLists::SummaryImage}});
     for (int id : {TitleEdit, OnChangeList, SubdivisionList, SummaryList})
         (void)addControl(id, 1.0, 0.0, 0.0, 0.0);
     return TRUE;
@@ -33,9 +35,9 @@ BOOL VRptWizCrossTabChartPage::OnSetActive()
 
 void VRptWizCrossTabChartPage::showLists()
 {
-    VRptWizChartPage::fillList(GetDlgItem(OnChangeList), m_model.onChangeEntries());
-    VRptWizChartPage::fillList(GetDlgItem(SubdivisionList), m_model.subdivisionEntries());
-    VRptWizChartPage::fillList(GetDlgItem(SummaryList), m_model.summaryEntries());
+    VRptWizChartPage::fillList(m_lists, OnChangeList, m_model.onChangeEntries());
+    VRptWizChartPage::fillList(m_lists, SubdivisionList, m_model.subdivisionEntries());
+    VRptWizChartPage::fillList(m_lists, SummaryList, m_model.summaryEntries());
     showChoices();
 }
 

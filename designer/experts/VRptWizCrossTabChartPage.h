@@ -5,6 +5,7 @@
 // VRptWizCrossTabChartPageModel.
 #include "designer/experts/VReportWizardPage.h"
 #include "designer/experts/VRptWizCrossTabChartPageModel.h"
+#include "designer/experts/VRptWizImageLists.h"
 
 class VRptWizCrossTabChartPage : public VReportWizardPage {
     DECLARE_DYNAMIC(VRptWizCrossTabChartPage)
@@ -23,6 +24,7 @@ public:
     void store() override;
 
     const VRptWizCrossTabChartPageModel& model() const { return m_model; }
+    VRptWizImageLists& lists() { return m_lists; }
 
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;
@@ -32,5 +34,6 @@ private:
     void showChoices();
 
     VRptWizCrossTabChartPageModel m_model;
+    VRptWizImageLists m_lists;
     bool m_showing = false;
 };

@@ -1,6 +1,7 @@
 #include "designer/experts/VRptWizGroupsPage.h"
 
 #include "designer/experts/ExpertFieldActions.h"
+#include "designer/experts/GroupOptionsMenu.h"
 #include "designer/experts/GroupOptionsSheets.h"
 #include "designer/experts/WizardTreeDrag.h"
 #include "fields/definitions/RDFieldDefinition.h"
@@ -9,11 +10,14 @@
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/user/InputEvents.h"
+#include "platform/user/MouseButtons.h"
 #include "platform/user/MouseCapture.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "widgets/trees/CSTreeNotifications.h"
+
+#include <utility>
 
 IMPLEMENT_DYNAMIC(VRptWizGroupsPage, CSDialog)
 
@@ -272,6 +276,32 @@ void VRptWizGroupsPage::editOptions()
     fillGroups();
 }
 
+// A right click selects its group and the tree's menu request that follows
+// it opens the menu at the cursor; the menu key's opens it by the group.
+void VRptWizGroupsPage::showOptionsMenu(UINT message, HTREEITEM item)
+{
+    if (message == CSTN_RCLICK) {
+        if (item)
+            m_groupTree.SelectItem(item);
+        m_menuAtCursor = true;
+        return;
+    }
+    const bool atCursor = std::exchange(m_menuAtCursor, false);
+    HTREEITEM selected = m_groupTree.GetSelectedItem();
+    if (m_model.isWizard() || !selected || !m_model.getSelectedEntry())
+        return;
+    POINT at{};
+    RECT label{};
+    if (atCursor || !m_groupTree.getItemRect(selected, &label, TRUE)) {
+        ::GetCursorPos(&at);
+    } else {
+        at = POINT{label.left + 10, label.top + 10};
+        ::ClientToScreen(m_groupTree.m_hWnd, &at);
+    }
+    if (TrackGroupOptionsMenu(*this, at) == GroupOptionsCommand)
+        editOptions();
+}
+
 BOOL VRptWizGroupsPage::OnCmdMsg(UINT id, int code)
 {
     if (id == DirectionList && code == CBN_SELCHANGE) {
@@ -304,6 +334,11 @@ BOOL VRptWizGroupsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRE
             m_model.select(selected ? static_cast<int32_t>(m_groupTree.getItemData(selected)) - 1 : -1);
             updateButtons();
         }
+        *result = 0;
+        return TRUE;
+    }
+    if (fromGroups && (message == CSTN_RCLICK || message == CSTN_CONTEXTMENU)) {
+        showOptionsMenu(message, reinterpret_cast<HTREEITEM>(lParam));
         *result = 0;
         return TRUE;
     }

@@ -94,6 +94,7 @@ private:
     void removeGroup();
     void moveGroup(int32_t by);
     void editOptions();
+    void showOptionsMenu(UINT message, HTREEITEM item);
     void browseData();
     void findField();
     // The selected field when its values can be browsed; none otherwise.
@@ -111,6 +112,8 @@ private:
     int32_t m_draggedGroup = -1;
     // While the page fills the group tree its selection changes are its own.
     bool m_filling = false;
+    // A right click came before the tree's menu request.
+    bool m_menuAtCursor = false;
     WizardTransferButtons m_transfer;
     WizardFieldButtons m_fieldButtons;
     CSFlatButton m_upButton;

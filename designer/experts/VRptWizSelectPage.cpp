@@ -101,6 +101,8 @@ BOOL VRptWizSelectPage::PreTranslateMessage(MSG* msg)
         return TRUE;
     if (msg->message == WM_KEYDOWN && msg->wParam == static_cast<WPARAM>(VK_DELETE) && onDeleteInValueList())
         return TRUE;
+    if (msg->message == WM_KEYDOWN && msg->wParam == static_cast<WPARAM>(VK_DOWN) && onDownInValueBox())
+        return TRUE;
     return VReportWizardPage::PreTranslateMessage(msg);
 }
 

@@ -23,6 +23,7 @@ VRptWizTopNPage::VRptWizTopNPage(VReportWizardDlg& sheet) : VReportWizardPage(sh
 BOOL VRptWizTopNPage::OnInitDialog()
 {
     VReportWizardPage::OnInitDialog();
+    m_lists.attach(*this, {{GroupList, VRptWizImageLists::GroupImage}, {SummaryList, VRptWizImageLists::SummaryImage}});
     (void)addControl(GroupList, 0.5, 0.0, 0.0, 0.0);
     (void)addControl(SummaryList, 0.5, 0.0, 0.0, 0.0);
     return TRUE;
@@ -31,12 +32,10 @@ BOOL VRptWizTopNPage::OnInitDialog()
 BOOL VRptWizTopNPage::OnSetActive()
 {
     m_model.activate();
-    HWND groups = GetDlgItem(GroupList);
-    ::SendMessageW(groups, CB_RESETCONTENT, 0, 0);
-    for (size_t entry = 0; entry < m_model.groupEntries().size(); ++entry) {
-        const CString text = m_model.groupText(static_cast<int32_t>(entry));
-        ::SendMessageW(groups, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
-    }
+    std::vector<CString> groups;
+    for (size_t entry = 0; entry < m_model.groupEntries().size(); ++entry)
+        groups.push_back(m_model.groupText(static_cast<int32_t>(entry)));
+    m_lists.fill(GroupList, groups);
     showGroup();
     return VReportWizardPage::OnSetActive();
 }
@@ -53,10 +52,7 @@ void VRptWizTopNPage::showGroup()
         ::SendMessageW(GetDlgItem(topNPageKindButtons[kind]), BM_SETCHECK,
             kind == m_model.getSortKind() ? BST_CHECKED : BST_UNCHECKED, 0);
     }
-    HWND summaries = GetDlgItem(SummaryList);
-    ::SendMessageW(summaries, CB_RESETCONTENT, 0, 0);
-    for (const CString& text : m_model.summaryTexts())
-        ::SendMessageW(summaries, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
+    m_lists.fill(SummaryList, m_model.summaryTexts());
     showSummaryState();
 }
 

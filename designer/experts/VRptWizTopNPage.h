@@ -3,6 +3,7 @@
 // sort, none, the top 5 or the bottom 5 groups, and the summary they are
 // compared by. What it edits is VRptWizTopNPageModel.
 #include "designer/experts/VReportWizardPage.h"
+#include "designer/experts/VRptWizImageLists.h"
 #include "designer/experts/VRptWizTopNPageModel.h"
 
 class VRptWizTopNPage : public VReportWizardPage {
@@ -22,6 +23,7 @@ public:
     void store() override;
 
     const VRptWizTopNPageModel& model() const { return m_model; }
+    VRptWizImageLists& lists() { return m_lists; }
 
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;
@@ -31,4 +33,5 @@ private:
     void showSummaryState();
 
     VRptWizTopNPageModel m_model;
+    VRptWizImageLists m_lists;
 };

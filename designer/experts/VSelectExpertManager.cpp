@@ -295,6 +295,37 @@ bool VSelectExpertManager::onEnterInValueBox()
     return true;
 }
 
+bool VSelectExpertManager::onDownInValueBox()
+{
+    const HWND focus = ::GetFocus();
+    HWND focused = nullptr;
+    for (int id : {FirstValue, SecondValue}) {
+        const HWND box = control(id);
+        if (box && focus && (focus == box || ::GetParent(focus) == box))
+            focused = box;
+    }
+    if (!focused || ::SendMessageW(focused, CB_GETDROPPEDSTATE, 0, 0))
+        return false;
+    for (BrowseComboBox* box : {m_firstValue.get(), m_secondValue.get()}) {
+        if (!box || !box->m_hWnd || !::IsWindowVisible(box->m_hWnd))
+            continue;
+        // Read first: filling the list empties the box.
+        const std::u16string text = ControlText(box->m_hWnd);
+        if (!::SendMessageW(box->m_hWnd, CB_GETCOUNT, 0, 0))
+            m_browsedValues.fillComboBox(*box);
+        const LRESULT at = ::SendMessageW(box->m_hWnd, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+            reinterpret_cast<LPARAM>(text.c_str()));
+        // The last entry stays; a box with nothing to offer keeps its text.
+        const LRESULT count = ::SendMessageW(box->m_hWnd, CB_GETCOUNT, 0, 0);
+        if (count > 0)
+            ::SendMessageW(box->m_hWnd, CB_SETCURSEL, static_cast<WPARAM>(at < 0 ? 0 : std::min(at + 1, count - 1)), 0);
+        else
+            ::SetWindowTextW(box->m_hWnd, text.c_str());
+    }
+    updateListButtons();
+    return true;
+}
+
 bool VSelectExpertManager::onDeleteInValueList()
 {
     if (!selectManagerIsListCode(selectedOperatorCode()) || ::GetFocus() != control(ValueList))

@@ -87,6 +87,10 @@ public:
     // Delete: with a list operator and the focus in the value list, the
     // selected entry goes; true when handled.
     bool onDeleteInValueList();
+    // Down: with the focus in a value box that is not dropped down, each
+    // shown box goes to the entry after the one its text names (the first
+    // when none does), both together; true when handled.
+    bool onDownInValueBox();
 
 private:
     HWND control(int id) const;

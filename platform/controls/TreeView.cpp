@@ -299,6 +299,15 @@ LRESULT TreeViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         treeSortChildren(state, reinterpret_cast<HTREEITEM>(lParam));
         treeInvalidate(window);
         return TRUE;
+    case TVM_SETINSERTMARK: {
+        const uintptr_t id = treeId(reinterpret_cast<HTREEITEM>(lParam));
+        if (id && !treeNode(state, id))
+            return FALSE;
+        state.insertMark = id;
+        state.insertAfter = wParam != 0;
+        treeInvalidate(window);
+        return TRUE;
+    }
     case TVM_SETIMAGELIST: {
         HIMAGELIST& list = wParam == TVSIL_STATE ? state.stateImages : state.normalImages;
         HIMAGELIST previous = list;

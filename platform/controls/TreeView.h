@@ -67,6 +67,7 @@ constexpr UINT TVM_HITTEST = TV_FIRST + 17;
 constexpr UINT TVM_SORTCHILDREN = TV_FIRST + 19;
 constexpr UINT TVM_ENSUREVISIBLE = TV_FIRST + 20;
 constexpr UINT TVM_ENDEDITLABELNOW = TV_FIRST + 22;
+constexpr UINT TVM_SETINSERTMARK = TV_FIRST + 26;
 constexpr UINT TVM_SETBKCOLOR = TV_FIRST + 29;
 constexpr UINT TVM_GETBKCOLOR = TV_FIRST + 31;
 constexpr UINT TVM_GETITEMSTATE = TV_FIRST + 39;
@@ -213,6 +214,9 @@ void RegisterTreeViewClass();
 // TVM_ENSUREVISIBLE, TVM_SORTCHILDREN (one level, by text ignoring case),
 // TVM_SETIMAGELIST and TVM_GETIMAGELIST (the tree does not own the lists),
 // TVM_SETBKCOLOR and TVM_GETBKCOLOR (-1: the window colour), TVM_GETINDENT,
+// TVM_SETINSERTMARK (lParam the item, null for none; wParam TRUE after it:
+// a two-pixel line from the item's indent to the right edge at the bottom
+// of its row, else at the top),
 // TVM_EDITLABELW (the edit control, null when refused), TVM_GETEDITCONTROL,
 // TVM_ENDEDITLABELNOW (wParam TRUE cancels) and CCM_SETUNICODEFORMAT.
 // WM_PAINT with a context in wParam paints on that context.

@@ -553,6 +553,8 @@ LRESULT treeDeleteItem(HWND window, HTREEITEM item)
         state->items.erase(each);
         if (state->drop == each)
             state->drop = 0;
+        if (state->insertMark == each)
+            state->insertMark = 0;
         if (state->caret == each)
             state->caret = 0;
         if (state->editItem == each && state->edit) {

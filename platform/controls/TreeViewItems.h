@@ -32,6 +32,8 @@ struct TreeState {
     std::vector<uintptr_t> roots;
     uintptr_t caret = 0;
     uintptr_t drop = 0;
+    uintptr_t insertMark = 0;
+    bool insertAfter = false;
     // The row of the first visible item.
     int top = 0;
     HIMAGELIST normalImages = nullptr;

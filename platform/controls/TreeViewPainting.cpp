@@ -7,9 +7,13 @@
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 
+#include <algorithm>
+
 namespace treeview {
 
 namespace {
+
+constexpr int treeInsertMarkWidth = 2;
 
 void treeFill(HDC dc, const RECT& rect, COLORREF colour)
 {
@@ -109,6 +113,12 @@ void treePaint(HWND window, HDC dc)
         }
         if (focused && id == state.caret)
             DrawFocusRect(dc, &layout.label);
+        if (id == state.insertMark) {
+            const int y = state.insertAfter ? layout.row.bottom - treeInsertMarkWidth : layout.row.top;
+            const int left = layout.hasButton ? layout.button.left : layout.icon.left;
+            treeFill(dc, RECT{std::min(left, layout.label.left), y, layout.row.right, y + treeInsertMarkWidth},
+                     GetSysColor(COLOR_WINDOWTEXT));
+        }
     }
     if (previousFont)
         SelectObject(dc, previousFont);

@@ -225,6 +225,11 @@ BOOL CTreeCtrl::SortChildren(HTREEITEM item)
     return static_cast<BOOL>(SendMessage(TVM_SORTCHILDREN, 0, treeCtrlItemParam(item)));
 }
 
+BOOL CTreeCtrl::SetInsertMark(HTREEITEM item, BOOL after)
+{
+    return static_cast<BOOL>(SendMessage(TVM_SETINSERTMARK, static_cast<WPARAM>(after), treeCtrlItemParam(item)));
+}
+
 HIMAGELIST CTreeCtrl::SetImageList(CImageList* list, int kind)
 {
     return reinterpret_cast<HIMAGELIST>(SendMessage(TVM_SETIMAGELIST, static_cast<WPARAM>(kind),

@@ -62,6 +62,8 @@ public:
     HTREEITEM HitTest(TVHITTESTINFO* info) const;
     BOOL EnsureVisible(HTREEITEM item);
     BOOL SortChildren(HTREEITEM item);
+    // A null item takes the mark away.
+    BOOL SetInsertMark(HTREEITEM item, BOOL after = TRUE);
     HIMAGELIST SetImageList(CImageList* list, int kind);
     HIMAGELIST GetImageList(int kind) const;
     COLORREF GetBkColor() const;

@@ -32,6 +32,12 @@
 #include "engines/queryengine/IQELink.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "platform/controls/ControlMessages.h"
+#include "platform/controls/ImageLists.h"
+#include "platform/controls/TreeView.h"
+#include "platform/gdi/Drawing.h"
+#include "platform/gdi/HeadlessRenderer.h"
+#include "platform/user/Painting.h"
+#include "platform/user/SystemColors.h"
 #include "platform/mfc/core/AfxState.h"
 #include "platform/user/Cursors.h"
 #include "platform/user/MessageBox.h"
@@ -779,6 +785,61 @@ TEST_F(VDataExpertSheetTest, ATableDraggedOntoTheRightTreeIsAddedAndOneDraggedOf
     (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
     EXPECT_EQ(runExpert(drag(rightOrders, explorerMiddle) + click(OkButton)), IDOK);
     EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
+}
+
+TEST_F(VDataExpertSheetTest, AConnectionOutsideTheRepositoryShowsStateImageThreeOfTheSixPixelStates)
+{
+    setTables(1);
+    std::vector<int> states;
+    // Per row, the pixels of the six columns before the row's picture that are not the tree's background.
+    std::vector<int> inked;
+    int width = 0;
+    int height = 0;
+    int count = 0;
+    HeadlessRenderer renderer;
+    WindowRenderer* previousRenderer = SetWindowRenderer(&renderer);
+    auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet& sheet, VWizardPage& page) {
+        auto* tables = dynamic_cast<VDataTablesPage*>(&page);
+        if (!tables)
+            return;
+        CSTreeCtrl& right = tables->getSelectedTables();
+        ::RedrawWindow(sheet.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        HDC image = renderer.imageOf(sheet.m_hWnd);
+        const auto look = [&](HTREEITEM item) {
+            states.push_back(static_cast<int>(right.GetItemState(item, TVIS_STATEIMAGEMASK) >> 12));
+            RECT label{};
+            int ink = 0;
+            if (image && right.getItemRect(item, &label, TRUE)) {
+                ::MapWindowPoints(right.m_hWnd, sheet.m_hWnd, reinterpret_cast<POINT*>(&label), 2);
+                // The row's middle is left out: a child's tree line runs there.
+                for (LONG y = label.top; y < label.bottom; ++y)
+                    for (LONG x = label.left - 22; x < label.left - 16; ++x)
+                        ink += y != (label.top + label.bottom) / 2
+                            && (GetPixel(image, x, y) & 0xFFFFFF) != (GetSysColor(COLOR_WINDOW) & 0xFFFFFF);
+            }
+            inked.push_back(ink);
+        };
+        for (HTREEITEM node = right.GetRootItem(); node; node = right.GetNextSiblingItem(node)) {
+            look(node);
+            for (HTREEITEM child = right.GetChildItem(node); child; child = right.GetNextSiblingItem(child))
+                look(child);
+        }
+        HIMAGELIST list = right.GetImageList(TVSIL_STATE);
+        count = list ? ImageList_GetImageCount(list) : 0;
+        if (list)
+            (void)ImageList_GetIconSize(list, &width, &height);
+    });
+    EXPECT_EQ(runExpert(click(2)), IDCANCEL);
+    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    SetWindowRenderer(previousRenderer);
+    // The sample's connection, its ring drawn, and its table, which carries no state.
+    EXPECT_EQ(states, (std::vector<int>{3, 0}));
+    ASSERT_EQ(inked.size(), 2u);
+    EXPECT_GT(inked[0], 4);
+    EXPECT_EQ(inked[1], 0);
+    EXPECT_EQ(width, 6);
+    EXPECT_EQ(height, 16);
+    EXPECT_EQ(count, 4);
 }
 
 TEST_F(VDataExpertSheetTest, ADragShowsTheDropCursorOverTheRightTreeAndTheRemoveCursorOffIt)

@@ -19,6 +19,9 @@
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StaticBitmap.h"
+#include "platform/gdi/Drawing.h"
+#include "platform/gdi/HeadlessRenderer.h"
+#include "platform/user/Painting.h"
 #include "tests/designer/experts/ReportWizardTestSupport.h"
 
 #include <sqlite3.h>
@@ -206,6 +209,50 @@ private:
     std::vector<std::string>& m_shown;
 };
 
+// A page telling, as it is stored, which pictures its drop-down lists show
+// in their fields: "group" for the group's navy bracket alone, "summary"
+// for the summary's maroon plus alone, else "none" or "both".
+template <typename Page>
+class WizardPagesPictureProbe : public Page {
+public:
+    WizardPagesPictureProbe(VReportWizardDlg& sheet, std::vector<std::string>& shown, HeadlessRenderer& renderer,
+        std::vector<int> lists)
+        : Page(sheet), m_shown(shown), m_renderer(renderer), m_lists(std::move(lists))
+    {
+    }
+    void store() override
+    {
+        HWND sheet = this->m_hWnd;
+        while (::GetParent(sheet))
+            sheet = ::GetParent(sheet);
+        ::RedrawWindow(sheet, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        HDC image = m_renderer.imageOf(sheet);
+        for (int id : m_lists) {
+            HWND list = this->GetDlgItem(id);
+            RECT box{};
+            ::GetClientRect(list, &box);
+            ::MapWindowPoints(list, sheet, reinterpret_cast<POINT*>(&box), 2);
+            int navy = 0;
+            int maroon = 0;
+            for (LONG y = box.top; image && y < box.bottom; ++y) {
+                for (LONG x = box.left; x < box.right; ++x) {
+                    const COLORREF pixel = GetPixel(image, x, y) & 0xFFFFFF;
+                    navy += pixel == RGB(0, 0, 128) ? 1 : 0;
+                    maroon += pixel == RGB(128, 0, 0) ? 1 : 0;
+                }
+            }
+            m_shown.push_back(std::to_string(id) + " "
+                + (navy && !maroon ? "group" : maroon && !navy ? "summary" : navy ? "both" : "none"));
+        }
+        Page::store();
+    }
+
+private:
+    std::vector<std::string>& m_shown;
+    HeadlessRenderer& m_renderer;
+    std::vector<int> m_lists;
+};
+
 class ReportWizardPagesTest : public ReportWizardTest {
 protected:
     static constexpr UINT reportWizardPages[] = {GroupsPageId, SelectPageId, StylePageId, LabelPageId, TotalsPageId,
@@ -384,20 +431,26 @@ TEST_F(ReportWizardPagesTest, AFieldDraggedOntoTheFiltersGoesBeforeTheOneItIsLet
     EXPECT_EQ(CString::FromUtf8(recordSelectionText()).TrimRight().ToUtf8(), "{customers.country} = \"Germany\"");
 }
 
-TEST_F(ReportWizardPagesTest, AValueBoxDropsDownTheFieldsValuesFromTheDatabase)
+// The sample's countries as sqlite3 orders them, the first the value lists'.
+std::vector<std::string> wizardPagesSampleCountries()
 {
-    // The sample's countries as sqlite3 orders them, the first the list's.
-    sqlite3* database = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(LUMORA_SAMPLE_DATABASE, &database, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* query = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(database, "SELECT DISTINCT country FROM customers ORDER BY country", -1, &query,
-                  nullptr),
-        SQLITE_OK);
     std::vector<std::string> countries;
-    while (sqlite3_step(query) == SQLITE_ROW)
-        countries.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
+    sqlite3* database = nullptr;
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_open_v2(LUMORA_SAMPLE_DATABASE, &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(database, "SELECT DISTINCT country FROM customers ORDER BY country", -1, &query,
+               nullptr) == SQLITE_OK) {
+        while (sqlite3_step(query) == SQLITE_ROW)
+            countries.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
+    }
     sqlite3_finalize(query);
     sqlite3_close(database);
+    return countries;
+}
+
+TEST_F(ReportWizardPagesTest, AValueBoxDropsDownTheFieldsValuesFromTheDatabase)
+{
+    const std::vector<std::string> countries = wizardPagesSampleCountries();
     ASSERT_GE(countries.size(), 2u);
     std::unique_ptr<ReportWizardInfo> info = newInfo();
     info->fields.push_back(field(u"customers.company"));
@@ -410,6 +463,24 @@ TEST_F(ReportWizardPagesTest, AValueBoxDropsDownTheFieldsValuesFromTheDatabase)
     EXPECT_EQ(info->accepted, 1);
     EXPECT_EQ(CString::FromUtf8(recordSelectionText()).TrimRight().ToUtf8(),
         "{customers.country} = \"" + countries[1] + "\"");
+}
+
+TEST_F(ReportWizardPagesTest, DownInAValueBoxStepsBothValuesOnFromTheirOwnTexts)
+{
+    const std::vector<std::string> countries = wizardPagesSampleCountries();
+    ASSERT_GE(countries.size(), 3u);
+    std::unique_ptr<ReportWizardInfo> info = newInfo();
+    info->fields.push_back(field(u"customers.company"));
+    // The second value typed as the second country; Down in the first box
+    // (empty) gives it the first country and the second box the third.
+    const std::string steps = click(NextButton) + click(NextButton) + click(NextButton)
+        + pick(VRptWizSelectPage::FieldList, "customers.country") + click(VRptWizSelectPage::AddFilterButton)
+        + pick(VSelectExpertManager::OperatorList, "is between") + click(VSelectExpertManager::SecondValue) + "type "
+        + countries[1] + "\n" + click(VSelectExpertManager::FirstValue) + "key Down\n" + click(FinishButton);
+    EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info, steps), 0);
+    EXPECT_EQ(info->accepted, 1);
+    EXPECT_EQ(CString::FromUtf8(recordSelectionText()).TrimRight().ToUtf8(),
+        "{customers.country} in \"" + countries[0] + "\" to \"" + countries[2] + "\"");
 }
 
 TEST_F(ReportWizardPagesTest, RecordSelectionIsWrittenWhenTheWizardIsFinishedAndOnlyThen)
@@ -559,6 +630,33 @@ TEST_F(ReportWizardPagesTest, SummariesMovedAcrossGroupsSortTheGroupsAndFeedTheC
     EXPECT_EQ(info->chart.chartStyle->graphSubtype, 13u);
     EXPECT_EQ(info->chart.chartStyle->getTitle(RDChartStyle::TitleText),
         CString(u"Sum of credit_limit / country & company"));
+    VReportWizardDlg::dropChart(info->chart);
+}
+
+TEST_F(ReportWizardPagesTest, TheGroupAndSummaryListsShowTheirPicturesBeforeTheChosenRow)
+{
+    std::unique_ptr<ReportWizardInfo> info = newInfo();
+    info->fields = {field(u"customers.customer_id"), field(u"customers.credit_limit")};
+    info->groups.push_back(std::make_unique<GroupWizardInfo>(RDGroupOptions(field(u"customers.country"), 0, 0)));
+    HeadlessRenderer renderer;
+    WindowRenderer* previous = SetWindowRenderer(&renderer);
+    VReportWizardPageRegistry& registry = VReportWizardPageRegistry::instance();
+    (void)registry.registerPage(TopNPageId, [this, &renderer](VReportWizardDlg& sheet) {
+        return std::make_unique<WizardPagesPictureProbe<VRptWizTopNPage>>(sheet, shown, renderer,
+            std::vector<int>{VRptWizTopNPage::GroupList, VRptWizTopNPage::SummaryList});
+    });
+    (void)registry.registerPage(ChartPageId, [this, &renderer](VReportWizardDlg& sheet) {
+        return std::make_unique<WizardPagesPictureProbe<VRptWizChartPage>>(sheet, shown, renderer,
+            std::vector<int>{VRptWizChartPage::OnChangeList, VRptWizChartPage::SummaryList});
+    });
+    // Data, Fields, Grouping, Summaries; the top 5 countries; a bar chart; Finish.
+    const std::string steps = click(NextButton) + click(NextButton) + click(NextButton) + click(NextButton)
+        + click(VRptWizTopNPage::TopButton) + click(NextButton) + click(VRptWizChartPage::BarChartButton)
+        + click(FinishButton);
+    EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info, steps), 0);
+    SetWindowRenderer(previous);
+    EXPECT_EQ(shown, (std::vector<std::string>{"1015 group", "1031 summary", "8166 group", "8167 summary"}));
+    EXPECT_EQ(info->chart.include, 1);
     VReportWizardDlg::dropChart(info->chart);
 }
 

@@ -64,6 +64,33 @@ private:
     }
 };
 
+// Where the page's group of a field is, in the expert's client coordinates ("X,Y").
+class GroupExpertGroupSeen : public VGroupExpert {
+public:
+    GroupExpertGroupSeen(RDReportDocument& document, const char16_t* field)
+        : VGroupExpert(document, nullptr), m_field(field)
+    {
+    }
+    BOOL OnInitDialog() override
+    {
+        const BOOL focus = VGroupExpert::OnInitDialog();
+        VRptWizGroupTree& groups = getPage()->groupTree();
+        for (HTREEITEM item = groups.GetRootItem(); item; item = groups.GetChildItem(item)) {
+            RECT label{};
+            if (groups.GetItemText(item).Find(CString(m_field)) != 0 || !groups.getItemRect(item, &label, TRUE))
+                continue;
+            POINT at{label.left + 4, (label.top + label.bottom) / 2};
+            ::MapWindowPoints(groups.m_hWnd, m_hWnd, &at, 1);
+            point = std::to_string(at.x) + "," + std::to_string(at.y);
+        }
+        return focus;
+    }
+    std::string point;
+
+private:
+    const char16_t* m_field;
+};
+
 class VGroupExpertTest : public GroupSheetReportTest {
 protected:
     // The expert run on the steps; the command it builds after OK, run
@@ -171,6 +198,21 @@ TEST_F(VGroupExpertTest, OptionsCancelledLeaveNothingToIssue)
         groupExpertOptionsTab + clickOn(RVGroupOptionsPage::KeepTogetherBox) + "click 2\nclick 1\n";
     ASSERT_TRUE(runAndExecute(steps, issued));
     EXPECT_FALSE(issued);
+}
+
+TEST_F(VGroupExpertTest, TheMenuOnAGroupOpensItsOptions)
+{
+    GroupExpertGroupSeen seen(*m_document, u"customers.company");
+    ASSERT_EQ(RunFormatDialog(seen, "click 2\n"), IDCANCEL);
+    ASSERT_FALSE(seen.point.empty());
+    // Right-clicked, the menu's "Options..." by its "O": the options of that group.
+    bool issued = false;
+    const std::string steps = "right-click " + seen.point + "\ntype o\n" + groupExpertOptionsTab
+        + clickOn(RVGroupOptionsPage::KeepTogetherBox) + "click 1\nclick 1\n";
+    ASSERT_TRUE(runAndExecute(steps, issued));
+    EXPECT_TRUE(issued);
+    EXPECT_EQ(definition().getGroupAreaPair(1)->getKeepGroupTogether(), 1);
+    EXPECT_EQ(definition().getGroupAreaPair(0)->getKeepGroupTogether(), 0);
 }
 
 TEST_F(VGroupExpertTest, AnEnlargedExpertGrowsThePageAndMovesTheButtons)
