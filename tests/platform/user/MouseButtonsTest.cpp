@@ -1,6 +1,7 @@
 #include "platform/user/MouseButtons.h"
 
 #include "platform/user/InputEvents.h"
+#include "platform/user/Messages.h"
 #include "platform/user/SystemMetrics.h"
 #include "platform/user/Windows.h"
 
@@ -36,6 +37,11 @@ TEST(MouseButtonsTest, SwappedButtonsAreAskedByTheirPlaceOnTheDevice)
     DeliverInputEvent(release);
     EXPECT_FALSE(GetAsyncKeyState(VK_LBUTTON) & 0x8000);
     EXPECT_FALSE(GetCursorPos(nullptr));
+    // The press and release wait in the queue as messages; left there, the
+    // next test's menu loop would take them for its own click.
+    MSG message;
+    while (PeekMessageW(&message, window, WM_MOUSEMOVE, WM_MBUTTONDBLCLK, PM_REMOVE)) {
+    }
     DestroyWindow(window);
 }
 
