@@ -111,6 +111,8 @@ bool VFormulaEditorView::showEditorFor(RDFieldDefinitionInterface* field, bool r
         if (g_customFunctionMaker)
             editor = g_customFunctionMaker(field, manager, this, m_frame, readOnly);
     } else if (field->isFormulaField()) {
+        if (opensInExpert(field, readOnly))
+            return showExpertFor(dynamic_cast<RDFormulaFieldDefinition*>(field));
         kind = FormulaEditorKind;
         auto formulaEditor = std::unique_ptr<VFormulaEditor>(new (std::nothrow) VFormulaEditor(field, manager, this,
             nullptr, m_frame));

@@ -85,6 +85,9 @@ public:
     // The formula expert's pane on `formula` in place of the shown editor,
     // closed unasked; false when it cannot be made.
     bool showExpertFor(RDFormulaFieldDefinition* formula);
+    // Whether a formula about to be shown goes to the expert pane, by the
+    // frame's editor choice, which this resets to choosing from the formula.
+    bool opensInExpert(RDFieldDefinitionInterface* field, bool readOnly);
     bool isExpertShown() const { return m_expert != nullptr; }
     FormulaExpertDialog* getExpert() const { return m_expert.get(); }
     // A name changed: the shown editor fills its trees again.

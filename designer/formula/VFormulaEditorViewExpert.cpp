@@ -41,6 +41,20 @@ bool VFormulaEditorView::showExpertFor(RDFormulaFieldDefinition* formula)
     return true;
 }
 
+bool VFormulaEditorView::opensInExpert(RDFieldDefinitionInterface* field, bool readOnly)
+{
+    if (!m_frame)
+        return false;
+    const uint32_t choice = m_frame->getEditorChoice();
+    m_frame->setEditorChoice(VGeneralEditorController::ChooseFromFormula);
+    auto* formula = dynamic_cast<RDFormulaFieldDefinition*>(field);
+    // The pane edits no read-only formula: those stay in the editor.
+    if (!formula || !m_document || readOnly || choice == VGeneralEditorController::FormulaEditorChoice
+        || formula->getUseKind() != RDFieldDefinitionInterface::ReportFormula)
+        return false;
+    return choice == VGeneralEditorController::FormulaExpertChoice || FormulaExpertModel::CanExpressFormula(formula);
+}
+
 uint32_t VFormulaEditorView::closeExpert(bool discard, bool withoutConsulting)
 {
     if (!withoutConsulting && m_expert->queryClose(discard) == IDCANCEL)
@@ -73,6 +87,8 @@ bool VFormulaEditorView::switchExpertToEditor()
         if (message)
             text.Empty();
     }
+    if (m_frame)
+        m_frame->setEditorChoice(VGeneralEditorController::FormulaEditorChoice);
     if (!showEditorFor(formula, false))
         return false;
     if (!text.IsEmpty()) {

@@ -52,7 +52,8 @@ bool VFormulaTreeController::newFormula()
     auto* manager = definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
     if (!manager || !m_frame.askEditorToClose())
         return false;
-    VFieldNameDialog dialog(*manager, RDFieldDefinitionInterface::FormulaKind, &m_frame);
+    VFieldNameWExpertDialog dialog(*manager, RDFieldDefinitionInterface::FormulaKind,
+        VFieldNameDialogModel::NewFormulaWithExpertTemplate, &m_frame);
     if (dialog.DoModal() != IDOK)
         return false;
     const CString name = dialog.getName();
@@ -61,7 +62,8 @@ bool VFormulaTreeController::newFormula()
     const HTREEITEM root = m_frame.getItemSource().findRootItem(m_frame.getTree(), WorkshopNodeKind::FormulaFields);
     WorkshopItemPath path = VGeneralEditItemSource::getItemPath(m_frame.getTree(), root);
     path.push_back(name);
-    m_frame.setEditorChoice(VGeneralEditorController::FormulaEditorChoice);
+    m_frame.setEditorChoice(dialog.getUseExpert() ? VGeneralEditorController::FormulaExpertChoice
+                                                  : VGeneralEditorController::FormulaEditorChoice);
     m_frame.refreshNodeKind(WorkshopNodeKind::FormulaFields, path);
     return true;
 }

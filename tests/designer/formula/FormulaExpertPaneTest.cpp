@@ -6,6 +6,7 @@
 // the Value drop-down takes a typed constant; Escape
 // with unsaved choices asks whether to save, and Cancel keeps the pane.
 #include "designer/formula/FormulaExpertDialog.h"
+#include "designer/formula/VFieldNameDialog.h"
 #include "designer/formula/VFormulaEditor.h"
 #include "designer/formula/VGeneralEditorController.h"
 #include "platform/user/InputDriver.h"
@@ -89,16 +90,22 @@ protected:
         CWnd::DeleteTempMap();
         ExpertReportTest::TearDown();
     }
-    // The workshop on Target: Alt+X, then `steps` at each Escape.
+    // The workshop on Target in the formula editor: Alt+X, then `steps` at each Escape.
     int run(std::deque<std::function<void(PaneWorkshop&)>> steps)
+    {
+        return open(VGeneralEditorController::FormulaEditorChoice, true, std::move(steps));
+    }
+    // The workshop on Target opened with `choice`, Alt+X first when asked, then `steps` at each Escape.
+    int open(uint32_t choice, bool altX, std::deque<std::function<void(PaneWorkshop&)>> steps)
     {
         FormulaWorkshopRequest request(target, report.fields, nullptr, 0, 0);
         PaneWorkshop workshop(request, report.document);
-        workshop.setup(VGeneralEditorController::GeneralMode, target, nullptr, 0);
+        workshop.setup(VGeneralEditorController::GeneralMode, target, nullptr, choice);
         InputDriver driver;
         workshop.driver = &driver;
         workshop.steps = std::move(steps);
-        driver.key('X', false, false, true);
+        if (altX)
+            driver.key('X', false, false, true);
         driver.key(VK_ESCAPE);
         EventSource* previous = SetEventSource(&driver);
         const int result = workshop.doModal();
@@ -204,6 +211,101 @@ TEST_F(FormulaExpertPaneTest, EscapeWithUnsavedChoicesAsksAndCancelKeepsThePane)
     EXPECT_TRUE(stillShown);
     EXPECT_EQ(target->getFormulaText(), CString(u""));
     EXPECT_EQ(undoSteps(), steps);
+}
+
+// With the editor choice 0 a report formula the expert can show opens in
+// the pane, any other in the formula editor; the choice 1 always gives the
+// editor. Either way the choice is then back at 0.
+TEST_F(FormulaExpertPaneTest, TheEditorChoiceDecidesWhetherAFormulaOpensInThePane)
+{
+    struct Case {
+        const char16_t* text;
+        uint32_t choice;
+        bool pane;
+    };
+    const Case cases[] = {
+        {u"Scaled (4)", VGeneralEditorController::ChooseFromFormula, true},
+        {u"", VGeneralEditorController::ChooseFromFormula, true},
+        {u"2 + 3", VGeneralEditorController::ChooseFromFormula, false},
+        {u"Scaled (4)", VGeneralEditorController::FormulaEditorChoice, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << CString(c.text).ToUtf8() << " choice " << c.choice);
+        target->setFormulaText(c.text, 0);
+        AnsweredMessages messages({IDNO});
+        bool pane = false;
+        bool editor = false;
+        uint32_t choice = 99;
+        open(c.choice, false, {[&](PaneWorkshop& workshop) {
+            pane = workshop.expert() != nullptr;
+            editor = dynamic_cast<VFormulaEditor*>(workshop.getEditorView().getEditor()) != nullptr;
+            choice = workshop.getEditorChoice();
+            workshop.driver->key(VK_ESCAPE);
+        }});
+        EXPECT_EQ(pane, c.pane);
+        EXPECT_EQ(editor, !c.pane);
+        EXPECT_EQ(choice, VGeneralEditorController::ChooseFromFormula);
+        EXPECT_EQ(target->getFormulaText(), CString(c.text)) << "nothing was written";
+    }
+}
+
+// A report formula opened with the choice 0 in the pane takes a new value
+// there, and Ctrl+S writes the changed call.
+TEST_F(FormulaExpertPaneTest, AFormulaTheExpertCanShowOpensInThePaneAndCtrlSWritesIt)
+{
+    target->setFormulaText(u"Scaled (4)", 0);
+    AnsweredMessages messages({IDCANCEL});
+    open(VGeneralEditorController::ChooseFromFormula, false, {bindPrice, [](PaneWorkshop& workshop) {
+        workshop.driver->key('S', false, true);
+    }});
+    EXPECT_TRUE(messages.asked.empty());
+    EXPECT_EQ(target->getFormulaText(), CString(u"Scaled ({Orders.Price})\r\n"));
+}
+
+// New formula (Ctrl+N on the formula nodes): "Use Expert" opens the new
+// formula in the pane, where a chosen call is saved into it; "Use Editor"
+// opens it in the formula editor.
+TEST_F(FormulaExpertPaneTest, NewFormulaWithUseExpertOpensThePane)
+{
+    for (const bool useExpert : {true, false}) {
+        SCOPED_TRACE(useExpert ? "Use Expert" : "Use Editor");
+        AnsweredMessages messages({IDNO});
+        const char16_t* name = useExpert ? u"Rate" : u"Share";
+        bool pane = false;
+        bool editor = false;
+        open(VGeneralEditorController::FormulaEditorChoice, false,
+            {[&](PaneWorkshop& workshop) {
+                 workshop.driver->click(VGeneralEditorController::TreeId);
+                 workshop.driver->key('N', false, true);
+                 workshop.driver->click(17385);
+                 workshop.driver->type(name);
+                 workshop.driver->click(useExpert ? VFieldNameWExpertDialog::ExpertButton : IDOK);
+                 workshop.driver->key(VK_ESCAPE);
+             },
+                [&](PaneWorkshop& workshop) {
+                    pane = workshop.expert() != nullptr;
+                    editor = dynamic_cast<VFormulaEditor*>(workshop.getEditorView().getEditor()) != nullptr;
+                    if (pane)
+                        pickScaled(workshop);
+                    else
+                        workshop.driver->key(VK_ESCAPE);
+                },
+                [&](PaneWorkshop& workshop) {
+                    if (pane)
+                        bindPrice(workshop);
+                    else
+                        workshop.driver->key(VK_ESCAPE);
+                },
+                [&](PaneWorkshop& workshop) {
+                    workshop.driver->key('S', false, true);
+                    workshop.driver->key(VK_ESCAPE);
+                }});
+        const RDFieldDefinitionInterface* made = report.fields->findFormulaField(name);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(pane, useExpert);
+        EXPECT_EQ(editor, !useExpert);
+        EXPECT_EQ(made->getFormulaText(), useExpert ? CString(u"Scaled ({Orders.Price})\r\n") : CString());
+    }
 }
 
 } // namespace

@@ -125,6 +125,7 @@ TEST_F(VFormulaEditorTest, ASyntaxSwitchReplacesOnlyATemplateText)
         CString switched;
         bool modified = false;
         bool saved = false;
+        // The editor asked for: an empty formula would open in the expert pane.
         runWorkshop(formula, "key Escape\n", [&](EditorTestFrame& open) {
             VFormulaEditor* editor = open.editor();
             ASSERT_NE(editor, nullptr);
@@ -137,7 +138,7 @@ TEST_F(VFormulaEditorTest, ASyntaxSwitchReplacesOnlyATemplateText)
                 saved = open.getEditorView().saveEditor();
             else
                 open.getEditorView().showEditorFor(nullptr, false);
-        });
+        }, VGeneralEditorController::FormulaEditorChoice);
         EXPECT_EQ(shown, CString(c.shown));
         EXPECT_EQ(switched, CString(c.switched)) << "switching never converts a formula";
         EXPECT_TRUE(modified) << "a changed syntax is a change";

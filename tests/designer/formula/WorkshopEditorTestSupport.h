@@ -64,11 +64,12 @@ public:
 // The workshop on `target` of the document run on the script's steps; the
 // hook looks at it as it closes, which must be through its cancel.
 inline int RunScriptedWorkshop(RDReportDocument* document, RDFieldManager* fields, RDFieldDefinitionInterface* target,
-    const std::string& steps, std::function<void(EditorTestFrame&)> hook)
+    const std::string& steps, std::function<void(EditorTestFrame&)> hook,
+    uint32_t editorChoice = VGeneralEditorController::ChooseFromFormula)
 {
     FormulaWorkshopRequest request(target, fields, nullptr, 0, 0);
     EditorTestFrame frame(request, document);
-    frame.setup(VGeneralEditorController::GeneralMode, target, nullptr, 0);
+    frame.setup(VGeneralEditorController::GeneralMode, target, nullptr, editorChoice);
     frame.atClose = std::move(hook);
     InputDriver driver;
     std::istringstream script(steps);
@@ -154,9 +155,10 @@ protected:
     // Runs the workshop on the target with the script's steps; the hook
     // looks at the workshop as it closes, which must be through its cancel.
     int runWorkshop(RDFieldDefinitionInterface* target, const std::string& steps,
-        std::function<void(EditorTestFrame&)> hook)
+        std::function<void(EditorTestFrame&)> hook,
+        uint32_t editorChoice = VGeneralEditorController::ChooseFromFormula)
     {
-        return RunScriptedWorkshop(document, fields, target, steps, std::move(hook));
+        return RunScriptedWorkshop(document, fields, target, steps, std::move(hook), editorChoice);
     }
     int32_t undoCount()
     {
