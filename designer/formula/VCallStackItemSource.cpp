@@ -70,8 +70,7 @@ int32_t VCallStackNodeItem::iconOfType(int32_t type)
 }
 
 VCallStackItemSource::VCallStackItemSource(RDReportDefinition* definition)
-    : m_fieldManager(definition ? definition->getFieldManager() : nullptr), m_definition(definition),
-      m_chain(GetCurrentError())
+    : m_fieldManager(definition ? definition->getFieldManager() : nullptr), m_chain(GetCurrentError())
 {
 }
 

@@ -91,7 +91,6 @@ private:
     void clearNodes();
 
     RDFieldManagerInterface* m_fieldManager;
-    RDReportDefinition* m_definition;
     VCallStackNodeItemList m_nodes;
     HTREEITEM m_root = nullptr;
     uint16_t m_sqlError = 0;
