@@ -120,14 +120,7 @@ protected:
     // Runs the frame on the script's steps.
     static int run(WorkshopFrameTestFrame& frame, const std::string& steps)
     {
-        InputDriver driver;
-        std::istringstream script(steps);
-        std::string error;
-        EXPECT_TRUE(driver.readScript(script, error)) << error;
-        EventSource* previous = SetEventSource(&driver);
-        const int result = frame.doModal();
-        SetEventSource(previous);
-        return result;
+        return workshopeditortest::RunOnScript(frame, steps);
     }
     int32_t undoCount()
     {

@@ -61,6 +61,19 @@ public:
     int looks = 0;
 };
 
+// The frame run modally on the script's steps.
+inline int RunOnScript(EditorTestFrame& frame, const std::string& steps)
+{
+    InputDriver driver;
+    std::istringstream script(steps);
+    std::string error;
+    EXPECT_TRUE(driver.readScript(script, error)) << error;
+    EventSource* previous = SetEventSource(&driver);
+    const int result = frame.doModal();
+    SetEventSource(previous);
+    return result;
+}
+
 // The workshop on `target` of the document run on the script's steps; the
 // hook looks at it as it closes, which must be through its cancel.
 inline int RunScriptedWorkshop(RDReportDocument* document, RDFieldManager* fields, RDFieldDefinitionInterface* target,
@@ -71,13 +84,7 @@ inline int RunScriptedWorkshop(RDReportDocument* document, RDFieldManager* field
     EditorTestFrame frame(request, document);
     frame.setup(VGeneralEditorController::GeneralMode, target, nullptr, editorChoice);
     frame.atClose = std::move(hook);
-    InputDriver driver;
-    std::istringstream script(steps);
-    std::string error;
-    EXPECT_TRUE(driver.readScript(script, error)) << error;
-    EventSource* previous = SetEventSource(&driver);
-    const int result = frame.doModal();
-    SetEventSource(previous);
+    const int result = RunOnScript(frame, steps);
     EXPECT_EQ(frame.looks, 1) << "the workshop closed through its cancel";
     return result;
 }
