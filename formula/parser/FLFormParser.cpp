@@ -6,6 +6,7 @@
 #include "formula/tree/FormulaTreeLimits.h"
 #include "foundation/errors/StatusCodes.h"
 
+#include <cmath>
 #include <string>
 
 IMPLEMENT_DYNAMIC(FLFormParser, FLParser)
@@ -564,15 +565,18 @@ bool FLFormParser::parseOptionLoopWith(FLNodePtr& node, const char16_t* loopWord
     if (!expectToken(FLToken::Loop, ParserError::KeywordMissing, loopWord))
         return false;
     const FLParseTreeNode& limit = getToken();
+    // The range is checked before any conversion: a count past 32 bits (or
+    // not a number) has no integer to convert to.
     const double hundredths = limit.getNumber();
-    if (limit.getKind() != NK_NumberConst || hundredths < 0 || static_cast<double>(static_cast<uint64_t>(hundredths / 100)) * 100 != hundredths ||
-        hundredths / 100 > 4294967295.0)
+    const double count = hundredths / 100;
+    if (limit.getKind() != NK_NumberConst || !(count >= 0 && count <= 4294967295.0) ||
+        std::trunc(count) * 100 != hundredths)
         return setParseError(ParserError::PositiveIntegerExpected);
     FLNodePtr constant;
     if (FLParseTreeNode::makeEmpty(limit.getStart(), limit.getEnd(), constant) != 0)
         return setParseError(Status::MemoryFull);
     constant->becomeConstant(NK_IntegerConst, FLValueType(1));
-    constant->setWord(static_cast<uint32_t>(hundredths / 100));
+    constant->setWord(static_cast<uint32_t>(count));
     const uint32_t end = limit.getEnd();
     if (!advanceToken())
         return false;

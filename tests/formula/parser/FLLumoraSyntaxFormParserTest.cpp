@@ -203,6 +203,8 @@ TEST_F(FLLumoraSyntaxFormParserTest, EveryErrorIsRaisedAtItsOffsets)
         {u"function () global numberVar x := 1; x", 29155, 12, 18, true},
         {u"option loop -1", 29156, 12, 13, false},
         {u"option loop 1.5", 29156, 12, 15, false},
+        {u"option loop 4294967296", 29156, 12, 22, false},
+        {u"option loop 100000000000000000000000000000000000000000000", 29156, 12, 57, false},
         {u"1 + x", 29133, 4, 5, false},
     };
     for (const LumoraErrorCase& row : cases) {
