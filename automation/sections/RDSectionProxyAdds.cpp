@@ -15,6 +15,7 @@
 #include "platform/nls/CharacterTypes.h"
 #include "objects/drawing/RDBoxObject.h"
 #include "objects/drawing/RDLineObject.h"
+#include "objects/formats/fieldformats/FieldObjectPercentFormat.h"
 #include "objects/formats/objectformats/NewObjectFormats.h"
 #include "objects/pictures/RDBlobFieldObject.h"
 #include "objects/text/NewObjectFonts.h"
@@ -142,6 +143,7 @@ HRESULT RDSectionProxy::createFieldObject(RDFieldDefinition* field, int32_t font
         if (!moved)
             return E_OUTOFMEMORY;
         field = moved;
+        summary = moved;
     }
     auto* object =
         new (std::nothrow) RDFieldObject(section, field, font, NewObjectFonts::getColour(fontKind), true);
@@ -151,6 +153,12 @@ HRESULT RDSectionProxy::createFieldObject(RDFieldDefinition* field, int32_t font
         delete object;
         return SetAutomationErrorFromStatus(IID_ISection, status);
     }
+    // A percentage shows its share with the percent sign, not as the amount.
+    if (summary && summary->isPercentageSummary())
+        if (const uint32_t status = ResetPercentFieldFormat(*object, true)) {
+            delete object;
+            return SetAutomationErrorFromStatus(IID_ISection, status);
+        }
     SIZE size{0, 0};
     (void)object->getNaturalSize(size);
     int32_t width = size.cx > 0 ? size.cx : 1440;
@@ -174,8 +182,9 @@ HRESULT RDSectionProxy::addFieldObject(const VARIANT& field, bool blob, LONG lef
     if ((argument.field->getValueType() == RDFieldDefinitionInterface::BlobType) != blob)
         return SetAutomationErrorFromStringId(IID_ISection, invalidValueTypeString);
     RDReportObject* made = nullptr;
-    if (HRESULT created = createFieldObject(argument.field, NewObjectFonts::FieldKind, made);
-        FAILED(created))
+    const int32_t fontKind =
+        argument.field->isGroupNameField() ? NewObjectFonts::GroupNameFieldKind : NewObjectFonts::FieldKind;
+    if (HRESULT created = createFieldObject(argument.field, fontKind, made); FAILED(created))
         return created;
     return finishAdd(made, left, top, made->getWidth(), made->getHeight(), result);
 }

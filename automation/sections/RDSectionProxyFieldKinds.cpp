@@ -161,7 +161,7 @@ HRESULT RDSectionProxy::addSummaryFieldObject(const VARIANT& field, LMSummaryTyp
     if (section->findFieldObject(summary))
         return S_OK;
     RDReportObject* made = nullptr;
-    if (HRESULT created = createFieldObject(summary, NewObjectFonts::SummaryFieldKind, made); FAILED(created))
+    if (HRESULT created = createFieldObject(summary, NewObjectFonts::FieldKind, made); FAILED(created))
         return created;
     return finishAdd(made, left, top, made->getWidth(), made->getHeight(), result);
 }

@@ -8,10 +8,14 @@
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "automation/shared/RDFieldDefinitionProxy.h"
+#include "fields/manager/RDFieldManager.h"
 #include "fields/objects/RDFieldObject.h"
+#include "fields/definitions/RDGroupNameFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "foundation/fonts/FontManager.h"
 #include "objects/formats/fieldformats/RDCommonFieldFormat.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "objects/pictures/RDOleObject.h"
 #include "objects/text/NewObjectFonts.h"
 #include "objects/text/RDFieldHeadingObject.h"
@@ -558,6 +562,67 @@ TEST_F(SectionSummaryAddsTest, APercentageLevelLiesOutsideTheSectionsGroup)
         EXPECT_EQ(percentage->getOperation(), 0);
         made->Release();
     }
+}
+
+// A group name is added in the group name font, a summary and a plain field
+// in the field font; a percentage shows the percent sign.
+// Each kind of new object its own size of Arial, so the kind asked shows.
+LogicalFont* addsFontOfKind(FontManager* manager, int32_t kind)
+{
+    return manager->getFont(CString(u"Arial"), 0x20, 2, 160 + 20 * kind, 0, 0, 0, 400);
+}
+uint32_t addsColourOfKind(int32_t)
+{
+    return 0;
+}
+// Installs those fonts for a test's life.
+struct AddsKindFonts {
+    AddsKindFonts() { previous = NewObjectFonts::installSource(&kinds); }
+    ~AddsKindFonts() { (void)NewObjectFonts::installSource(previous); }
+    static constexpr NewObjectFonts::Source kinds{addsFontOfKind, addsColourOfKind};
+    const NewObjectFonts::Source* previous = nullptr;
+};
+
+TEST_F(SectionSummaryAddsTest, AGroupNameTakesItsOwnFontAndAPercentageThePercentSign)
+{
+    const AddsKindFonts kindFonts;
+    auto* fields = dynamic_cast<RDFieldManager*>(definition->getFieldManager());
+    ASSERT_NE(fields, nullptr);
+    RDGroupNameFieldDefinition* groupName = nullptr;
+    ASSERT_EQ(fields->getGroupNameField(0, 0, groupName), Status::Ok);
+    ASSERT_NE(groupName, nullptr);
+    ComPtr<ISection> header = sectionAt(positionOf(definition->getGroupAreaPair(0)->getHeaderArea()->getSection(0)));
+    VARIANT given = addsFieldObject(*groupName);
+    IDispatch* made = nullptr;
+    ASSERT_EQ(header->AddFieldObject(given, 0, 0, &made), S_OK);
+    VariantClear(&given);
+    auto* name = dynamic_cast<RDFieldObject*>(GetModelObject(made));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getFieldFont(), NewObjectFonts::getFont(definition, NewObjectFonts::GroupNameFieldKind));
+    EXPECT_NE(name->getFieldFont(), NewObjectFonts::getFont(definition, NewObjectFonts::FieldKind));
+    made->Release();
+
+    RDFieldObject* sum = nullptr;
+    ASSERT_EQ(addSummary(groupFooter(1), u"{@amount}", 0, addsMissing(), &sum), S_OK);
+    ASSERT_NE(sum, nullptr);
+    EXPECT_EQ(sum->getFieldFont(), NewObjectFonts::getFont(definition, NewObjectFonts::FieldKind));
+    const auto* plain = dynamic_cast<const RDFieldFormat*>(sum->getDesignFieldFormat());
+    ASSERT_NE(plain, nullptr);
+    EXPECT_NE(plain->getNumericFormat().getCurrencySymbol(), CString(u"%"));
+    auto* summary = dynamic_cast<RDSummaryFieldDefinition*>(sum->getField());
+    ASSERT_NE(summary, nullptr);
+    VARIANT of = addsFieldObject(*summary);
+    VARIANT level = addsInteger(0);
+    ComPtr<ISection> footer = sectionAt(positionOf(groupFooter(1)));
+    ASSERT_EQ(footer->AddSummaryFieldObject(of, lmSTDPercentage, 0, 300, level, &made), S_OK);
+    VariantClear(&of);
+    auto* percentage = dynamic_cast<RDFieldObject*>(GetModelObject(made));
+    ASSERT_NE(percentage, nullptr);
+    const auto* format = dynamic_cast<const RDFieldFormat*>(percentage->getDesignFieldFormat());
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->getNumericFormat().getCurrencySymbol(), CString(u"%"));
+    EXPECT_EQ(format->getCurrencyFormat().getCurrencySymbol(), CString(u"%"));
+    made->Release();
 }
 
 // A field object of a summary taken at group 1 placed in group 2's footer
