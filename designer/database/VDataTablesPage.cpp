@@ -488,7 +488,8 @@ BOOL VDataTablesPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESU
         *result = 0;
         return TRUE;
     }
-    if (isDragging() && message == WM_RBUTTONDOWN) {
+    // A window that comes up mid-drag (a message box) cancels the mouse mode, and the drag with it.
+    if (isDragging() && (message == WM_RBUTTONDOWN || message == WM_CANCELMODE)) {
         endDrag();
         *result = 0;
         return TRUE;

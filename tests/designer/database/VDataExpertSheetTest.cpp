@@ -43,6 +43,7 @@
 #include "platform/user/Activation.h"
 #include "platform/user/Cursors.h"
 #include "platform/user/MessageBox.h"
+#include "platform/user/MouseCapture.h"
 #include "platform/user/WindowGeometry.h"
 #include "database/interface/DBHostTables.h"
 #include "tests/designer/database/ReportObjectPlaces.h"
@@ -1048,27 +1049,47 @@ TEST_F(VDataExpertSheetTest, ATableHeldWhereNoDropIsAllowedShowsTheMoveCursorAnd
     EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
 }
 
-TEST_F(VDataExpertSheetTest, EscapeInTheMiddleOfADragEndsTheDragAndNotTheExpert)
+TEST_F(VDataExpertSheetTest, EscapeOrACancelledMouseModeInTheMiddleOfADragEndsTheDragAndNotTheExpert)
 {
     setTables(1);
     const TreePlaces places = explorerOrdersPlaces();
-    HeadlessRenderer renderer;
-    WindowRenderer* previousRenderer = SetWindowRenderer(&renderer);
-    MidDrag seen;
-    // Escape over the right tree: the release that follows adds nothing, and OK still closes the expert.
-    EXPECT_EQ(runExpertWith([&](InputDriver& driver) {
-        addSteps(driver, explorerTable(4));
-        driver.dragAndLook(places.explorerSelected, places.rightMiddle, 4, lookMidDrag(renderer, seen));
-        addSteps(driver, "key Escape\n");
-        driver.releaseAt(places.rightMiddle);
-        addSteps(driver, click(OkButton));
-    }),
-        IDOK);
-    SetWindowRenderer(previousRenderer);
-    EXPECT_TRUE(seen.dragging);
-    EXPECT_EQ(seen.cursor, LoadCursorW(AfxGetResourceHandle(), u"DragDropCursor"));
-    EXPECT_EQ(seen.markedRows.size(), 2u);
-    EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "cancelled mouse mode");
+        HeadlessRenderer renderer;
+        WindowRenderer* previousRenderer = SetWindowRenderer(&renderer);
+        MidDrag seen;
+        bool stillDragging = true;
+        const std::function<void()> look = lookMidDrag(renderer, seen);
+        // A window coming up takes the mouse mode from whoever holds the capture.
+        const auto lookAndCancelMode = [&look, &stillDragging, escape] {
+            look();
+            auto* sheet = dynamic_cast<VWizardSheet*>(CWnd::FromHandlePermanent(GetActiveWindow()));
+            auto* tables = sheet ? dynamic_cast<VDataTablesPage*>(sheet->GetActivePage()) : nullptr;
+            if (escape || !GetCapture())
+                return;
+            (void)SendMessageW(GetCapture(), WM_CANCELMODE, 0, 0);
+            stillDragging = (tables && tables->isDragging()) || GetCapture();
+        };
+        // Over the right tree: the release that follows adds nothing, and OK still closes the expert.
+        EXPECT_EQ(runExpertWith([&](InputDriver& driver) {
+            addSteps(driver, explorerTable(4));
+            driver.dragAndLook(places.explorerSelected, places.rightMiddle, 4, lookAndCancelMode);
+            if (escape)
+                addSteps(driver, "key Escape\n");
+            driver.releaseAt(places.rightMiddle);
+            addSteps(driver, click(OkButton));
+        }),
+            IDOK);
+        SetWindowRenderer(previousRenderer);
+        EXPECT_TRUE(seen.dragging);
+        EXPECT_EQ(seen.cursor, LoadCursorW(AfxGetResourceHandle(), u"DragDropCursor"));
+        EXPECT_EQ(seen.markedRows.size(), 2u);
+        if (!escape) {
+            EXPECT_FALSE(stillDragging);
+        }
+        EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
+        releaseExplorerItemCache();
+    }
 }
 
 TEST_F(VDataExpertSheetTest, ATableOfKindSevenIsACommandAndAPlainTableIsNot)
