@@ -20,6 +20,7 @@
 #include "designer/database/SQLCommandDialog.h"
 #include "designer/database/chooseQueryDialog.h"
 #include "database/queryfiles/QueryFileDialogs.h"
+#include "database/queryfiles/QueryFileLocations.h"
 #include "designer/database/VDataLinkPage.h"
 #include "designer/database/VDataTablesPage.h"
 #include "designer/database/VLHostDialog.h"
@@ -54,6 +55,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -284,17 +287,17 @@ protected:
     }
 
     // Where the Data page put the explorer's selected item, the right
-    // tree's orders and a point near the bottom of each tree, in the
-    // sheet's client coordinates, as the page is left.
+    // tree's table of the alias and a point near the bottom of each tree,
+    // in the sheet's client coordinates, as the page is left.
     struct TreePlaces {
         POINT explorerSelected{0, 0};
-        POINT rightOrders{0, 0};
+        POINT rightTable{0, 0};
         POINT explorerMiddle{0, 0};
         POINT rightMiddle{0, 0};
     };
-    static VWizardSheet::PageLeaveObserver readTreePlaces(TreePlaces& places)
+    static VWizardSheet::PageLeaveObserver readTreePlaces(TreePlaces& places, CString alias = u"orders")
     {
-        return [&places](VWizardSheet& sheet, VWizardPage& page) {
+        return [&places, alias](VWizardSheet& sheet, VWizardPage& page) {
             auto* tables = dynamic_cast<VDataTablesPage*>(&page);
             if (!tables)
                 return;
@@ -315,8 +318,8 @@ protected:
             CSTreeCtrl& right = tables->getSelectedTables();
             for (HTREEITEM node = right.GetRootItem(); node; node = right.GetNextSiblingItem(node))
                 for (HTREEITEM child = right.GetChildItem(node); child; child = right.GetNextSiblingItem(child))
-                    if (right.GetItemText(child) == u"orders")
-                        place(right, child, places.rightOrders);
+                    if (right.GetItemText(child) == alias)
+                        place(right, child, places.rightTable);
             middle(tables->getExplorer(), places.explorerMiddle);
             middle(right, places.rightMiddle);
         };
@@ -926,9 +929,9 @@ TEST_F(VDataExpertSheetTest, ATableDraggedOntoTheRightTreeIsAddedAndOneDraggedOf
     // Dragged from the right tree and let go over the explorer: taken out.
     releaseExplorerItemCache();
     EXPECT_EQ(runExpert(click(2)), IDCANCEL);
-    ASSERT_NE(after.rightOrders.x, 0);
+    ASSERT_NE(after.rightTable.x, 0);
     (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
-    EXPECT_EQ(runExpert(drag(after.rightOrders, places.explorerMiddle) + click(OkButton)), IDOK);
+    EXPECT_EQ(runExpert(drag(after.rightTable, places.explorerMiddle) + click(OkButton)), IDOK);
     EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
 }
 
@@ -1147,6 +1150,63 @@ TEST_F(VDataExpertSheetTest, TheRightTreesMenuViewsACommandReadOnlyAndEditsIt)
     EXPECT_EQ(runExpert(menu + "type e\n" + typed + click(OkButton) + click(OkButton) + click(OkButton)), IDOK);
     InstallQueryFileDialogs(nullptr);
     EXPECT_EQ(commandText(), "SELECT order_id FROM orders WHERE order_id > 10 AND order_id < 20");
+}
+
+TEST_F(VDataExpertSheetTest, DisconnectFromRepositoryOnTheRightTreesMenuKeepsTheCommandOnALocalConnection)
+{
+    setTables(1);
+    TemporaryFolder folder;
+    // The query file and the sample database it names lie in the report's data folders.
+    struct DataFolders {
+        explicit DataFolders(const std::vector<CString>& folders) { QueryFileLocations::setExtraDataFolders(folders); }
+        ~DataFolders() { QueryFileLocations::setExtraDataFolders({}); }
+    } dataFolders({CString::FromUtf8(folder.path().string()),
+        CString::FromUtf8(std::filesystem::path(LUMORA_SAMPLE_DATABASE).parent_path().string())});
+    const std::string path = (folder.path() / "late.qry").string();
+    std::ofstream(path, std::ios::binary) << "#lumora-query 1\nName: Late\nProperty: Database="
+                                          << LUMORA_SAMPLE_DATABASE
+                                          << "\nSQL:\nSELECT order_id FROM orders WHERE order_id > 10\n";
+    DBDatabaseConnection stored(&data());
+    ASSERT_EQ(data().addQueryFile(CString::FromUtf8(path), false, &stored), Status::Ok);
+    ASSERT_EQ(stored.setStringProperty(u"Repository URI", u"repository://queries/late", 0), Status::Ok);
+    ASSERT_EQ(data().getNumberOfTables(), 2);
+    const CString alias = data().getTableAlias(1) == u"customers" ? data().getTableAlias(0) : data().getTableAlias(1);
+    const auto commandText = [this, &alias] {
+        CString text;
+        EXPECT_EQ(data().getProcedureDefinition(data().findTableByAlias(alias), text), 0u);
+        return text.ToUtf8();
+    };
+    const auto uri = [this, &alias] {
+        DBDatabaseConnection connection(&data());
+        CString text;
+        EXPECT_EQ(data().findTableByAlias(alias)->getConnection(connection), Status::Ok);
+        (void)connection.getStringProperty(u"Repository URI", text);
+        return text.ToUtf8();
+    };
+    ASSERT_TRUE(VDataTablesPage::isCommand(*data().findTableByAlias(alias)));
+    TreePlaces places;
+    auto previous = VWizardSheet::setPageLeaveObserver(readTreePlaces(places, alias));
+    EXPECT_EQ(runExpert(click(2)), IDCANCEL);
+    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    ASSERT_NE(places.rightTable.x, 0);
+    // Cancel after it puts the command back in the repository.
+    EXPECT_EQ(runExpert("right-click " + pointText(places.rightTable) + "\ntype d\n" + click(2)), IDCANCEL);
+    ASSERT_NE(data().findTableByAlias(alias), nullptr);
+    EXPECT_EQ(uri(), "repository://queries/late");
+    // The menu's Disconnect (its "D"); the command's connection changed, so
+    // the first OK shows the Links page and the second closes.
+    EXPECT_EQ(runExpert("right-click " + pointText(places.rightTable) + "\ntype d\n" + click(OkButton) + click(OkButton)),
+        IDOK);
+    ASSERT_NE(data().findTableByAlias(alias), nullptr);
+    EXPECT_EQ(uri(), "");
+    EXPECT_TRUE(VDataTablesPage::isCommand(*data().findTableByAlias(alias)));
+    EXPECT_EQ(commandText(), "SELECT order_id FROM orders WHERE order_id > 10");
+    EXPECT_EQ(aliases().size(), 2u);
+    const RightTreeLook seen = lookAtRightTree();
+    std::vector<int> states;
+    for (const RightTreeRow& row : seen.rows)
+        states.push_back(row.state);
+    EXPECT_EQ(states, (std::vector<int>{3, 0, 3, 0}));
 }
 
 // The fields the field value browser was asked to show, by their long names.
