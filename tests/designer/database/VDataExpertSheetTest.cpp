@@ -292,6 +292,7 @@ protected:
     struct TreePlaces {
         POINT explorerSelected{0, 0};
         POINT rightTable{0, 0};
+        POINT rightConnection{0, 0};
         POINT explorerMiddle{0, 0};
         POINT rightMiddle{0, 0};
     };
@@ -316,6 +317,7 @@ protected:
             };
             place(tables->getExplorer(), tables->getExplorer().GetSelectedItem(), places.explorerSelected);
             CSTreeCtrl& right = tables->getSelectedTables();
+            place(right, right.GetRootItem(), places.rightConnection);
             for (HTREEITEM node = right.GetRootItem(); node; node = right.GetNextSiblingItem(node))
                 for (HTREEITEM child = right.GetChildItem(node); child; child = right.GetNextSiblingItem(child))
                     if (right.GetItemText(child) == alias)
@@ -1049,6 +1051,31 @@ TEST_F(VDataExpertSheetTest, ATableHeldWhereNoDropIsAllowedShowsTheMoveCursorAnd
     EXPECT_TRUE(seen.dragging);
     EXPECT_EQ(seen.cursor, LoadCursorW(AfxGetResourceHandle(), u"MoveCursor"));
     EXPECT_EQ(seen.markedRows, std::vector<LONG>{});
+    EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
+}
+
+TEST_F(VDataExpertSheetTest, AConnectionOfTheRightTreeIsNotDraggedOff)
+{
+    setTables(1);
+    TreePlaces places;
+    auto previous = VWizardSheet::setPageLeaveObserver(readTreePlaces(places));
+    EXPECT_EQ(runExpert(click(2)), IDCANCEL);
+    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    ASSERT_NE(places.rightConnection.x, 0);
+    HeadlessRenderer renderer;
+    WindowRenderer* previousRenderer = SetWindowRenderer(&renderer);
+    MidDrag seen;
+    seen.dragging = true;
+    // Held over the explorer: no drag, so no remove cursor; let go there, the table stays and one OK closes.
+    EXPECT_EQ(runExpertWith([&](InputDriver& driver) {
+        driver.dragAndLook(places.rightConnection, places.explorerMiddle, 4, lookMidDrag(renderer, seen));
+        driver.releaseAt(places.explorerMiddle);
+        addSteps(driver, click(OkButton));
+    }),
+        IDOK);
+    SetWindowRenderer(previousRenderer);
+    EXPECT_FALSE(seen.dragging);
+    EXPECT_NE(seen.cursor, LoadCursorW(AfxGetResourceHandle(), u"DragRemoveCursor"));
     EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
 }
 
