@@ -380,6 +380,30 @@ protected:
             }
         };
     }
+    // The expert run on the steps `before`, a drag from `from` held at `to`
+    // and looked at there (`alsoMidDrag` called after the look), then the
+    // steps `after`; what the look saw, and in `closed` the button the
+    // expert closed with.
+    MidDrag heldDrag(const std::string& before, POINT from, POINT to, const std::string& after, INT_PTR& closed,
+        const std::function<void()>& alsoMidDrag = {})
+    {
+        HeadlessRenderer renderer;
+        WindowRenderer* previousRenderer = SetWindowRenderer(&renderer);
+        MidDrag seen;
+        seen.dragging = true;
+        const std::function<void()> look = lookMidDrag(renderer, seen);
+        closed = runExpertWith([&](InputDriver& driver) {
+            addSteps(driver, before);
+            driver.dragAndLook(from, to, 4, [&look, &alsoMidDrag] {
+                look();
+                if (alsoMidDrag)
+                    alsoMidDrag();
+            });
+            addSteps(driver, after);
+        });
+        SetWindowRenderer(previousRenderer);
+        return seen;
+    }
     // A second connection: a made database of shelves and bins.
     void addShelvesAndBins(const TemporaryFolder& folder)
     {
@@ -1013,17 +1037,10 @@ TEST_F(VDataExpertSheetTest, ATableHeldOverTheRightTreeShowsTheInsertMarkAfterTh
     TemporaryFolder folder;
     addShelvesAndBins(folder);
     const TreePlaces places = explorerOrdersPlaces();
-    HeadlessRenderer renderer;
-    WindowRenderer* previousRenderer = SetWindowRenderer(&renderer);
-    MidDrag seen;
-    EXPECT_EQ(runExpertWith([&](InputDriver& driver) {
-        addSteps(driver, explorerTable(4));
-        driver.dragAndLook(places.explorerSelected, places.rightMiddle, 4, lookMidDrag(renderer, seen));
-        driver.releaseAt(places.rightMiddle);
-        addSteps(driver, click(OkButton) + click(OkButton));
-    }),
-        IDOK);
-    SetWindowRenderer(previousRenderer);
+    INT_PTR closed = 0;
+    const MidDrag seen = heldDrag(explorerTable(4), places.explorerSelected, places.rightMiddle,
+        "release " + pointText(places.rightMiddle) + "\n" + click(OkButton) + click(OkButton), closed);
+    EXPECT_EQ(closed, IDOK);
     EXPECT_TRUE(seen.dragging);
     EXPECT_EQ(seen.cursor, LoadCursorW(AfxGetResourceHandle(), u"DragDropCursor"));
     // The two-pixel line at the bottom of the made database's row, the second and last connection.
@@ -1036,18 +1053,11 @@ TEST_F(VDataExpertSheetTest, ATableHeldWhereNoDropIsAllowedShowsTheMoveCursorAnd
 {
     setTables(1);
     const TreePlaces places = explorerOrdersPlaces();
-    HeadlessRenderer renderer;
-    WindowRenderer* previousRenderer = SetWindowRenderer(&renderer);
-    MidDrag seen;
+    INT_PTR closed = 0;
     // Held over the explorer it came from and let go there: one OK closes, nothing having changed.
-    EXPECT_EQ(runExpertWith([&](InputDriver& driver) {
-        addSteps(driver, explorerTable(4));
-        driver.dragAndLook(places.explorerSelected, places.explorerMiddle, 4, lookMidDrag(renderer, seen));
-        driver.releaseAt(places.explorerMiddle);
-        addSteps(driver, click(OkButton));
-    }),
-        IDOK);
-    SetWindowRenderer(previousRenderer);
+    const MidDrag seen = heldDrag(explorerTable(4), places.explorerSelected, places.explorerMiddle,
+        "release " + pointText(places.explorerMiddle) + "\n" + click(OkButton), closed);
+    EXPECT_EQ(closed, IDOK);
     EXPECT_TRUE(seen.dragging);
     EXPECT_EQ(seen.cursor, LoadCursorW(AfxGetResourceHandle(), u"MoveCursor"));
     EXPECT_EQ(seen.markedRows, std::vector<LONG>{});
@@ -1062,18 +1072,11 @@ TEST_F(VDataExpertSheetTest, AConnectionOfTheRightTreeIsNotDraggedOff)
     EXPECT_EQ(runExpert(click(2)), IDCANCEL);
     (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
     ASSERT_NE(places.rightConnection.x, 0);
-    HeadlessRenderer renderer;
-    WindowRenderer* previousRenderer = SetWindowRenderer(&renderer);
-    MidDrag seen;
-    seen.dragging = true;
+    INT_PTR closed = 0;
     // Held over the explorer: no drag, so no remove cursor; let go there, the table stays and one OK closes.
-    EXPECT_EQ(runExpertWith([&](InputDriver& driver) {
-        driver.dragAndLook(places.rightConnection, places.explorerMiddle, 4, lookMidDrag(renderer, seen));
-        driver.releaseAt(places.explorerMiddle);
-        addSteps(driver, click(OkButton));
-    }),
-        IDOK);
-    SetWindowRenderer(previousRenderer);
+    const MidDrag seen = heldDrag("", places.rightConnection, places.explorerMiddle,
+        "release " + pointText(places.explorerMiddle) + "\n" + click(OkButton), closed);
+    EXPECT_EQ(closed, IDOK);
     EXPECT_FALSE(seen.dragging);
     EXPECT_NE(seen.cursor, LoadCursorW(AfxGetResourceHandle(), u"DragRemoveCursor"));
     EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
@@ -1085,32 +1088,23 @@ TEST_F(VDataExpertSheetTest, EscapeOrACancelledMouseModeInTheMiddleOfADragEndsTh
     const TreePlaces places = explorerOrdersPlaces();
     for (const bool escape : {true, false}) {
         SCOPED_TRACE(escape ? "Escape" : "cancelled mouse mode");
-        HeadlessRenderer renderer;
-        WindowRenderer* previousRenderer = SetWindowRenderer(&renderer);
-        MidDrag seen;
         bool stillDragging = true;
-        const std::function<void()> look = lookMidDrag(renderer, seen);
         // A window coming up takes the mouse mode from whoever holds the capture.
-        const auto lookAndCancelMode = [&look, &stillDragging, escape] {
-            look();
+        const auto cancelMode = [&stillDragging] {
             auto* sheet = dynamic_cast<VWizardSheet*>(CWnd::FromHandlePermanent(GetActiveWindow()));
             auto* tables = sheet ? dynamic_cast<VDataTablesPage*>(sheet->GetActivePage()) : nullptr;
-            if (escape || !GetCapture())
+            if (!GetCapture())
                 return;
             (void)SendMessageW(GetCapture(), WM_CANCELMODE, 0, 0);
             stillDragging = (tables && tables->isDragging()) || GetCapture();
         };
+        INT_PTR closed = 0;
         // Over the right tree: the release that follows adds nothing, and OK still closes the expert.
-        EXPECT_EQ(runExpertWith([&](InputDriver& driver) {
-            addSteps(driver, explorerTable(4));
-            driver.dragAndLook(places.explorerSelected, places.rightMiddle, 4, lookAndCancelMode);
-            if (escape)
-                addSteps(driver, "key Escape\n");
-            driver.releaseAt(places.rightMiddle);
-            addSteps(driver, click(OkButton));
-        }),
-            IDOK);
-        SetWindowRenderer(previousRenderer);
+        const MidDrag seen = heldDrag(explorerTable(4), places.explorerSelected, places.rightMiddle,
+            std::string(escape ? "key Escape\n" : "") + "release " + pointText(places.rightMiddle) + "\n"
+                + click(OkButton),
+            closed, escape ? std::function<void()>() : cancelMode);
+        EXPECT_EQ(closed, IDOK);
         EXPECT_TRUE(seen.dragging);
         EXPECT_EQ(seen.cursor, LoadCursorW(AfxGetResourceHandle(), u"DragDropCursor"));
         EXPECT_EQ(seen.markedRows.size(), 2u);
