@@ -415,6 +415,18 @@ void VDataTablesPage::editCommand(DBDatabaseTable& table)
         (void)ShowError(status, m_hWnd);
 }
 
+// The command stays in the report, on a connection of its own outside the
+// repository; the tree is rebuilt either way, as the detach may have gone half way.
+void VDataTablesPage::disconnectFromRepository(DBDatabaseTable& table)
+{
+    DBDatabaseConnection connection(table.getOwner());
+    if (table.getConnection(connection) != Status::Ok || !isRepositoryConnection(connection))
+        return;
+    if (const uint32_t status = data()->detachFromRepository(table))
+        (void)ShowError(status, m_hWnd);
+    onDatabaseAdded();
+}
+
 void VDataTablesPage::runMenuCommand(UINT command, HTREEITEM item)
 {
     DBDatabaseTable* table = tableOf(item);
@@ -426,6 +438,10 @@ void VDataTablesPage::runMenuCommand(UINT command, HTREEITEM item)
     case EditCommandCommand:
         if (table && isCommand(*table))
             editCommand(*table);
+        break;
+    case DisconnectFromRepositoryCommand:
+        if (table && isCommand(*table))
+            disconnectFromRepository(*table);
         break;
     case RenameCommand:
         if (table)
@@ -488,7 +504,8 @@ BOOL VDataTablesPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESU
         *result = 0;
         return TRUE;
     }
-    if (isDragging() && message == WM_RBUTTONDOWN) {
+    // A window that comes up mid-drag (a message box) cancels the mouse mode, and the drag with it.
+    if (isDragging() && (message == WM_RBUTTONDOWN || message == WM_CANCELMODE)) {
         endDrag();
         *result = 0;
         return TRUE;

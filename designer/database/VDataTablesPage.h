@@ -118,6 +118,7 @@ private:
     bool overSelectedTree(POINT point) const;
     void viewCommand(DBDatabaseTable& table);
     void editCommand(DBDatabaseTable& table);
+    void disconnectFromRepository(DBDatabaseTable& table);
 
     // The tree keeps the text an edit of a label ended with.
     DbSetLocationTree m_selected;

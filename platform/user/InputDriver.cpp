@@ -173,6 +173,15 @@ void InputDriver::moveTo(POINT point)
     m_steps.push_back(PointerStep{InputEventKind::MouseMove, point});
 }
 
+void InputDriver::dragAndLook(POINT from, POINT to, int moves, std::function<void()> look)
+{
+    pressAt(from);
+    const int count = std::max(moves, 1);
+    for (int step = 1; step <= count; ++step)
+        moveTo(POINT{from.x + (to.x - from.x) * step / count, from.y + (to.y - from.y) * step / count});
+    m_steps.push_back(LookStep{std::move(look)});
+}
+
 void InputDriver::rightClickAt(POINT point)
 {
     m_steps.push_back(PointerStep{InputEventKind::ButtonDown, point, MouseButton::Right});
@@ -395,6 +404,9 @@ void InputDriver::expand(const Step& step)
         event.point = pointer->point;
         event.button = pointer->button;
         m_events.push_back(event);
+    } else if (const auto* looking = std::get_if<LookStep>(&step)) {
+        if (looking->look)
+            looking->look();
     }
 }
 

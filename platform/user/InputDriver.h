@@ -9,6 +9,7 @@
 #include "platform/user/InputEvents.h"
 
 #include <deque>
+#include <functional>
 #include <istream>
 #include <string>
 #include <variant>
@@ -58,6 +59,12 @@ public:
     void pressAt(POINT point);
     void releaseAt(POINT point);
     void moveTo(POINT point);
+    // A drag stopped before its release, to be looked at on its way: the
+    // left button pressed at `from`, the mouse moved to `to` in `moves` even
+    // steps (at least one), and, with the button still down, `look` called
+    // when its turn comes, after the window handled every event before it.
+    // The steps added after it release the button or cancel the drag.
+    void dragAndLook(POINT from, POINT to, int moves, std::function<void()> look);
     // The right button pressed and released at the point (client
     // coordinates of the active window), as a drag is cancelled with.
     void rightClickAt(POINT point);
@@ -116,8 +123,11 @@ private:
     struct ApplicationStep {
         bool active;
     };
+    struct LookStep {
+        std::function<void()> look;
+    };
     using Step = std::variant<TypeStep, KeyStep, ClickStep, CloseStep, SizeStep, PickStep, PointerStep,
-        ApplicationStep>;
+        ApplicationStep, LookStep>;
 
     static HWND activeWindow();
     void expand(const Step& step);

@@ -20,6 +20,7 @@
 #include "designer/database/SQLCommandDialog.h"
 #include "designer/database/chooseQueryDialog.h"
 #include "database/queryfiles/QueryFileDialogs.h"
+#include "database/queryfiles/QueryFileLocations.h"
 #include "designer/database/VDataLinkPage.h"
 #include "designer/database/VDataTablesPage.h"
 #include "designer/database/VLHostDialog.h"
@@ -39,8 +40,11 @@
 #include "platform/user/Painting.h"
 #include "platform/user/SystemColors.h"
 #include "platform/mfc/core/AfxState.h"
+#include "platform/mfc/windows/CWnd.h"
+#include "platform/user/Activation.h"
 #include "platform/user/Cursors.h"
 #include "platform/user/MessageBox.h"
+#include "platform/user/MouseCapture.h"
 #include "platform/user/WindowGeometry.h"
 #include "database/interface/DBHostTables.h"
 #include "tests/designer/database/ReportObjectPlaces.h"
@@ -51,6 +55,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <sstream>
@@ -201,14 +208,216 @@ protected:
         ASSERT_EQ(data().addCommandTable(connection, command, made), 0u);
     }
 
+    // The expert as the designer runs it, on the steps `fill` gives the driver.
+    template <typename Fill>
+    INT_PTR runExpertWith(Fill fill)
+    {
+        InputDriver driver;
+        fill(driver);
+        EventSource* previous = SetEventSource(&driver);
+        const INT_PTR result = static_cast<INT_PTR>(RunDataExpertSheet(nullptr, *main, 0, 0));
+        SetEventSource(previous);
+        return result;
+    }
+    static void addSteps(InputDriver& driver, const std::string& steps)
+    {
+        std::istringstream script(steps);
+        std::string error;
+        EXPECT_TRUE(driver.readScript(script, error)) << error;
+    }
+
+    // A row of the right tree as the Data page showed it: its state image,
+    // and which pixels of the six columns before its picture are not the
+    // tree's background (the row's middle left out: a child's tree line
+    // runs there), row by row.
+    struct RightTreeRow {
+        std::string text;
+        int state = 0;
+        std::vector<bool> ink;
+        int inked() const { return static_cast<int>(std::count(ink.begin(), ink.end(), true)); }
+    };
+    struct RightTreeLook {
+        std::vector<RightTreeRow> rows;
+        int width = 0;
+        int height = 0;
+        int count = 0;
+    };
+    // The right tree's rows, connections and their tables in tree order, and
+    // its state image list, rendered as the Data page is left.
+    RightTreeLook lookAtRightTree()
+    {
+        RightTreeLook seen;
+        HeadlessRenderer renderer;
+        WindowRenderer* previousRenderer = SetWindowRenderer(&renderer);
+        auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet& sheet, VWizardPage& page) {
+            auto* tables = dynamic_cast<VDataTablesPage*>(&page);
+            if (!tables)
+                return;
+            CSTreeCtrl& right = tables->getSelectedTables();
+            ::RedrawWindow(sheet.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            HDC image = renderer.imageOf(sheet.m_hWnd);
+            const auto look = [&](HTREEITEM item) {
+                RightTreeRow row;
+                row.text = right.GetItemText(item).ToUtf8();
+                row.state = static_cast<int>(right.GetItemState(item, TVIS_STATEIMAGEMASK) >> 12);
+                RECT label{};
+                if (image && right.getItemRect(item, &label, TRUE)) {
+                    ::MapWindowPoints(right.m_hWnd, sheet.m_hWnd, reinterpret_cast<POINT*>(&label), 2);
+                    for (LONG y = label.top; y < label.bottom; ++y)
+                        for (LONG x = label.left - 22; x < label.left - 16; ++x)
+                            row.ink.push_back(y != (label.top + label.bottom) / 2
+                                && (GetPixel(image, x, y) & 0xFFFFFF) != (GetSysColor(COLOR_WINDOW) & 0xFFFFFF));
+                }
+                seen.rows.push_back(std::move(row));
+            };
+            for (HTREEITEM node = right.GetRootItem(); node; node = right.GetNextSiblingItem(node)) {
+                look(node);
+                for (HTREEITEM child = right.GetChildItem(node); child; child = right.GetNextSiblingItem(child))
+                    look(child);
+            }
+            HIMAGELIST list = right.GetImageList(TVSIL_STATE);
+            seen.count = list ? ImageList_GetImageCount(list) : 0;
+            if (list)
+                (void)ImageList_GetIconSize(list, &seen.width, &seen.height);
+        });
+        EXPECT_EQ(runExpert(click(2)), IDCANCEL);
+        (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+        SetWindowRenderer(previousRenderer);
+        return seen;
+    }
+
+    // Where the Data page put the explorer's selected item, the right
+    // tree's table of the alias and a point near the bottom of each tree,
+    // in the sheet's client coordinates, as the page is left.
+    struct TreePlaces {
+        POINT explorerSelected{0, 0};
+        POINT rightTable{0, 0};
+        POINT rightConnection{0, 0};
+        POINT explorerMiddle{0, 0};
+        POINT rightMiddle{0, 0};
+    };
+    static VWizardSheet::PageLeaveObserver readTreePlaces(TreePlaces& places, CString alias = u"orders")
+    {
+        return [&places, alias](VWizardSheet& sheet, VWizardPage& page) {
+            auto* tables = dynamic_cast<VDataTablesPage*>(&page);
+            if (!tables)
+                return;
+            const auto place = [&](CSTreeCtrl& tree, HTREEITEM item, POINT& at) {
+                RECT label{};
+                if (item && tree.getItemRect(item, &label, TRUE)) {
+                    at = POINT{label.left + 4, (label.top + label.bottom) / 2};
+                    ::MapWindowPoints(tree.m_hWnd, sheet.m_hWnd, &at, 1);
+                }
+            };
+            const auto middle = [&](CSTreeCtrl& tree, POINT& at) {
+                RECT client{};
+                ::GetClientRect(tree.m_hWnd, &client);
+                at = POINT{client.right / 2, client.bottom - 10};
+                ::MapWindowPoints(tree.m_hWnd, sheet.m_hWnd, &at, 1);
+            };
+            place(tables->getExplorer(), tables->getExplorer().GetSelectedItem(), places.explorerSelected);
+            CSTreeCtrl& right = tables->getSelectedTables();
+            place(right, right.GetRootItem(), places.rightConnection);
+            for (HTREEITEM node = right.GetRootItem(); node; node = right.GetNextSiblingItem(node))
+                for (HTREEITEM child = right.GetChildItem(node); child; child = right.GetNextSiblingItem(child))
+                    if (right.GetItemText(child) == alias)
+                        place(right, child, places.rightTable);
+            middle(tables->getExplorer(), places.explorerMiddle);
+            middle(right, places.rightMiddle);
+        };
+    }
+    // The places with orders selected in the explorer. The first run leaves
+    // the file in the explorer's history, which the runs after it show: the
+    // places are read on the second.
+    TreePlaces explorerOrdersPlaces()
+    {
+        TreePlaces places;
+        EXPECT_EQ(runExpert(explorerTable(4) + click(2)), IDCANCEL);
+        releaseExplorerItemCache();
+        auto previous = VWizardSheet::setPageLeaveObserver(readTreePlaces(places));
+        EXPECT_EQ(runExpert(explorerTable(4) + click(2)), IDCANCEL);
+        (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+        releaseExplorerItemCache();
+        EXPECT_NE(places.explorerSelected.x, 0);
+        return places;
+    }
+
+    // What the Data page showed in the middle of a drag: the cursor, whether
+    // the page was dragging, and the rows of the right tree painted in the
+    // text colour near its right edge (where no label reaches), beside the
+    // bottom of the last connection's row, in the sheet's client coordinates.
+    struct MidDrag {
+        HCURSOR cursor = nullptr;
+        bool dragging = false;
+        std::vector<LONG> markedRows;
+        LONG lastConnectionBottom = -1;
+    };
+    static std::function<void()> lookMidDrag(HeadlessRenderer& renderer, MidDrag& seen)
+    {
+        return [&renderer, &seen] {
+            auto* sheet = dynamic_cast<VWizardSheet*>(CWnd::FromHandlePermanent(GetActiveWindow()));
+            auto* tables = sheet ? dynamic_cast<VDataTablesPage*>(sheet->GetActivePage()) : nullptr;
+            if (!tables)
+                return;
+            seen.cursor = GetCursor();
+            seen.dragging = tables->isDragging();
+            CSTreeCtrl& right = tables->getSelectedTables();
+            ::RedrawWindow(sheet->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            HDC image = renderer.imageOf(sheet->m_hWnd);
+            RECT client{};
+            ::GetClientRect(right.m_hWnd, &client);
+            ::MapWindowPoints(right.m_hWnd, sheet->m_hWnd, reinterpret_cast<POINT*>(&client), 2);
+            for (LONG y = client.top; image && y < client.bottom; ++y)
+                if ((GetPixel(image, client.right - 6, y) & 0xFFFFFF) == (GetSysColor(COLOR_WINDOWTEXT) & 0xFFFFFF))
+                    seen.markedRows.push_back(y);
+            HTREEITEM last = nullptr;
+            for (HTREEITEM node = right.GetRootItem(); node; node = right.GetNextSiblingItem(node))
+                last = node;
+            RECT row{};
+            if (last && right.getItemRect(last, &row, FALSE)) {
+                ::MapWindowPoints(right.m_hWnd, sheet->m_hWnd, reinterpret_cast<POINT*>(&row), 2);
+                seen.lastConnectionBottom = row.bottom;
+            }
+        };
+    }
+    // The expert run on the steps `before`, a drag from `from` held at `to`
+    // and looked at there (`alsoMidDrag` called after the look), then the
+    // steps `after`; what the look saw, and in `closed` the button the
+    // expert closed with.
+    MidDrag heldDrag(const std::string& before, POINT from, POINT to, const std::string& after, INT_PTR& closed,
+        const std::function<void()>& alsoMidDrag = {})
+    {
+        HeadlessRenderer renderer;
+        WindowRenderer* previousRenderer = SetWindowRenderer(&renderer);
+        MidDrag seen;
+        seen.dragging = true;
+        const std::function<void()> look = lookMidDrag(renderer, seen);
+        closed = runExpertWith([&](InputDriver& driver) {
+            addSteps(driver, before);
+            driver.dragAndLook(from, to, 4, [&look, &alsoMidDrag] {
+                look();
+                if (alsoMidDrag)
+                    alsoMidDrag();
+            });
+            addSteps(driver, after);
+        });
+        SetWindowRenderer(previousRenderer);
+        return seen;
+    }
+    // A second connection: a made database of shelves and bins.
+    void addShelvesAndBins(const TemporaryFolder& folder)
+    {
+        addTablesOf(folder, "CREATE TABLE shelves(id INTEGER PRIMARY KEY, place TEXT);"
+                            "CREATE TABLE bins(id INTEGER PRIMARY KEY, shelf INTEGER);",
+            {u"shelves", u"bins"});
+    }
+
 private:
     template <typename Run>
     static INT_PTR driven(const std::string& steps, Run run)
     {
         InputDriver driver;
-        std::istringstream script(steps);
-        std::string error;
-        EXPECT_TRUE(driver.readScript(script, error)) << error;
+        addSteps(driver, steps);
         EventSource* previous = SetEventSource(&driver);
         const INT_PTR result = run();
         SetEventSource(previous);
@@ -734,112 +943,76 @@ TEST_F(VDataExpertSheetTest, TheRightTreesMenuRenamesATableAndTheConnectionShows
 TEST_F(VDataExpertSheetTest, ATableDraggedOntoTheRightTreeIsAddedAndOneDraggedOffItTakenOut)
 {
     setTables(1);
-    // Where orders sits in the explorer (selected by the keys) and in the
-    // right tree, and the middle of each tree, in the sheet.
-    POINT explorerOrders{0, 0};
-    POINT rightOrders{0, 0};
-    POINT explorerMiddle{0, 0};
-    POINT rightMiddle{0, 0};
-    const auto look = [&](VWizardSheet& sheet, VWizardPage& page) {
-        auto* tables = dynamic_cast<VDataTablesPage*>(&page);
-        if (!tables)
-            return;
-        const auto place = [&](CSTreeCtrl& tree, HTREEITEM item, POINT& at) {
-            RECT label{};
-            if (item && tree.getItemRect(item, &label, TRUE)) {
-                at = POINT{label.left + 4, (label.top + label.bottom) / 2};
-                ::MapWindowPoints(tree.m_hWnd, sheet.m_hWnd, &at, 1);
-            }
-        };
-        const auto middle = [&](CSTreeCtrl& tree, POINT& at) {
-            RECT client{};
-            ::GetClientRect(tree.m_hWnd, &client);
-            at = POINT{client.right / 2, client.bottom - 10};
-            ::MapWindowPoints(tree.m_hWnd, sheet.m_hWnd, &at, 1);
-        };
-        place(tables->getExplorer(), tables->getExplorer().GetSelectedItem(), explorerOrders);
-        CSTreeCtrl& right = tables->getSelectedTables();
-        for (HTREEITEM node = right.GetRootItem(); node; node = right.GetNextSiblingItem(node))
-            for (HTREEITEM child = right.GetChildItem(node); child; child = right.GetNextSiblingItem(child))
-                if (right.GetItemText(child) == u"orders")
-                    place(right, child, rightOrders);
-        middle(tables->getExplorer(), explorerMiddle);
-        middle(right, rightMiddle);
-    };
-    // The first run leaves the file in the explorer's history, which the
-    // runs after it show: the places are read on the second.
-    EXPECT_EQ(runExpert(explorerTable(4) + click(2)), IDCANCEL);
-    releaseExplorerItemCache();
-    auto previous = VWizardSheet::setPageLeaveObserver(look);
-    EXPECT_EQ(runExpert(explorerTable(4) + click(2)), IDCANCEL);
-    ASSERT_NE(explorerOrders.x, 0);
+    const TreePlaces places = explorerOrdersPlaces();
+    TreePlaces after;
+    auto previous = VWizardSheet::setPageLeaveObserver(readTreePlaces(after));
     // Dragged over and let go on the right tree: added, and the Links page
     // the first OK shows closes with the second.
-    releaseExplorerItemCache();
-    EXPECT_EQ(runExpert(explorerTable(4) + drag(explorerOrders, rightMiddle) + click(OkButton) + click(OkButton)), IDOK);
+    EXPECT_EQ(runExpert(explorerTable(4) + drag(places.explorerSelected, places.rightMiddle) + click(OkButton)
+                  + click(OkButton)),
+        IDOK);
     EXPECT_EQ(aliases(), (std::vector<std::string>{"customers", "orders"}));
     // Dragged from the right tree and let go over the explorer: taken out.
     releaseExplorerItemCache();
     EXPECT_EQ(runExpert(click(2)), IDCANCEL);
-    ASSERT_NE(rightOrders.x, 0);
+    ASSERT_NE(after.rightTable.x, 0);
     (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
-    EXPECT_EQ(runExpert(drag(rightOrders, explorerMiddle) + click(OkButton)), IDOK);
+    EXPECT_EQ(runExpert(drag(after.rightTable, places.explorerMiddle) + click(OkButton)), IDOK);
     EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
 }
 
 TEST_F(VDataExpertSheetTest, AConnectionOutsideTheRepositoryShowsStateImageThreeOfTheSixPixelStates)
 {
     setTables(1);
-    std::vector<int> states;
-    // Per row, the pixels of the six columns before the row's picture that are not the tree's background.
-    std::vector<int> inked;
-    int width = 0;
-    int height = 0;
-    int count = 0;
-    HeadlessRenderer renderer;
-    WindowRenderer* previousRenderer = SetWindowRenderer(&renderer);
-    auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet& sheet, VWizardPage& page) {
-        auto* tables = dynamic_cast<VDataTablesPage*>(&page);
-        if (!tables)
-            return;
-        CSTreeCtrl& right = tables->getSelectedTables();
-        ::RedrawWindow(sheet.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        HDC image = renderer.imageOf(sheet.m_hWnd);
-        const auto look = [&](HTREEITEM item) {
-            states.push_back(static_cast<int>(right.GetItemState(item, TVIS_STATEIMAGEMASK) >> 12));
-            RECT label{};
-            int ink = 0;
-            if (image && right.getItemRect(item, &label, TRUE)) {
-                ::MapWindowPoints(right.m_hWnd, sheet.m_hWnd, reinterpret_cast<POINT*>(&label), 2);
-                // The row's middle is left out: a child's tree line runs there.
-                for (LONG y = label.top; y < label.bottom; ++y)
-                    for (LONG x = label.left - 22; x < label.left - 16; ++x)
-                        ink += y != (label.top + label.bottom) / 2
-                            && (GetPixel(image, x, y) & 0xFFFFFF) != (GetSysColor(COLOR_WINDOW) & 0xFFFFFF);
-            }
-            inked.push_back(ink);
-        };
-        for (HTREEITEM node = right.GetRootItem(); node; node = right.GetNextSiblingItem(node)) {
-            look(node);
-            for (HTREEITEM child = right.GetChildItem(node); child; child = right.GetNextSiblingItem(child))
-                look(child);
-        }
-        HIMAGELIST list = right.GetImageList(TVSIL_STATE);
-        count = list ? ImageList_GetImageCount(list) : 0;
-        if (list)
-            (void)ImageList_GetIconSize(list, &width, &height);
-    });
-    EXPECT_EQ(runExpert(click(2)), IDCANCEL);
-    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
-    SetWindowRenderer(previousRenderer);
+    const RightTreeLook seen = lookAtRightTree();
     // The sample's connection, its ring drawn, and its table, which carries no state.
-    EXPECT_EQ(states, (std::vector<int>{3, 0}));
-    ASSERT_EQ(inked.size(), 2u);
-    EXPECT_GT(inked[0], 4);
-    EXPECT_EQ(inked[1], 0);
-    EXPECT_EQ(width, 6);
-    EXPECT_EQ(height, 16);
-    EXPECT_EQ(count, 4);
+    ASSERT_EQ(seen.rows.size(), 2u);
+    EXPECT_EQ(seen.rows[0].state, 3);
+    EXPECT_EQ(seen.rows[1].state, 0);
+    EXPECT_GT(seen.rows[0].inked(), 4);
+    EXPECT_EQ(seen.rows[1].inked(), 0);
+    EXPECT_EQ(seen.width, 6);
+    EXPECT_EQ(seen.height, 16);
+    EXPECT_EQ(seen.count, 4);
+}
+
+TEST_F(VDataExpertSheetTest, AConnectionInTheRepositoryShowsStateImageOneAndItsTablesNone)
+{
+    setTables(1);
+    TemporaryFolder folder;
+    addShelvesAndBins(folder);
+    DBDatabaseConnection stored(&data());
+    ASSERT_NE(data().findTableByAlias(u"shelves"), nullptr);
+    ASSERT_EQ(data().findTableByAlias(u"shelves")->getConnection(stored), Status::Ok);
+    ASSERT_EQ(stored.setStringProperty(u"Repository URI", u"repository://stores/shelves", 0), Status::Ok);
+    const RightTreeLook seen = lookAtRightTree();
+    struct Expected {
+        const char* text;
+        int state;
+    };
+    // Tables are listed by alias: bins brings the made database's connection first.
+    ASSERT_EQ(seen.rows.size(), 5u);
+    const Expected expected[] = {{nullptr, 1}, {"bins", 0}, {"shelves", 0}, {nullptr, 3}, {"customers", 0}};
+    for (size_t row = 0; row < seen.rows.size(); ++row) {
+        SCOPED_TRACE(seen.rows[row].text);
+        if (expected[row].text) {
+            EXPECT_EQ(seen.rows[row].text, expected[row].text);
+        }
+        EXPECT_EQ(seen.rows[row].state, expected[row].state);
+        // A table's row shows no state; a connection's its image, a repository's another than a local one's.
+        if (expected[row].state == 0) {
+            EXPECT_EQ(seen.rows[row].inked(), 0);
+        } else {
+            EXPECT_GT(seen.rows[row].inked(), 4);
+        }
+    }
+    EXPECT_NE(seen.rows[0].ink, seen.rows[3].ink);
+    // Taken out of the repository, the same connection shows the local state and its ring.
+    ASSERT_EQ(stored.setStringProperty(u"Repository URI", u"", 0), Status::Ok);
+    const RightTreeLook local = lookAtRightTree();
+    ASSERT_EQ(local.rows.size(), 5u);
+    EXPECT_EQ(local.rows[0].state, 3);
+    EXPECT_EQ(local.rows[0].ink, seen.rows[3].ink);
 }
 
 TEST_F(VDataExpertSheetTest, ADragShowsTheDropCursorOverTheRightTreeAndTheRemoveCursorOffIt)
@@ -855,6 +1028,91 @@ TEST_F(VDataExpertSheetTest, ADragShowsTheDropCursorOverTheRightTreeAndTheRemove
         const HCURSOR expected = LoadCursorW(AfxGetResourceHandle(), each.cursor);
         ASSERT_NE(expected, nullptr);
         EXPECT_EQ(VWizardPage::dragCursor(each.fromExplorer, each.overRightTree), expected);
+    }
+}
+
+TEST_F(VDataExpertSheetTest, ATableHeldOverTheRightTreeShowsTheInsertMarkAfterTheLastConnectionAndTheDropCursor)
+{
+    setTables(1);
+    TemporaryFolder folder;
+    addShelvesAndBins(folder);
+    const TreePlaces places = explorerOrdersPlaces();
+    INT_PTR closed = 0;
+    const MidDrag seen = heldDrag(explorerTable(4), places.explorerSelected, places.rightMiddle,
+        "release " + pointText(places.rightMiddle) + "\n" + click(OkButton) + click(OkButton), closed);
+    EXPECT_EQ(closed, IDOK);
+    EXPECT_TRUE(seen.dragging);
+    EXPECT_EQ(seen.cursor, LoadCursorW(AfxGetResourceHandle(), u"DragDropCursor"));
+    // The two-pixel line at the bottom of the made database's row, the second and last connection.
+    ASSERT_GT(seen.lastConnectionBottom, 0);
+    EXPECT_EQ(seen.markedRows, (std::vector<LONG>{seen.lastConnectionBottom - 2, seen.lastConnectionBottom - 1}));
+    EXPECT_EQ(aliases(), (std::vector<std::string>{"customers", "shelves", "bins", "orders"}));
+}
+
+TEST_F(VDataExpertSheetTest, ATableHeldWhereNoDropIsAllowedShowsTheMoveCursorAndNoMarkAndIsNotAdded)
+{
+    setTables(1);
+    const TreePlaces places = explorerOrdersPlaces();
+    INT_PTR closed = 0;
+    // Held over the explorer it came from and let go there: one OK closes, nothing having changed.
+    const MidDrag seen = heldDrag(explorerTable(4), places.explorerSelected, places.explorerMiddle,
+        "release " + pointText(places.explorerMiddle) + "\n" + click(OkButton), closed);
+    EXPECT_EQ(closed, IDOK);
+    EXPECT_TRUE(seen.dragging);
+    EXPECT_EQ(seen.cursor, LoadCursorW(AfxGetResourceHandle(), u"MoveCursor"));
+    EXPECT_EQ(seen.markedRows, std::vector<LONG>{});
+    EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
+}
+
+TEST_F(VDataExpertSheetTest, AConnectionOfTheRightTreeIsNotDraggedOff)
+{
+    setTables(1);
+    TreePlaces places;
+    auto previous = VWizardSheet::setPageLeaveObserver(readTreePlaces(places));
+    EXPECT_EQ(runExpert(click(2)), IDCANCEL);
+    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    ASSERT_NE(places.rightConnection.x, 0);
+    INT_PTR closed = 0;
+    // Held over the explorer: no drag, so no remove cursor; let go there, the table stays and one OK closes.
+    const MidDrag seen = heldDrag("", places.rightConnection, places.explorerMiddle,
+        "release " + pointText(places.explorerMiddle) + "\n" + click(OkButton), closed);
+    EXPECT_EQ(closed, IDOK);
+    EXPECT_FALSE(seen.dragging);
+    EXPECT_NE(seen.cursor, LoadCursorW(AfxGetResourceHandle(), u"DragRemoveCursor"));
+    EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
+}
+
+TEST_F(VDataExpertSheetTest, EscapeOrACancelledMouseModeInTheMiddleOfADragEndsTheDragAndNotTheExpert)
+{
+    setTables(1);
+    const TreePlaces places = explorerOrdersPlaces();
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "cancelled mouse mode");
+        bool stillDragging = true;
+        // A window coming up takes the mouse mode from whoever holds the capture.
+        const auto cancelMode = [&stillDragging] {
+            auto* sheet = dynamic_cast<VWizardSheet*>(CWnd::FromHandlePermanent(GetActiveWindow()));
+            auto* tables = sheet ? dynamic_cast<VDataTablesPage*>(sheet->GetActivePage()) : nullptr;
+            if (!GetCapture())
+                return;
+            (void)SendMessageW(GetCapture(), WM_CANCELMODE, 0, 0);
+            stillDragging = (tables && tables->isDragging()) || GetCapture();
+        };
+        INT_PTR closed = 0;
+        // Over the right tree: the release that follows adds nothing, and OK still closes the expert.
+        const MidDrag seen = heldDrag(explorerTable(4), places.explorerSelected, places.rightMiddle,
+            std::string(escape ? "key Escape\n" : "") + "release " + pointText(places.rightMiddle) + "\n"
+                + click(OkButton),
+            closed, escape ? std::function<void()>() : cancelMode);
+        EXPECT_EQ(closed, IDOK);
+        EXPECT_TRUE(seen.dragging);
+        EXPECT_EQ(seen.cursor, LoadCursorW(AfxGetResourceHandle(), u"DragDropCursor"));
+        EXPECT_EQ(seen.markedRows.size(), 2u);
+        if (!escape) {
+            EXPECT_FALSE(stillDragging);
+        }
+        EXPECT_EQ(aliases(), (std::vector<std::string>{"customers"}));
+        releaseExplorerItemCache();
     }
 }
 
@@ -913,6 +1171,63 @@ TEST_F(VDataExpertSheetTest, TheRightTreesMenuViewsACommandReadOnlyAndEditsIt)
     EXPECT_EQ(runExpert(menu + "type e\n" + typed + click(OkButton) + click(OkButton) + click(OkButton)), IDOK);
     InstallQueryFileDialogs(nullptr);
     EXPECT_EQ(commandText(), "SELECT order_id FROM orders WHERE order_id > 10 AND order_id < 20");
+}
+
+TEST_F(VDataExpertSheetTest, DisconnectFromRepositoryOnTheRightTreesMenuKeepsTheCommandOnALocalConnection)
+{
+    setTables(1);
+    TemporaryFolder folder;
+    // The query file and the sample database it names lie in the report's data folders.
+    struct DataFolders {
+        explicit DataFolders(const std::vector<CString>& folders) { QueryFileLocations::setExtraDataFolders(folders); }
+        ~DataFolders() { QueryFileLocations::setExtraDataFolders({}); }
+    } dataFolders({CString::FromUtf8(folder.path().string()),
+        CString::FromUtf8(std::filesystem::path(LUMORA_SAMPLE_DATABASE).parent_path().string())});
+    const std::string path = (folder.path() / "late.qry").string();
+    std::ofstream(path, std::ios::binary) << "#lumora-query 1\nName: Late\nProperty: Database="
+                                          << LUMORA_SAMPLE_DATABASE
+                                          << "\nSQL:\nSELECT order_id FROM orders WHERE order_id > 10\n";
+    DBDatabaseConnection stored(&data());
+    ASSERT_EQ(data().addQueryFile(CString::FromUtf8(path), false, &stored), Status::Ok);
+    ASSERT_EQ(stored.setStringProperty(u"Repository URI", u"repository://queries/late", 0), Status::Ok);
+    ASSERT_EQ(data().getNumberOfTables(), 2);
+    const CString alias = data().getTableAlias(1) == u"customers" ? data().getTableAlias(0) : data().getTableAlias(1);
+    const auto commandText = [this, &alias] {
+        CString text;
+        EXPECT_EQ(data().getProcedureDefinition(data().findTableByAlias(alias), text), 0u);
+        return text.ToUtf8();
+    };
+    const auto uri = [this, &alias] {
+        DBDatabaseConnection connection(&data());
+        CString text;
+        EXPECT_EQ(data().findTableByAlias(alias)->getConnection(connection), Status::Ok);
+        (void)connection.getStringProperty(u"Repository URI", text);
+        return text.ToUtf8();
+    };
+    ASSERT_TRUE(VDataTablesPage::isCommand(*data().findTableByAlias(alias)));
+    TreePlaces places;
+    auto previous = VWizardSheet::setPageLeaveObserver(readTreePlaces(places, alias));
+    EXPECT_EQ(runExpert(click(2)), IDCANCEL);
+    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    ASSERT_NE(places.rightTable.x, 0);
+    // Cancel after it puts the command back in the repository.
+    EXPECT_EQ(runExpert("right-click " + pointText(places.rightTable) + "\ntype d\n" + click(2)), IDCANCEL);
+    ASSERT_NE(data().findTableByAlias(alias), nullptr);
+    EXPECT_EQ(uri(), "repository://queries/late");
+    // The menu's Disconnect (its "D"); the command's connection changed, so
+    // the first OK shows the Links page and the second closes.
+    EXPECT_EQ(runExpert("right-click " + pointText(places.rightTable) + "\ntype d\n" + click(OkButton) + click(OkButton)),
+        IDOK);
+    ASSERT_NE(data().findTableByAlias(alias), nullptr);
+    EXPECT_EQ(uri(), "");
+    EXPECT_TRUE(VDataTablesPage::isCommand(*data().findTableByAlias(alias)));
+    EXPECT_EQ(commandText(), "SELECT order_id FROM orders WHERE order_id > 10");
+    EXPECT_EQ(aliases().size(), 2u);
+    const RightTreeLook seen = lookAtRightTree();
+    std::vector<int> states;
+    for (const RightTreeRow& row : seen.rows)
+        states.push_back(row.state);
+    EXPECT_EQ(states, (std::vector<int>{3, 0, 3, 0}));
 }
 
 // The fields the field value browser was asked to show, by their long names.

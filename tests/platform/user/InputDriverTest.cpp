@@ -17,11 +17,18 @@
 namespace {
 
 std::vector<std::pair<int, WORD>> inputDriverTestNotices;
+// The left button's presses, moves and releases the parent heard, as "down X,Y", "move X,Y", "up X,Y".
+std::vector<std::string> inputDriverTestPointer;
 
 LRESULT inputDriverTestParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_COMMAND)
         inputDriverTestNotices.push_back({LOWORD(static_cast<DWORD>(wParam)), HIWORD(static_cast<DWORD>(wParam))});
+    if (message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP) {
+        const char* name = message == WM_LBUTTONDOWN ? "down " : message == WM_MOUSEMOVE ? "move " : "up ";
+        inputDriverTestPointer.push_back(name + std::to_string(static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam))))
+            + "," + std::to_string(static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam)))));
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -32,6 +39,7 @@ protected:
     {
         InstallStandardControls();
         inputDriverTestNotices.clear();
+        inputDriverTestPointer.clear();
         previous = SetEventSource(&driver);
         WNDCLASSEXW parentClass;
         parentClass.lpfnWndProc = inputDriverTestParent;
@@ -151,6 +159,24 @@ TEST_F(InputDriverTest, PickAndPointerStepsAreReadFromScripts)
     // A press and a release in the list with a move between select as the click would.
     runScript("press 20,45\nmove 20,60\nrelease 20,60\n");
     EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 2);
+}
+
+TEST_F(InputDriverTest, ADragLookedAtOnItsWayHasHadItsPressAndMovesWithTheButtonStillDown)
+{
+    std::vector<std::string> seen;
+    bool held = false;
+    driver.dragAndLook(POINT{200, 100}, POINT{260, 160}, 3, [&seen, &held] {
+        seen = inputDriverTestPointer;
+        held = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
+    });
+    driver.releaseAt(POINT{260, 160});
+    runScript("");
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 200,100", "move 220,120", "move 240,140", "move 260,160"}));
+    EXPECT_TRUE(held);
+    ASSERT_FALSE(inputDriverTestPointer.empty());
+    EXPECT_EQ(inputDriverTestPointer.back(), "up 260,160");
+    EXPECT_FALSE(GetKeyState(VK_LBUTTON) & 0x8000);
+    EXPECT_TRUE(driver.exhausted());
 }
 
 TEST_F(InputDriverTest, AControlInsideAPaneIsPickedByItsIdWhenNoChildHasItAndAHiddenOneIsPassedOver)
