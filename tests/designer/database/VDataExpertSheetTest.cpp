@@ -42,6 +42,9 @@
 #include "platform/user/Cursors.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowGeometry.h"
+#include "report/sections/RDConnection.h"
+#include "report/sections/RDGuideline.h"
+#include "report/sections/RDRulerDefinition.h"
 #include "database/interface/DBHostTables.h"
 #include "tests/designer/database/ReportObjectPlaces.h"
 #include "tests/designer/database/ReportTablesSteps.h"
@@ -977,6 +980,50 @@ TEST_F(VDataExpertSheetTest, CancelPutsBackTheObjectsATableRemovedTookWithIt)
     std::vector<std::string> kept = fields;
     kept.erase(std::find(kept.begin(), kept.end(), "products.product_name"));
     EXPECT_EQ(DatabaseFields(*main->getReportDefinition()), kept);
+}
+
+TEST_F(VDataExpertSheetTest, CancelPutsARemovedObjectBackOnItsGuidelines)
+{
+    main->OnCloseDocument();
+    main = openCopy("orders-by-country.rpt");
+    ASSERT_NE(main, nullptr);
+    RDReportDefinition& definition = *main->getReportDefinition();
+    RDReportObject* product = nullptr;
+    (void)definition.forEveryObject([&](RDReportObject& object) {
+        if (CString(object.getName()) == u"productname1")
+            product = &object;
+        return product == nullptr;
+    });
+    ASSERT_NE(product, nullptr);
+    RDSection* section = product->getSection();
+    RDReportObject* neighbour = section->getObject(section->getReportObjectIndex(product) == 0 ? 1 : 0);
+    ASSERT_NE(neighbour, nullptr);
+    // productname1 first on a vertical guideline the neighbour shares, and
+    // on a horizontal one of its section with stored values.
+    RDGuideline* left = definition.addVerticalGuideline(product->getBounds().left);
+    RDGuideline* top = nullptr;
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(section->ensureVerticalRuler(), nullptr);
+    ASSERT_EQ(section->getVerticalRuler()->createGuideline(top), 0u);
+    top->setPosition(product->getBounds().top);
+    (void)new RDGuidelineConnection(product, 0, 2, left, 0, 0);
+    (void)new RDGuidelineConnection(neighbour, 1, 2, left, 0, 0);
+    (void)new RDGuidelineConnection(product, 2, 0, top, 7, 9);
+    const std::vector<std::string> attached = GuidelineConnections(definition);
+    ASSERT_EQ(product->getConnections().getSize(), 2);
+    const std::string removeProducts = "tab\ntab\ntab\nkey End\n" + click(VDataTablesPage::RemoveButton);
+    std::vector<std::string> attachedAtCancel;
+    auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet& sheet, VWizardPage&) {
+        attachedAtCancel = GuidelineConnections(*sheet.getDocument()->getReportDefinition());
+    });
+    EXPECT_EQ(runExpert(removeProducts + click(2)), IDCANCEL);
+    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    // While the expert ran the object was off both guidelines; Cancel put it
+    // back first on the shared one, with its sides and values.
+    EXPECT_EQ(std::count_if(attachedAtCancel.begin(), attachedAtCancel.end(),
+                  [](const std::string& line) { return line.find("productname1") != std::string::npos; }),
+        0);
+    EXPECT_EQ(GuidelineConnections(definition), attached);
 }
 
 } // namespace
