@@ -12,6 +12,8 @@
 #include "database/links/DBDatabaseLink.h"
 #include "database/lists/DBDefinitionLists.h"
 #include "database/tables/DBDatabaseTable.h"
+#include "data/parameters/DSPromptingVarValue.h"
+#include "database/parameters/DBPromptingVarInfo.h"
 #include "database/tables/DBTableProperties.h"
 #include "designer/database/ConnectionNodeProperties.h"
 #include "designer/database/ExplorerItemCache.h"
@@ -28,6 +30,7 @@
 #include "engines/linkingcontrol/VLEOrderLinksDlg.h"
 #include "designer/format/FieldValueBrowseRequest.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "database/explorer/DbItem.h"
 #include "engines/queryengine/IQELink.h"
 #include "engines/queryengine/QueryEngineResults.h"
@@ -202,6 +205,54 @@ protected:
         command.commandText = u"SELECT order_id FROM orders WHERE order_id > 10";
         ComPtr<IQETable> made;
         ASSERT_EQ(data().addCommandTable(connection, command, made), 0u);
+    }
+
+    // The command `alias` on the report's connection, with `answer` kept for
+    // its parameter `name` as the command's group, as a saved report keeps it.
+    void addRememberedCommand(const char16_t* alias, const char16_t* name, const char16_t* answer)
+    {
+        DBDatabaseConnection connection(&data());
+        ASSERT_EQ(data().getConnectionAt(0, connection), 0u);
+        uint16_t prompted = 0;
+        ASSERT_EQ(connection.logOn(false, &data(), 0, false, prompted, false), 0u);
+        DBTableProperties command;
+        command.kind = 7;
+        command.alias = alias;
+        command.commandText = u"SELECT order_id FROM orders WHERE order_id > 10";
+        ComPtr<IQETable> made;
+        ASSERT_EQ(data().addCommandTable(connection, command, made), 0u);
+        auto* manager = dynamic_cast<RDFieldManager*>(main->getReportDefinition()->getFieldManager());
+        ASSERT_NE(manager, nullptr);
+        auto* parameter = new RDPromptingVarFieldDefinition(manager, name, 1, RDFieldDefinition::StringType);
+        ASSERT_TRUE(manager->addField(parameter));
+        auto* value = new DSPromptingVarValue(parameter);
+        DBPromptingVarValueItem::Value given;
+        given.isNull = false;
+        given.text = answer;
+        EXPECT_EQ(value->setValue(&given), 0u);
+        auto* values = new DSPromptingVarInfo;
+        ASSERT_TRUE(values->add(value));
+        data().addPromptingVarGroup(alias, values);
+    }
+    // Each parameter group: its name, then each value's parameter and values.
+    std::vector<std::string> parameterGroups() const
+    {
+        std::vector<std::string> lines;
+        const DBPromptingVarInfoList& groups = data().getPromptingVarGroups();
+        for (int32_t index = 0; index < groups.getSize(); ++index) {
+            const auto* group = static_cast<const DBPromptingVarInfo*>(groups.getAt(index));
+            std::string line = group->getName().ToUtf8() + ":";
+            for (int32_t each = 0; each < group->getValues().getSize(); ++each) {
+                const auto* item = static_cast<const DBPromptingVarValueItem*>(group->getValues().getAt(each));
+                line += " " + item->getParameterFieldName().ToUtf8() + "=";
+                for (int32_t number = 0; number < item->getNumberOfValues(); ++number) {
+                    const DBPromptingVarValueItem::Value* value = item->getNthDiscreteValue(number);
+                    line += value ? (value->text.ToUtf8() + "/" + std::to_string(value->integer) + ";") : "-;";
+                }
+            }
+            lines.push_back(line);
+        }
+        return lines;
     }
 
 private:
@@ -1024,6 +1075,38 @@ TEST_F(VDataExpertSheetTest, CancelPutsARemovedObjectBackOnItsGuidelines)
                   [](const std::string& line) { return line.find("productname1") != std::string::npos; }),
         0);
     EXPECT_EQ(GuidelineConnections(definition), attached);
+}
+
+TEST_F(VDataExpertSheetTest, CancelPutsBackTheParameterGroupOfARemovedCommand)
+{
+    setTables(1);
+    addRememberedCommand(u"Recent", u"Since", u"2024");
+    addRememberedCommand(u"Older", u"Until", u"2019");
+    const std::vector<std::string> tables = aliases();
+    const std::vector<std::string> groups = parameterGroups();
+    ASSERT_EQ(tables, (std::vector<std::string>{"customers", "Recent", "Older"}));
+    ASSERT_EQ(groups, (std::vector<std::string>{"Recent: Since=2024/0;", "Older: Until=2019/0;"}));
+    // The tree shows the connection's tables by name: Recent is the last.
+    const std::string removeRecent = "tab\ntab\ntab\nkey End\n" + click(VDataTablesPage::RemoveButton);
+    std::vector<std::string> tablesAtCancel;
+    std::vector<std::string> groupsAtCancel;
+    auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet&, VWizardPage&) {
+        tablesAtCancel = aliases();
+        groupsAtCancel = parameterGroups();
+    });
+    EXPECT_EQ(runExpert(removeRecent + click(2)), IDCANCEL);
+    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    EXPECT_EQ(tablesAtCancel, (std::vector<std::string>{"customers", "Older"}));
+    EXPECT_EQ(groupsAtCancel, (std::vector<std::string>{groups[1]}));
+    // The group is back before the other, with its value.
+    EXPECT_EQ(aliases(), tables);
+    EXPECT_EQ(parameterGroups(), groups);
+    // OK keeps the removal (the first OK shows the Links page) and the
+    // group goes with the command.
+    releaseExplorerItemCache();
+    EXPECT_EQ(runExpert(removeRecent + click(OkButton) + click(OkButton)), IDOK);
+    EXPECT_EQ(aliases(), tablesAtCancel);
+    EXPECT_EQ(parameterGroups(), groupsAtCancel);
 }
 
 } // namespace
