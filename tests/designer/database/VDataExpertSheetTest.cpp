@@ -57,6 +57,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <sstream>
@@ -195,21 +196,10 @@ protected:
     void addRecentCommand()
     {
         setTables(1);
-        DBDatabaseConnection connection(&data());
-        ASSERT_EQ(data().getConnectionAt(0, connection), 0u);
-        uint16_t prompted = 0;
-        ASSERT_EQ(connection.logOn(false, &data(), 0, false, prompted, false), 0u);
-        DBTableProperties command;
-        command.kind = 7;
-        command.alias = u"Recent";
-        command.commandText = u"SELECT order_id FROM orders WHERE order_id > 10";
-        ComPtr<IQETable> made;
-        ASSERT_EQ(data().addCommandTable(connection, command, made), 0u);
+        addCommand(u"Recent");
     }
-
-    // The command `alias` on the report's connection, with `answer` kept for
-    // its parameter `name` as the command's group, as a saved report keeps it.
-    void addRememberedCommand(const char16_t* alias, const char16_t* name, const char16_t* answer)
+    // The command `alias` (kind 7) on the report's first connection.
+    void addCommand(const char16_t* alias)
     {
         DBDatabaseConnection connection(&data());
         ASSERT_EQ(data().getConnectionAt(0, connection), 0u);
@@ -221,6 +211,13 @@ protected:
         command.commandText = u"SELECT order_id FROM orders WHERE order_id > 10";
         ComPtr<IQETable> made;
         ASSERT_EQ(data().addCommandTable(connection, command, made), 0u);
+    }
+
+    // The command `alias` on the report's connection, with `answer` kept for
+    // its parameter `name` as the command's group, as a saved report keeps it.
+    void addRememberedCommand(const char16_t* alias, const char16_t* name, const char16_t* answer)
+    {
+        addCommand(alias);
         auto* manager = dynamic_cast<RDFieldManager*>(main->getReportDefinition()->getFieldManager());
         ASSERT_NE(manager, nullptr);
         auto* parameter = new RDPromptingVarFieldDefinition(manager, name, 1, RDFieldDefinition::StringType);
@@ -233,6 +230,19 @@ protected:
         auto* values = new DSPromptingVarInfo;
         ASSERT_TRUE(values->add(value));
         data().addPromptingVarGroup(alias, values);
+    }
+    // Runs the expert on `steps`, then Cancel; what `look` saw of the report
+    // as the sheet closed.
+    std::vector<std::string> seenAtCancel(const std::string& steps,
+        const std::function<std::vector<std::string>(const RDReportDefinition&)>& look)
+    {
+        std::vector<std::string> seen;
+        auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet& sheet, VWizardPage&) {
+            seen = look(*sheet.getDocument()->getReportDefinition());
+        });
+        EXPECT_EQ(runExpert(steps + click(2)), IDCANCEL);
+        (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+        return seen;
     }
     // Each parameter group: its name, then each value's parameter and values.
     std::vector<std::string> parameterGroups() const
@@ -1006,12 +1016,7 @@ TEST_F(VDataExpertSheetTest, CancelPutsBackTheObjectsATableRemovedTookWithIt)
     ASSERT_NE(std::find(fields.begin(), fields.end() - 1, "products.product_name"), fields.end() - 1);
     // products, the last table of the Data page, shows only in the detail's productname1.
     const std::string removeProducts = "tab\ntab\ntab\nkey End\n" + click(VDataTablesPage::RemoveButton);
-    std::vector<std::string> placesAtCancel;
-    auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet& sheet, VWizardPage&) {
-        placesAtCancel = ObjectPlaces(*sheet.getDocument()->getReportDefinition());
-    });
-    EXPECT_EQ(runExpert(removeProducts + click(2)), IDCANCEL);
-    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    const std::vector<std::string> placesAtCancel = seenAtCancel(removeProducts, ObjectPlaces);
     // The object went while the expert ran; Cancel put it and the table back as they were.
     EXPECT_EQ(placesAtCancel.size() + 1, places.size());
     EXPECT_EQ(std::count_if(placesAtCancel.begin(), placesAtCancel.end(),
@@ -1063,12 +1068,7 @@ TEST_F(VDataExpertSheetTest, CancelPutsARemovedObjectBackOnItsGuidelines)
     const std::vector<std::string> attached = GuidelineConnections(definition);
     ASSERT_EQ(product->getConnections().getSize(), 2);
     const std::string removeProducts = "tab\ntab\ntab\nkey End\n" + click(VDataTablesPage::RemoveButton);
-    std::vector<std::string> attachedAtCancel;
-    auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet& sheet, VWizardPage&) {
-        attachedAtCancel = GuidelineConnections(*sheet.getDocument()->getReportDefinition());
-    });
-    EXPECT_EQ(runExpert(removeProducts + click(2)), IDCANCEL);
-    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    const std::vector<std::string> attachedAtCancel = seenAtCancel(removeProducts, GuidelineConnections);
     // While the expert ran the object was off both guidelines; Cancel put it
     // back first on the shared one, with its sides and values.
     EXPECT_EQ(std::count_if(attachedAtCancel.begin(), attachedAtCancel.end(),
