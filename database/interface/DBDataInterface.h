@@ -469,6 +469,13 @@ public:
     void removePromptingVarGroup(const CString& name);
     void removeAllPromptingVarGroups() override { removePromptingVarGroup(CString()); }
     void renamePromptingVarGroup(const CString& oldName, const CString& newName);
+    // Copies of every group's values, in the groups' order, for putting back
+    // the groups a change takes (a table's removal takes the table's).
+    std::vector<DBPromptingVarGroupCopy> copyPromptingVarGroups() const;
+    // Puts back each copied group that no group of its name stands for now,
+    // at its place among the copies (the copies are taken); the groups there
+    // stay as they are. 14594 when one cannot be kept.
+    [[nodiscard]] uint32_t restorePromptingVarGroups(std::vector<DBPromptingVarGroupCopy>& copies);
     // Binds every remembered value to the report's parameter field of its
     // id (the first failure ends it) and gives groups without a name the
     // alias of the first table that has a parameter of one of its values.

@@ -50,20 +50,6 @@ HRESULT verifyCommand(IQETable* table, const VARIANT& values, SHORT reportSettin
     return result;
 }
 
-// Copies of the values of `group` (none: an empty list), kept when the
-// group itself goes.
-std::unique_ptr<DSPromptingVarInfo> copyOf(const DSPromptingVarInfo* group)
-{
-    auto copies = std::make_unique<DSPromptingVarInfo>();
-    for (int32_t index = 0; group && index < group->getSize(); ++index) {
-        const auto* value = dynamic_cast<const DBPromptingVarValueItem*>(group->getAt(index));
-        DBPromptingVarValueItem* copy = value ? value->clone() : nullptr;
-        if (copy && !copies->add(copy))
-            delete copy;
-    }
-    return copies;
-}
-
 } // namespace
 
 uint32_t DBDataInterface::finishCommandTable(IQETable* table, const PromptParameterValueList& values, int16_t prompt,
@@ -85,7 +71,7 @@ uint32_t DBDataInterface::finishCommandTable(IQETable* table, const PromptParame
     // ones start from.
     std::unique_ptr<DSPromptingVarInfo> replaced;
     if (!groupName.IsEmpty()) {
-        replaced = copyOf(findPromptingVarGroup(groupName));
+        replaced = CopyPromptingVarValues(findPromptingVarGroup(groupName));
         removePromptingVarGroup(groupName);
     }
     const CString alias = command.getAlias();

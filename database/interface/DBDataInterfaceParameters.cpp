@@ -94,6 +94,35 @@ void DBDataInterface::removePromptingVarGroup(const CString& name)
     }
 }
 
+std::vector<DBPromptingVarGroupCopy> DBDataInterface::copyPromptingVarGroups() const
+{
+    std::vector<DBPromptingVarGroupCopy> copies;
+    for (int32_t index = 0; index < m_promptingVars.getSize(); ++index) {
+        const DBPromptingVarInfo* group = groupAt(m_promptingVars, index);
+        copies.push_back(DBPromptingVarGroupCopy{group->getName(), CopyPromptingVarValues(&group->getValues())});
+    }
+    return copies;
+}
+
+uint32_t DBDataInterface::restorePromptingVarGroups(std::vector<DBPromptingVarGroupCopy>& copies)
+{
+    for (size_t place = 0; place < copies.size(); ++place) {
+        DBPromptingVarGroupCopy& copy = copies[place];
+        if (!copy.values || copy.values->isEmpty() || findPromptingVarGroup(copy.name))
+            continue;
+        auto* group = new (std::nothrow) DBPromptingVarInfo(copy.name, copy.values.get());
+        if (!group)
+            return ReportError(Status::MemoryFull);
+        (void)copy.values.release();
+        const auto at = static_cast<int32_t>(std::min(place, static_cast<size_t>(m_promptingVars.getSize())));
+        if (!m_promptingVars.insertAt(group, at)) {
+            delete group;
+            return ReportError(Status::MemoryFull);
+        }
+    }
+    return Status::Ok;
+}
+
 void DBDataInterface::renamePromptingVarGroup(const CString& oldName, const CString& newName)
 {
     for (int32_t index = 0; index < m_promptingVars.getSize(); ++index) {

@@ -53,3 +53,15 @@ uint32_t DBPromptingVarValueItem::make(RDPromptingVarFieldDefinition* field, DBP
         return ReportError(Status::NotSupported);
     return made ? Status::Ok : ReportError(Status::MemoryFull);
 }
+
+std::unique_ptr<DSPromptingVarInfo> CopyPromptingVarValues(const DSPromptingVarInfo* group)
+{
+    auto copies = std::make_unique<DSPromptingVarInfo>();
+    for (int32_t index = 0; group && index < group->getSize(); ++index) {
+        const auto* value = dynamic_cast<const DBPromptingVarValueItem*>(group->getAt(index));
+        DBPromptingVarValueItem* copy = value ? value->clone() : nullptr;
+        if (copy && !copies->add(copy))
+            delete copy;
+    }
+    return copies;
+}

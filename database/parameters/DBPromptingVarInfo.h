@@ -82,3 +82,13 @@ public:
     // The installed reader's answer; 14596 while none is installed.
     [[nodiscard]] static uint32_t readRecord(CSRecordArchive& archive, DBPromptingVarValueItem*& made);
 };
+
+// Copies of the values of `group` (none: an empty list); a value that
+// cannot be copied is left out.
+std::unique_ptr<DSPromptingVarInfo> CopyPromptingVarValues(const DSPromptingVarInfo* group);
+
+// A group's name and a copy of its values, kept apart from the group.
+struct DBPromptingVarGroupCopy {
+    CString name;
+    std::unique_ptr<DSPromptingVarInfo> values;
+};

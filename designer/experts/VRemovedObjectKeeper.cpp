@@ -82,10 +82,10 @@ void VRemovedObjectKeeper::OnUpdate(CView*, LPARAM hint, CObject* hintObject)
         return;
     // Told before the object leaves its section, so its place is still known.
     if (const auto* record = dynamic_cast<const RDClearObjectData*>(hintObject); record && record->getObject())
-        keep(*record->getObject());
+        keep(*record->getObject(), record->getAttachments());
 }
 
-void VRemovedObjectKeeper::keep(RDReportObject& object)
+void VRemovedObjectKeeper::keep(RDReportObject& object, const RDGuidelineAttachments& attachments)
 {
     RDSection* section = object.getSection();
     if (!m_definition || !section)
@@ -94,6 +94,7 @@ void VRemovedObjectKeeper::keep(RDReportObject& object)
     kept.section = m_definition->getSectionIndex(section);
     kept.index = section->getReportObjectIndex(&object);
     kept.bounds = object.getBounds();
+    kept.attachments = attachments;
     uint32_t status = kept.section < 0 ? ReportError(Status::NotSupported) : 0;
     if (!status)
         status = RDObjectClipboard::copyToDataSource(object, kept.data, nullptr);
@@ -126,6 +127,8 @@ uint32_t VRemovedObjectKeeper::restore()
             status = m_definition->insertReportObject(object, section, each->bounds, static_cast<uint32_t>(each->index));
             if (status)
                 delete object;
+            else
+                status = each->attachments.reattach(*object);
         }
         if (status && !first)
             first = status;

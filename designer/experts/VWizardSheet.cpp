@@ -113,11 +113,13 @@ uint32_t VWizardSheet::setup(RDReportDocument* document, int16_t flag, ReportWiz
     m_topLevelTables = countTopLevelTables();
     m_setupTables.clear();
     m_setupLinks.clear();
+    m_setupGroups.clear();
     if (const DBDataInterface* data = getDataInterface()) {
         for (int32_t index = 0; index < data->getNumberOfTables(); ++index)
             m_setupTables.emplace_back(data->getTables().getTable(index)->get());
         for (int32_t index = 0; index < data->getLinks().getSize(); ++index)
             m_setupLinks.emplace_back(data->getLinks().getLink(index)->get());
+        m_setupGroups = data->copyPromptingVarGroups();
     }
     m_removedObjects.keepFrom(*definition);
     return addPages();
@@ -133,8 +135,12 @@ void VWizardSheet::rollBackTables()
     };
     for (int32_t index = data->getNumberOfTables() - 1; index >= 0; --index) {
         DBDatabaseTable* table = data->getTables().getTable(index);
-        if (!holds(m_setupTables, table->get()))
-            (void)data->removeTable(table);
+        if (holds(m_setupTables, table->get()))
+            continue;
+        // Its parameter group is kept under its alias.
+        const CString alias = table->getAlias();
+        if (data->removeTable(table) == 0 && !alias.IsEmpty())
+            data->removePromptingVarGroup(alias);
     }
     std::vector<ComPtr<IQETable>> present;
     for (int32_t index = 0; index < data->getNumberOfTables(); ++index)
@@ -147,6 +153,8 @@ void VWizardSheet::rollBackTables()
             (void)ShowError(status, m_hWnd);
     }
     if (const uint32_t status = data->replaceAllLinks(m_setupLinks))
+        (void)ShowError(status, m_hWnd);
+    if (const uint32_t status = data->restorePromptingVarGroups(m_setupGroups))
         (void)ShowError(status, m_hWnd);
     // Their fields are the restored tables' now.
     if (const uint32_t status = m_removedObjects.restore())

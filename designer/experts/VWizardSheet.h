@@ -5,6 +5,7 @@
 // of tables the report had when the wizard was set up, and whether the
 // Link page is wanted. Pages move to one another by their page identifier,
 // which a page that stands in for another shares with it.
+#include "database/parameters/DBPromptingVarInfo.h"
 #include "designer/experts/VRemovedObjectKeeper.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/core/CString.h"
@@ -87,8 +88,9 @@ public:
     // After a Cancel: the tables added since setup are taken out again and
     // those taken out put back at their places, known by their engine
     // objects (so a table renamed meanwhile stays as it is), and the links
-    // made again as they were at setup; then the report objects that went
-    // with a table's fields are put back in their places.
+    // made again as they were at setup, with the parameter groups the
+    // removals took; then the report objects that went with a table's
+    // fields are put back in their places.
     void rollBackTables();
     // Makes the pages of the wizard and adds them to the sheet.
     virtual uint32_t addPages() = 0;
@@ -142,6 +144,8 @@ private:
     // Held, so that no table made later can have the address of one of these.
     std::vector<ComPtr<IQETable>> m_setupTables;
     std::vector<ComPtr<IQELink>> m_setupLinks;
+    // The parameter groups at setup (a command table's removal takes its own).
+    std::vector<DBPromptingVarGroupCopy> m_setupGroups;
     // The report objects taken out since setup.
     VRemovedObjectKeeper m_removedObjects;
 };

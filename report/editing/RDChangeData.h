@@ -9,6 +9,7 @@
 #include "foundation/object/CSObject.h"
 #include "platform/base/WinTypes.h"
 #include "platform/mfc/core/CString.h"
+#include "report/objects/RDGuidelineAttachments.h"
 
 class RDAreaPair;
 class RDArea;
@@ -245,12 +246,19 @@ public:
     GUID getDualIID() const override;
 };
 
-// The flag is set when the object goes with its section.
+// The flag is set when the object goes with its section. The object's
+// guideline connections are gone by the time the views hear of it; the
+// record keeps what they were, for a view that puts the object back.
 class RDClearObjectData : public RDChangeObjectData {
     DECLARE_DYNAMIC(RDClearObjectData)
 public:
     using RDChangeObjectData::RDChangeObjectData;
     GUID getDualIID() const override;
+    void recordAttachments(const RDReportObject& object) { m_attachments.record(object); }
+    const RDGuidelineAttachments& getAttachments() const { return m_attachments; }
+
+private:
+    RDGuidelineAttachments m_attachments;
 };
 
 // A field object's format before the change (not owned).

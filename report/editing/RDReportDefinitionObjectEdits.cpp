@@ -171,13 +171,14 @@ uint32_t RDReportDefinition::removeReportObject(RDReportObject* object, bool wit
     RDSection* section = object ? object->getSection() : nullptr;
     if (!section)
         return ReportError(Status::NotSupported);
+    RDClearObjectData record(object, withSection ? 1 : 0);
+    record.recordAttachments(*object);
     while (object->getConnections().getSize() > 0) {
         RDGuidelineConnection* connection = object->getConnections().connection(object->getConnections().getSize() - 1);
         RDGuideline* guideline = connection->getGuideline();
         if (!guideline || !object->detachFromGuideline(guideline))
             object->removeConnection(connection);
     }
-    RDClearObjectData record(object, withSection ? 1 : 0);
     updateViews(RDEditHints::ObjectRemoved, &record);
     if (keep)
         (void)section->removeObject(object);

@@ -125,6 +125,16 @@ void RDGuideline::removeConnection(RDGuidelineConnection* connection)
     m_connections.remove(connection, false);
 }
 
+void RDGuideline::moveConnection(RDGuidelineConnection* connection, int32_t index)
+{
+    const int32_t at = m_connections.find(connection);
+    if (at < 0 || at == index || index < 0)
+        return;
+    m_connections.removeAt(at);
+    if (index >= m_connections.getSize() || !m_connections.insertAt(connection, index))
+        (void)m_connections.add(connection);
+}
+
 RDReportDefinition* RDGuideline::getReportDefinition() const
 {
     return m_ruler ? m_ruler->getReportDefinition() : nullptr;

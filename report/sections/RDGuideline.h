@@ -70,6 +70,8 @@ public:
     // Append to, or take out of, the connection list; nothing is deleted.
     void addConnection(RDGuidelineConnection* connection);
     void removeConnection(RDGuidelineConnection* connection);
+    // Puts one of its connections at `index` of the list (last when past the end).
+    void moveConnection(RDGuidelineConnection* connection, int32_t index);
 
     RDReportDefinition* getReportDefinition() const;
     RDSection* getSection() const;

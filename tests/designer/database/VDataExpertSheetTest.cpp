@@ -12,6 +12,8 @@
 #include "database/links/DBDatabaseLink.h"
 #include "database/lists/DBDefinitionLists.h"
 #include "database/tables/DBDatabaseTable.h"
+#include "data/parameters/DSPromptingVarValue.h"
+#include "database/parameters/DBPromptingVarInfo.h"
 #include "database/tables/DBTableProperties.h"
 #include "designer/database/ConnectionNodeProperties.h"
 #include "designer/database/ExplorerItemCache.h"
@@ -29,6 +31,7 @@
 #include "engines/linkingcontrol/VLEOrderLinksDlg.h"
 #include "designer/format/FieldValueBrowseRequest.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "database/explorer/DbItem.h"
 #include "engines/queryengine/IQELink.h"
 #include "engines/queryengine/QueryEngineResults.h"
@@ -46,6 +49,9 @@
 #include "platform/user/MessageBox.h"
 #include "platform/user/MouseCapture.h"
 #include "platform/user/WindowGeometry.h"
+#include "report/sections/RDConnection.h"
+#include "report/sections/RDGuideline.h"
+#include "report/sections/RDRulerDefinition.h"
 #include "database/interface/DBHostTables.h"
 #include "tests/designer/database/ReportObjectPlaces.h"
 #include "tests/designer/database/ReportTablesSteps.h"
@@ -196,13 +202,18 @@ protected:
     void addRecentCommand()
     {
         setTables(1);
+        addCommand(u"Recent");
+    }
+    // The command `alias` (kind 7) on the report's first connection.
+    void addCommand(const char16_t* alias)
+    {
         DBDatabaseConnection connection(&data());
         ASSERT_EQ(data().getConnectionAt(0, connection), 0u);
         uint16_t prompted = 0;
         ASSERT_EQ(connection.logOn(false, &data(), 0, false, prompted, false), 0u);
         DBTableProperties command;
         command.kind = 7;
-        command.alias = u"Recent";
+        command.alias = alias;
         command.commandText = u"SELECT order_id FROM orders WHERE order_id > 10";
         ComPtr<IQETable> made;
         ASSERT_EQ(data().addCommandTable(connection, command, made), 0u);
@@ -410,6 +421,58 @@ protected:
         addTablesOf(folder, "CREATE TABLE shelves(id INTEGER PRIMARY KEY, place TEXT);"
                             "CREATE TABLE bins(id INTEGER PRIMARY KEY, shelf INTEGER);",
             {u"shelves", u"bins"});
+    }
+
+    // The command `alias` on the report's connection, with `answer` kept for
+    // its parameter `name` as the command's group, as a saved report keeps it.
+    void addRememberedCommand(const char16_t* alias, const char16_t* name, const char16_t* answer)
+    {
+        addCommand(alias);
+        auto* manager = dynamic_cast<RDFieldManager*>(main->getReportDefinition()->getFieldManager());
+        ASSERT_NE(manager, nullptr);
+        auto* parameter = new RDPromptingVarFieldDefinition(manager, name, 1, RDFieldDefinition::StringType);
+        ASSERT_TRUE(manager->addField(parameter));
+        auto* value = new DSPromptingVarValue(parameter);
+        DBPromptingVarValueItem::Value given;
+        given.isNull = false;
+        given.text = answer;
+        EXPECT_EQ(value->setValue(&given), 0u);
+        auto* values = new DSPromptingVarInfo;
+        ASSERT_TRUE(values->add(value));
+        data().addPromptingVarGroup(alias, values);
+    }
+    // Runs the expert on `steps`, then Cancel; what `look` saw of the report
+    // as the sheet closed.
+    std::vector<std::string> seenAtCancel(const std::string& steps,
+        const std::function<std::vector<std::string>(const RDReportDefinition&)>& look)
+    {
+        std::vector<std::string> seen;
+        auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet& sheet, VWizardPage&) {
+            seen = look(*sheet.getDocument()->getReportDefinition());
+        });
+        EXPECT_EQ(runExpert(steps + click(2)), IDCANCEL);
+        (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+        return seen;
+    }
+    // Each parameter group: its name, then each value's parameter and values.
+    std::vector<std::string> parameterGroups() const
+    {
+        std::vector<std::string> lines;
+        const DBPromptingVarInfoList& groups = data().getPromptingVarGroups();
+        for (int32_t index = 0; index < groups.getSize(); ++index) {
+            const auto* group = static_cast<const DBPromptingVarInfo*>(groups.getAt(index));
+            std::string line = group->getName().ToUtf8() + ":";
+            for (int32_t each = 0; each < group->getValues().getSize(); ++each) {
+                const auto* item = static_cast<const DBPromptingVarValueItem*>(group->getValues().getAt(each));
+                line += " " + item->getParameterFieldName().ToUtf8() + "=";
+                for (int32_t number = 0; number < item->getNumberOfValues(); ++number) {
+                    const DBPromptingVarValueItem::Value* value = item->getNthDiscreteValue(number);
+                    line += value ? (value->text.ToUtf8() + "/" + std::to_string(value->integer) + ";") : "-;";
+                }
+            }
+            lines.push_back(line);
+        }
+        return lines;
     }
 
 private:
@@ -1267,12 +1330,7 @@ TEST_F(VDataExpertSheetTest, CancelPutsBackTheObjectsATableRemovedTookWithIt)
     ASSERT_NE(std::find(fields.begin(), fields.end() - 1, "products.product_name"), fields.end() - 1);
     // products, the last table of the Data page, shows only in the detail's productname1.
     const std::string removeProducts = "tab\ntab\ntab\nkey End\n" + click(VDataTablesPage::RemoveButton);
-    std::vector<std::string> placesAtCancel;
-    auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet& sheet, VWizardPage&) {
-        placesAtCancel = ObjectPlaces(*sheet.getDocument()->getReportDefinition());
-    });
-    EXPECT_EQ(runExpert(removeProducts + click(2)), IDCANCEL);
-    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    const std::vector<std::string> placesAtCancel = seenAtCancel(removeProducts, ObjectPlaces);
     // The object went while the expert ran; Cancel put it and the table back as they were.
     EXPECT_EQ(placesAtCancel.size() + 1, places.size());
     EXPECT_EQ(std::count_if(placesAtCancel.begin(), placesAtCancel.end(),
@@ -1292,6 +1350,77 @@ TEST_F(VDataExpertSheetTest, CancelPutsBackTheObjectsATableRemovedTookWithIt)
     std::vector<std::string> kept = fields;
     kept.erase(std::find(kept.begin(), kept.end(), "products.product_name"));
     EXPECT_EQ(DatabaseFields(*main->getReportDefinition()), kept);
+}
+
+TEST_F(VDataExpertSheetTest, CancelPutsARemovedObjectBackOnItsGuidelines)
+{
+    main->OnCloseDocument();
+    main = openCopy("orders-by-country.rpt");
+    ASSERT_NE(main, nullptr);
+    RDReportDefinition& definition = *main->getReportDefinition();
+    RDReportObject* product = nullptr;
+    (void)definition.forEveryObject([&](RDReportObject& object) {
+        if (CString(object.getName()) == u"productname1")
+            product = &object;
+        return product == nullptr;
+    });
+    ASSERT_NE(product, nullptr);
+    RDSection* section = product->getSection();
+    RDReportObject* neighbour = section->getObject(section->getReportObjectIndex(product) == 0 ? 1 : 0);
+    ASSERT_NE(neighbour, nullptr);
+    // productname1 first on a vertical guideline the neighbour shares, and
+    // on a horizontal one of its section with stored values.
+    RDGuideline* left = definition.addVerticalGuideline(product->getBounds().left);
+    RDGuideline* top = nullptr;
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(section->ensureVerticalRuler(), nullptr);
+    ASSERT_EQ(section->getVerticalRuler()->createGuideline(top), 0u);
+    top->setPosition(product->getBounds().top);
+    (void)new RDGuidelineConnection(product, 0, 2, left, 0, 0);
+    (void)new RDGuidelineConnection(neighbour, 1, 2, left, 0, 0);
+    (void)new RDGuidelineConnection(product, 2, 0, top, 7, 9);
+    const std::vector<std::string> attached = GuidelineConnections(definition);
+    ASSERT_EQ(product->getConnections().getSize(), 2);
+    const std::string removeProducts = "tab\ntab\ntab\nkey End\n" + click(VDataTablesPage::RemoveButton);
+    const std::vector<std::string> attachedAtCancel = seenAtCancel(removeProducts, GuidelineConnections);
+    // While the expert ran the object was off both guidelines; Cancel put it
+    // back first on the shared one, with its sides and values.
+    EXPECT_EQ(std::count_if(attachedAtCancel.begin(), attachedAtCancel.end(),
+                  [](const std::string& line) { return line.find("productname1") != std::string::npos; }),
+        0);
+    EXPECT_EQ(GuidelineConnections(definition), attached);
+}
+
+TEST_F(VDataExpertSheetTest, CancelPutsBackTheParameterGroupOfARemovedCommand)
+{
+    setTables(1);
+    addRememberedCommand(u"Recent", u"Since", u"2024");
+    addRememberedCommand(u"Older", u"Until", u"2019");
+    const std::vector<std::string> tables = aliases();
+    const std::vector<std::string> groups = parameterGroups();
+    ASSERT_EQ(tables, (std::vector<std::string>{"customers", "Recent", "Older"}));
+    ASSERT_EQ(groups, (std::vector<std::string>{"Recent: Since=2024/0;", "Older: Until=2019/0;"}));
+    // The tree shows the connection's tables by name: Recent is the last.
+    const std::string removeRecent = "tab\ntab\ntab\nkey End\n" + click(VDataTablesPage::RemoveButton);
+    std::vector<std::string> tablesAtCancel;
+    std::vector<std::string> groupsAtCancel;
+    auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet&, VWizardPage&) {
+        tablesAtCancel = aliases();
+        groupsAtCancel = parameterGroups();
+    });
+    EXPECT_EQ(runExpert(removeRecent + click(2)), IDCANCEL);
+    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    EXPECT_EQ(tablesAtCancel, (std::vector<std::string>{"customers", "Older"}));
+    EXPECT_EQ(groupsAtCancel, (std::vector<std::string>{groups[1]}));
+    // The group is back before the other, with its value.
+    EXPECT_EQ(aliases(), tables);
+    EXPECT_EQ(parameterGroups(), groups);
+    // OK keeps the removal (the first OK shows the Links page) and the
+    // group goes with the command.
+    releaseExplorerItemCache();
+    EXPECT_EQ(runExpert(removeRecent + click(OkButton) + click(OkButton)), IDOK);
+    EXPECT_EQ(aliases(), tablesAtCancel);
+    EXPECT_EQ(parameterGroups(), groupsAtCancel);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // may be linked, and the removal of a link with its parameter.
 #include "designer/experts/SubreportLinkConditions.h"
 #include "designer/experts/VSubreportLinkDialogModel.h"
+#include "database/engine/DatabaseStatusCodes.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "report/fields/RDPromptingVarLinkObject.h"
 #include "tests/designer/experts/SubreportTestSupport.h"
@@ -262,6 +263,37 @@ TEST_F(VSubreportLinkDialogModelTest, TheConditionIsCutOutOfTheTextAndCommentsSt
     formula->setFormulaText(u"{orders.order_id} = {?Pm-customers.customer_id}", 0);
     CString text;
     EXPECT_FALSE(RemoveLinkCondition(formula, made, customerId, text)) << "another field's condition stays";
+}
+
+// The wizard sheets remove tables as the data interface does: a table one
+// of whose fields a subreport link reads stays, in the main report and in
+// the subreport, and the link with it.
+TEST_F(VSubreportLinkDialogModelTest, ATableWhoseFieldALinkReadsStaysInTheReportWithTheLink)
+{
+    (void)link(u"customers.customer_id", customerId);
+    ASSERT_EQ(subreport->getLinkCount(), 1);
+    const RDPromptingVarLinkItem* linked = subreport->getLinkObject()->getLinks().item(0);
+    const RDFieldDefinitionInterface* linkedMain = linked->getMainField();
+    const RDFieldDefinitionInterface* linkedParameter = linked->getParameterField();
+    struct Case {
+        RDReportDefinition* definition;
+        const char16_t* alias;
+    };
+    for (const Case& each : {Case{main->getReportDefinition(), u"customers"},
+             Case{subreport->getSubreportDefinition(), u"orders"}}) {
+        auto* data = dynamic_cast<DBDataInterface*>(each.definition->getDataInterface());
+        ASSERT_NE(data, nullptr);
+        const int32_t tables = data->getNumberOfTables();
+        bool askFirst = false;
+        EXPECT_EQ(data->removeTable(data->findTableByAlias(each.alias), 1, askFirst), Status::TableFieldsInUse)
+            << CString(each.alias).ToUtf8();
+        ClearCurrentError();
+        EXPECT_EQ(data->getNumberOfTables(), tables);
+        ASSERT_EQ(subreport->getLinkCount(), 1);
+        EXPECT_EQ(subreport->getLinkObject()->getLinks().item(0)->getMainField(), linkedMain);
+        EXPECT_EQ(subreport->getLinkObject()->getLinks().item(0)->getParameterField(), linkedParameter);
+        EXPECT_EQ(subreport->getLinkObject()->getLinks().item(0)->getSubreportField(), customerId);
+    }
 }
 
 } // namespace
