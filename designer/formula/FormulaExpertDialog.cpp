@@ -62,13 +62,15 @@ uint16_t expertOtherFieldFilter(VFieldListItem* item, uint32_t type)
 } // namespace
 
 FormulaExpertDialog::FormulaExpertDialog(FormulaExpertModel& model, RDReportDocument& document, CWnd* parent)
-    : CSResizeDialog(TemplateId, parent, TRUE, FALSE), m_model(model), m_source(&document), m_tree(m_source),
-      m_grid(4)
+    : CSResizeDialog(TemplateId, parent, TRUE, FALSE), m_model(model), m_document(document), m_source(&document),
+      m_tree(m_source), m_grid(4)
 {
+    m_document.setSuppressViewUpdates(1);
 }
 
 FormulaExpertDialog::~FormulaExpertDialog()
 {
+    m_document.setSuppressViewUpdates(0);
     // A repository function shown last was read by the tree's source, which
     // goes with the dialog; the model outlives both.
     if (m_model.isFromRepository())

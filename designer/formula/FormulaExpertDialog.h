@@ -84,6 +84,9 @@ private:
     void enterMoreInfo();
 
     FormulaExpertModel& m_model;
+    // Its views and listeners hear no change while the expert is shown; the
+    // expert's own change command is let through (the model does that).
+    RDReportDocument& m_document;
     // The workshop the pane is embedded in; none when shown alone.
     VGeneralEditorController* m_workshop = nullptr;
     VCustomFunctionItemSource m_source;
