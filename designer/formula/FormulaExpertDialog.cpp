@@ -12,6 +12,7 @@
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/controls/ControlMessages.h"
+#include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
@@ -219,6 +220,25 @@ void FormulaExpertDialog::endChoosing()
     m_grid.SetFocus();
 }
 
+void FormulaExpertDialog::chooserFocusLost()
+{
+    const HWND chooser = GetDlgItem(ValueChooser);
+    const HWND focus = ::GetFocus();
+    if (m_choosingRow < 0 || (focus && (focus == chooser || ::IsChild(chooser, focus))))
+        return;
+    if (!focus || ::GetAncestor(focus, GA_ROOT) != ::GetAncestor(m_hWnd, GA_ROOT)) {
+        ::ShowWindow(chooser, SW_SHOW);
+        return;
+    }
+    // Going to Cancel drops what was typed rather than checking it.
+    if (focus == GetDlgItem(IDCANCEL)) {
+        endChoosing();
+        ::SetFocus(focus);
+        return;
+    }
+    (void)takeTypedText();
+}
+
 void FormulaExpertDialog::chosen()
 {
     const LRESULT index = ::SendMessageW(GetDlgItem(ValueChooser), CB_GETCURSEL, 0, 0);
@@ -383,6 +403,11 @@ BOOL FormulaExpertDialog::OnCmdMsg(UINT id, int code)
         chosen();
         return TRUE;
     }
+    if (id == ValueChooser && code == CBN_KILLFOCUS) {
+        if (m_choosingRow >= 0)
+            PostMessage(ChooserFocusLostMessage);
+        return TRUE;
+    }
     if (code == BN_CLICKED) {
         switch (id) {
         case ResetValuesButton:
@@ -408,6 +433,10 @@ BOOL FormulaExpertDialog::OnCmdMsg(UINT id, int code)
 BOOL FormulaExpertDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     switch (message) {
+    case ChooserFocusLostMessage:
+        chooserFocusLost();
+        *result = 0;
+        return TRUE;
     case WM_COMMANDHELP:
         // The pane's own topic unless the request names one.
         VExpressionEditorBase::requestHelp(lParam ? static_cast<DWORD>(lParam) : HID_BASE_RESOURCE + TemplateId);

@@ -35,6 +35,8 @@ public:
     static constexpr int ReturnTypeLabel = 17779;
     static constexpr int ArgumentsLabel = 17780;
     static constexpr int ValueColumn = 3;
+    // Posted when the drop-down lost the focus, read once the focus moved.
+    static constexpr UINT ChooserFocusLostMessage = WM_USER + 0x240;
     static constexpr uint32_t ColumnHeaders[4] = {FormulaExpertModel::NameHeader, FormulaExpertModel::TypeHeader,
         FormulaExpertModel::DescriptionHeader, FormulaExpertModel::ValueHeader};
 
@@ -73,6 +75,10 @@ private:
     void fillGrid();
     void beginChoosing(int32_t row);
     void endChoosing();
+    // The drop-down lost the focus: to another window of the application the
+    // edit ends (a typed text taken), with the application's activation it
+    // goes on.
+    void chooserFocusLost();
     void chosen();
     // The typed text taken as the row's constant; false (the chooser kept
     // open) when it is no value of the argument's type.

@@ -394,6 +394,37 @@ TEST_F(FormulaExpertPaneTest, TabWalksThePanesControlsInTheTemplatesOrder)
     EXPECT_EQ(target->getFormulaText(), CString(u"Scaled (4)\r\n"));
 }
 
+// A constant typed into the Value drop-down is taken when the user clicks
+// elsewhere in the pane; while the application is inactive the edit goes on,
+// so the typing after it adds to the same constant.
+TEST_F(FormulaExpertPaneTest, AClickOutsideTheDropDownTakesTheTypedConstant)
+{
+    AnsweredMessages messages({IDCANCEL});
+    bool choosing = true;
+    CString cell;
+    run({pickScaled,
+        [](PaneWorkshop& workshop) {
+            ASSERT_NE(workshop.expert(), nullptr);
+            workshop.driver->clickAt(workshop.valuePoint(0));
+            workshop.driver->pick(FormulaExpertDialog::ValueChooser, u"Enter Constant Value");
+            workshop.driver->type(u"4");
+            workshop.driver->deactivate();
+            workshop.driver->activate();
+            workshop.driver->type(u"2");
+            workshop.driver->click(FormulaExpertDialog::SummaryEdit);
+            workshop.driver->key(VK_ESCAPE);
+        },
+        [&](PaneWorkshop& workshop) {
+            choosing = workshop.expert()->isChoosing();
+            cell = workshop.expert()->getGrid().getCellText(0, FormulaExpertDialog::ValueColumn);
+            workshop.driver->key('S', false, true);
+        }});
+    EXPECT_TRUE(messages.asked.empty());
+    EXPECT_FALSE(choosing) << "the click ended the edit";
+    EXPECT_EQ(cell, CString(u"42"));
+    EXPECT_EQ(target->getFormulaText(), CString(u"Scaled (42)\r\n"));
+}
+
 std::vector<DWORD> g_helpContexts;
 
 void keepHelpContext(DWORD context)
