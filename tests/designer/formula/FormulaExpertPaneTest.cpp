@@ -14,6 +14,7 @@
 #include "platform/user/InputDriver.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowState.h"
 #include "report/document/FormulaWorkshopRequest.h"
 #include "tests/designer/format/FormatDialogFixture.h"
 #include "tests/designer/formula/FormulaExpertTestSupport.h"
