@@ -8,7 +8,9 @@
 // properties. Shown alone, OK writes the call into the formula; a function
 // of the repository is added to the report first, once the user agrees.
 // As the workshop's editor pane it has no OK or Cancel: the workshop's save
-// applies it, Escape goes to the workshop, and closing asks whether to save.
+// applies it, Escape goes to the workshop, and closing asks whether to save;
+// Tab walks its own controls and its Help button stays a button. While it
+// exists the report's views and listeners hear of no change but its own.
 #include "designer/formula/FormulaExpertModel.h"
 #include "designer/formula/ReadOnlyFieldBrush.h"
 #include "designer/formula/VCustomFunctionItemSource.h"

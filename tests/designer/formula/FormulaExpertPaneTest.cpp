@@ -5,6 +5,8 @@
 // to the formula editor with the unsaved call as its modified text; Enter in
 // the Value drop-down takes a typed constant; Escape
 // with unsaved choices asks whether to save, and Cancel keeps the pane.
+// While the pane is shown only its own change reaches the report's views;
+// Tab walks its controls; its Help button asks for the pane's topic.
 #include "commands/formulas/RDChangeFormulaTextCommand.h"
 #include "designer/formula/ExpressionEditorBase.h"
 #include "designer/formula/FormulaExpertDialog.h"
