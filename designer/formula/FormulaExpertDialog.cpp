@@ -3,6 +3,7 @@
 #include "designer/formula/ComplexTypeEditor.h"
 #include "designer/formula/CustomFunctionHelpTextEditor.h"
 #include "designer/formula/CustomFunctionPropertiesEditor.h"
+#include "designer/formula/ExpressionEditorBase.h"
 #include "designer/formula/VChooseFieldDialog.h"
 #include "designer/formula/VGeneralEditorController.h"
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
@@ -11,12 +12,15 @@
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/controls/ControlMessages.h"
+#include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/kernel/BinaryResources.h"
 #include "platform/mfc/core/AfxState.h"
 #include "platform/mfc/dialogs/CDialogTemplate.h"
+#include "platform/user/Accelerators.h"
+#include "platform/user/DialogNavigation.h"
 #include "platform/user/DialogTemplateLayout.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/MessageBox.h"
@@ -62,13 +66,15 @@ uint16_t expertOtherFieldFilter(VFieldListItem* item, uint32_t type)
 } // namespace
 
 FormulaExpertDialog::FormulaExpertDialog(FormulaExpertModel& model, RDReportDocument& document, CWnd* parent)
-    : CSResizeDialog(TemplateId, parent, TRUE, FALSE), m_model(model), m_source(&document), m_tree(m_source),
-      m_grid(4)
+    : CSResizeDialog(TemplateId, parent, TRUE, FALSE), m_model(model), m_document(document), m_source(&document),
+      m_tree(m_source), m_grid(4)
 {
+    m_document.setSuppressViewUpdates(1);
 }
 
 FormulaExpertDialog::~FormulaExpertDialog()
 {
+    m_document.setSuppressViewUpdates(0);
     // A repository function shown last was read by the tree's source, which
     // goes with the dialog; the model outlives both.
     if (m_model.isFromRepository())
@@ -111,6 +117,15 @@ BOOL FormulaExpertDialog::OnInitDialog()
     for (int id : {IDOK, IDCANCEL, ID_HELP}) {
         if (GetDlgItem(id))
             addControl(static_cast<UINT>(id), 0.0, 0.0, 1.0, 1.0);
+    }
+    // A pane has no caption to carry the help button: Help stays a button.
+    // Nor is it sized by hand: the workshop sizes it, so it has no grip to
+    // lie over Help in its corner.
+    if (m_workshop) {
+        ModifyStyleEx(WS_EX_CONTEXTHELP, 0);
+        ::ShowWindow(GetDlgItem(ID_HELP), SW_SHOW);
+        if (HWND grip = GetDlgItem(CSResizeGripId))
+            ::ShowWindow(grip, SW_HIDE);
     }
     (void)m_grid.attach(this, ArgumentGrid);
     addControl(&m_grid, 1.0, 0.5, 0.0, 0.5);
@@ -203,6 +218,25 @@ void FormulaExpertDialog::endChoosing()
     m_grid.setCellText(row, ValueColumn, m_model.getValueText(static_cast<size_t>(row)));
     m_grid.Invalidate();
     m_grid.SetFocus();
+}
+
+void FormulaExpertDialog::chooserFocusLost()
+{
+    const HWND chooser = GetDlgItem(ValueChooser);
+    const HWND focus = ::GetFocus();
+    if (m_choosingRow < 0 || (focus && (focus == chooser || ::IsChild(chooser, focus))))
+        return;
+    if (!focus || ::GetAncestor(focus, GA_ROOT) != ::GetAncestor(m_hWnd, GA_ROOT)) {
+        ::ShowWindow(chooser, SW_SHOW);
+        return;
+    }
+    // Going to Cancel drops what was typed rather than checking it.
+    if (focus == GetDlgItem(IDCANCEL)) {
+        endChoosing();
+        ::SetFocus(focus);
+        return;
+    }
+    (void)takeTypedText();
 }
 
 void FormulaExpertDialog::chosen()
@@ -340,8 +374,18 @@ int FormulaExpertDialog::queryClose(bool force)
 
 BOOL FormulaExpertDialog::PreTranslateMessage(MSG* msg)
 {
-    if (!m_workshop || m_choosingRow < 0 || msg->message != WM_KEYDOWN)
+    if (!m_workshop || msg->message != WM_KEYDOWN)
         return CSResizeDialog::PreTranslateMessage(msg);
+    if (m_choosingRow < 0) {
+        if (msg->wParam != VK_TAB || (GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_MENU) & 0x8000))
+            return CSResizeDialog::PreTranslateMessage(msg);
+        // The workshop's accelerators first; then Tab and Shift+Tab walk the
+        // pane's own controls, which the workshop's tab order does not hold.
+        HACCEL accelerators = m_workshop->GetDefaultAccelerator();
+        if (accelerators && TranslateAcceleratorW(m_workshop->m_hWnd, accelerators, msg))
+            return TRUE;
+        return IsDialogMessageW(m_hWnd, msg);
+    }
     if (msg->wParam == VK_RETURN) {
         (void)takeTypedText();
         return TRUE;
@@ -359,6 +403,11 @@ BOOL FormulaExpertDialog::OnCmdMsg(UINT id, int code)
         chosen();
         return TRUE;
     }
+    if (id == ValueChooser && code == CBN_KILLFOCUS) {
+        if (m_choosingRow >= 0)
+            PostMessage(ChooserFocusLostMessage);
+        return TRUE;
+    }
     if (code == BN_CLICKED) {
         switch (id) {
         case ResetValuesButton:
@@ -370,6 +419,10 @@ BOOL FormulaExpertDialog::OnCmdMsg(UINT id, int code)
             endChoosing();
             enterMoreInfo();
             return TRUE;
+        case ID_HELP:
+            endChoosing();
+            SendMessage(WM_COMMANDHELP, 0, 0);
+            return TRUE;
         default:
             break;
         }
@@ -380,6 +433,15 @@ BOOL FormulaExpertDialog::OnCmdMsg(UINT id, int code)
 BOOL FormulaExpertDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     switch (message) {
+    case ChooserFocusLostMessage:
+        chooserFocusLost();
+        *result = 0;
+        return TRUE;
+    case WM_COMMANDHELP:
+        // The pane's own topic unless the request names one.
+        VExpressionEditorBase::requestHelp(lParam ? static_cast<DWORD>(lParam) : HID_BASE_RESOURCE + TemplateId);
+        *result = TRUE;
+        return TRUE;
     case CSTN_SELCHANGING:
         endChoosing();
         *result = 0;
@@ -402,6 +464,13 @@ BOOL FormulaExpertDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, L
             && notification->column == ValueColumn) {
             endChoosing();
             beginChoosing(notification->row);
+            // A character typed on the cell is the start of a constant.
+            if (m_choosingRow >= 0 && notification->parameter == GridNotification::FromTypedCharacter) {
+                const HWND chooser = GetDlgItem(ValueChooser);
+                ::SetWindowTextW(chooser, notification->text.GetString());
+                const int end = notification->text.GetLength();
+                ::SendMessageW(chooser, CB_SETEDITSEL, 0, static_cast<LPARAM>(MAKELONG(end, end)));
+            }
             *result = 0;
             return TRUE;
         }

@@ -8,7 +8,9 @@
 // properties. Shown alone, OK writes the call into the formula; a function
 // of the repository is added to the report first, once the user agrees.
 // As the workshop's editor pane it has no OK or Cancel: the workshop's save
-// applies it, Escape goes to the workshop, and closing asks whether to save.
+// applies it, Escape goes to the workshop, and closing asks whether to save;
+// Tab walks its own controls and its Help button stays a button. While it
+// exists the report's views and listeners hear of no change but its own.
 #include "designer/formula/FormulaExpertModel.h"
 #include "designer/formula/ReadOnlyFieldBrush.h"
 #include "designer/formula/VCustomFunctionItemSource.h"
@@ -35,6 +37,8 @@ public:
     static constexpr int ReturnTypeLabel = 17779;
     static constexpr int ArgumentsLabel = 17780;
     static constexpr int ValueColumn = 3;
+    // Posted when the drop-down lost the focus, read once the focus moved.
+    static constexpr UINT ChooserFocusLostMessage = WM_USER + 0x240;
     static constexpr uint32_t ColumnHeaders[4] = {FormulaExpertModel::NameHeader, FormulaExpertModel::TypeHeader,
         FormulaExpertModel::DescriptionHeader, FormulaExpertModel::ValueHeader};
 
@@ -73,6 +77,10 @@ private:
     void fillGrid();
     void beginChoosing(int32_t row);
     void endChoosing();
+    // The drop-down lost the focus: to another window of the application the
+    // edit ends (a typed text taken), with the application's activation it
+    // goes on.
+    void chooserFocusLost();
     void chosen();
     // The typed text taken as the row's constant; false (the chooser kept
     // open) when it is no value of the argument's type.
@@ -84,6 +92,9 @@ private:
     void enterMoreInfo();
 
     FormulaExpertModel& m_model;
+    // Its views and listeners hear no change while the expert is shown; the
+    // expert's own change command is let through (the model does that).
+    RDReportDocument& m_document;
     // The workshop the pane is embedded in; none when shown alone.
     VGeneralEditorController* m_workshop = nullptr;
     VCustomFunctionItemSource m_source;

@@ -445,7 +445,13 @@ uint32_t FormulaExpertModel::apply(uint32_t& message)
     auto* command = new (std::nothrow) RDChangeFormulaTextCommand(&m_document, &m_formula, text, syntax);
     if (!command)
         return ReportError(Status::MemoryFull);
-    if (const uint32_t status = m_document.executeCommand(command))
+    // The expert's own change is told to the views even while it keeps
+    // the others from them.
+    const uint16_t suppressed = m_document.getSuppressViewUpdates();
+    m_document.setSuppressViewUpdates(0);
+    const uint32_t status = m_document.executeCommand(command);
+    m_document.setSuppressViewUpdates(suppressed);
+    if (status)
         return status;
     m_modified = false;
     m_appliedText = text;

@@ -76,7 +76,7 @@ public:
     virtual void clearCommandHistory();
     virtual void truncateRedoTail();
     // 9. Updates the views with (sender, hint, record) unless broadcasts are
-    // suspended; without a record a default one is used. The parent's views
+    // suspended or view updates suppressed; without a record a default one is used. The parent's views
     // hear of it with hint 3 and a CSChildDocumentChangedData.
     virtual void fireChange(CView* sender, int32_t hint, CSChangeData* record);
     // 10. Updates the views of every sub-document with the same arguments.
@@ -219,6 +219,11 @@ public:
     void setOpenState(uint32_t state) { m_openState = state; }
     bool areChangesSuspended() const { return m_changesSuspended != 0; }
     void setChangesSuspended(bool suspended) { m_changesSuspended = suspended ? 1 : 0; }
+    // While nonzero no change hint goes on, neither to the views nor to the
+    // parent; unlike a suspension, the report document still keeps its own
+    // account of the change (only its listeners hear nothing).
+    uint16_t getSuppressViewUpdates() const { return m_suppressViewUpdates; }
+    void setSuppressViewUpdates(uint16_t suppress) { m_suppressViewUpdates = suppress; }
     uint16_t getSavePrompt() const { return m_savePrompt; }
     void setSavePrompt(bool prompt) { m_savePrompt = prompt ? 1 : 0; }
     bool haveLinksBeenOffered() const { return m_linksOffered != 0; }
@@ -408,6 +413,7 @@ private:
     int32_t m_modifiedDate = 0;
     int32_t m_modifiedTime = 0;
     uint16_t m_changesSuspended = 0;
+    uint16_t m_suppressViewUpdates = 0;
     uint16_t m_savePreviewPicture = 0;
     uint16_t m_objectCounterWrapped = 0;
     CString m_temporaryCopyPath;

@@ -12,7 +12,7 @@ constexpr int32_t childDocumentChangedHint = 3;
 
 void CSDoc::fireChange(CView* sender, int32_t hint, CSChangeData* record)
 {
-    if (m_changesSuspended)
+    if (m_changesSuspended || m_suppressViewUpdates)
         return;
     CSChangeData defaultRecord;
     if (!record)

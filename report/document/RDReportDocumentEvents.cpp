@@ -51,14 +51,18 @@ void RDReportDocument::fireChange(CView* sender, int32_t hint, CSChangeData* rec
         getTopLevelReportDocument()->followDynamicChange(hint, record);
         return;
     }
-    // One request per notification; what a listener keeps past it is the
-    // record's counted reference, never the record.
-    IUnknown* unknown = nullptr;
-    if (record && RDEditHints::reachesListeners(hint))
-        (void)record->queryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown));
-    (void)fireCommandUpdateB(hint, unknown);
-    if (unknown)
-        unknown->Release();
+    // With view updates suppressed the listeners hear nothing either, but
+    // the report still follows the change and its pages still go stale.
+    if (!getSuppressViewUpdates()) {
+        // One request per notification; what a listener keeps past it is the
+        // record's counted reference, never the record.
+        IUnknown* unknown = nullptr;
+        if (record && RDEditHints::reachesListeners(hint))
+            (void)record->queryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown));
+        (void)fireCommandUpdateB(hint, unknown);
+        if (unknown)
+            unknown->Release();
+    }
     // The report's dynamic class information follows new, removed and
     // renamed objects and sections.
     getTopLevelReportDocument()->followDynamicChange(hint, record);

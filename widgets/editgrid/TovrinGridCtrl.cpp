@@ -85,6 +85,8 @@ BOOL TovrinGridCtrl::attach(CWnd* parent, UINT controlId)
     ::GetWindowRect(control, &rect);
     MapWindowPoints(nullptr, parent->m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
     const auto font = static_cast<WPARAM>(::SendMessageW(control, WM_GETFONT, 0, 0));
+    // The grid takes the control's place in the tab order too.
+    const HWND before = ::GetWindow(control, GW_HWNDPREV);
     ::DestroyWindow(control);
     gridRegisterClass();
     const HWND grid = CreateWindowExW(0, gridClassName, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER,
@@ -93,6 +95,7 @@ BOOL TovrinGridCtrl::attach(CWnd* parent, UINT controlId)
     if (!grid || !SubclassWindow(grid))
         return FALSE;
     ::SendMessageW(grid, WM_SETFONT, font, 0);
+    ::SetWindowPos(grid, before ? before : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return TRUE;
 }
 
@@ -542,8 +545,10 @@ BOOL TovrinGridCtrl::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         *result = 0;
         return TRUE;
     case WM_GETDLGCODE:
-        // The arrows, F2 and typed characters are the grid's, not the dialog's.
-        *result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTALLKEYS;
+        // The arrows, F2 and typed characters are the grid's, not the
+        // dialog's; Tab is the dialog's, so that it leaves the grid.
+        *result = wParam == VK_TAB ? DLGC_WANTARROWS | DLGC_WANTCHARS
+                                   : DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTALLKEYS;
         return TRUE;
     case WM_KEYDOWN:
         keyDown(static_cast<int>(wParam));

@@ -5,6 +5,10 @@
 // to the formula editor with the unsaved call as its modified text; Enter in
 // the Value drop-down takes a typed constant; Escape
 // with unsaved choices asks whether to save, and Cancel keeps the pane.
+// While the pane is shown only its own change reaches the report's views;
+// Tab walks its controls; its Help button asks for the pane's topic.
+#include "commands/formulas/RDChangeFormulaTextCommand.h"
+#include "designer/formula/ExpressionEditorBase.h"
 #include "designer/formula/FormulaExpertDialog.h"
 #include "designer/formula/VFieldNameDialog.h"
 #include "designer/formula/VFormulaEditor.h"
@@ -12,12 +16,15 @@
 #include "platform/user/InputDriver.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowState.h"
 #include "report/document/FormulaWorkshopRequest.h"
 #include "tests/designer/format/FormatDialogFixture.h"
 #include "tests/designer/formula/FormulaExpertTestSupport.h"
+#include "tests/report/editing/EditingTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -306,6 +313,164 @@ TEST_F(FormulaExpertPaneTest, NewFormulaWithUseExpertOpensThePane)
         EXPECT_EQ(editor, !useExpert);
         EXPECT_EQ(made->getFormulaText(), useExpert ? CString(u"Scaled ({Orders.Price})\r\n") : CString());
     }
+}
+
+// While the pane is shown a change to the report reaches none of its views;
+// the pane's own save does, and once the workshop is closed changes reach
+// them again.
+TEST_F(FormulaExpertPaneTest, WhileThePaneIsShownOnlyItsOwnChangeReachesTheViews)
+{
+    RDFormulaFieldDefinition* other = report.addFormula(u"Other");
+    reporttest::ChangeView view;
+    report.document->m_bAutoDelete = FALSE;
+    report.document->AddView(&view);
+    const auto changeOther = [&](const char16_t* text) {
+        view.heard.clear();
+        EXPECT_EQ(report.document->executeCommand(new RDChangeFormulaTextCommand(report.document, other, text, 0)), 0u);
+        EXPECT_EQ(other->getFormulaText(), CString(text)) << "the change itself was made";
+        return view.hints();
+    };
+    const std::vector<int32_t> before = changeOther(u"1 + 1");
+    ASSERT_FALSE(before.empty()) << "a change reaches the views without the pane";
+    AnsweredMessages messages({IDCANCEL});
+    std::vector<int32_t> whileShown{-1};
+    std::vector<int32_t> ownSave;
+    bool shownAfterSave = false;
+    run({pickScaled, bindPrice,
+        [&](PaneWorkshop& workshop) {
+            whileShown = changeOther(u"2 + 2");
+            view.heard.clear();
+            workshop.driver->key('S', false, false, true);
+            workshop.driver->key(VK_ESCAPE);
+        },
+        [&](PaneWorkshop& workshop) {
+            ownSave = view.hints();
+            shownAfterSave = workshop.expert() != nullptr;
+            workshop.driver->key(VK_ESCAPE);
+        }});
+    const std::vector<int32_t> after = changeOther(u"3 + 3");
+    report.document->RemoveView(&view);
+    EXPECT_TRUE(whileShown.empty()) << "nothing reaches them while the pane is shown";
+    EXPECT_TRUE(shownAfterSave);
+    EXPECT_NE(std::find(ownSave.begin(), ownSave.end(), before.front()), ownSave.end())
+        << "the pane's own save reaches them";
+    EXPECT_EQ(after, before) << "after the pane changes reach them again";
+    EXPECT_EQ(target->getFormulaText(), CString(u"Scaled ({Orders.Price})\r\n"));
+    EXPECT_EQ(report.document->getSuppressViewUpdates(), 0);
+}
+
+// Tab walks the pane's controls in the template's order and round to the
+// tree; Shift+Tab walks back; a constant typed where Tab went lands in the
+// argument's Value cell.
+TEST_F(FormulaExpertPaneTest, TabWalksThePanesControlsInTheTemplatesOrder)
+{
+    AnsweredMessages messages({IDCANCEL});
+    std::vector<int> reached;
+    const auto focused = [&](PaneWorkshop&) { reached.push_back(::GetDlgCtrlID(::GetFocus())); };
+    std::deque<std::function<void(PaneWorkshop&)>> steps{pickScaled};
+    for (int n = 0; n < 7; ++n)
+        steps.push_back([&](PaneWorkshop& workshop) {
+            focused(workshop);
+            workshop.driver->tab();
+            workshop.driver->key(VK_ESCAPE);
+        });
+    for (int n = 0; n < 2; ++n)
+        steps.push_back([&](PaneWorkshop& workshop) {
+            focused(workshop);
+            workshop.driver->tab(true);
+            workshop.driver->key(VK_ESCAPE);
+        });
+    steps.push_back([&](PaneWorkshop& workshop) {
+        focused(workshop);
+        // Shift+Tab left the focus on the grid, whose current cell is the first Value.
+        workshop.driver->type(u"4");
+        workshop.driver->key(VK_RETURN);
+        workshop.driver->key('S', false, true);
+    });
+    run(std::move(steps));
+    const std::vector<int> expected = {FormulaExpertDialog::FunctionTree, FormulaExpertDialog::SummaryEdit,
+        FormulaExpertDialog::ReturnTypeEdit, FormulaExpertDialog::ResetValuesButton, FormulaExpertDialog::MoreInfoButton,
+        FormulaExpertDialog::ArgumentGrid, ID_HELP, FormulaExpertDialog::FunctionTree, ID_HELP,
+        FormulaExpertDialog::ArgumentGrid};
+    EXPECT_EQ(reached, expected);
+    EXPECT_TRUE(messages.asked.empty());
+    EXPECT_EQ(target->getFormulaText(), CString(u"Scaled (4)\r\n"));
+}
+
+// A constant typed into the Value drop-down is taken when the user clicks
+// elsewhere in the pane; while the application is inactive the edit goes on,
+// so the typing after it adds to the same constant.
+TEST_F(FormulaExpertPaneTest, AClickOutsideTheDropDownTakesTheTypedConstant)
+{
+    AnsweredMessages messages({IDCANCEL});
+    bool choosing = true;
+    CString cell;
+    run({pickScaled,
+        [](PaneWorkshop& workshop) {
+            ASSERT_NE(workshop.expert(), nullptr);
+            workshop.driver->clickAt(workshop.valuePoint(0));
+            workshop.driver->pick(FormulaExpertDialog::ValueChooser, u"Enter Constant Value");
+            workshop.driver->type(u"4");
+            workshop.driver->deactivate();
+            workshop.driver->activate();
+            workshop.driver->type(u"2");
+            workshop.driver->click(FormulaExpertDialog::SummaryEdit);
+            workshop.driver->key(VK_ESCAPE);
+        },
+        [&](PaneWorkshop& workshop) {
+            choosing = workshop.expert()->isChoosing();
+            cell = workshop.expert()->getGrid().getCellText(0, FormulaExpertDialog::ValueColumn);
+            workshop.driver->key('S', false, true);
+        }});
+    EXPECT_TRUE(messages.asked.empty());
+    EXPECT_FALSE(choosing) << "the click ended the edit";
+    EXPECT_EQ(cell, CString(u"42"));
+    EXPECT_EQ(target->getFormulaText(), CString(u"Scaled (42)\r\n"));
+}
+
+std::vector<DWORD> g_helpContexts;
+
+void keepHelpContext(DWORD context)
+{
+    g_helpContexts.push_back(context);
+}
+
+// The pane's Help button lies inside the pane, clear of every other control
+// and of the workshop's size grip, and a click on it asks for the pane's
+// help topic.
+TEST_F(FormulaExpertPaneTest, HelpIsAButtonInsideThePaneAndAsksForThePanesTopic)
+{
+    g_helpContexts.clear();
+    const VExpressionEditorBase::HelpHandler previous = VExpressionEditorBase::setHelpHandler(keepHelpContext);
+    AnsweredMessages messages({IDNO});
+    run({pickScaled, [](PaneWorkshop& workshop) {
+        FormulaExpertDialog* expert = workshop.expert();
+        ASSERT_NE(expert, nullptr);
+        const HWND help = expert->GetDlgItem(ID_HELP);
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(::IsWindowVisible(help));
+        RECT helpRect{};
+        ::GetWindowRect(help, &helpRect);
+        RECT paneRect{};
+        ::GetWindowRect(expert->m_hWnd, &paneRect);
+        EXPECT_TRUE(helpRect.left >= paneRect.left && helpRect.top >= paneRect.top && helpRect.right <= paneRect.right
+            && helpRect.bottom <= paneRect.bottom)
+            << "Help lies wholly inside the pane";
+        // No other shown window of the pane (a size grip among them) lies over it.
+        for (HWND window = ::GetWindow(expert->m_hWnd, GW_CHILD); window; window = ::GetWindow(window, GW_HWNDNEXT)) {
+            RECT rect{};
+            ::GetWindowRect(window, &rect);
+            const bool overlaps = rect.left < helpRect.right && helpRect.left < rect.right && rect.top < helpRect.bottom
+                && helpRect.top < rect.bottom;
+            EXPECT_FALSE(window != help && ::IsWindowVisible(window) && overlaps) << ::GetDlgCtrlID(window);
+        }
+        RECT middle = helpRect;
+        ::MapWindowPoints(nullptr, workshop.m_hWnd, reinterpret_cast<POINT*>(&middle), 2);
+        workshop.driver->clickAt(POINT{(middle.left + middle.right) / 2, (middle.top + middle.bottom) / 2});
+        workshop.driver->key(VK_ESCAPE);
+    }, [](PaneWorkshop& workshop) { workshop.driver->key(VK_ESCAPE); }});
+    VExpressionEditorBase::setHelpHandler(previous);
+    EXPECT_EQ(g_helpContexts, std::vector<DWORD>{HID_BASE_RESOURCE + FormulaExpertDialog::TemplateId});
 }
 
 } // namespace

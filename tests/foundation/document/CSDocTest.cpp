@@ -480,6 +480,35 @@ TEST_F(DocumentTest, BroadcastReachesTheViewsAndTheParentOnly)
     EXPECT_EQ(topView->updates[0].hint, 1005);
 }
 
+// A document whose view updates are suppressed tells neither its views nor
+// its parent's; its parent still tells its own.
+TEST_F(DocumentTest, SuppressedViewUpdatesGoNeitherToTheViewsNorToTheParent)
+{
+    RecordingView topViewObject, childViewObject;
+    RecordingView* topView = &topViewObject;
+    RecordingView* childView = &childViewObject;
+    CSDoc top;
+    CSDoc* child = top.createSubDocument(0);
+    top.AddView(topView);
+    child->AddView(childView);
+    EXPECT_EQ(child->getSuppressViewUpdates(), 0);
+    CSChangeData record;
+
+    child->setSuppressViewUpdates(1);
+    child->fireChange(nullptr, 1040, &record);
+    EXPECT_TRUE(childView->updates.empty());
+    EXPECT_TRUE(topView->updates.empty());
+    top.fireChange(nullptr, 1041, &record);
+    ASSERT_EQ(topView->updates.size(), 1u) << "the parent's own change is its own";
+
+    child->setSuppressViewUpdates(0);
+    child->fireChange(nullptr, 1043, &record);
+    ASSERT_EQ(childView->updates.size(), 1u);
+    EXPECT_EQ(childView->updates[0].hint, 1043);
+    ASSERT_EQ(topView->updates.size(), 2u);
+    EXPECT_EQ(topView->updates[1].childHint, 1043);
+}
+
 TEST_F(DocumentTest, BroadcastToSubDocumentsUsesTheSameArguments)
 {
     RecordingView topViewObject, firstViewObject, secondViewObject, grandchildViewObject;

@@ -461,6 +461,40 @@ TEST_F(RDReportDocumentEventsTest, ChangesReachTheHostsWithTheRecordOnlyForTheKi
     point->Release();
 }
 
+// With view updates suppressed a change reaches neither the views nor the
+// designer hosts; switched off again, both hear of the next one.
+TEST_F(RDReportDocumentEventsTest, SuppressedViewUpdatesReachNeitherViewsNorHosts)
+{
+    EXPECT_EQ(document->getSuppressViewUpdates(), 0) << "off for a new document";
+    IConnectionPoint* point = findPoint(IID_ICommandUpdateEvent);
+    ASSERT_NE(point, nullptr);
+    std::vector<Call> log;
+    CommandUpdateSink sink("sink", S_OK, log);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+    std::vector<Update> updates;
+    std::vector<std::string> messages;
+    RecordingView view("view", updates, messages);
+    document->AddView(&view);
+    CSChangeData record;
+
+    document->setSuppressViewUpdates(1);
+    document->fireChange(nullptr, 1012, &record);
+    EXPECT_TRUE(updates.empty());
+    EXPECT_TRUE(log.empty());
+
+    document->setSuppressViewUpdates(0);
+    document->fireChange(nullptr, 1012, &record);
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].hint, 1012);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].first, 1012);
+
+    document->RemoveView(&view);
+    EXPECT_EQ(point->Unadvise(cookie), S_OK);
+    point->Release();
+}
+
 // A designer host whose change handler throws.
 class ThrowingCommandUpdateSink : public CommandUpdateSink {
 public:
