@@ -78,7 +78,7 @@ TEST_F(ReportWizardSecondFieldTest, APickedHeadingGivesWayToTheFieldNextToItInTh
     };
     // Data, Fields, Grouping; the id's sum made a correlation.
     const std::string toSecondField = click(NextButton) + click(NextButton) + click(NextButton)
-        + pick(VRptWizTotalsPage::SummaryList, "   Sum of customers.customer_id")
+        + pick(VRptWizTotalsPage::SummaryList, "Sum of customers.customer_id")
         + pick(VRptWizTotalsPage::OperationList, "Correlation with");
     std::unique_ptr<ReportWizardInfo> info = newRun();
     EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info, toSecondField + click(FinishButton)), 0);
