@@ -6,10 +6,12 @@
 #include "designer/experts/ReportWizardPages.h"
 #include "designer/experts/VRptWizCrossTabPage.h"
 #include "designer/experts/VRptWizGroupTree.h"
+#include "designer/experts/VRptWizImageLists.h"
 #include "designer/experts/VRptWizTotalsPage.h"
 #include "platform/mfc/windows/CWnd.h"
 #include "tests/designer/experts/ReportWizardTestSupport.h"
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -109,6 +111,65 @@ public:
 
 private:
     DragPlaces& m_places;
+};
+
+// A target tree as it stands: each row in order, two spaces in per level,
+// with its picture's kind.
+std::vector<std::string> treeOutline(const CSTreeCtrl& tree)
+{
+    std::vector<std::string> rows;
+    const std::function<void(HTREEITEM, size_t)> walk = [&](HTREEITEM item, size_t depth) {
+        for (; item; item = tree.GetNextSiblingItem(item)) {
+            int image = -1;
+            int selectedImage = -1;
+            (void)tree.GetItemImage(item, image, selectedImage);
+            const char* kind = image == VRptWizImageLists::GroupImage     ? "[group] "
+                : image == VRptWizImageLists::SummaryImage ? "[summary] "
+                                                           : "[?] ";
+            rows.push_back(std::string(depth * 2, ' ') + kind + tree.getItemText(item).ToUtf8());
+            walk(tree.GetChildItem(item), depth + 1);
+        }
+    };
+    walk(tree.GetRootItem(), 0);
+    return rows;
+}
+
+// The pages' target trees as they stand when the wizard leaves them.
+class OutlineTotalsProbe : public VRptWizTotalsPage {
+public:
+    OutlineTotalsProbe(VReportWizardDlg& sheet, std::vector<std::string>& shown) : VRptWizTotalsPage(sheet), m_shown(shown)
+    {
+    }
+    void store() override
+    {
+        m_shown = treeOutline(summaryTree());
+        VRptWizTotalsPage::store();
+    }
+
+private:
+    std::vector<std::string>& m_shown;
+};
+
+class OutlineCrossTabProbe : public VRptWizCrossTabPage {
+public:
+    OutlineCrossTabProbe(VReportWizardDlg& sheet, std::vector<std::string>& shown)
+        : VRptWizCrossTabPage(sheet), m_shown(shown)
+    {
+    }
+    void store() override
+    {
+        m_shown.clear();
+        for (VRptWizCrossTabPageModel::List list :
+            {VRptWizCrossTabPageModel::Rows, VRptWizCrossTabPageModel::Columns, VRptWizCrossTabPageModel::Summaries}) {
+            const std::vector<std::string> rows = treeOutline(targetTree(list));
+            m_shown.insert(m_shown.end(), rows.begin(), rows.end());
+            m_shown.push_back("--");
+        }
+        VRptWizCrossTabPage::store();
+    }
+
+private:
+    std::vector<std::string>& m_shown;
 };
 
 class ReportWizardFieldDragTest : public ReportWizardTest {
@@ -276,6 +337,45 @@ TEST_F(ReportWizardFieldDragTest, SeveralSelectedFieldsAreTakenTogetherByTheArro
     EXPECT_EQ(rows, (std::vector<RDFieldDefinitionInterface*>{company, country}));
     ASSERT_EQ(info->crossTab.summarizedFields.size(), 1u);
     EXPECT_EQ(info->crossTab.summarizedFields[0].field, number);
+}
+
+TEST_F(ReportWizardFieldDragTest, TheTargetTreesNestEachGroupUnderTheOneBeforeWithGroupAndSummaryPictures)
+{
+    std::vector<std::string> shown;
+    {
+        VReportWizardPageRegistry::Scope scope(TotalsPageId, [&shown](VReportWizardDlg& sheet) {
+            return std::make_unique<OutlineTotalsProbe>(sheet, shown);
+        });
+        std::unique_ptr<ReportWizardInfo> info = newInfo();
+        info->fields = {field(u"customers.customer_id"), field(u"customers.company"), field(u"customers.credit_limit")};
+        for (const char16_t* on : {u"customers.country", u"customers.company"})
+            info->groups.push_back(std::make_unique<GroupWizardInfo>(RDGroupOptions(field(on), 0, 0)));
+        // On Summaries the second group's first sum taken out.
+        const std::string steps = click(NextButton) + click(NextButton) + click(NextButton)
+            + "pick " + std::to_string(VRptWizTotalsPage::SummaryList) + " customers.company\nkey Down\n"
+            + click(VRptWizTotalsPage::RemoveButton) + click(FinishButton);
+        EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info, steps), 0);
+        EXPECT_EQ(shown, (std::vector<std::string>{"[group] customers.country",
+                             "  [summary] Sum of customers.customer_id", "  [summary] Sum of customers.credit_limit",
+                             "  [group] customers.company", "    [summary] Sum of customers.credit_limit"}));
+    }
+    VReportWizardPageRegistry::Scope scope(CrossTabPageId, [&shown](VReportWizardDlg& sheet) {
+        return std::make_unique<OutlineCrossTabProbe>(sheet, shown);
+    });
+    using Page = VRptWizCrossTabPage;
+    const auto take = [](const char* name, int button) {
+        return "pick " + std::to_string(Page::FieldList) + " " + name + "\n" + click(button);
+    };
+    const std::string steps = click(NextButton) + take("customers.country", Page::AddRowButton)
+        + take("customers.company", Page::AddRowButton) + take("customers.credit_limit", Page::AddRowButton)
+        + take("customers.company", Page::AddColumnButton)
+        + take("customers.customer_id", Page::AddSummaryButton) + take("customers.credit_limit", Page::AddSummaryButton)
+        + click(FinishButton);
+    std::unique_ptr<ReportWizardInfo> info = newInfo();
+    EXPECT_EQ(run(ReportWizardInfo::CrossTabKind, *info, steps), 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"[group] customers.country", "  [group] customers.company",
+                         "    [group] customers.credit_limit", "--", "[group] customers.company", "--",
+                         "[summary] Sum of customers.customer_id", "[summary] Sum of customers.credit_limit", "--"}));
 }
 
 } // namespace
