@@ -3,11 +3,11 @@
 #include "automation/designer/ReportWizardInfo.h"
 #include "designer/experts/ExpertFieldActions.h"
 #include "designer/experts/VReportWizardFlow.h"
+#include "designer/experts/VRptWizImageLists.h"
 #include "designer/experts/VWizardSheet.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/lists/VFieldListItem.h"
 #include "platform/controls/ControlMessages.h"
-#include "platform/controls/ListMessages.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
@@ -22,8 +22,6 @@ namespace {
 
 constexpr UINT crossTabPageUpBitmap = 19111;
 constexpr UINT crossTabPageDownBitmap = 19112;
-// Each row or column sits this far in from the one before it.
-constexpr int crossTabPageIndent = 3;
 
 } // namespace
 
@@ -44,8 +42,8 @@ VRptWizCrossTabPage::VRptWizCrossTabPage(VReportWizardDlg& sheet)
       m_fieldDrag(m_fieldTree, FieldList,
           [this](HTREEITEM item) { return ExpertFieldTree::fieldOf(m_fieldTree, item); },
           WizardDragActions{[this](POINT screen) { dropField(screen); },
-              [this](const VDragInfo& drag) { return entryDragOver(drag); },
-              [this](const VDragInfo& drag) { dropEntry(drag); }})
+              [this](const WizardRowDrag& drag) { return entryDragOver(drag); },
+              [this](const WizardRowDrag& drag) { dropEntry(drag); }})
 {
 }
 
@@ -59,7 +57,10 @@ BOOL VRptWizCrossTabPage::OnInitDialog()
             m_arrows[arrow].SubclassDlgItem(static_cast<UINT>(id), this);
             m_arrows[arrow++].setBitmap(bitmap);
         }
-        m_lists[static_cast<size_t>(block.list)].SubclassDlgItem(static_cast<UINT>(block.listId), this);
+        VRptWizGroupTree& tree = m_lists[static_cast<size_t>(block.list)];
+        tree.SubclassDlgItem(static_cast<UINT>(block.listId), this);
+        tree.useWizardImages();
+        m_fieldDrag.addRowTree(block.listId);
     }
     m_fieldTree.SubclassDlgItem(FieldList, this);
     m_fieldTree.enableMultiSelect();
@@ -104,26 +105,44 @@ DWORD VRptWizCrossTabPage::activeButtons() const
 
 void VRptWizCrossTabPage::fillList(const Block& block)
 {
-    m_filling = true;
-    HWND list = GetDlgItem(block.listId);
-    ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    const bool summaries = block.list == VRptWizCrossTabPageModel::Summaries;
+    std::vector<VRptWizGroupTree::Row> rows;
     for (int32_t i = 0; i < m_model.count(block.list); ++i) {
         // Rows and columns nest, each under the one before.
-        const int depth = block.list == VRptWizCrossTabPageModel::Summaries ? 0 : i * crossTabPageIndent;
-        const CString text = CString(std::u16string(static_cast<size_t>(depth), u' ').c_str())
-            + m_model.text(block.list, i);
-        ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
+        rows.push_back(VRptWizGroupTree::Row{m_model.text(block.list, i),
+            summaries ? VRptWizImageLists::SummaryImage : VRptWizImageLists::GroupImage, summaries ? -1 : i - 1});
     }
     int32_t& chosen = m_selection[static_cast<size_t>(block.list)];
     if (chosen >= m_model.count(block.list))
         chosen = m_model.count(block.list) - 1;
-    ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+    m_filling = true;
+    m_lists[static_cast<size_t>(block.list)].rebuild(rows, chosen);
+    m_filling = false;
+    showSelected(block);
+}
+
+void VRptWizCrossTabPage::showSelected(const Block& block)
+{
+    const int32_t chosen = selected(block);
     if (block.conditionId)
         showCondition(block);
     else
         m_details.show(chosen >= 0 ? &m_model.summaries()[static_cast<size_t>(chosen)] : nullptr);
-    m_filling = false;
     updateButtons();
+}
+
+void VRptWizCrossTabPage::selectEntry(const Block& block)
+{
+    if (block.list == VRptWizCrossTabPageModel::Summaries)
+        commitParameter();
+    m_selection[static_cast<size_t>(block.list)] = m_lists[static_cast<size_t>(block.list)].selectedRow();
+    // The summary left may have taken a new parameter; the tree is the one
+    // being clicked, so its rows are relabelled, not rebuilt.
+    std::vector<CString> texts;
+    for (int32_t i = 0; i < m_model.count(block.list); ++i)
+        texts.push_back(m_model.text(block.list, i));
+    m_lists[static_cast<size_t>(block.list)].relabel(texts);
+    showSelected(block);
 }
 
 void VRptWizCrossTabPage::showCondition(const Block& block)
@@ -189,10 +208,10 @@ void VRptWizCrossTabPage::dropField(POINT screen)
     }
 }
 
-const VRptWizCrossTabPage::Block* VRptWizCrossTabPage::blockOfList(const CWnd* list) const
+const VRptWizCrossTabPage::Block* VRptWizCrossTabPage::blockOfList(int listId)
 {
     for (const Block& block : blocks()) {
-        if (list == &m_lists[static_cast<size_t>(block.list)])
+        if (block.listId == listId)
             return &block;
     }
     return nullptr;
@@ -209,29 +228,29 @@ const VRptWizCrossTabPage::Block* VRptWizCrossTabPage::entryTarget(POINT screen,
     return nullptr;
 }
 
-LRESULT VRptWizCrossTabPage::entryDragOver(const VDragInfo& drag) const
+LRESULT VRptWizCrossTabPage::entryDragOver(const WizardRowDrag& drag) const
 {
-    const Block* from = blockOfList(drag.window);
+    const Block* from = blockOfList(drag.fromId);
     bool overTree = false;
-    const Block* to = entryTarget(drag.currentPoint, overTree);
+    const Block* to = entryTarget(drag.current, overTree);
     if (!from)
         return -1;
     return overTree ? VDragInfo::Remove : to == from ? VDragInfo::Move : to ? VDragInfo::DragDrop : -1;
 }
 
-void VRptWizCrossTabPage::dropEntry(const VDragInfo& drag)
+void VRptWizCrossTabPage::dropEntry(const WizardRowDrag& drag)
 {
-    const Block* dragged = blockOfList(drag.window);
+    const Block* dragged = blockOfList(drag.fromId);
     if (!dragged)
         return;
     const Block& from = *dragged;
     commitParameter();
-    const auto index = static_cast<int32_t>(m_lists[static_cast<size_t>(from.list)].rowAtScreenPoint(drag.startPoint));
+    const int32_t index = drag.row;
     if (index < 0 || index >= m_model.count(from.list))
         return;
     bool overTree = false;
-    const Block* to = entryTarget(drag.currentPoint, overTree);
-    const int32_t row = WizardDropPlaceAt(m_hWnd, drag.currentPoint, {to ? to->listId : 0}).row;
+    const Block* to = entryTarget(drag.current, overTree);
+    const int32_t row = WizardDropPlaceAt(m_hWnd, drag.current, {to ? to->listId : 0}).row;
     int32_t& chosen = m_selection[static_cast<size_t>(from.list)];
     if (overTree) {
         if (m_model.remove(from.list, index))
@@ -276,13 +295,6 @@ BOOL VRptWizCrossTabPage::OnCmdMsg(UINT id, int code)
     const auto command = static_cast<int>(id);
     for (const Block& block : blocks()) {
         int32_t& chosen = m_selection[static_cast<size_t>(block.list)];
-        if (command == block.listId && code == LBN_SELCHANGE && !m_filling) {
-            if (block.list == VRptWizCrossTabPageModel::Summaries)
-                commitParameter();
-            chosen = static_cast<int32_t>(::SendMessageW(GetDlgItem(block.listId), LB_GETCURSEL, 0, 0));
-            fillList(block);
-            return TRUE;
-        }
         if (command == block.conditionId && code == CBN_SELCHANGE) {
             m_model.setCondition(block.list, chosen,
                 static_cast<int32_t>(::SendMessageW(GetDlgItem(block.conditionId), CB_GETCURSEL, 0, 0)));
@@ -351,6 +363,12 @@ BOOL VRptWizCrossTabPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, L
 {
     if (static_cast<int>(wParam) == FieldList && message == CSTN_SELCHANGED) {
         updateButtons();
+        *result = 0;
+        return TRUE;
+    }
+    if (const Block* block = message == CSTN_SELCHANGED ? blockOfList(static_cast<int>(wParam)) : nullptr) {
+        if (!m_filling)
+            selectEntry(*block);
         *result = 0;
         return TRUE;
     }

@@ -4,21 +4,22 @@
 // with ">" adding the selected field, "<" taking out its selected entry
 // and arrows moving it; a date, time, date-time or boolean column or row
 // chooses its condition, a summary its operation and its second field or
-// parameter. Fields dragged from the tree (the fields under their tables,
-// with their images; several may be selected) onto a list are added where
-// they are let go; an entry
-// dragged within its list moves there, onto another list changes sides
-// (a group becoming a summary of its field and back), and onto the tree
-// goes. Next shows once a field is summarized. What it edits is
-// VRptWizCrossTabPageModel.
+// parameter. The columns and rows are trees, each entry under the one
+// before, with the group picture; the summaries a flat tree with the
+// summary picture. Fields dragged from the field tree (the fields under
+// their tables, with their images; several may be selected) onto a target
+// are added where they are let go; an entry dragged within its target
+// moves there, onto another changes sides (a group becoming a summary of
+// its field and back), and onto the field tree goes. Next shows once a
+// field is summarized. What it edits is VRptWizCrossTabPageModel.
 #include "designer/experts/ExpertFieldList.h"
 #include "designer/experts/ExpertFieldTree.h"
 #include "designer/experts/VReportWizardPage.h"
+#include "designer/experts/VRptWizGroupTree.h"
 #include "designer/experts/VRptWizCrossTabPageModel.h"
 #include "designer/experts/WizardDragDrop.h"
 #include "designer/experts/WizardFieldButtons.h"
 #include "designer/experts/WizardSummaryDetails.h"
-#include "designer/format/VDDListBox.h"
 #include "widgets/buttons/CSFlatButton.h"
 
 #include <array>
@@ -51,6 +52,8 @@ public:
 
     const VRptWizCrossTabPageModel& model() const { return m_model; }
     CSTreeCtrl& fieldTree() { return m_fieldTree; }
+    // By List: rows, columns, summaries.
+    VRptWizGroupTree& targetTree(VRptWizCrossTabPageModel::List list) { return m_lists[static_cast<size_t>(list)]; }
 
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;
@@ -77,14 +80,18 @@ private:
     void addSelected(const Block& block, int32_t position);
     // The selected fields let go on one of the lists.
     void dropField(POINT screen);
-    // The block of a list window; null for another window.
-    const Block* blockOfList(const CWnd* list) const;
+    // The block of a target's control id; null for another.
+    static const Block* blockOfList(int listId);
+    // The target tree's selection taken.
+    void selectEntry(const Block& block);
     // Where an entry of `from` let go at the point would go: the list's
     // block, or null over the tree (where it goes) or nowhere.
     const Block* entryTarget(POINT screen, bool& overTree) const;
     // The cursor kind of a list's entry dragged to the point.
-    LRESULT entryDragOver(const VDragInfo& drag) const;
-    void dropEntry(const VDragInfo& drag);
+    LRESULT entryDragOver(const WizardRowDrag& drag) const;
+    void dropEntry(const WizardRowDrag& drag);
+    // The selected entry's condition or details, and the buttons.
+    void showSelected(const Block& block);
     void showCondition(const Block& block);
     void updateButtons();
     void browseData();
@@ -100,7 +107,7 @@ private:
     CSTreeCtrl m_fieldTree;
     ExpertFieldTree m_fieldNodes;
     // By List: rows, columns, summaries.
-    std::array<VDDListBox, 3> m_lists;
+    std::array<VRptWizGroupTree, 3> m_lists;
     WizardFieldDrag m_fieldDrag;
     WizardSummaryDetails m_details;
     std::array<CSFlatButton, 6> m_arrows;

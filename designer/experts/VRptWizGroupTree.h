@@ -8,7 +8,10 @@
 #include "platform/mfc/controls/CImageList.h"
 #include "widgets/trees/CSTreeCtrl.h"
 
+#include "platform/mfc/core/CString.h"
+
 #include <cstdint>
+#include <vector>
 
 class CWnd;
 
@@ -18,7 +21,25 @@ public:
     VRptWizGroupTree();
     ~VRptWizGroupTree() override;
 
+    // A row of the tree as the page shows it: its text, picture (VRptWizImageLists'
+    // GroupImage or SummaryImage) and the row it sits under (-1 at the top).
+    struct Row {
+        CString text;
+        int image = 0;
+        int32_t parent = -1;
+    };
+
     CImageList& getImageList() { return m_groupImages; }
+    // The pictures of groups and summaries shown before the rows.
+    void useWizardImages();
+    // Empties the tree and inserts the rows in order (each item's data its
+    // place plus one, a parent always before its children), opens them all
+    // unannounced and selects the row at `selected` (none for -1).
+    void rebuild(const std::vector<Row>& rows, int32_t selected);
+    // The rows' texts again, by place, as rebuild inserted them.
+    void relabel(const std::vector<CString>& texts);
+    // The place of the selected row; -1 for none.
+    int32_t selectedRow() const;
     int16_t isRebuilding() const { return m_rebuilding; }
     // The page sets it just before it expands the rebuilt tree and clears it right after.
     void setRebuilding(int16_t rebuilding) { m_rebuilding = rebuilding; }

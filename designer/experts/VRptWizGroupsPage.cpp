@@ -3,6 +3,7 @@
 #include "designer/experts/ExpertFieldActions.h"
 #include "designer/experts/GroupOptionsMenu.h"
 #include "designer/experts/GroupOptionsSheets.h"
+#include "designer/experts/VRptWizImageLists.h"
 #include "designer/experts/WizardTreeDrag.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/lists/VFieldListItem.h"
@@ -71,9 +72,7 @@ BOOL VRptWizGroupsPage::OnInitDialog()
     m_downButton.setBitmap(groupsPageDownBitmap);
     m_fieldTree.SubclassDlgItem(FieldList, this);
     m_groupTree.SubclassDlgItem(GroupList, this);
-    // The picture is on white.
-    if (m_groupTree.getImageList().Create(GroupBitmap, 16, 0, RGB(255, 255, 255)))
-        m_groupTree.SetImageList(&m_groupTree.getImageList(), TVSIL_NORMAL);
+    m_groupTree.useWizardImages();
     fillFields();
     const bool wizard = m_model.isWizard();
     ::ShowWindow(GetDlgItem(OptionsButton), wizard ? SW_HIDE : SW_SHOW);
@@ -105,23 +104,13 @@ void VRptWizGroupsPage::refresh()
 
 void VRptWizGroupsPage::fillGroups()
 {
-    m_groupTree.deleteAllItemsSilently();
-    // Each group nests in the one before; the item's data is its place plus one.
-    HTREEITEM parent = TVI_ROOT;
-    HTREEITEM selected = nullptr;
-    for (int32_t i = 0; i < m_model.getCount(); ++i) {
-        const CString text = m_model.isWizard() ? m_model.getLabel(i) : m_model.getText(i);
-        parent = m_groupTree.insertItem(text.GetString(), parent, TVI_LAST, -1, FALSE, static_cast<LPARAM>(i + 1));
-        m_groupTree.SetItemImage(parent, 0, 0);
-        if (i == m_model.getSelection())
-            selected = parent;
-    }
-    m_groupTree.setRebuilding(1);
-    if (HTREEITEM first = m_groupTree.GetRootItem())
-        m_groupTree.expandBranch(first, TRUE, TRUE);
-    m_groupTree.setRebuilding(0);
+    // Each group nests in the one before.
+    std::vector<VRptWizGroupTree::Row> rows;
+    for (int32_t i = 0; i < m_model.getCount(); ++i)
+        rows.push_back(VRptWizGroupTree::Row{m_model.isWizard() ? m_model.getLabel(i) : m_model.getText(i),
+            VRptWizImageLists::GroupImage, i - 1});
     m_filling = true;
-    m_groupTree.SelectItem(selected);
+    m_groupTree.rebuild(rows, m_model.getSelection());
     m_filling = false;
     updateButtons();
 }

@@ -64,8 +64,6 @@ public:
     // A field or group is being dragged; ending it lets the mouse go.
     bool isDragging() const { return m_draggedField >= 0 || m_draggedGroup >= 0; }
     void endDrag();
-    // The group tree's picture.
-    static constexpr UINT GroupBitmap = 16743;
 
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;

@@ -6,16 +6,25 @@
 #include "platform/mfc/gdi/CGdiObject.h"
 #include "platform/mfc/windows/CWnd.h"
 
+bool VRptWizImageLists::load(CImageList& images)
+{
+    if (images.GetSafeHandle())
+        return true;
+    if (!images.Create(16, 16, ILC_MASK, 2, 2))
+        return false;
+    for (UINT id : {GroupBitmap, SummaryBitmap}) {
+        CBitmap bitmap;
+        HBITMAP loaded = LoadBitmapResource(AfxGetResourceHandle(), MAKEINTRESOURCEW(static_cast<WORD>(id)));
+        // The pictures are on white.
+        if (loaded && bitmap.Attach(loaded))
+            (void)images.Add(&bitmap, RGB(255, 255, 255));
+    }
+    return true;
+}
+
 void VRptWizImageLists::attach(CWnd& page, std::initializer_list<std::pair<int, int>> lists)
 {
-    if (!m_images.GetSafeHandle() && m_images.Create(16, 16, ILC_MASK, 2, 2)) {
-        for (UINT id : {GroupBitmap, SummaryBitmap}) {
-            CBitmap bitmap;
-            HBITMAP loaded = LoadBitmapResource(AfxGetResourceHandle(), MAKEINTRESOURCEW(static_cast<WORD>(id)));
-            if (loaded && bitmap.Attach(loaded))
-                (void)m_images.Add(&bitmap, RGB(255, 255, 255));
-        }
-    }
+    (void)load(m_images);
     for (const auto& [id, image] : lists) {
         auto control = std::make_unique<ImageDropDownList>();
         if (!control->attach(id, &page))

@@ -1,6 +1,6 @@
 #pragma once
-// The wizard pages' drop-down lists of groups and summaries: the template's
-// combo boxes, each row with the picture of a group (image 0, bitmap
+// The wizard pages' drop-down lists and trees of groups and summaries: the
+// template's combo boxes, each row with the picture of a group (image 0, bitmap
 // 16743) or of a summary (image 1, bitmap 16745) before its text.
 #include "platform/mfc/controls/CImageList.h"
 #include "platform/mfc/core/CString.h"
@@ -20,6 +20,8 @@ public:
     static constexpr UINT GroupBitmap = 16743;
     static constexpr UINT SummaryBitmap = 16745;
 
+    // Makes the list of the two pictures (group, summary), for a tree too.
+    static bool load(CImageList& images);
     // Takes over the page's lists, each (id, image) showing that picture.
     void attach(CWnd& page, std::initializer_list<std::pair<int, int>> lists);
     // Empties the list and adds the texts; nothing for a list not attached.

@@ -3,11 +3,11 @@
 #include "automation/designer/ReportWizardInfo.h"
 #include "designer/experts/ExpertFieldActions.h"
 #include "designer/experts/VReportWizardFlow.h"
+#include "designer/experts/VRptWizImageLists.h"
 #include "designer/experts/WizardSummaryChoices.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/lists/VFieldListItem.h"
 #include "platform/controls/ControlMessages.h"
-#include "platform/controls/ListMessages.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/document/RDReportDocument.h"
@@ -19,8 +19,6 @@ namespace {
 
 constexpr UINT totalsPageUpBitmap = 19111;
 constexpr UINT totalsPageDownBitmap = 19112;
-// Each group sits this far in from the one before, its summaries one step further.
-constexpr int totalsPageIndent = 3;
 
 RDReportDefinition* totalsPageDefinition(const ReportWizardInfo& info)
 {
@@ -34,8 +32,8 @@ VRptWizTotalsPage::VRptWizTotalsPage(VReportWizardDlg& sheet)
       m_fieldDrag(m_fieldTree, FieldList,
           [this](HTREEITEM item) { return ExpertFieldTree::fieldOf(m_fieldTree, item); },
           WizardDragActions{[this](POINT screen) { dropField(screen); },
-              [this](const VDragInfo& drag) { return summaryDragOver(drag.currentPoint); },
-              [this](const VDragInfo& drag) { dropSummary(drag); }}),
+              [this](const WizardRowDrag& drag) { return summaryDragOver(drag); },
+              [this](const WizardRowDrag& drag) { dropSummary(drag); }}),
       m_transfer(WizardTransferButtonIds{AddButton, AddAllButton, RemoveButton, RemoveAllButton},
           WizardTransferActions{[this] { addSelected(); }, [this] { addAll(); },
               [this] {
@@ -64,7 +62,9 @@ BOOL VRptWizTotalsPage::OnInitDialog()
     m_downButton.setBitmap(totalsPageDownBitmap);
     m_fieldTree.SubclassDlgItem(FieldList, this);
     m_fieldTree.enableMultiSelect();
-    m_summaryList.SubclassDlgItem(SummaryList, this);
+    m_summaryTree.SubclassDlgItem(SummaryList, this);
+    m_summaryTree.useWizardImages();
+    m_fieldDrag.addRowTree(SummaryList);
     // The lists share the width; the buttons keep to the middle, Browse Data and Find Field to the bottom.
     (void)addControl(FieldList, 0.5, 1.0, 0.0, 0.0);
     (void)addControl(SummaryList, 0.5, 1.0, 0.5, 0.0);
@@ -109,18 +109,34 @@ void VRptWizTotalsPage::store()
 
 void VRptWizTotalsPage::fillSummaries()
 {
-    m_filling = true;
-    HWND list = GetDlgItem(SummaryList);
-    ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    // A group's node sits under the one before, after its summaries.
+    std::vector<VRptWizGroupTree::Row> rows;
+    int32_t groupRow = -1;
     for (const VRptWizTotalsPageModel::Node& node : m_model.nodes()) {
-        const int depth = node.group + (node.isGroup() ? 0 : 1);
-        const CString text = CString(std::u16string(static_cast<size_t>(depth * totalsPageIndent), u' ').c_str())
-            + m_model.nodeText(node);
-        ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
+        const int32_t parent = groupRow;
+        if (node.isGroup())
+            groupRow = static_cast<int32_t>(rows.size());
+        rows.push_back(VRptWizGroupTree::Row{m_model.nodeText(node),
+            node.isGroup() ? VRptWizImageLists::GroupImage : VRptWizImageLists::SummaryImage, parent});
     }
-    ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(m_model.getSelection()), 0);
+    m_filling = true;
+    m_summaryTree.rebuild(rows, m_model.getSelection());
     showDetails();
     m_filling = false;
+    updateButtons();
+}
+
+void VRptWizTotalsPage::selectSummary()
+{
+    commitParameter();
+    m_model.select(m_summaryTree.selectedRow());
+    // The summary left may have taken a new parameter; the tree is the
+    // one being clicked, so its rows are relabelled, not rebuilt.
+    std::vector<CString> texts;
+    for (const VRptWizTotalsPageModel::Node& node : m_model.nodes())
+        texts.push_back(m_model.nodeText(node));
+    m_summaryTree.relabel(texts);
+    showDetails();
     updateButtons();
 }
 
@@ -171,22 +187,25 @@ void VRptWizTotalsPage::dropField(POINT screen)
     addSelected();
 }
 
-LRESULT VRptWizTotalsPage::summaryDragOver(POINT screen) const
+LRESULT VRptWizTotalsPage::summaryDragOver(const WizardRowDrag& drag) const
 {
-    if (!m_model.selectedSummary())
+    const std::vector<VRptWizTotalsPageModel::Node> nodes = m_model.nodes();
+    if (drag.row < 0 || drag.row >= static_cast<int32_t>(nodes.size()) || nodes[static_cast<size_t>(drag.row)].isGroup())
         return -1;
-    return WizardDropPlaceAt(m_hWnd, screen, {SummaryList}).controlId == SummaryList ? VDragInfo::Move
-                                                                                     : VDragInfo::Remove;
+    return WizardDropPlaceAt(m_hWnd, drag.current, {SummaryList}).controlId == SummaryList ? VDragInfo::Move
+                                                                                           : VDragInfo::Remove;
 }
 
-void VRptWizTotalsPage::dropSummary(const VDragInfo& drag)
+void VRptWizTotalsPage::dropSummary(const WizardRowDrag& drag)
 {
-    // The row pressed on is the one dragged.
+    // The node pressed on is the one dragged.
     commitParameter();
-    m_model.select(m_summaryList.rowAtScreenPoint(drag.startPoint));
-    if (!m_model.selectedSummary())
+    m_model.select(drag.row);
+    if (!m_model.selectedSummary()) {
+        fillSummaries();
         return;
-    const WizardDropPlace place = WizardDropPlaceAt(m_hWnd, drag.currentPoint, {SummaryList});
+    }
+    const WizardDropPlace place = WizardDropPlaceAt(m_hWnd, drag.current, {SummaryList});
     if (place.controlId != SummaryList)
         (void)m_model.removeSelected();
     else if (place.row >= 0 && place.row != m_model.getSelection())
@@ -249,12 +268,6 @@ BOOL VRptWizTotalsPage::OnCmdMsg(UINT id, int code)
 {
     if (m_transfer.handle(id, code))
         return TRUE;
-    if (id == SummaryList && code == LBN_SELCHANGE && !m_filling) {
-        commitParameter();
-        m_model.select(static_cast<int32_t>(::SendMessageW(GetDlgItem(SummaryList), LB_GETCURSEL, 0, 0)));
-        fillSummaries();
-        return TRUE;
-    }
     if (id == OperationList && code == CBN_SELCHANGE) {
         chooseOperation();
         return TRUE;
@@ -279,6 +292,12 @@ BOOL VRptWizTotalsPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRE
         if (message == CSTN_DBLCLK)
             addSelected();
         updateButtons();
+        *result = 0;
+        return TRUE;
+    }
+    if (static_cast<int>(wParam) == SummaryList && message == CSTN_SELCHANGED) {
+        if (!m_filling)
+            selectSummary();
         *result = 0;
         return TRUE;
     }

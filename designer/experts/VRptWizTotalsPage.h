@@ -12,12 +12,12 @@
 #include "designer/experts/ExpertFieldList.h"
 #include "designer/experts/ExpertFieldTree.h"
 #include "designer/experts/VReportWizardPage.h"
+#include "designer/experts/VRptWizGroupTree.h"
 #include "designer/experts/VRptWizTotalsPageModel.h"
 #include "designer/experts/WizardDragDrop.h"
 #include "designer/experts/WizardSummaryDetails.h"
 #include "designer/experts/WizardFieldButtons.h"
 #include "designer/experts/WizardTransferButtons.h"
-#include "designer/format/VDDListBox.h"
 #include "widgets/buttons/CSFlatButton.h"
 
 class RDFieldDefinition;
@@ -50,6 +50,7 @@ public:
 
     const VRptWizTotalsPageModel& model() const { return m_model; }
     CSTreeCtrl& fieldTree() { return m_fieldTree; }
+    VRptWizGroupTree& summaryTree() { return m_summaryTree; }
 
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;
@@ -59,6 +60,8 @@ protected:
 private:
     void fillFields();
     void fillSummaries();
+    // The summary tree's selection taken by the model.
+    void selectSummary();
     void showDetails();
     void updateButtons();
     // The one selected field; -1 for none or several.
@@ -68,9 +71,9 @@ private:
     // node under the point (after the last node below them); elsewhere
     // nothing happens.
     void dropField(POINT screen);
-    // The cursor kind of a summary dragged to the point.
-    LRESULT summaryDragOver(POINT screen) const;
-    void dropSummary(const VDragInfo& drag);
+    // The cursor kind of a node dragged to the point.
+    LRESULT summaryDragOver(const WizardRowDrag& drag) const;
+    void dropSummary(const WizardRowDrag& drag);
     void addAll();
     void chooseOperation();
     void chooseSecondField();
@@ -82,7 +85,7 @@ private:
     ExpertFieldList m_fields;
     CSTreeCtrl m_fieldTree;
     ExpertFieldTree m_fieldNodes;
-    VDDListBox m_summaryList;
+    VRptWizGroupTree m_summaryTree;
     WizardFieldDrag m_fieldDrag;
     WizardSummaryDetails m_details;
     WizardTransferButtons m_transfer;

@@ -594,9 +594,10 @@ TEST_F(ReportWizardPagesTest, SummariesMovedAcrossGroupsSortTheGroupsAndFeedTheC
     // sums) the second group's first summary made a maximum and moved up
     // into the first group; on Group Sorting the first group's top 5 by the
     // credit limit's sum; a line chart on change of both groups; Finish.
-    const std::string secondGroupsFirst = "      Sum of customers.customer_id";
+    // The second group's first summary is the row under its node.
     const std::string steps = click(NextButton) + click(NextButton) + click(NextButton)
-        + pick(VRptWizTotalsPage::SummaryList, secondGroupsFirst.c_str()) + pick(VRptWizTotalsPage::OperationList, "Maximum")
+        + pick(VRptWizTotalsPage::SummaryList, "customers.company") + "key Down\n"
+        + pick(VRptWizTotalsPage::OperationList, "Maximum")
         + click(VRptWizTotalsPage::UpButton) + click(NextButton) + click(VRptWizTopNPage::TopButton)
         + pick(VRptWizTopNPage::SummaryList, "Sum of customers.credit_limit") + click(NextButton)
         + click(VRptWizChartPage::LineChartButton) + pick(VRptWizChartPage::OnChangeList, "country and company")

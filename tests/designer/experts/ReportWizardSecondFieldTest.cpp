@@ -1,13 +1,14 @@
 // The second-field list of the report wizard's Summaries page, driven as a
 // person picks in it: the numeric fields under their heading, and the
 // heading picked giving way to the field next to it, as the summary stored
-// after Finish shows. (Headings of several tables, picked going down, are
-// driven over the sample database by the design-dialogs run.)
+// after Finish shows, and the summary the report is built with.
+#include "designer/experts/ReportWizardBuilder.h"
 #include "designer/experts/ReportWizardPages.h"
 #include "designer/experts/SelectionFormulaContext.h"
 #include "designer/experts/VRptWizTotalsPage.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "platform/controls/ListMessages.h"
 #include "tests/designer/experts/ReportWizardTestSupport.h"
 
@@ -78,7 +79,7 @@ TEST_F(ReportWizardSecondFieldTest, APickedHeadingGivesWayToTheFieldNextToItInTh
     };
     // Data, Fields, Grouping; the id's sum made a correlation.
     const std::string toSecondField = click(NextButton) + click(NextButton) + click(NextButton)
-        + pick(VRptWizTotalsPage::SummaryList, "   Sum of customers.customer_id")
+        + pick(VRptWizTotalsPage::SummaryList, "Sum of customers.customer_id")
         + pick(VRptWizTotalsPage::OperationList, "Correlation with");
     std::unique_ptr<ReportWizardInfo> info = newRun();
     EXPECT_EQ(run(ReportWizardInfo::StandardKind, *info, toSecondField + click(FinishButton)), 0);
@@ -107,6 +108,77 @@ TEST_F(ReportWizardSecondFieldTest, APickedHeadingGivesWayToTheFieldNextToItInTh
         ASSERT_NE(summary.secondField, nullptr);
         EXPECT_EQ(summary.secondField->getFormulaName().ToUtf8(), c.stored);
     }
+}
+
+// The summary the build made of the field with the operation; null for none.
+const RDSummaryFieldDefinition* builtSummary(RDReportDefinition& definition, const RDFieldDefinition* field,
+    int32_t operation)
+{
+    const RDFieldManagerInterface* fields = definition.getFieldManager();
+    for (int32_t i = 0; i < fields->getNSummaryFields(); ++i) {
+        const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(fields->getSummaryField(i));
+        if (summary && summary->getKey().summarizedField == field && summary->getKey().operation == operation)
+            return summary;
+    }
+    return nullptr;
+}
+
+TEST_F(ReportWizardSecondFieldTest, AHeadingPickedGoingDownThroughSeveralTablesGivesTheNextTablesFirstField)
+{
+    setTables(3);
+    std::vector<std::string> shown;
+    VReportWizardPageRegistry::Scope scope(TotalsPageId, [&shown](VReportWizardDlg& sheet) {
+        return std::make_unique<SecondFieldListProbe>(sheet, shown);
+    });
+    RDFieldDefinition* number = field(u"customers.customer_id");
+    // The report's fields of the other tables put their tables in the lists.
+    RDFieldDefinition* freight = field(u"orders.freight");
+    RDFieldDefinition* employee = field(u"employees.employee_id");
+    const auto newRun = [&] {
+        std::unique_ptr<ReportWizardInfo> info = newInfo();
+        info->fields = {number, field(u"customers.company"), freight, employee};
+        info->groups.push_back(std::make_unique<GroupWizardInfo>(RDGroupOptions(field(u"customers.country"), 0, 0)));
+        return info;
+    };
+    // Data, Links, Fields, Grouping; the id's sum made a weighted average,
+    // its second field list showing the id's row.
+    const std::string toSecondField = click(NextButton) + click(NextButton) + click(NextButton) + click(NextButton)
+        + pick(VRptWizTotalsPage::SummaryList, "Sum of customers.customer_id")
+        + pick(VRptWizTotalsPage::OperationList, "Weighted average with");
+    const std::string second = "pick " + std::to_string(VRptWizTotalsPage::SecondFieldList) + " ";
+    struct PickCase {
+        std::string picks;
+        RDFieldDefinition* stored;
+    };
+    const PickCase cases[] = {
+        // Down from the id past the employees' table onto the orders' heading: the freight under it.
+        {second + "orders\n", freight},
+        // Down onto the next table's heading: its field.
+        {second + "employees\n", employee},
+        {second + "employees.employee_id\n" + second + "orders\n", freight},
+        // Up from the freight onto the employees' heading: the field above it.
+        {second + "orders.freight\n" + second + "employees\n", number},
+    };
+    std::vector<std::unique_ptr<ReportWizardInfo>> finished;
+    for (const PickCase& c : cases) {
+        SCOPED_TRACE(c.picks);
+        finished.push_back(newRun());
+        ReportWizardInfo& info = *finished.back();
+        EXPECT_EQ(run(ReportWizardInfo::StandardKind, info, toSecondField + c.picks + click(FinishButton)), 0);
+        EXPECT_EQ(shown, (std::vector<std::string>{"Report Fields", "customers.customer_id", "employees",
+                             "employees.employee_id", "orders", "orders.freight"}));
+        ASSERT_EQ(info.groups.size(), 1u);
+        ASSERT_FALSE(info.groups[0]->summaries.empty());
+        EXPECT_EQ(info.groups[0]->summaries[0].operation, 12);
+        EXPECT_EQ(info.groups[0]->summaries[0].secondField, c.stored);
+    }
+    // The report built from the first run (a build puts the fields in the
+    // report, which would change the lists of a later run).
+    ReportWizardBuilder builder(*main, *main->getReportDefinition());
+    ASSERT_EQ(builder.build(*finished.front()), 0u);
+    const RDSummaryFieldDefinition* built = builtSummary(*main->getReportDefinition(), number, 12);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->getKey().secondField, freight);
 }
 
 } // namespace
