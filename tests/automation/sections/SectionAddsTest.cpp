@@ -439,6 +439,21 @@ protected:
         return result;
     }
 
+    // The field object `AddFieldObject` puts in `section` for the field
+    // given by its automation object; none when the add fails.
+    RDFieldObject* addFieldByObject(RDSection* section, RDFieldDefinition& field)
+    {
+        ComPtr<ISection> object = sectionAt(positionOf(section));
+        VARIANT given = addsFieldObject(field);
+        IDispatch* made = nullptr;
+        EXPECT_EQ(object->AddFieldObject(given, 0, 0, &made), S_OK);
+        VariantClear(&given);
+        auto* added = made ? dynamic_cast<RDFieldObject*>(GetModelObject(made)) : nullptr;
+        if (made)
+            made->Release();
+        return added;
+    }
+
     RDFormulaFieldDefinition* amount = nullptr;
     RDFormulaFieldDefinition* name = nullptr;
 };
@@ -591,16 +606,10 @@ TEST_F(SectionSummaryAddsTest, AGroupNameTakesItsOwnFontAndAPercentageThePercent
     RDGroupNameFieldDefinition* groupName = nullptr;
     ASSERT_EQ(fields->getGroupNameField(0, 0, groupName), Status::Ok);
     ASSERT_NE(groupName, nullptr);
-    ComPtr<ISection> header = sectionAt(positionOf(definition->getGroupAreaPair(0)->getHeaderArea()->getSection(0)));
-    VARIANT given = addsFieldObject(*groupName);
-    IDispatch* made = nullptr;
-    ASSERT_EQ(header->AddFieldObject(given, 0, 0, &made), S_OK);
-    VariantClear(&given);
-    auto* name = dynamic_cast<RDFieldObject*>(GetModelObject(made));
-    ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->getFieldFont(), NewObjectFonts::getFont(definition, NewObjectFonts::GroupNameFieldKind));
-    EXPECT_NE(name->getFieldFont(), NewObjectFonts::getFont(definition, NewObjectFonts::FieldKind));
-    made->Release();
+    RDFieldObject* shown = addFieldByObject(definition->getGroupAreaPair(0)->getHeaderArea()->getSection(0), *groupName);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getFieldFont(), NewObjectFonts::getFont(definition, NewObjectFonts::GroupNameFieldKind));
+    EXPECT_NE(shown->getFieldFont(), NewObjectFonts::getFont(definition, NewObjectFonts::FieldKind));
 
     RDFieldObject* sum = nullptr;
     ASSERT_EQ(addSummary(groupFooter(1), u"{@amount}", 0, addsMissing(), &sum), S_OK);
@@ -614,6 +623,7 @@ TEST_F(SectionSummaryAddsTest, AGroupNameTakesItsOwnFontAndAPercentageThePercent
     VARIANT of = addsFieldObject(*summary);
     VARIANT level = addsInteger(0);
     ComPtr<ISection> footer = sectionAt(positionOf(groupFooter(1)));
+    IDispatch* made = nullptr;
     ASSERT_EQ(footer->AddSummaryFieldObject(of, lmSTDPercentage, 0, 300, level, &made), S_OK);
     VariantClear(&of);
     auto* percentage = dynamic_cast<RDFieldObject*>(GetModelObject(made));
@@ -634,19 +644,13 @@ TEST_F(SectionSummaryAddsTest, ASummaryOfAnotherGroupBecomesTheSummaryOfTheSecti
     ASSERT_NE(sum, nullptr);
     auto* ofGroupOne = dynamic_cast<RDSummaryFieldDefinition*>(sum->getField());
     ASSERT_NE(ofGroupOne, nullptr);
-    ComPtr<ISection> object = sectionAt(positionOf(groupFooter(1)));
-    VARIANT given = addsFieldObject(*ofGroupOne);
-    IDispatch* made = nullptr;
-    ASSERT_EQ(object->AddFieldObject(given, 0, 0, &made), S_OK);
-    VariantClear(&given);
-    auto* added = dynamic_cast<RDFieldObject*>(GetModelObject(made));
+    RDFieldObject* added = addFieldByObject(groupFooter(1), *ofGroupOne);
     ASSERT_NE(added, nullptr);
     const auto* shown = dynamic_cast<const RDSummaryFieldDefinition*>(added->getField());
     ASSERT_NE(shown, nullptr);
     EXPECT_NE(shown, ofGroupOne);
     EXPECT_EQ(shown->getAreaPair(), groupFooter(1)->getAreaPair());
     EXPECT_TRUE(shown->hasSameSummaryOptions(*ofGroupOne));
-    made->Release();
 }
 
 TEST_F(SectionAddsTest, ASpecialFieldIsMadeOnceAndShownByEachObject)
