@@ -34,20 +34,6 @@ RDOlapGenerationFieldDefinition* generationAt(const RDOlapGridDefinition& defini
     return column ? column->getGenerationField() : nullptr;
 }
 
-// The dimension names of the groups, outermost first, once a run.
-std::vector<CString> dimensionRuns(const RDOlapGridDefinition& definition, bool rows)
-{
-    std::vector<CString> names;
-    const int32_t count = rows ? definition.getRowGroupingCount() : definition.getColumnGroupingCount();
-    for (int32_t i = 0; i < count; ++i) {
-        const RDOlapGenerationFieldDefinition* field = generationAt(definition, rows, i);
-        const RDOlapDimensionFieldDefinition* dimension = field ? field->getDimension() : nullptr;
-        if (dimension && (names.empty() || names.back() != dimension->getDimensionName()))
-            names.push_back(dimension->getDimensionName());
-    }
-    return names;
-}
-
 VARIANT shortAt(SHORT index)
 {
     VARIANT at;
@@ -92,6 +78,19 @@ std::string headingOf(const DSGridGroup& group, const std::string& outer)
 
 } // namespace
 
+std::vector<CString> OlapGridDimensionRuns(const RDOlapGridDefinition& definition, bool rows)
+{
+    std::vector<CString> names;
+    const int32_t count = rows ? definition.getRowGroupingCount() : definition.getColumnGroupingCount();
+    for (int32_t i = 0; i < count; ++i) {
+        const RDOlapGenerationFieldDefinition* field = generationAt(definition, rows, i);
+        const RDOlapDimensionFieldDefinition* dimension = field ? field->getDimension() : nullptr;
+        if (dimension && (names.empty() || names.back() != dimension->getDimensionName()))
+            names.push_back(dimension->getDimensionName());
+    }
+    return names;
+}
+
 uint32_t MakeOlapGridViewpoint(const RDOlapGridDefinition& definition, IUnknown* cube, ComPtr<IOlapView>& view)
 {
     view = ComPtr<IOlapView>();
@@ -117,7 +116,7 @@ uint32_t MakeOlapGridViewpoint(const RDOlapGridDefinition& definition, IUnknown*
             return status;
     // The view lists the innermost dimension of an axis first.
     for (const auto& [rows, orientation] : {std::pair{false, SHORT(1)}, std::pair{true, SHORT(2)}}) {
-        const std::vector<CString> runs = dimensionRuns(definition, rows);
+        const std::vector<CString> runs = OlapGridDimensionRuns(definition, rows);
         for (auto name = runs.rbegin(); name != runs.rend(); ++name) {
             for (auto& each : dimensions)
                 if (each.first == *name)
