@@ -328,9 +328,7 @@ uint32_t placeDimensions(IOlapView* view, RDOlapGridDefinition& definition, cons
             return status;
         if (const uint32_t status = moveToOrientation(view, dimension.get(), OlapSlicer, -1))
             return status;
-        // A condition tied to report fields takes its member from them when
-        // the report runs: naming a fixed member here would undo the tie.
-        if (condition->getMemberFlags() != 0 || condition->getMemberFields().getSize() > 0)
+        if (condition->getMemberFlags() != 0)
             continue;
         if (const uint32_t status = ApplySlicerMember(*condition, dimension.get(), cube))
             return status;

@@ -3,7 +3,8 @@
 // to the group's level, so its view selects the members of each level down
 // to that one (the sample database's countries and cities, as sqlite3 reads
 // them over the cube's joins); grouped on the top level's field the view
-// stays at the top.
+// stays at the top. The grid's condition stays tied to the group fields.
+#include "analysis/olap/conditions/RDOlapGridQualifyDimCondition.h"
 #include "analysis/olap/definition/RDOlapGridDefinition.h"
 #include "analysis/olap/object/RDOlapGridObject.h"
 #include "automation/designer/ReportWizardInfo.h"
@@ -17,6 +18,7 @@
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tests/tools/lumora/SqliteDatabaseFile.h"
+#include "tools/lumora/analysis/OlapGridPrint.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/report/WizardStateCommands.h"
 #include "tools/lumora/report/WizardStateFile.h"
@@ -51,9 +53,10 @@ protected:
         fs::copy_file(LUMORA_SAMPLE_DATABASE, m_database);
     }
     // A report grouped on `field`, Geography on the grid's rows tied to the
-    // country and city fields, built by `lumora new --wizard`, then taken up
-    // again in this process so the grid's live view can be read.
-    void build(const std::string& field)
+    // country and city fields, built by `lumora new --wizard` and opened,
+    // then (with `takeUpAgain`) built again in this process so the grid's
+    // live view can be read.
+    void build(const std::string& field, bool takeUpAgain = true)
     {
         WizardStateFile state;
         state.kind = ReportWizardInfo::OlapKind;
@@ -71,6 +74,8 @@ protected:
             << printed;
         m_document = MakeHostDocument();
         ASSERT_EQ(m_document->openDocument(CString::FromUtf8(m_file.string()), CSDoc::OpenReadWrite, FALSE), 0u);
+        if (!takeUpAgain)
+            return;
         ReportWizardInfo again;
         again.kind = ReportWizardInfo::OlapKind;
         ASSERT_EQ(again.readFromReport(m_document.get()), 1);
@@ -93,6 +98,21 @@ protected:
             : nullptr;
     }
     // How many members of each level the grid's view selects on Geography.
+    // The member fields of the grid's Geography condition, by name.
+    std::vector<std::string> tiedFields()
+    {
+        std::vector<std::string> names;
+        const RDOlapGridQualifyDimConditionList& conditions =
+            grid()->getOlapGridDefinition()->getQualifyDimConditions();
+        for (int32_t i = 0; i < conditions.getSize(); ++i) {
+            const RDOlapGridQualifyDimCondition* condition = conditions.condition(i);
+            if (!condition || !condition->hasDimensionName(CString(u"Geography")))
+                continue;
+            for (int32_t f = 0; f < condition->getMemberFields().getSize(); ++f)
+                names.push_back(condition->getMemberFields().field(f)->getFormulaName().ToUtf8());
+        }
+        return names;
+    }
     std::map<LONG, int> selectedPerLevel()
     {
         std::map<LONG, int> counts;
@@ -147,6 +167,19 @@ TEST_F(WizardOlapDrillTest, AGroupOnTheTopLevelLeavesTheGridAtTheCountries)
     ASSERT_NO_FATAL_FAILURE(build("customers.country"));
     EXPECT_EQ(selectedPerLevel(), (std::map<LONG, int>{{0, std::stoi(counts[0][0])}}))
         << "nothing below the countries is selected";
+}
+
+// The grid commands hand conditions over without their report fields: the
+// saved grid keeps the tie to both all the same, also once its view is bound
+// for a printing.
+TEST_F(WizardOlapDrillTest, TheGridKeepsItsTieToTheGroupFieldsSavedAndBound)
+{
+    ASSERT_NO_FATAL_FAILURE(build("customers.city", false));
+    ASSERT_NE(grid(), nullptr);
+    const std::vector<std::string> tie{"customers.country", "customers.city"};
+    EXPECT_EQ(tiedFields(), tie) << "saved and opened again";
+    ASSERT_EQ(PrepareOlapGridView(*grid()), 0u) << GetCurrentError()->getDetail().ToUtf8();
+    EXPECT_EQ(tiedFields(), tie) << "bound to its view";
 }
 
 } // namespace
