@@ -4,21 +4,15 @@
 // from the members the viewpoint lays on its axes and its cells from the
 // cube.
 #include "platform/com/ComPtr.h"
-#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 class RDOlapGridDefinition;
 class RDOlapGridObject;
 class RDReportDocument;
 struct IOlapView;
 struct IUnknown;
-
-// The dimension names of the definition's rows (or columns), outermost
-// first, once a run.
-std::vector<CString> OlapGridDimensionRuns(const RDOlapGridDefinition& definition, bool rows);
 
 // A new view of `cube` with the definition's row dimensions on the rows and
 // its column dimensions on the columns (outermost first, as the groups

@@ -33,7 +33,6 @@
 #include "report/sections/RDSection.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
-#include "tools/lumora/analysis/OlapGridPrint.h"
 #include "tools/lumora/host/TerminalText.h"
 #include "tools/lumora/report/ReportCommands.h"
 #include "tools/lumora/report/WizardStateFile.h"
@@ -482,9 +481,9 @@ void describeOlap(const RDReportDefinition& definition, WizardStateFile& state)
             state.olap.database = connectionPart(connection, "DATABASE");
             const BSTR name = cube->getText(RDOlapCubeInfo::DatabaseName);
             state.olap.name = name ? CString(name).ToUtf8() : std::string();
-            for (const CString& row : OlapGridDimensionRuns(*described, true))
+            for (const CString& row : described->getDimensionRunNames(true))
                 state.olap.rows.push_back(row.ToUtf8());
-            for (const CString& column : OlapGridDimensionRuns(*described, false))
+            for (const CString& column : described->getDimensionRunNames(false))
                 state.olap.columns.push_back(column.ToUtf8());
         }
         const RDOlapGridQualifyDimConditionList& conditions = described->getQualifyDimConditions();

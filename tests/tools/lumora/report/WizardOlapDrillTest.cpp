@@ -11,6 +11,7 @@
 #include "database/olap/OlapOrientations.h"
 #include "designer/experts/ReportWizardBuilder.h"
 #include "engines/olap/IOlapComponent.h"
+#include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/com/ComPtr.h"
 #include "report/definition/RDReportDefinition.h"
