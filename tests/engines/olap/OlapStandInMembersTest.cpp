@@ -73,6 +73,24 @@ protected:
         EXPECT_EQ(list->getItem(at, found.out()), S_OK);
         return found;
     }
+    // The level of each selected member, in the selection's order.
+    static std::vector<LONG> selectedLevels(IOlapSelection* selection)
+    {
+        ComPtr<IOlapSelectedMembers> selected;
+        ComPtr<IOlapMemberCursor> cursor;
+        selection->getSelectedMembers(selected.out());
+        selected->getCursor(cursor.out());
+        std::vector<LONG> out;
+        VARIANT_BOOL end = VARIANT_TRUE;
+        for (cursor->isAtEnd(&end); !end; cursor->isAtEnd(&end)) {
+            LONG level = -1;
+            cursor->getLevelNumber(&level);
+            out.push_back(level);
+            LONG ignored = 0;
+            cursor->moveNext(&ignored);
+        }
+        return out;
+    }
     std::vector<std::u16string> identifiers(IOlapDimension* of)
     {
         ComPtr<IOlapMemberCollection> members;
@@ -165,22 +183,7 @@ TEST_F(OlapStandInMembersTest, SelectionsExpandCollapseAndTakeMembersOnce)
     ComPtr<IOlapDimension> time = dimension(2);
     ComPtr<IOlapSelection> selection;
     ASSERT_EQ(time->getSelection(selection.out()), S_OK);
-    const auto levels = [&] {
-        ComPtr<IOlapSelectedMembers> selected;
-        ComPtr<IOlapMemberCursor> cursor;
-        selection->getSelectedMembers(selected.out());
-        selected->getCursor(cursor.out());
-        std::vector<LONG> out;
-        VARIANT_BOOL end = VARIANT_TRUE;
-        for (cursor->isAtEnd(&end); !end; cursor->isAtEnd(&end)) {
-            LONG level = -1;
-            cursor->getLevelNumber(&level);
-            out.push_back(level);
-            LONG ignored = 0;
-            cursor->moveNext(&ignored);
-        }
-        return out;
-    };
+    const auto levels = [&] { return selectedLevels(selection.get()); };
     VARIANT name;
     VariantInit(&name);
     name.vt = VT_BSTR;
@@ -241,18 +244,11 @@ TEST_F(OlapStandInMembersTest, ResetCollapsesToTheTopAndDrillsGoDownOneLevelAtAT
     ComPtr<IOlapSelection> selection;
     ASSERT_EQ(time->getSelection(selection.out()), S_OK);
     const auto perLevel = [&] {
-        ComPtr<IOlapSelectedMembers> selected;
-        ComPtr<IOlapMemberCursor> cursor;
-        EXPECT_EQ(selection->getSelectedMembers(selected.out()), S_OK);
-        EXPECT_EQ(selected->getCursor(cursor.out()), S_OK);
         std::vector<int> counts(3);
-        VARIANT_BOOL end = VARIANT_TRUE;
-        for (cursor->isAtEnd(&end); !end; cursor->isAtEnd(&end)) {
-            LONG level = -1;
-            EXPECT_EQ(cursor->getLevelNumber(&level), S_OK);
+        for (LONG level : selectedLevels(selection.get())) {
+            EXPECT_TRUE(level >= 0 && level < 3) << level;
             if (level >= 0 && level < 3)
                 ++counts[static_cast<size_t>(level)];
-            cursor->moveNext(nullptr);
         }
         return counts;
     };
