@@ -16,7 +16,9 @@
 #include "database/olap/OlapStatus.h"
 #include "database/olap/OlapViewChain.h"
 #include "designer/experts/ReportWizardBuilder.h"
+#include "engines/olap/IOlapComponent.h"
 #include "fields/manager/RDFieldManager.h"
+#include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/ComPtr.h"
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -112,14 +115,67 @@ uint32_t makeViewpoint(RDOlapCubeInfo& cube, const OlapReportWizardInfo& olap, C
     return layOutView(view.get(), olap);
 }
 
-bool listsField(const RDOlapGridQualifyDimCondition& condition, const RDFieldDefinitionInterface* field)
+// The level of `field` among the condition's level fields (0 the top; -1
+// when it lists no such field) and the deepest level of its other fields
+// (-1 when it has none).
+int32_t levelOfField(const RDOlapGridQualifyDimCondition& condition, const RDFieldDefinitionInterface* field,
+    int32_t& deepestOther)
 {
     const RDDependencyUseFieldDefinitionList& fields = condition.getMemberFields();
+    int32_t level = -1;
+    deepestOther = -1;
     for (int32_t i = 0; i < fields.getSize(); ++i) {
-        if (fields.field(i) == field)
-            return true;
+        if (fields.field(i) == field && level < 0)
+            level = i;
+        else
+            deepestOther = i;
     }
-    return false;
+    return level;
+}
+
+// Every member of the view's rows, columns and slicer collapsed back to its
+// dimension's top.
+uint32_t resetAxisMembers(IOlapView* view)
+{
+    for (int orientation : {OlapRows, OlapColumns, OlapSlicer}) {
+        ComPtr<IOlapDimensionList> list = GetOlapOrientationDimensionList(view, orientation);
+        LONG count = 0;
+        if (!list || FAILED(list->getCount(&count)))
+            return ReportError(OlapStatus::MetaDataFailed);
+        for (LONG i = 1; i <= count; ++i) {
+            VARIANT index{};
+            index.vt = VT_I4;
+            index.lVal = i;
+            ComPtr<IOlapDimension> dimension;
+            ComPtr<IOlapSelection> selection;
+            if (FAILED(list->getItem(index, dimension.out())) || !dimension
+                || FAILED(dimension->getSelection(selection.out())) || !selection || FAILED(selection->reset()))
+                return ReportError(OlapStatus::MetaDataFailed);
+        }
+    }
+    return 0;
+}
+
+// The condition's dimension drilled one level at a time from the top, where
+// the reset left it, down to `level`.
+uint32_t drillDimension(IOlapView* view, const RDOlapGridQualifyDimCondition& condition, int32_t level)
+{
+    const auto* field = dynamic_cast<const RDOlapDimensionFieldDefinition*>(condition.getDimension());
+    ComPtr<IOlapDimension> dimension;
+    if (!field)
+        return ReportError(OlapStatus::DimensionNotFound);
+    if (uint32_t status = FindOlapViewDimension(view, field->getDimensionName(), dimension))
+        return status;
+    ComPtr<IOlapSelection> selection;
+    if (!dimension)
+        return ReportError(OlapStatus::DimensionNotFound);
+    if (FAILED(dimension->getSelection(selection.out())) || !selection)
+        return ReportError(OlapStatus::MetaDataFailed);
+    for (int32_t at = 0; at < level; ++at) {
+        if (FAILED(selection->drillDown(at)))
+            return ReportError(OlapStatus::MetaDataFailed);
+    }
+    return 0;
 }
 
 RDSection* lowestSection(const RDArea* area)
@@ -153,6 +209,35 @@ uint32_t gridConditions(const RDOlapGridQualifyDimConditionList& working, const 
         }
     }
     return 0;
+}
+
+// The grid's condition on the tied dimension takes the tie's report fields
+// again: the grid commands hand conditions over in a form without them, and
+// without them the grid would neither follow its group nor be read back
+// tied to it.
+uint32_t keepTie(RDOlapGridObject* grid, const RDOlapGridQualifyDimCondition* tied)
+{
+    if (!grid || !tied || !grid->getOlapGridDefinition())
+        return 0;
+    RDOlapGridQualifyDimConditionList& conditions = grid->getOlapGridDefinition()->getQualifyDimConditions();
+    for (int32_t i = 0; i < conditions.getSize(); ++i) {
+        RDOlapGridQualifyDimCondition* condition = conditions.condition(i);
+        if (!condition || condition->getDimension() != tied->getDimension())
+            continue;
+        if (!condition->setMemberFields(tied->getMemberFields()))
+            return ReportError(Status::MemoryFull);
+    }
+    return 0;
+}
+
+std::vector<RDOlapGridObject*> olapGrids(const RDReportDefinition& definition)
+{
+    std::vector<RDOlapGridObject*> grids;
+    for (int32_t i = 0; i < definition.getOlapGridObjectCount(); ++i) {
+        if (auto* grid = dynamic_cast<RDOlapGridObject*>(definition.getOlapGridObjectAt(i)))
+            grids.push_back(grid);
+    }
+    return grids;
 }
 
 } // namespace
@@ -225,6 +310,8 @@ uint32_t ReportWizardBuilder::placeOlapGrid(ReportWizardInfo& info, RDAreaPair& 
         if (!status && RefreshOlapGrid(cube, earlier) == 0) {
             status = run(new (std::nothrow) RDChangeOlapGridMultipleCommand(&m_document, earlier, view,
                 RDOlapGridRowColumnParameterList(), conditions, &layout, nullptr, nullptr, 1));
+            if (!status)
+                status = keepTie(earlier, tied);
             if (!status && RefreshOlapGrid(cube, earlier))
                 status = ReportError(OlapStatus::FilterFailed);
         } else if (!status) {
@@ -232,9 +319,14 @@ uint32_t ReportWizardBuilder::placeOlapGrid(ReportWizardInfo& info, RDAreaPair& 
         }
     } else if (!status) {
         const int32_t top = belowLowestObject(*section);
+        const std::vector<RDOlapGridObject*> before = olapGrids(m_definition);
         status = run(new (std::nothrow) RDInsertOlapGridObjectCommand(&m_document, *info.olapReport->cube, view,
             RDOlapGridRowColumnParameterList(), conditions, layout, nullptr, section,
             RECT{0, top, GridWidth, top + GridHeight}));
+        for (RDOlapGridObject* grid : olapGrids(m_definition)) {
+            if (!status && std::find(before.begin(), before.end(), grid) == before.end())
+                status = keepTie(grid, tied);
+        }
     }
     conditions.destroyAll();
     return status;
@@ -271,8 +363,10 @@ uint32_t ReportWizardBuilder::buildOlapReport(ReportWizardInfo& info)
         GroupWizardInfo& group = *info.groups[g];
         const RDFieldDefinitionInterface* field = group.getOptions().getConditionField();
         const RDOlapGridQualifyDimCondition* tied = nullptr;
+        int32_t level = -1;
+        int32_t deepestOther = -1;
         for (int32_t c = 0; c < working.getSize() && !tied; ++c) {
-            if (working.condition(c) && listsField(*working.condition(c), field))
+            if (working.condition(c) && (level = levelOfField(*working.condition(c), field, deepestOther)) >= 0)
                 tied = working.condition(c);
         }
         RDGroupAreaPair* pair = tied ? findGroupPair(group.getOptions()) : nullptr;
@@ -281,6 +375,12 @@ uint32_t ReportWizardBuilder::buildOlapReport(ReportWizardInfo& info)
         group.showSections = 1;
         ComPtr<IOlapView> view;
         status = makeViewpoint(*olap->cube, *olap, view);
+        if (!status)
+            status = resetAxisMembers(view.get());
+        // A group below every other level of its dimension shows its own
+        // level's members; otherwise the condition's defaults slice the grid.
+        if (!status && level > deepestOther && tied->getMemberFields().getSize() > 1)
+            status = drillDimension(view.get(), *tied, level);
         if (!status)
             status = placeOlapGrid(info, *pair, groupNumberOf(*pair), view.get(), working, tied);
         placed = true;

@@ -234,6 +234,12 @@ struct IOlapSelection : IUnknown {
     virtual HRESULT add(const VARIANT& object) = 0;
     virtual HRESULT selectAll() = 0;
     virtual HRESULT clear() = 0;
+    // Collapses every member back to the dimension's top: the selection
+    // holds the top level's members only.
+    virtual HRESULT reset() = 0;
+    // Drills one level down from `level` (0 the top): the children of every
+    // selected member of that level are selected beside it.
+    virtual HRESULT drillDown(LONG level) = 0;
 
 protected:
     ~IOlapSelection() = default;

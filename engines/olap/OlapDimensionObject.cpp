@@ -389,6 +389,40 @@ public:
         m_dimension->selected().clear();
         return S_OK;
     }
+    HRESULT reset() override
+    {
+        const std::vector<CubeMember>* list = nullptr;
+        if (const HRESULT result = members(list); FAILED(result))
+            return result;
+        m_dimension->selected().clear();
+        for (size_t i = 0; i < list->size(); ++i) {
+            if ((*list)[i].parent != NoMember)
+                continue;
+            if (const HRESULT result = select(i); FAILED(result))
+                return result;
+        }
+        return S_OK;
+    }
+    HRESULT drillDown(LONG level) override
+    {
+        const std::vector<CubeMember>* list = nullptr;
+        if (const HRESULT result = members(list); FAILED(result))
+            return result;
+        if (level < 0)
+            return E_INVALIDARG;
+        // The members drilled are those selected before the drill: a child
+        // added on the way is not drilled again.
+        const std::vector<size_t> before = m_dimension->selected();
+        for (size_t i = 0; i < list->size(); ++i) {
+            const size_t parent = (*list)[i].parent;
+            if (parent == NoMember || (*list)[parent].level() != static_cast<size_t>(level)
+                || std::find(before.begin(), before.end(), parent) == before.end())
+                continue;
+            if (const HRESULT result = select(i); FAILED(result))
+                return result;
+        }
+        return S_OK;
+    }
 
 private:
     static bool descendsFrom(const std::vector<CubeMember>& list, size_t member, size_t ancestor)

@@ -109,6 +109,9 @@ public:
     // ---- dimension runs: consecutive groups of one dimension field ----
     int32_t getRowDimensionCount() const override;
     int32_t getColumnDimensionCount() const override;
+    // The dimension names of the rows (or columns), outermost first, once a
+    // run.
+    std::vector<CString> getDimensionRunNames(bool rows) const;
     // The run index of row (column) `i`; a leading group without a
     // dimension belongs to the first run.
     int32_t getRowDimensionIndex(int32_t i) const;

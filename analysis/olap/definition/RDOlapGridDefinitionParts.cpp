@@ -256,3 +256,22 @@ uint32_t RDOlapGridDefinition::insertDimensionColumn(RDFieldManager& manager, IO
 {
     return insertDimensionGroup(manager, dimension, generation, showCells, index, saveInfo, column);
 }
+
+std::vector<CString> RDOlapGridDefinition::getDimensionRunNames(bool rows) const
+{
+    std::vector<CString> names;
+    const int32_t count = rows ? getRowGroupingCount() : getColumnGroupingCount();
+    for (int32_t i = 0; i < count; ++i) {
+        const RDOlapGenerationFieldDefinition* field = nullptr;
+        if (rows) {
+            if (const auto* row = dynamic_cast<const RDOlapGridRow*>(getRowGrouping(i)))
+                field = row->getGenerationField();
+        } else if (const auto* column = dynamic_cast<const RDOlapGridColumn*>(getColumnGrouping(i))) {
+            field = column->getGenerationField();
+        }
+        const RDOlapDimensionFieldDefinition* dimension = field ? field->getDimension() : nullptr;
+        if (dimension && (names.empty() || names.back() != dimension->getDimensionName()))
+            names.push_back(dimension->getDimensionName());
+    }
+    return names;
+}

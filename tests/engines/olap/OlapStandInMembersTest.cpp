@@ -73,6 +73,24 @@ protected:
         EXPECT_EQ(list->getItem(at, found.out()), S_OK);
         return found;
     }
+    // The level of each selected member, in the selection's order.
+    static std::vector<LONG> selectedLevels(IOlapSelection* selection)
+    {
+        ComPtr<IOlapSelectedMembers> selected;
+        ComPtr<IOlapMemberCursor> cursor;
+        selection->getSelectedMembers(selected.out());
+        selected->getCursor(cursor.out());
+        std::vector<LONG> out;
+        VARIANT_BOOL end = VARIANT_TRUE;
+        for (cursor->isAtEnd(&end); !end; cursor->isAtEnd(&end)) {
+            LONG level = -1;
+            cursor->getLevelNumber(&level);
+            out.push_back(level);
+            LONG ignored = 0;
+            cursor->moveNext(&ignored);
+        }
+        return out;
+    }
     std::vector<std::u16string> identifiers(IOlapDimension* of)
     {
         ComPtr<IOlapMemberCollection> members;
@@ -165,22 +183,7 @@ TEST_F(OlapStandInMembersTest, SelectionsExpandCollapseAndTakeMembersOnce)
     ComPtr<IOlapDimension> time = dimension(2);
     ComPtr<IOlapSelection> selection;
     ASSERT_EQ(time->getSelection(selection.out()), S_OK);
-    const auto levels = [&] {
-        ComPtr<IOlapSelectedMembers> selected;
-        ComPtr<IOlapMemberCursor> cursor;
-        selection->getSelectedMembers(selected.out());
-        selected->getCursor(cursor.out());
-        std::vector<LONG> out;
-        VARIANT_BOOL end = VARIANT_TRUE;
-        for (cursor->isAtEnd(&end); !end; cursor->isAtEnd(&end)) {
-            LONG level = -1;
-            cursor->getLevelNumber(&level);
-            out.push_back(level);
-            LONG ignored = 0;
-            cursor->moveNext(&ignored);
-        }
-        return out;
-    };
+    const auto levels = [&] { return selectedLevels(selection.get()); };
     VARIANT name;
     VariantInit(&name);
     name.vt = VT_BSTR;
@@ -231,6 +234,45 @@ TEST_F(OlapStandInMembersTest, SelectionsExpandCollapseAndTakeMembersOnce)
     EXPECT_EQ(taken(text), u"[2021].[Q1].[01]");
     ASSERT_EQ(selection->clear(), S_OK);
     EXPECT_TRUE(levels().empty());
+}
+
+// A reset collapses the selection to the top members; each drill selects
+// the children of the selected members of one level, beside them.
+TEST_F(OlapStandInMembersTest, ResetCollapsesToTheTopAndDrillsGoDownOneLevelAtATime)
+{
+    ComPtr<IOlapDimension> time = dimension(2);
+    ComPtr<IOlapSelection> selection;
+    ASSERT_EQ(time->getSelection(selection.out()), S_OK);
+    const auto perLevel = [&] {
+        std::vector<int> counts(3);
+        for (LONG level : selectedLevels(selection.get())) {
+            EXPECT_TRUE(level >= 0 && level < 3) << level;
+            if (level >= 0 && level < 3)
+                ++counts[static_cast<size_t>(level)];
+        }
+        return counts;
+    };
+    // The rows hold 2020 (Q1 with 01 and 02, Q2 with 04) and 2021 (Q1 with 01).
+    ASSERT_EQ(selection->selectAll(), S_OK);
+    ASSERT_EQ(selection->reset(), S_OK);
+    EXPECT_EQ(perLevel(), (std::vector<int>{2, 0, 0}));
+    ASSERT_EQ(selection->drillDown(1), S_OK);
+    EXPECT_EQ(perLevel(), (std::vector<int>{2, 0, 0})) << "no quarter is selected to drill";
+    ASSERT_EQ(selection->drillDown(0), S_OK);
+    EXPECT_EQ(perLevel(), (std::vector<int>{2, 3, 0}));
+    ASSERT_EQ(selection->drillDown(0), S_OK);
+    EXPECT_EQ(perLevel(), (std::vector<int>{2, 3, 0})) << "a member is selected once";
+    ASSERT_EQ(selection->drillDown(1), S_OK);
+    EXPECT_EQ(perLevel(), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(selection->drillDown(-1), E_INVALIDARG);
+    ASSERT_EQ(selection->reset(), S_OK);
+    EXPECT_EQ(perLevel(), (std::vector<int>{2, 0, 0}));
+    m_rows.fail = true;
+    ComPtr<IOlapDimension> product = dimension(3);
+    ComPtr<IOlapSelection> failing;
+    ASSERT_EQ(product->getSelection(failing.out()), S_OK);
+    EXPECT_EQ(failing->reset(), E_FAIL) << "members that cannot be read fail the reset";
+    EXPECT_EQ(failing->drillDown(0), E_FAIL);
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 #include "tools/lumora/analysis/OlapGridPrint.h"
 
-#include "analysis/olap/definition/RDOlapGridColumn.h"
-#include "analysis/olap/definition/RDOlapGridRow.h"
 #include "analysis/olap/object/RDOlapGridObject.h"
 #include "analysis/olapview/OlapGridViewBinding.h"
 #include "database/olap/OlapAxisDimensions.h"
@@ -9,8 +7,6 @@
 #include "database/olap/OlapQueryEngineRows.h"
 #include "database/olap/OlapStatus.h"
 #include "engines/olap/IOlapComponent.h"
-#include "fields/olap/RDOlapDimensionFieldDefinition.h"
-#include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/document/RDReportDocument.h"
@@ -23,30 +19,6 @@
 #include <vector>
 
 namespace {
-
-RDOlapGenerationFieldDefinition* generationAt(const RDOlapGridDefinition& definition, bool rows, int32_t i)
-{
-    if (rows) {
-        const auto* row = dynamic_cast<const RDOlapGridRow*>(definition.getRowGrouping(i));
-        return row ? row->getGenerationField() : nullptr;
-    }
-    const auto* column = dynamic_cast<const RDOlapGridColumn*>(definition.getColumnGrouping(i));
-    return column ? column->getGenerationField() : nullptr;
-}
-
-// The dimension names of the groups, outermost first, once a run.
-std::vector<CString> dimensionRuns(const RDOlapGridDefinition& definition, bool rows)
-{
-    std::vector<CString> names;
-    const int32_t count = rows ? definition.getRowGroupingCount() : definition.getColumnGroupingCount();
-    for (int32_t i = 0; i < count; ++i) {
-        const RDOlapGenerationFieldDefinition* field = generationAt(definition, rows, i);
-        const RDOlapDimensionFieldDefinition* dimension = field ? field->getDimension() : nullptr;
-        if (dimension && (names.empty() || names.back() != dimension->getDimensionName()))
-            names.push_back(dimension->getDimensionName());
-    }
-    return names;
-}
 
 VARIANT shortAt(SHORT index)
 {
@@ -117,7 +89,7 @@ uint32_t MakeOlapGridViewpoint(const RDOlapGridDefinition& definition, IUnknown*
             return status;
     // The view lists the innermost dimension of an axis first.
     for (const auto& [rows, orientation] : {std::pair{false, SHORT(1)}, std::pair{true, SHORT(2)}}) {
-        const std::vector<CString> runs = dimensionRuns(definition, rows);
+        const std::vector<CString> runs = definition.getDimensionRunNames(rows);
         for (auto name = runs.rbegin(); name != runs.rend(); ++name) {
             for (auto& each : dimensions)
                 if (each.first == *name)

@@ -509,8 +509,8 @@ const std::vector<HostCommand>& ReportCommands()
         {"wizard-state", "REPORT", {},
             "Read the report back into the report wizard's state and print it as the JSON that lumora new --wizard "
             "reads: kind, style, whether the details show, the detail fields, the groups with their summaries and "
-            "group sort directions, the report-level summaries, the cross-tab and the group or cross-tab chart (not "
-            "the tables, links or pictures).",
+            "group sort directions, the report-level summaries, the cross-tab, the group or cross-tab chart and an OLAP "
+            "report's cube, grid layout and dimension conditions (not the tables, links or pictures).",
             [](const CommandArguments& arguments) { return PrintWizardState(arguments.operand(0)); },
             CommandOutput{.inputs = {0}}},
         {"info", "FILE", {{"--summary"}},

@@ -3,6 +3,8 @@
 #include "analysis/chart/RDChartStyle.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "analysis/olap/conditions/RDOlapGridQualifyDimCondition.h"
+#include "analysis/olap/definition/RDOlapGridDefinition.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
 #include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
 #include "analysis/valuegrid/RDGroupValueGridDefinition.h"
 #include "automation/designer/ReportWizardInfo.h"
@@ -35,8 +37,10 @@
 #include "tools/lumora/report/ReportCommands.h"
 #include "tools/lumora/report/WizardStateFile.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cstdio>
 #include <fstream>
@@ -431,6 +435,80 @@ void describeCrossTab(const CrossTabDescription& crossTab, WizardStateFile& stat
 
 // A group or cross-tab chart the report has, as the chart pages would store
 // it; other charts are not the wizard's.
+// The value of `key` in a connection text the state made or a report keeps
+// ("KEY=VALUE" or "KEY=\"VALUE\"", entries apart by ';'); empty without it.
+std::string connectionPart(const std::string& connection, const std::string& key)
+{
+    size_t at = 0;
+    while (at < connection.size()) {
+        size_t end = connection.find(';', at);
+        if (end == std::string::npos)
+            end = connection.size();
+        const std::string entry = connection.substr(at, end - at);
+        const size_t equals = entry.find('=');
+        if (equals != std::string::npos && strcasecmp(entry.substr(0, equals).c_str(), key.c_str()) == 0) {
+            std::string value = entry.substr(equals + 1);
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                value = value.substr(1, value.size() - 2);
+            return value;
+        }
+        at = end + 1;
+    }
+    return std::string();
+}
+
+std::string dimensionNameOf(const RDOlapGridQualifyDimCondition& condition)
+{
+    const auto* dimension = dynamic_cast<const RDOlapDimensionFieldDefinition*>(condition.getDimension());
+    return dimension ? dimension->getDimensionName().ToUtf8() : std::string();
+}
+
+// The OLAP part of a report built from an OLAP state: the first grid's cube
+// and layout, and one condition per dimension from the grids' conditions
+// (a dimension tied to group fields stands only in its group's grid).
+void describeOlap(const RDReportDefinition& definition, WizardStateFile& state)
+{
+    for (int32_t i = 0; i < definition.getOlapGridObjectCount(); ++i) {
+        auto* grid = dynamic_cast<RDOlapGridObject*>(definition.getOlapGridObjectAt(i));
+        RDOlapGridDefinition* described = grid ? grid->getOlapGridDefinition() : nullptr;
+        const RDOlapCubeInfo* cube = described ? described->getCubeInfo() : nullptr;
+        if (!cube)
+            continue;
+        if (!state.hasOlap) {
+            state.hasOlap = true;
+            const std::string connection = cube->getPlainConnectionString().ToUtf8();
+            state.olap.cube = connectionPart(connection, "DATASOURCE");
+            state.olap.database = connectionPart(connection, "DATABASE");
+            const BSTR name = cube->getText(RDOlapCubeInfo::DatabaseName);
+            state.olap.name = name ? CString(name).ToUtf8() : std::string();
+            for (const CString& row : described->getDimensionRunNames(true))
+                state.olap.rows.push_back(row.ToUtf8());
+            for (const CString& column : described->getDimensionRunNames(false))
+                state.olap.columns.push_back(column.ToUtf8());
+        }
+        const RDOlapGridQualifyDimConditionList& conditions = described->getQualifyDimConditions();
+        for (int32_t c = 0; c < conditions.getSize(); ++c) {
+            const RDOlapGridQualifyDimCondition* condition = conditions.condition(c);
+            WizardStateOlapCondition made;
+            made.dimension = condition ? dimensionNameOf(*condition) : std::string();
+            const auto same = [&made](const WizardStateOlapCondition& listed) {
+                return listed.dimension == made.dimension;
+            };
+            if (made.dimension.empty()
+                || std::any_of(state.olap.conditions.begin(), state.olap.conditions.end(), same))
+                continue;
+            const RDDependencyUseFieldDefinitionList& fields = condition->getMemberFields();
+            for (int32_t f = 0; f < fields.getSize(); ++f)
+                made.fields.push_back(fieldName(dynamic_cast<const RDFieldDefinition*>(fields.field(f))));
+            if (made.fields.empty() && condition->usesParameter())
+                made.parameter = condition->getParameterName().ToUtf8();
+            else if (made.fields.empty())
+                made.member = condition->getMemberName().ToUtf8();
+            state.olap.conditions.push_back(std::move(made));
+        }
+    }
+}
+
 void describeChart(const ReportWizardInfo& info, WizardStateFile& state)
 {
     const ChartWizardInfo& chart = info.chart;
@@ -532,6 +610,9 @@ WizardStateFile DescribeWizardInfo(const ReportWizardInfo& info)
         state.summaries.push_back(describeSummary(summary));
     describeCrossTab(info.crossTab, state);
     describeChart(info, state);
+    const RDReportDefinition* definition = info.document ? info.document->getReportDefinition() : nullptr;
+    if (info.kind == ReportWizardInfo::OlapKind && definition)
+        describeOlap(*definition, state);
     if (info.kind == ReportWizardInfo::MailingLabelKind) {
         state.hasLabel = true;
         state.label = {info.labelLayout.detailWidth, info.labelLayout.detailHeight, info.labelLayout.horizontalGap,

@@ -1,0 +1,186 @@
+// An OLAP report grouped on a field of a dimension's lower level: the build
+// resets the view's members to the top and drills the grid's dimension down
+// to the group's level, so its view selects the members of each level down
+// to that one (the sample database's countries and cities, as sqlite3 reads
+// them over the cube's joins); grouped on the top level's field the view
+// stays at the top. The grid's condition stays tied to the group fields.
+#include "analysis/olap/conditions/RDOlapGridQualifyDimCondition.h"
+#include "analysis/olap/definition/RDOlapGridDefinition.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
+#include "automation/designer/ReportWizardInfo.h"
+#include "database/olap/OlapOrientations.h"
+#include "designer/experts/ReportWizardBuilder.h"
+#include "engines/olap/IOlapComponent.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "platform/com/ComPtr.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
+#include "tests/tools/lumora/SqliteDatabaseFile.h"
+#include "tools/lumora/analysis/OlapGridPrint.h"
+#include "tools/lumora/host/ReportHost.h"
+#include "tools/lumora/report/WizardStateCommands.h"
+#include "tools/lumora/report/WizardStateFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The customers' countries and cities the cube's fact rows reach.
+constexpr const char* LevelCounts = "SELECT COUNT(DISTINCT c.country), COUNT(DISTINCT c.country || '/' || c.city) "
+                                    "FROM order_lines AS l JOIN orders AS o ON l.order_id = o.order_id "
+                                    "JOIN customers AS c ON o.customer_id = c.customer_id "
+                                    "JOIN products AS p ON l.product_id = p.product_id";
+
+class WizardOlapDrillTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(m_folder.path() / "registry");
+        fs::create_directories(m_folder.path() / "cubes");
+        fs::create_directories(m_folder.path() / "database");
+        fs::copy_file(fs::path(LUMORA_SAMPLE_CUBES) / "sales.xml", m_folder.path() / "cubes" / "sales.xml");
+        fs::copy_file(LUMORA_SAMPLE_DATABASE, m_database);
+    }
+    // A report grouped on `field`, Geography on the grid's rows tied to the
+    // country and city fields, built by `lumora new --wizard` and opened,
+    // then (with `takeUpAgain`) built again in this process so the grid's
+    // live view can be read.
+    void build(const std::string& field, bool takeUpAgain = true)
+    {
+        WizardStateFile state;
+        state.kind = ReportWizardInfo::OlapKind;
+        state.tables = {{m_database.string(), "customers"}};
+        state.fields = {"customers.company"};
+        state.groups = {{field, 0, 0, {}, ""}};
+        state.hasOlap = true;
+        state.olap = {"cubes/sales.xml", "database/sample.sqlite", "Sales", {"Geography"}, {"Time"},
+            {{"Geography", "", "", {"customers.country", "customers.city"}}}};
+        const fs::path statePath = m_folder.path() / "state.json";
+        std::ofstream(statePath) << WriteWizardStateFile(state);
+        std::string printed;
+        ASSERT_EQ(RunCommandLineInProcess({"lumora", "new", m_file.string(), "--wizard", statePath.string()}, printed),
+            0)
+            << printed;
+        m_document = MakeHostDocument();
+        ASSERT_EQ(m_document->openDocument(CString::FromUtf8(m_file.string()), CSDoc::OpenReadWrite, FALSE), 0u);
+        if (!takeUpAgain)
+            return;
+        ReportWizardInfo again;
+        again.kind = ReportWizardInfo::OlapKind;
+        ASSERT_EQ(again.readFromReport(m_document.get()), 1);
+        // The group and fields come back from the report; the state adds
+        // only its OLAP part.
+        state.fields.clear();
+        state.groups.clear();
+        std::string error;
+        ASSERT_TRUE(FillWizardInfo(state, *m_document, again, error)) << error;
+        again.olapReport->previousGrid = grid();
+        ReportWizardBuilder builder(*m_document, *m_document->getReportDefinition());
+        ASSERT_EQ(builder.build(again), 0u) << GetCurrentError()->getDetail().ToUtf8();
+        ASSERT_NE(grid(), nullptr) << "the earlier grid is taken up, not joined by a second";
+    }
+    RDOlapGridObject* grid()
+    {
+        RDReportDefinition& definition = *m_document->getReportDefinition();
+        return definition.getOlapGridObjectCount() == 1
+            ? dynamic_cast<RDOlapGridObject*>(definition.getOlapGridObjectAt(0))
+            : nullptr;
+    }
+    // How many members of each level the grid's view selects on Geography.
+    // The member fields of the grid's Geography condition, by name.
+    std::vector<std::string> tiedFields()
+    {
+        std::vector<std::string> names;
+        const RDOlapGridQualifyDimConditionList& conditions =
+            grid()->getOlapGridDefinition()->getQualifyDimConditions();
+        for (int32_t i = 0; i < conditions.getSize(); ++i) {
+            const RDOlapGridQualifyDimCondition* condition = conditions.condition(i);
+            if (!condition || !condition->hasDimensionName(CString(u"Geography")))
+                continue;
+            for (int32_t f = 0; f < condition->getMemberFields().getSize(); ++f)
+                names.push_back(condition->getMemberFields().field(f)->getFormulaName().ToUtf8());
+        }
+        return names;
+    }
+    std::map<LONG, int> selectedPerLevel()
+    {
+        std::map<LONG, int> counts;
+        IUnknown* viewpoint = nullptr;
+        grid()->getOlapGridDefinition()->getViewpoint(viewpoint);
+        const ComPtr<IUnknown> held = ComPtr<IUnknown>::adopt(viewpoint);
+        auto view = ComPtr<IOlapView>::query(held.get(), IID_IOlapView);
+        ComPtr<IOlapDimension> dimension;
+        ComPtr<IOlapSelection> selection;
+        ComPtr<IOlapSelectedMembers> selected;
+        ComPtr<IOlapMemberCursor> cursor;
+        EXPECT_TRUE(view);
+        if (!view || FindOlapViewDimension(view.get(), CString(u"Geography"), dimension) || !dimension
+            || FAILED(dimension->getSelection(selection.out())) || FAILED(selection->getSelectedMembers(selected.out()))
+            || FAILED(selected->getCursor(cursor.out()))) {
+            ADD_FAILURE() << "the grid's view has no Geography selection";
+            return counts;
+        }
+        for (VARIANT_BOOL end = VARIANT_FALSE; SUCCEEDED(cursor->isAtEnd(&end)) && end == VARIANT_FALSE;
+             cursor->moveNext(nullptr)) {
+            LONG level = -1;
+            EXPECT_EQ(cursor->getLevelNumber(&level), S_OK);
+            ++counts[level];
+        }
+        return counts;
+    }
+
+    TemporaryFolder m_folder;
+    fs::path m_file = m_folder.path() / "olap.rpt";
+    fs::path m_database = m_folder.path() / "database" / "sample.sqlite";
+    ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
+    ReportHost m_host;
+    std::unique_ptr<RDReportDocument> m_document;
+};
+
+TEST_F(WizardOlapDrillTest, AGroupOnTheCityLevelDrillsTheGridDownToTheCities)
+{
+    const std::vector<std::vector<std::string>> counts = ReadSqliteRows(m_database.string(), LevelCounts);
+    ASSERT_EQ(counts.size(), 1u);
+    const int countries = std::stoi(counts[0][0]);
+    const int cities = std::stoi(counts[0][1]);
+    ASSERT_GT(countries, 1);
+    ASSERT_NO_FATAL_FAILURE(build("customers.city"));
+    const std::map<LONG, int> selected = selectedPerLevel();
+    EXPECT_EQ(selected, (std::map<LONG, int>{{0, countries}, {1, cities}}));
+}
+
+TEST_F(WizardOlapDrillTest, AGroupOnTheTopLevelLeavesTheGridAtTheCountries)
+{
+    const std::vector<std::vector<std::string>> counts = ReadSqliteRows(m_database.string(), LevelCounts);
+    ASSERT_EQ(counts.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(build("customers.country"));
+    EXPECT_EQ(selectedPerLevel(), (std::map<LONG, int>{{0, std::stoi(counts[0][0])}}))
+        << "nothing below the countries is selected";
+}
+
+// The grid commands hand conditions over without their report fields: the
+// saved grid keeps the tie to both all the same, also once its view is bound
+// for a printing.
+TEST_F(WizardOlapDrillTest, TheGridKeepsItsTieToTheGroupFieldsSavedAndBound)
+{
+    ASSERT_NO_FATAL_FAILURE(build("customers.city", false));
+    ASSERT_NE(grid(), nullptr);
+    const std::vector<std::string> tie{"customers.country", "customers.city"};
+    EXPECT_EQ(tiedFields(), tie) << "saved and opened again";
+    ASSERT_EQ(PrepareOlapGridView(*grid()), 0u) << GetCurrentError()->getDetail().ToUtf8();
+    EXPECT_EQ(tiedFields(), tie) << "bound to its view";
+}
+
+} // namespace
