@@ -307,32 +307,36 @@ protected:
         POINT explorerMiddle{0, 0};
         POINT rightMiddle{0, 0};
     };
+    // A point just inside the label of a tree's item, in the sheet's client
+    // coordinates; `at` is left alone when the item shows no label.
+    static void labelPoint(CSTreeCtrl& tree, HTREEITEM item, HWND sheet, POINT& at)
+    {
+        RECT label{};
+        if (item && tree.getItemRect(item, &label, TRUE)) {
+            at = POINT{label.left + 4, (label.top + label.bottom) / 2};
+            ::MapWindowPoints(tree.m_hWnd, sheet, &at, 1);
+        }
+    }
     static VWizardSheet::PageLeaveObserver readTreePlaces(TreePlaces& places, CString alias = u"orders")
     {
         return [&places, alias](VWizardSheet& sheet, VWizardPage& page) {
             auto* tables = dynamic_cast<VDataTablesPage*>(&page);
             if (!tables)
                 return;
-            const auto place = [&](CSTreeCtrl& tree, HTREEITEM item, POINT& at) {
-                RECT label{};
-                if (item && tree.getItemRect(item, &label, TRUE)) {
-                    at = POINT{label.left + 4, (label.top + label.bottom) / 2};
-                    ::MapWindowPoints(tree.m_hWnd, sheet.m_hWnd, &at, 1);
-                }
-            };
             const auto middle = [&](CSTreeCtrl& tree, POINT& at) {
                 RECT client{};
                 ::GetClientRect(tree.m_hWnd, &client);
                 at = POINT{client.right / 2, client.bottom - 10};
                 ::MapWindowPoints(tree.m_hWnd, sheet.m_hWnd, &at, 1);
             };
-            place(tables->getExplorer(), tables->getExplorer().GetSelectedItem(), places.explorerSelected);
+            CSTreeCtrl& explorer = tables->getExplorer();
+            labelPoint(explorer, explorer.GetSelectedItem(), sheet.m_hWnd, places.explorerSelected);
             CSTreeCtrl& right = tables->getSelectedTables();
-            place(right, right.GetRootItem(), places.rightConnection);
+            labelPoint(right, right.GetRootItem(), sheet.m_hWnd, places.rightConnection);
             for (HTREEITEM node = right.GetRootItem(); node; node = right.GetNextSiblingItem(node))
                 for (HTREEITEM child = right.GetChildItem(node); child; child = right.GetNextSiblingItem(child))
                     if (right.GetItemText(child) == alias)
-                        place(right, child, places.rightTable);
+                        labelPoint(right, child, sheet.m_hWnd, places.rightTable);
             middle(tables->getExplorer(), places.explorerMiddle);
             middle(right, places.rightMiddle);
         };
@@ -982,11 +986,8 @@ TEST_F(VDataExpertSheetTest, TheRightTreesMenuRenamesATableAndTheConnectionShows
             if (const DbItem* item = tables->connectionItemOf(node); item && properties.empty())
                 properties = item->getProperties();
             for (HTREEITEM child = tree.GetChildItem(node); child; child = tree.GetNextSiblingItem(child)) {
-                RECT label{};
-                if (tree.GetItemText(child) == u"orders" && tree.getItemRect(child, &label, TRUE)) {
-                    orders = POINT{label.left + 4, (label.top + label.bottom) / 2};
-                    ::MapWindowPoints(tree.m_hWnd, sheet.m_hWnd, &orders, 1);
-                }
+                if (tree.GetItemText(child) == u"orders")
+                    labelPoint(tree, child, sheet.m_hWnd, orders);
             }
         }
     });
@@ -1209,11 +1210,8 @@ TEST_F(VDataExpertSheetTest, TheRightTreesMenuViewsACommandReadOnlyAndEditsIt)
             nodeImages.push_back(tree.getCheck(node));
             for (HTREEITEM child = tree.GetChildItem(node); child; child = tree.GetNextSiblingItem(child)) {
                 tableImages.push_back(tree.getCheck(child));
-                RECT label{};
-                if (tree.GetItemText(child) == u"Recent" && tree.getItemRect(child, &label, TRUE)) {
-                    recent = POINT{label.left + 4, (label.top + label.bottom) / 2};
-                    ::MapWindowPoints(tree.m_hWnd, sheet.m_hWnd, &recent, 1);
-                }
+                if (tree.GetItemText(child) == u"Recent")
+                    labelPoint(tree, child, sheet.m_hWnd, recent);
             }
         }
     });
