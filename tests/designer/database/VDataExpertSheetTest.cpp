@@ -103,6 +103,14 @@ protected:
     {
         return driven(steps, [&] { return static_cast<INT_PTR>(RunDataExpertSheet(nullptr, *main, mode, setupFlag)); });
     }
+    // The expert run on `steps` with `watch` told of every page left while it runs.
+    INT_PTR runExpertWatching(VWizardSheet::PageLeaveObserver watch, const std::string& steps, int32_t setupFlag = 0)
+    {
+        auto previous = VWizardSheet::setPageLeaveObserver(std::move(watch));
+        const INT_PTR result = runExpert(steps, setupFlag);
+        (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+        return result;
+    }
     std::vector<std::string> aliases() const { return TableAliases(data()); }
     std::vector<std::string> links() const
     {
@@ -150,12 +158,10 @@ protected:
     template <typename Look>
     void cancelOnLinksPage(const std::string& steps, Look look)
     {
-        auto previous = VWizardSheet::setPageLeaveObserver([&look](VWizardSheet& sheet, VWizardPage& page) {
+        EXPECT_EQ(runExpertWatching([&look](VWizardSheet& sheet, VWizardPage& page) {
             if (auto* links = dynamic_cast<VDataLinkPage*>(&page); links && links->getHost())
                 look(sheet, *links);
-        });
-        EXPECT_EQ(runExpert(steps + click(2), 1), IDCANCEL);
-        (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+        }, steps + click(2), 1), IDCANCEL);
     }
     // Where the control sat and what it showed on the Links page opened anew.
     LinksGeometry linksGeometry()
@@ -260,7 +266,7 @@ protected:
         RightTreeLook seen;
         HeadlessRenderer renderer;
         WindowRenderer* previousRenderer = SetWindowRenderer(&renderer);
-        auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet& sheet, VWizardPage& page) {
+        EXPECT_EQ(runExpertWatching([&](VWizardSheet& sheet, VWizardPage& page) {
             auto* tables = dynamic_cast<VDataTablesPage*>(&page);
             if (!tables)
                 return;
@@ -290,9 +296,7 @@ protected:
             seen.count = list ? ImageList_GetImageCount(list) : 0;
             if (list)
                 (void)ImageList_GetIconSize(list, &seen.width, &seen.height);
-        });
-        EXPECT_EQ(runExpert(click(2)), IDCANCEL);
-        (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+        }, click(2)), IDCANCEL);
         SetWindowRenderer(previousRenderer);
         return seen;
     }
@@ -349,9 +353,7 @@ protected:
         TreePlaces places;
         EXPECT_EQ(runExpert(explorerTable(4) + click(2)), IDCANCEL);
         releaseExplorerItemCache();
-        auto previous = VWizardSheet::setPageLeaveObserver(readTreePlaces(places));
-        EXPECT_EQ(runExpert(explorerTable(4) + click(2)), IDCANCEL);
-        (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+        EXPECT_EQ(runExpertWatching(readTreePlaces(places), explorerTable(4) + click(2)), IDCANCEL);
         releaseExplorerItemCache();
         EXPECT_NE(places.explorerSelected.x, 0);
         return places;
@@ -451,11 +453,9 @@ protected:
         const std::function<std::vector<std::string>(const RDReportDefinition&)>& look)
     {
         std::vector<std::string> seen;
-        auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet& sheet, VWizardPage&) {
+        EXPECT_EQ(runExpertWatching([&](VWizardSheet& sheet, VWizardPage&) {
             seen = look(*sheet.getDocument()->getReportDefinition());
-        });
-        EXPECT_EQ(runExpert(steps + click(2)), IDCANCEL);
-        (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+        }, steps + click(2)), IDCANCEL);
         return seen;
     }
     // Each parameter group: its name, then each value's parameter and values.
@@ -940,12 +940,10 @@ TEST_F(VDataExpertSheetTest, CancelPutsBackTheTablesAndLinksTakenOut)
         SCOPED_TRACE(each.what);
         int32_t tablesAtCancel = -1;
         int32_t linksAtCancel = -1;
-        auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet&, VWizardPage&) {
+        EXPECT_EQ(runExpertWatching([&](VWizardSheet&, VWizardPage&) {
             tablesAtCancel = data().getNumberOfTables();
             linksAtCancel = data().getLinks().getSize();
-        });
-        EXPECT_EQ(runExpert(each.steps + click(2), each.setupFlag), IDCANCEL);
-        (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+        }, each.steps + click(2), each.setupFlag), IDCANCEL);
         // The change was made while the expert ran, and undone by Cancel.
         EXPECT_EQ(tablesAtCancel, each.tablesAtCancel);
         EXPECT_EQ(linksAtCancel, each.linksAtCancel);
@@ -977,7 +975,7 @@ TEST_F(VDataExpertSheetTest, TheRightTreesMenuRenamesATableAndTheConnectionShows
     // Where the right tree's orders item and its connection node sit in the sheet.
     POINT orders{0, 0};
     std::vector<std::pair<CString, CString>> properties;
-    auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet& sheet, VWizardPage& page) {
+    EXPECT_EQ(runExpertWatching([&](VWizardSheet& sheet, VWizardPage& page) {
         auto* tables = dynamic_cast<VDataTablesPage*>(&page);
         if (!tables)
             return;
@@ -990,9 +988,7 @@ TEST_F(VDataExpertSheetTest, TheRightTreesMenuRenamesATableAndTheConnectionShows
                     labelPoint(tree, child, sheet.m_hWnd, orders);
             }
         }
-    });
-    EXPECT_EQ(runExpert(click(2)), IDCANCEL);
-    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    }, click(2)), IDCANCEL);
     ASSERT_FALSE(properties.empty());
     EXPECT_EQ(properties[0].first, u"Database Type");
     for (const auto& [name, value] : properties)
@@ -1132,9 +1128,7 @@ TEST_F(VDataExpertSheetTest, AConnectionOfTheRightTreeIsNotDraggedOff)
 {
     setTables(1);
     TreePlaces places;
-    auto previous = VWizardSheet::setPageLeaveObserver(readTreePlaces(places));
-    EXPECT_EQ(runExpert(click(2)), IDCANCEL);
-    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    EXPECT_EQ(runExpertWatching(readTreePlaces(places), click(2)), IDCANCEL);
     ASSERT_NE(places.rightConnection.x, 0);
     INT_PTR closed = 0;
     // Held over the explorer: no drag, so no remove cursor; let go there, the table stays and one OK closes.
@@ -1201,7 +1195,7 @@ TEST_F(VDataExpertSheetTest, TheRightTreesMenuViewsACommandReadOnlyAndEditsIt)
     POINT recent{0, 0};
     std::vector<int> nodeImages;
     std::vector<int> tableImages;
-    auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet& sheet, VWizardPage& page) {
+    EXPECT_EQ(runExpertWatching([&](VWizardSheet& sheet, VWizardPage& page) {
         auto* tables = dynamic_cast<VDataTablesPage*>(&page);
         if (!tables)
             return;
@@ -1214,9 +1208,7 @@ TEST_F(VDataExpertSheetTest, TheRightTreesMenuViewsACommandReadOnlyAndEditsIt)
                     labelPoint(tree, child, sheet.m_hWnd, recent);
             }
         }
-    });
-    EXPECT_EQ(runExpert(click(2)), IDCANCEL);
-    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    }, click(2)), IDCANCEL);
     ASSERT_NE(recent.x, 0);
     EXPECT_EQ(nodeImages, std::vector<int>(nodeImages.size(), VDataTablesPage::ConnectionImage));
     EXPECT_EQ(tableImages, (std::vector<int>{VDataTablesPage::TableImage, VDataTablesPage::TableImage}));
@@ -1267,9 +1259,7 @@ TEST_F(VDataExpertSheetTest, DisconnectFromRepositoryOnTheRightTreesMenuKeepsThe
     };
     ASSERT_TRUE(VDataTablesPage::isCommand(*data().findTableByAlias(alias)));
     TreePlaces places;
-    auto previous = VWizardSheet::setPageLeaveObserver(readTreePlaces(places, alias));
-    EXPECT_EQ(runExpert(click(2)), IDCANCEL);
-    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    EXPECT_EQ(runExpertWatching(readTreePlaces(places, alias), click(2)), IDCANCEL);
     ASSERT_NE(places.rightTable.x, 0);
     // Cancel after it puts the command back in the repository.
     EXPECT_EQ(runExpert("right-click " + pointText(places.rightTable) + "\ntype d\n" + click(2)), IDCANCEL);
@@ -1402,12 +1392,10 @@ TEST_F(VDataExpertSheetTest, CancelPutsBackTheParameterGroupOfARemovedCommand)
     const std::string removeRecent = "tab\ntab\ntab\nkey End\n" + click(VDataTablesPage::RemoveButton);
     std::vector<std::string> tablesAtCancel;
     std::vector<std::string> groupsAtCancel;
-    auto previous = VWizardSheet::setPageLeaveObserver([&](VWizardSheet&, VWizardPage&) {
+    EXPECT_EQ(runExpertWatching([&](VWizardSheet&, VWizardPage&) {
         tablesAtCancel = aliases();
         groupsAtCancel = parameterGroups();
-    });
-    EXPECT_EQ(runExpert(removeRecent + click(2)), IDCANCEL);
-    (void)VWizardSheet::setPageLeaveObserver(std::move(previous));
+    }, removeRecent + click(2)), IDCANCEL);
     EXPECT_EQ(tablesAtCancel, (std::vector<std::string>{"customers", "Older"}));
     EXPECT_EQ(groupsAtCancel, (std::vector<std::string>{groups[1]}));
     // The group is back before the other, with its value.
