@@ -149,16 +149,14 @@ HRESULT RDSectionProxy::createFieldObject(RDFieldDefinition* field, int32_t font
         new (std::nothrow) RDFieldObject(section, field, font, NewObjectFonts::getColour(fontKind), true);
     if (!object)
         return E_OUTOFMEMORY;
-    if (const uint32_t status = NewObjectFormats::applyToField(*object)) {
+    uint32_t status = NewObjectFormats::applyToField(*object);
+    // A percentage shows its share with the percent sign, not as the amount.
+    if (!status && summary && summary->isPercentageSummary())
+        status = ResetPercentFieldFormat(*object, true);
+    if (status) {
         delete object;
         return SetAutomationErrorFromStatus(IID_ISection, status);
     }
-    // A percentage shows its share with the percent sign, not as the amount.
-    if (summary && summary->isPercentageSummary())
-        if (const uint32_t status = ResetPercentFieldFormat(*object, true)) {
-            delete object;
-            return SetAutomationErrorFromStatus(IID_ISection, status);
-        }
     SIZE size{0, 0};
     (void)object->getNaturalSize(size);
     int32_t width = size.cx > 0 ? size.cx : 1440;
