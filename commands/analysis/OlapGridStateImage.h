@@ -8,6 +8,11 @@
 // the option record in the middle, one made from the grid its section
 // heading.
 //
+// The member fields a condition is tied to are kept beside the image, per
+// condition in order (a count and each field's identity): the legacy form
+// of a condition names no member fields, and a grid tied to group fields
+// keeps its tie through its commands and their undo and redo.
+//
 // Without its middle part (a flag of 0) the image still carries the
 // parameter list behind it, and reading gives it: the grid keeps its
 // parameters after an undo that leaves its heading alone.
@@ -74,6 +79,7 @@ private:
         Middle middle);
 
     std::vector<uint8_t> m_bytes;
+    std::vector<uint8_t> m_ties;
     ComPtr<IUnknown> m_cubeObject;
     bool m_fromGrid = false;
 };

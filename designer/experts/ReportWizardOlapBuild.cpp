@@ -211,35 +211,6 @@ uint32_t gridConditions(const RDOlapGridQualifyDimConditionList& working, const 
     return 0;
 }
 
-// The grid's condition on the tied dimension takes the tie's report fields
-// again: the grid commands hand conditions over in a form without them, and
-// without them the grid would neither follow its group nor be read back
-// tied to it.
-uint32_t keepTie(RDOlapGridObject* grid, const RDOlapGridQualifyDimCondition* tied)
-{
-    if (!grid || !tied || !grid->getOlapGridDefinition())
-        return 0;
-    RDOlapGridQualifyDimConditionList& conditions = grid->getOlapGridDefinition()->getQualifyDimConditions();
-    for (int32_t i = 0; i < conditions.getSize(); ++i) {
-        RDOlapGridQualifyDimCondition* condition = conditions.condition(i);
-        if (!condition || condition->getDimension() != tied->getDimension())
-            continue;
-        if (!condition->setMemberFields(tied->getMemberFields()))
-            return ReportError(Status::MemoryFull);
-    }
-    return 0;
-}
-
-std::vector<RDOlapGridObject*> olapGrids(const RDReportDefinition& definition)
-{
-    std::vector<RDOlapGridObject*> grids;
-    for (int32_t i = 0; i < definition.getOlapGridObjectCount(); ++i) {
-        if (auto* grid = dynamic_cast<RDOlapGridObject*>(definition.getOlapGridObjectAt(i)))
-            grids.push_back(grid);
-    }
-    return grids;
-}
-
 } // namespace
 
 uint32_t ReportWizardBuilder::mergeOlapHeader(const ReportWizardInfo& info, RDAreaPair& pair, int32_t pairNumber)
@@ -310,8 +281,6 @@ uint32_t ReportWizardBuilder::placeOlapGrid(ReportWizardInfo& info, RDAreaPair& 
         if (!status && RefreshOlapGrid(cube, earlier) == 0) {
             status = run(new (std::nothrow) RDChangeOlapGridMultipleCommand(&m_document, earlier, view,
                 RDOlapGridRowColumnParameterList(), conditions, &layout, nullptr, nullptr, 1));
-            if (!status)
-                status = keepTie(earlier, tied);
             if (!status && RefreshOlapGrid(cube, earlier))
                 status = ReportError(OlapStatus::FilterFailed);
         } else if (!status) {
@@ -319,14 +288,9 @@ uint32_t ReportWizardBuilder::placeOlapGrid(ReportWizardInfo& info, RDAreaPair& 
         }
     } else if (!status) {
         const int32_t top = belowLowestObject(*section);
-        const std::vector<RDOlapGridObject*> before = olapGrids(m_definition);
         status = run(new (std::nothrow) RDInsertOlapGridObjectCommand(&m_document, *info.olapReport->cube, view,
             RDOlapGridRowColumnParameterList(), conditions, layout, nullptr, section,
             RECT{0, top, GridWidth, top + GridHeight}));
-        for (RDOlapGridObject* grid : olapGrids(m_definition)) {
-            if (!status && std::find(before.begin(), before.end(), grid) == before.end())
-                status = keepTie(grid, tied);
-        }
     }
     conditions.destroyAll();
     return status;
