@@ -3,11 +3,16 @@
 // to the group's level, so its view selects the members of each level down
 // to that one (the sample database's countries and cities, as sqlite3 reads
 // them over the cube's joins); grouped on the top level's field the view
-// stays at the top. The grid's condition stays tied to the group fields.
+// stays at the top. The grid's condition stays tied to the group fields,
+// also through the grid commands, their undo and redo and a save.
 #include "analysis/olap/conditions/RDOlapGridQualifyDimCondition.h"
 #include "analysis/olap/definition/RDOlapGridDefinition.h"
 #include "analysis/olap/object/RDOlapGridObject.h"
+#include "analysis/olap/style/VGridObjectLayoutDesc.h"
+#include "analysis/olapview/OlapGridViewBinding.h"
 #include "automation/designer/ReportWizardInfo.h"
+#include "commands/analysis/RDChangeOlapGridMultipleCommand.h"
+#include "commands/analysis/RDInsertOlapGridObjectCommand.h"
 #include "database/olap/OlapOrientations.h"
 #include "designer/experts/ReportWizardBuilder.h"
 #include "engines/olap/IOlapComponent.h"
@@ -16,6 +21,7 @@
 #include "platform/com/ComPtr.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/sections/RDSection.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tests/tools/lumora/SqliteDatabaseFile.h"
@@ -98,13 +104,21 @@ protected:
             ? dynamic_cast<RDOlapGridObject*>(definition.getOlapGridObjectAt(0))
             : nullptr;
     }
-    // How many members of each level the grid's view selects on Geography.
-    // The member fields of the grid's Geography condition, by name.
-    std::vector<std::string> tiedFields()
+    std::vector<RDOlapGridObject*> grids()
+    {
+        std::vector<RDOlapGridObject*> all;
+        RDReportDefinition& definition = *m_document->getReportDefinition();
+        for (int32_t i = 0; i < definition.getOlapGridObjectCount(); ++i)
+            all.push_back(dynamic_cast<RDOlapGridObject*>(definition.getOlapGridObjectAt(i)));
+        return all;
+    }
+    // The member fields of the Geography condition of `of` (the only grid
+    // when none), by name.
+    std::vector<std::string> tiedFields(RDOlapGridObject* of = nullptr)
     {
         std::vector<std::string> names;
         const RDOlapGridQualifyDimConditionList& conditions =
-            grid()->getOlapGridDefinition()->getQualifyDimConditions();
+            (of ? of : grid())->getOlapGridDefinition()->getQualifyDimConditions();
         for (int32_t i = 0; i < conditions.getSize(); ++i) {
             const RDOlapGridQualifyDimCondition* condition = conditions.condition(i);
             if (!condition || !condition->hasDimensionName(CString(u"Geography")))
@@ -114,6 +128,15 @@ protected:
         }
         return names;
     }
+    // The document saved under another name and opened again.
+    void saveAndReopen()
+    {
+        const fs::path saved = m_folder.path() / "saved.rpt";
+        ASSERT_TRUE(m_document->OnSaveDocument(CString::FromUtf8(saved.string())));
+        m_document = MakeHostDocument();
+        ASSERT_EQ(m_document->openDocument(CString::FromUtf8(saved.string()), CSDoc::OpenReadWrite, FALSE), 0u);
+    }
+    // How many members of each level the grid's view selects on Geography.
     std::map<LONG, int> selectedPerLevel()
     {
         std::map<LONG, int> counts;
@@ -181,6 +204,100 @@ TEST_F(WizardOlapDrillTest, TheGridKeepsItsTieToTheGroupFieldsSavedAndBound)
     EXPECT_EQ(tiedFields(), tie) << "saved and opened again";
     ASSERT_EQ(PrepareOlapGridView(*grid()), 0u) << GetCurrentError()->getDetail().ToUtf8();
     EXPECT_EQ(tiedFields(), tie) << "bound to its view";
+}
+
+// The grid's state as its commands take it: its view, parameters and
+// (tied) conditions, which the lists own.
+struct GridState {
+    explicit GridState(RDOlapGridObject& grid)
+    {
+        IUnknown* viewpoint = nullptr;
+        EXPECT_EQ(grid.getOlapGridDefinition()->getViewpointState(viewpoint, parameters, conditions), 0u);
+        view = ComPtr<IUnknown>::adopt(viewpoint);
+        EXPECT_EQ(grid.getOlapGridDefinition()->fillLayoutFromDefinition(layout), 0u);
+    }
+    ~GridState()
+    {
+        parameters.deleteAll();
+        conditions.destroyAll();
+    }
+    GridState(const GridState&) = delete;
+    GridState& operator=(const GridState&) = delete;
+
+    ComPtr<IUnknown> view;
+    RDOlapGridRowColumnParameterList parameters;
+    RDOlapGridQualifyDimConditionList conditions;
+    VGridObjectLayoutDesc layout;
+};
+
+TEST_F(WizardOlapDrillTest, AGridInsertedWithATiedConditionKeepsTheTieThroughUndoRedoAndASave)
+{
+    ASSERT_NO_FATAL_FAILURE(build("customers.city", false));
+    RDOlapGridObject* source = grid();
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(PrepareOlapGridView(*source), 0u) << GetCurrentError()->getDetail().ToUtf8();
+    const std::vector<std::string> tie{"customers.country", "customers.city"};
+    {
+        GridState state(*source);
+        const int32_t top = source->getBounds().bottom + 240;
+        ASSERT_EQ(m_document->executeCommand(new RDInsertOlapGridObjectCommand(m_document.get(),
+                      *source->getOlapGridDefinition()->getCubeInfo(), state.view.get(), state.parameters,
+                      state.conditions, state.layout, nullptr, source->getSection(), RECT{0, top, 1460, top + 220})),
+            0u)
+            << GetCurrentError()->getDetail().ToUtf8();
+    }
+    ASSERT_EQ(grids().size(), 2u);
+    EXPECT_EQ(tiedFields(grids()[1]), tie) << "inserted";
+    ASSERT_EQ(m_document->undoCommand(), 0u);
+    ASSERT_EQ(grids().size(), 1u);
+    ASSERT_EQ(m_document->redoCommand(), 0u);
+    ASSERT_EQ(grids().size(), 2u);
+    EXPECT_EQ(tiedFields(grids()[1]), tie) << "redone";
+    ASSERT_NO_FATAL_FAILURE(saveAndReopen());
+    ASSERT_EQ(grids().size(), 2u);
+    EXPECT_EQ(tiedFields(grids()[0]), tie) << "the first grid, saved and opened again";
+    EXPECT_EQ(tiedFields(grids()[1]), tie) << "the inserted grid, saved and opened again";
+}
+
+// A pivot that also ties Geography to the country alone: undo gives the
+// grid its tie to both fields back, redo the tie to the country.
+TEST_F(WizardOlapDrillTest, AGridChangedToAnotherTieKeepsEachTieThroughUndoRedoAndASave)
+{
+    ASSERT_NO_FATAL_FAILURE(build("customers.city", false));
+    RDOlapGridObject* target = grid();
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(PrepareOlapGridView(*target), 0u) << GetCurrentError()->getDetail().ToUtf8();
+    const std::vector<std::string> both{"customers.country", "customers.city"};
+    const std::vector<std::string> country{"customers.country"};
+    {
+        GridState state(*target);
+        RDOlapGridQualifyDimCondition* geography = nullptr;
+        ASSERT_TRUE(state.conditions.findByDimensionName(CString(u"Geography"), geography));
+        ASSERT_EQ(geography->getMemberFields().getSize(), 2) << "the built grid is tied to both fields";
+        RDUseFieldDefinitionList countryOnly;
+        ASSERT_EQ(countryOnly.add(geography->getMemberFields().field(0)), 1);
+        ASSERT_TRUE(geography->setMemberFields(countryOnly));
+        const ComPtr<IOlapView> view = GetOlapGridView(*target->getOlapGridDefinition());
+        ComPtr<IOlapCommand> exchange;
+        ASSERT_TRUE(view);
+        ASSERT_EQ(CreateOlapComponentObject(CLSID_OlapAxesExchange, CLSCTX_INPROC_SERVER, IID_IOlapCommand,
+                      reinterpret_cast<void**>(exchange.out())),
+            S_OK);
+        ASSERT_EQ(exchange->setTarget(view.get()), S_OK);
+        ASSERT_EQ(exchange->execute(), S_OK);
+        ASSERT_EQ(m_document->executeCommand(new RDChangeOlapGridMultipleCommand(m_document.get(), target,
+                      state.view.get(), state.parameters, state.conditions, &state.layout, exchange.get(), nullptr,
+                      1)),
+            0u)
+            << GetCurrentError()->getDetail().ToUtf8();
+    }
+    EXPECT_EQ(tiedFields(), country) << "changed";
+    ASSERT_EQ(m_document->undoCommand(), 0u);
+    EXPECT_EQ(tiedFields(), both) << "undone";
+    ASSERT_EQ(m_document->redoCommand(), 0u);
+    EXPECT_EQ(tiedFields(), country) << "redone";
+    ASSERT_NO_FATAL_FAILURE(saveAndReopen());
+    EXPECT_EQ(tiedFields(), country) << "saved and opened again";
 }
 
 } // namespace
