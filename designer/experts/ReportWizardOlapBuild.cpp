@@ -12,13 +12,13 @@
 #include "commands/formulas/RDChangeFormulaTextCommand.h"
 #include "commands/framework/RDMoveObjectCommand.h"
 #include "commands/sections/RDMergeSectionCommand.h"
+#include "database/olap/OlapMemberDrill.h"
 #include "database/olap/OlapOrientations.h"
 #include "database/olap/OlapStatus.h"
 #include "database/olap/OlapViewChain.h"
 #include "designer/experts/ReportWizardBuilder.h"
 #include "engines/olap/IOlapComponent.h"
 #include "fields/manager/RDFieldManager.h"
-#include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/ComPtr.h"
@@ -156,26 +156,19 @@ uint32_t resetAxisMembers(IOlapView* view)
     return 0;
 }
 
-// The condition's dimension drilled one level at a time from the top, where
-// the reset left it, down to `level`.
+// The condition's dimension opened from the members of its preferred (or
+// default) member down to `level`, one level at a time.
 uint32_t drillDimension(IOlapView* view, const RDOlapGridQualifyDimCondition& condition, int32_t level)
 {
-    const auto* field = dynamic_cast<const RDOlapDimensionFieldDefinition*>(condition.getDimension());
     ComPtr<IOlapDimension> dimension;
-    if (!field)
-        return ReportError(OlapStatus::DimensionNotFound);
-    if (uint32_t status = FindOlapViewDimension(view, field->getDimensionName(), dimension))
+    if (uint32_t status = FindOlapViewDimension(view, condition.getDimensionPreferredName(), dimension))
         return status;
-    ComPtr<IOlapSelection> selection;
     if (!dimension)
         return ReportError(OlapStatus::DimensionNotFound);
-    if (FAILED(dimension->getSelection(selection.out())) || !selection)
-        return ReportError(OlapStatus::MetaDataFailed);
-    for (int32_t at = 0; at < level; ++at) {
-        if (FAILED(selection->drillDown(at)))
-            return ReportError(OlapStatus::MetaDataFailed);
-    }
-    return 0;
+    std::vector<ComPtr<IOlapMember>> members;
+    if (uint32_t status = CollectOlapMembers(dimension.get(), condition.getPreferredOrDefault(), members))
+        return status;
+    return DrillOlapMembers(dimension.get(), members, level);
 }
 
 RDSection* lowestSection(const RDArea* area)

@@ -13,10 +13,12 @@
 #include "automation/designer/ReportWizardInfo.h"
 #include "commands/analysis/RDChangeOlapGridMultipleCommand.h"
 #include "commands/analysis/RDInsertOlapGridObjectCommand.h"
+#include "database/olap/OlapMemberDrill.h"
 #include "database/olap/OlapOrientations.h"
 #include "designer/experts/ReportWizardBuilder.h"
 #include "engines/olap/IOlapComponent.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "database/olap/OlapStatus.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/com/ComPtr.h"
 #include "report/definition/RDReportDefinition.h"
@@ -48,6 +50,13 @@ constexpr const char* LevelCounts = "SELECT COUNT(DISTINCT c.country), COUNT(DIS
                                     "FROM order_lines AS l JOIN orders AS o ON l.order_id = o.order_id "
                                     "JOIN customers AS c ON o.customer_id = c.customer_id "
                                     "JOIN products AS p ON l.product_id = p.product_id";
+
+// The first country by name and how many of its cities the fact rows reach.
+constexpr const char* FirstCountry = "SELECT c.country, COUNT(DISTINCT c.city) "
+                                     "FROM order_lines AS l JOIN orders AS o ON l.order_id = o.order_id "
+                                     "JOIN customers AS c ON o.customer_id = c.customer_id "
+                                     "JOIN products AS p ON l.product_id = p.product_id "
+                                     "GROUP BY c.country ORDER BY c.country LIMIT 1";
 
 class WizardOlapDrillTest : public ::testing::Test {
 protected:
@@ -137,21 +146,29 @@ protected:
         ASSERT_EQ(m_document->openDocument(CString::FromUtf8(saved.string()), CSDoc::OpenReadWrite, FALSE), 0u);
     }
     // How many members of each level the grid's view selects on Geography.
-    std::map<LONG, int> selectedPerLevel()
+    // The grid's view's Geography dimension (none, with a failure, when the
+    // view does not have it).
+    ComPtr<IOlapDimension> geography()
     {
-        std::map<LONG, int> counts;
         IUnknown* viewpoint = nullptr;
         grid()->getOlapGridDefinition()->getViewpoint(viewpoint);
         const ComPtr<IUnknown> held = ComPtr<IUnknown>::adopt(viewpoint);
         auto view = ComPtr<IOlapView>::query(held.get(), IID_IOlapView);
         ComPtr<IOlapDimension> dimension;
+        EXPECT_TRUE(view);
+        if (!view || FindOlapViewDimension(view.get(), CString(u"Geography"), dimension) || !dimension)
+            ADD_FAILURE() << "the grid's view has no Geography dimension";
+        return dimension;
+    }
+    std::map<LONG, int> selectedPerLevel()
+    {
+        std::map<LONG, int> counts;
+        ComPtr<IOlapDimension> dimension = geography();
         ComPtr<IOlapSelection> selection;
         ComPtr<IOlapSelectedMembers> selected;
         ComPtr<IOlapMemberCursor> cursor;
-        EXPECT_TRUE(view);
-        if (!view || FindOlapViewDimension(view.get(), CString(u"Geography"), dimension) || !dimension
-            || FAILED(dimension->getSelection(selection.out())) || FAILED(selection->getSelectedMembers(selected.out()))
-            || FAILED(selected->getCursor(cursor.out()))) {
+        if (!dimension || FAILED(dimension->getSelection(selection.out()))
+            || FAILED(selection->getSelectedMembers(selected.out())) || FAILED(selected->getCursor(cursor.out()))) {
             ADD_FAILURE() << "the grid's view has no Geography selection";
             return counts;
         }
@@ -204,6 +221,56 @@ TEST_F(WizardOlapDrillTest, TheGridKeepsItsTieToTheGroupFieldsSavedAndBound)
     EXPECT_EQ(tiedFields(), tie) << "saved and opened again";
     ASSERT_EQ(PrepareOlapGridView(*grid()), 0u) << GetCurrentError()->getDetail().ToUtf8();
     EXPECT_EQ(tiedFields(), tie) << "bound to its view";
+}
+
+// The members a condition stands for, drilled on the built grid's view: a
+// named country opens to its own cities only, the dimension's name (its
+// default) to every country's; a member the dimension lacks is refused.
+TEST_F(WizardOlapDrillTest, TheDrillStartsFromTheMembersTheConditionNames)
+{
+    const std::vector<std::vector<std::string>> counts = ReadSqliteRows(m_database.string(), LevelCounts);
+    const std::vector<std::vector<std::string>> first = ReadSqliteRows(m_database.string(), FirstCountry);
+    ASSERT_EQ(counts.size(), 1u);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(build("customers.city", false));
+    ASSERT_NE(grid(), nullptr);
+    ASSERT_EQ(PrepareOlapGridView(*grid()), 0u) << GetCurrentError()->getDetail().ToUtf8();
+    const ComPtr<IOlapDimension> dimension = geography();
+    ASSERT_TRUE(dimension);
+    // The grid's condition ties Geography to fields and names no member: it
+    // stands for the dimension's default. The other names the first country.
+    RDOlapGridQualifyDimCondition* tied = nullptr;
+    ASSERT_TRUE(grid()->getOlapGridDefinition()->getQualifyDimConditions().findByDimensionName(
+        CString(u"Geography"), tied));
+    RDOlapGridQualifyDimCondition named;
+    named.setDimension(tied->getDimension());
+    ASSERT_TRUE(named.setMemberName(CString::FromUtf8(first[0][0]), 0));
+    struct Case {
+        const RDOlapGridQualifyDimCondition* condition;
+        int32_t level;
+        std::map<LONG, int> selected;
+    };
+    const int countries = std::stoi(counts[0][0]);
+    const int cities = std::stoi(counts[0][1]);
+    const int ownCities = std::stoi(first[0][1]);
+    ASSERT_LT(ownCities, cities);
+    const std::vector<Case> cases{
+        {&named, 1, {{0, 1}, {1, ownCities}}},
+        {&named, 0, {{0, 1}}},
+        {tied, 1, {{0, countries}, {1, cities}}},
+        {tied, 0, {{0, countries}}},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.condition->getPreferredOrDefault().ToUtf8();
+        std::vector<ComPtr<IOlapMember>> members;
+        ASSERT_EQ(CollectOlapMembers(dimension.get(), c.condition->getPreferredOrDefault(), members), 0u) << name;
+        ASSERT_EQ(DrillOlapMembers(dimension.get(), members, c.level), 0u) << name;
+        EXPECT_EQ(selectedPerLevel(), c.selected) << name << " drilled to level " << c.level;
+    }
+    std::vector<ComPtr<IOlapMember>> members;
+    EXPECT_EQ(CollectOlapMembers(dimension.get(), CString(u"Atlantis"), members), OlapStatus::MetaDataFailed);
+    EXPECT_TRUE(members.empty());
+    ClearCurrentError();
 }
 
 // The grid's state as its commands take it: its view, parameters and
