@@ -68,29 +68,40 @@ uint32_t loadOptions(CSArchive& archive, OlapGridOptionRecord& options)
     return status;
 }
 
+// The dimension's first member made current and named in the condition; a
+// condition tied to fields keeps them instead of the name (they give its
+// member).
+uint32_t makeFirstMemberCurrent(RDOlapGridQualifyDimCondition& condition, IOlapDimension* dimension)
+{
+    RDUseFieldDefinitionList fields;
+    if (!fields.copyFrom(condition.getMemberFields()))
+        return ReportError(Status::MemoryFull);
+    const bool failed = RDOlapGridQualifyDimConditionList::setDefaultMember(condition, dimension) != 0;
+    if (fields.getSize() > 0 && !condition.setMemberFields(fields))
+        return ReportError(Status::MemoryFull);
+    return failed ? ReportError(OlapStatus::MetaDataFailed) : 0;
+}
+
 // The member the condition names becomes its member, else the dimension's
-// default, which the condition then names; a condition tied to fields names
-// none (its fields give the member) and takes the dimension's current one.
+// default, which the condition then names; a condition tied to fields takes
+// the dimension's current member (the default when there is none yet).
 // 31779 when none is there.
 uint32_t resolveConditionMember(RDOlapGridQualifyDimCondition& condition, IOlapDimension* dimension)
 {
     ComPtr<IOlapMemberCollection> members;
     ComPtr<IOlapMember> member;
-    if (condition.getMemberFields().getSize() > 0) {
-        if (FAILED(dimension->getCurrentMember(member.out())) || !member)
-            return ReportError(OlapStatus::MetaDataFailed);
-        condition.setMemberObject(member.get());
-        return 0;
-    }
-    if (!condition.getMemberName().IsEmpty() && SUCCEEDED(dimension->getMembers(members.out())) && members
+    const bool tied = condition.getMemberFields().getSize() > 0;
+    if (!tied && !condition.getMemberName().IsEmpty() && SUCCEEDED(dimension->getMembers(members.out())) && members
         && SUCCEEDED(members->getMember(condition.getMemberName().GetString(), member.out())) && member) {
         condition.setMemberObject(member.get());
         return 0;
     }
-    if (RDOlapGridQualifyDimConditionList::setDefaultMember(condition, dimension))
-        return ReportError(OlapStatus::MetaDataFailed);
-    if (FAILED(dimension->getCurrentMember(member.out())) || !member)
-        return ReportError(OlapStatus::MetaDataFailed);
+    if (!tied || FAILED(dimension->getCurrentMember(member.out())) || !member) {
+        if (uint32_t status = makeFirstMemberCurrent(condition, dimension))
+            return status;
+        if (FAILED(dimension->getCurrentMember(member.out())) || !member)
+            return ReportError(OlapStatus::MetaDataFailed);
+    }
     condition.setMemberObject(member.get());
     return 0;
 }

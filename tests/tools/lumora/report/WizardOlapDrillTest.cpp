@@ -71,8 +71,9 @@ protected:
     // A report grouped on `field`, Geography on the grid's rows tied to the
     // country and city fields, built by `lumora new --wizard` and opened,
     // then (with `takeUpAgain`) built again in this process so the grid's
-    // live view can be read.
-    void build(const std::string& field, bool takeUpAgain = true)
+    // live view can be read. With `onSlicer` Time and Product take the rows
+    // and columns and Geography is left to the slicer.
+    void build(const std::string& field, bool takeUpAgain = true, bool onSlicer = false)
     {
         WizardStateFile state;
         state.kind = ReportWizardInfo::OlapKind;
@@ -80,7 +81,8 @@ protected:
         state.fields = {"customers.company"};
         state.groups = {{field, 0, 0, {}, ""}};
         state.hasOlap = true;
-        state.olap = {"cubes/sales.xml", "database/sample.sqlite", "Sales", {"Geography"}, {"Time"},
+        state.olap = {"cubes/sales.xml", "database/sample.sqlite", "Sales",
+            {onSlicer ? "Time" : "Geography"}, {onSlicer ? "Product" : "Time"},
             {{"Geography", "", "", {"customers.country", "customers.city"}}}};
         const fs::path statePath = m_folder.path() / "state.json";
         std::ofstream(statePath) << WriteWizardStateFile(state);
@@ -221,6 +223,15 @@ TEST_F(WizardOlapDrillTest, TheGridKeepsItsTieToTheGroupFieldsSavedAndBound)
     EXPECT_EQ(tiedFields(), tie) << "saved and opened again";
     ASSERT_EQ(PrepareOlapGridView(*grid()), 0u) << GetCurrentError()->getDetail().ToUtf8();
     EXPECT_EQ(tiedFields(), tie) << "bound to its view";
+}
+
+// On the slicer the tied condition is bound to its dimension's member as
+// the grid takes it, and still keeps its fields.
+TEST_F(WizardOlapDrillTest, AGridTiedOnTheSlicerKeepsItsTie)
+{
+    ASSERT_NO_FATAL_FAILURE(build("customers.country", false, true));
+    ASSERT_NE(grid(), nullptr);
+    EXPECT_EQ(tiedFields(), (std::vector<std::string>{"customers.country", "customers.city"}));
 }
 
 // The members a condition stands for, drilled on the built grid's view: a
