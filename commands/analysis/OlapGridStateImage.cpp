@@ -5,23 +5,19 @@
 #include "analysis/olap/definition/OlapViewpointAxes.h"
 #include "analysis/olap/object/RDOlapGridObject.h"
 #include "analysis/olap/object/RDOlapSectionHeading.h"
+#include "commands/analysis/OlapImageBlock.h"
 #include "database/olap/OlapOrientations.h"
 #include "database/olap/OlapStatus.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "foundation/files/CSMemFile.h"
 #include "foundation/object/CSArchive.h"
 #include "report/fields/RDFieldManagerInterface.h"
-#include "report/records/RecordFormat.h"
 
 #include <memory>
 #include <new>
 
 namespace {
-
-constexpr UINT OlapStateGrowBytes = 1024;
-constexpr int OlapStateArchiveBuffer = 4096;
 
 uint32_t checkReferences(const OlapGridOptionRecord& options, const RDOlapGridQualifyDimConditionList& conditions)
 {
@@ -129,46 +125,6 @@ uint32_t bindConditions(IUnknown* view, RDOlapGridQualifyDimConditionList& condi
     return 0;
 }
 
-// `body` writes through a legacy archive into `bytes`.
-template <class Body>
-uint32_t writeBlock(std::vector<uint8_t>& bytes, Body body)
-{
-    CSMemFile file(OlapStateGrowBytes);
-    {
-        CSArchive archive(file.getFileObject(), CArchive::store, OlapStateArchiveBuffer);
-        uint32_t status = body(archive);
-        if (const uint32_t closed = RecordFormat::closeArchive(archive); status == 0)
-            status = closed;
-        if (status)
-            return status;
-    }
-    const auto length = static_cast<size_t>(file.getFileObject()->GetLength());
-    try {
-        bytes.assign(file.data(), file.data() + length);
-    } catch (const std::bad_alloc&) {
-        return ReportError(Status::MemoryFull);
-    }
-    return 0;
-}
-
-// `body` reads `bytes` through a legacy archive; the bytes stay as they are.
-template <class Body>
-uint32_t readBlock(const std::vector<uint8_t>& bytes, Body body)
-{
-    CSMemFile file(0);
-    if (uint32_t status = file.attach(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()), 0))
-        return status;
-    uint32_t status = 0;
-    {
-        CSArchive archive(file.getFileObject(), CArchive::load, OlapStateArchiveBuffer);
-        status = body(archive);
-        if (const uint32_t closed = RecordFormat::closeArchive(archive); status == 0)
-            status = closed;
-    }
-    (void)file.detach();
-    return status;
-}
-
 // Per condition in order, the member fields it is tied to: a count and each
 // field's identity.
 uint32_t storeTies(CSArchive& archive, const RDOlapGridQualifyDimConditionList& conditions,
@@ -243,7 +199,7 @@ uint32_t OlapGridStateImage::write(IUnknown* cubeObject, const RDOlapGridQualify
     const RDOlapGridRowColumnParameterList& parameters, const RDFieldManagerInterface* manager, bool hasMiddle,
     Middle middle)
 {
-    uint32_t status = writeBlock(m_bytes, [&](CSArchive& archive) {
+    uint32_t status = olapimage::writeBlock(m_bytes, [&](CSArchive& archive) {
         uint32_t written = archive.writeWordSafe(static_cast<uint16_t>(conditions.getSize()));
         for (int32_t i = 0; written == 0 && i < conditions.getSize(); ++i)
             written = conditions.condition(i)->storeLegacy(archive, manager);
@@ -258,7 +214,7 @@ uint32_t OlapGridStateImage::write(IUnknown* cubeObject, const RDOlapGridQualify
         return written;
     });
     if (status == 0)
-        status = writeBlock(m_ties, [&](CSArchive& archive) { return storeTies(archive, conditions, manager); });
+        status = olapimage::writeBlock(m_ties, [&](CSArchive& archive) { return storeTies(archive, conditions, manager); });
     if (status)
         return status;
     m_cubeObject = ComPtr<IUnknown>(cubeObject);
@@ -293,7 +249,7 @@ uint32_t OlapGridStateImage::read(RDOlapGridQualifyDimConditionList& conditions,
 {
     if (m_bytes.empty())
         return ReportError(Status::NotSupported);
-    return readBlock(m_bytes, [&](CSArchive& archive) {
+    return olapimage::readBlock(m_bytes, [&](CSArchive& archive) {
         uint16_t count = 0;
         uint32_t status = archive.readWordSafe(count);
         for (uint16_t i = 0; status == 0 && i < count; ++i) {
@@ -306,7 +262,7 @@ uint32_t OlapGridStateImage::read(RDOlapGridQualifyDimConditionList& conditions,
         }
         // The ties first: a tied condition keeps its fields when it is bound.
         if (status == 0 && !m_ties.empty())
-            status = readBlock(m_ties, [&](CSArchive& ties) { return loadTies(ties, conditions, manager); });
+            status = olapimage::readBlock(m_ties, [&](CSArchive& ties) { return loadTies(ties, conditions, manager); });
         if (status == 0)
             status = bindConditions(m_cubeObject.get(), conditions);
         uint16_t flag = 0;
