@@ -1,6 +1,7 @@
 // An OLAP report grouped on a field of a dimension's lower level: the build
-// resets the view's members to the top and drills the grid's dimension down
-// to the group's level, so its view selects the members of each level down
+// resets the view's members to the top and drills the grid's dimension from
+// the tied condition's preferred (or default) members down to the group's
+// level, so its view selects the members of each level down
 // to that one (the sample database's countries and cities, as sqlite3 reads
 // them over the cube's joins); grouped on the top level's field the view
 // stays at the top. The grid's condition stays tied to the group fields,
@@ -212,9 +213,9 @@ TEST_F(WizardOlapDrillTest, AGroupOnTheTopLevelLeavesTheGridAtTheCountries)
         << "nothing below the countries is selected";
 }
 
-// The grid commands hand conditions over without their report fields: the
-// saved grid keeps the tie to both all the same, also once its view is bound
-// for a printing.
+// The grid commands hand the conditions over with the fields they are tied
+// to: the saved grid keeps the tie to both, also once its view is bound for
+// a printing.
 TEST_F(WizardOlapDrillTest, TheGridKeepsItsTieToTheGroupFieldsSavedAndBound)
 {
     ASSERT_NO_FATAL_FAILURE(build("customers.city", false));
