@@ -2,26 +2,22 @@
 
 #include "analysis/grid/RDGridGroup.h"
 #include "analysis/gridobject/RDGridObject.h"
+#include "commands/analysis/OlapImageBlock.h"
 #include "fields/objects/RDFieldObject.h"
 #include "fields/objects/RDFieldObjectFormats.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/FrameworkExceptions.h"
 #include "foundation/errors/StatusCodes.h"
-#include "foundation/files/CSMemFile.h"
 #include "foundation/object/CSArchive.h"
 #include "objects/formats/shared/RDFormatOptionsBase.h"
 #include "platform/mfc/core/CException.h"
 #include "report/objects/RDAdornmentTypeInterface.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
-#include "report/records/RecordFormat.h"
 
 #include <memory>
 #include <new>
 
 namespace {
-
-constexpr UINT OlapFormatGrowBytes = 1024;
-constexpr int OlapFormatArchiveBuffer = 4096;
 
 using GroupAt = RDGridGroup* (*)(RDGridObject&, int32_t);
 
@@ -146,23 +142,13 @@ uint32_t loadGroup(CSArchive& archive, RDFieldManager* fields, RDGridGroup* grou
 
 uint32_t writeBlock(RDGridObject& grid, int32_t count, GroupAt groupAt, std::vector<uint8_t>& bytes, int32_t& entries)
 {
-    CSMemFile file(OlapFormatGrowBytes);
-    {
-        CSArchive archive(file.getFileObject(), CArchive::store, OlapFormatArchiveBuffer);
-        uint32_t status = 0;
-        for (int32_t i = 0; status == 0 && i < count; ++i)
-            status = storeGroup(archive, groupAt(grid, i));
-        if (const uint32_t closed = RecordFormat::closeArchive(archive); status == 0)
-            status = closed;
-        if (status)
-            return status;
-    }
-    const auto length = static_cast<size_t>(file.getFileObject()->GetLength());
-    try {
-        bytes.assign(file.data(), file.data() + length);
-    } catch (const std::bad_alloc&) {
-        return ReportError(Status::MemoryFull);
-    }
+    if (uint32_t status = olapimage::writeBlock(bytes, [&](CSArchive& archive) {
+            uint32_t written = 0;
+            for (int32_t i = 0; written == 0 && i < count; ++i)
+                written = storeGroup(archive, groupAt(grid, i));
+            return written;
+        }))
+        return status;
     entries = count;
     return 0;
 }
@@ -172,20 +158,12 @@ uint32_t readBlock(RDGridObject& grid, int32_t count, GroupAt groupAt, const std
 {
     if (bytes.empty())
         return 0;
-    CSMemFile file(0);
-    // Read only: the image stays for the next undo.
-    if (uint32_t status = file.attach(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()), 0))
-        return status;
-    uint32_t status = 0;
-    {
-        CSArchive archive(file.getFileObject(), CArchive::load, OlapFormatArchiveBuffer);
+    return olapimage::readBlock(bytes, [&](CSArchive& archive) {
+        uint32_t status = 0;
         for (int32_t i = 0; status == 0 && i < entries; ++i)
             status = loadGroup(archive, fields, i < count ? groupAt(grid, i) : nullptr);
-        if (const uint32_t closed = RecordFormat::closeArchive(archive); status == 0)
-            status = closed;
-    }
-    (void)file.detach();
-    return status;
+        return status;
+    });
 }
 
 } // namespace

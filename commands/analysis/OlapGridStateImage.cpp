@@ -5,22 +5,19 @@
 #include "analysis/olap/definition/OlapViewpointAxes.h"
 #include "analysis/olap/object/RDOlapGridObject.h"
 #include "analysis/olap/object/RDOlapSectionHeading.h"
+#include "commands/analysis/OlapImageBlock.h"
 #include "database/olap/OlapOrientations.h"
 #include "database/olap/OlapStatus.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "foundation/files/CSMemFile.h"
 #include "foundation/object/CSArchive.h"
-#include "report/records/RecordFormat.h"
+#include "report/fields/RDFieldManagerInterface.h"
 
 #include <memory>
 #include <new>
 
 namespace {
-
-constexpr UINT OlapStateGrowBytes = 1024;
-constexpr int OlapStateArchiveBuffer = 4096;
 
 uint32_t checkReferences(const OlapGridOptionRecord& options, const RDOlapGridQualifyDimConditionList& conditions)
 {
@@ -67,21 +64,40 @@ uint32_t loadOptions(CSArchive& archive, OlapGridOptionRecord& options)
     return status;
 }
 
+// The dimension's first member made current and named in the condition; a
+// condition tied to fields keeps them instead of the name (they give its
+// member).
+uint32_t makeFirstMemberCurrent(RDOlapGridQualifyDimCondition& condition, IOlapDimension* dimension)
+{
+    RDUseFieldDefinitionList fields;
+    if (!fields.copyFrom(condition.getMemberFields()))
+        return ReportError(Status::MemoryFull);
+    const bool failed = RDOlapGridQualifyDimConditionList::setDefaultMember(condition, dimension) != 0;
+    if (fields.getSize() > 0 && !condition.setMemberFields(fields))
+        return ReportError(Status::MemoryFull);
+    return failed ? ReportError(OlapStatus::MetaDataFailed) : 0;
+}
+
 // The member the condition names becomes its member, else the dimension's
-// default, which the condition then names; 31779 when neither is there.
+// default, which the condition then names; a condition tied to fields takes
+// the dimension's current member (the default when there is none yet).
+// 31779 when none is there.
 uint32_t resolveConditionMember(RDOlapGridQualifyDimCondition& condition, IOlapDimension* dimension)
 {
     ComPtr<IOlapMemberCollection> members;
     ComPtr<IOlapMember> member;
-    if (!condition.getMemberName().IsEmpty() && SUCCEEDED(dimension->getMembers(members.out())) && members
+    const bool tied = condition.getMemberFields().getSize() > 0;
+    if (!tied && !condition.getMemberName().IsEmpty() && SUCCEEDED(dimension->getMembers(members.out())) && members
         && SUCCEEDED(members->getMember(condition.getMemberName().GetString(), member.out())) && member) {
         condition.setMemberObject(member.get());
         return 0;
     }
-    if (RDOlapGridQualifyDimConditionList::setDefaultMember(condition, dimension))
-        return ReportError(OlapStatus::MetaDataFailed);
-    if (FAILED(dimension->getCurrentMember(member.out())) || !member)
-        return ReportError(OlapStatus::MetaDataFailed);
+    if (!tied || FAILED(dimension->getCurrentMember(member.out())) || !member) {
+        if (uint32_t status = makeFirstMemberCurrent(condition, dimension))
+            return status;
+        if (FAILED(dimension->getCurrentMember(member.out())) || !member)
+            return ReportError(OlapStatus::MetaDataFailed);
+    }
     condition.setMemberObject(member.get());
     return 0;
 }
@@ -105,6 +121,44 @@ uint32_t bindConditions(IUnknown* view, RDOlapGridQualifyDimConditionList& condi
         condition->setServerDimension(found.get());
         if (uint32_t status = resolveConditionMember(*condition, found.get()))
             return status;
+    }
+    return 0;
+}
+
+// Per condition in order, the member fields it is tied to: a count and each
+// field's identity.
+uint32_t storeTies(CSArchive& archive, const RDOlapGridQualifyDimConditionList& conditions,
+    const RDFieldManagerInterface* manager)
+{
+    uint32_t status = 0;
+    for (int32_t i = 0; status == 0 && i < conditions.getSize(); ++i) {
+        const RDDependencyUseFieldDefinitionList& fields = conditions.condition(i)->getMemberFields();
+        status = archive.writeWordSafe(static_cast<uint16_t>(fields.getSize()));
+        for (int32_t f = 0; status == 0 && f < fields.getSize(); ++f)
+            status = RDFieldManagerInterface::storeFieldDefinitionRef2(manager, fields.field(f), archive);
+    }
+    return status;
+}
+
+uint32_t loadTies(CSArchive& archive, RDOlapGridQualifyDimConditionList& conditions,
+    const RDFieldManagerInterface* manager)
+{
+    for (int32_t i = 0; i < conditions.getSize(); ++i) {
+        uint16_t count = 0;
+        if (uint32_t status = archive.readWordSafe(count))
+            return status;
+        if (count == 0)
+            continue;
+        RDUseFieldDefinitionList fields;
+        for (uint16_t f = 0; f < count; ++f) {
+            RDFieldDefinitionInterface* field = nullptr;
+            if (uint32_t status = RDFieldManagerInterface::loadFieldDefinitionRef2(manager, field, archive))
+                return status;
+            if (!field || !fields.add(field->asFieldDefinition()))
+                return ReportError(field ? Status::MemoryFull : Status::NotSupported);
+        }
+        if (!conditions.condition(i)->setMemberFields(fields))
+            return ReportError(Status::MemoryFull);
     }
     return 0;
 }
@@ -145,31 +199,24 @@ uint32_t OlapGridStateImage::write(IUnknown* cubeObject, const RDOlapGridQualify
     const RDOlapGridRowColumnParameterList& parameters, const RDFieldManagerInterface* manager, bool hasMiddle,
     Middle middle)
 {
-    CSMemFile file(OlapStateGrowBytes);
-    {
-        CSArchive archive(file.getFileObject(), CArchive::store, OlapStateArchiveBuffer);
-        uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(conditions.getSize()));
-        for (int32_t i = 0; status == 0 && i < conditions.getSize(); ++i)
-            status = conditions.condition(i)->storeLegacy(archive, manager);
-        if (status == 0)
-            status = archive.writeWordSafe(static_cast<uint16_t>(hasMiddle ? 1 : 0));
-        if (status == 0 && hasMiddle)
-            status = middle(archive);
-        if (status == 0)
-            status = archive.writeWordSafe(static_cast<uint16_t>(parameters.getSize()));
-        for (int32_t i = 0; status == 0 && i < parameters.getSize(); ++i)
-            status = parameters.parameter(i)->storeCopy(archive, manager);
-        if (const uint32_t closed = RecordFormat::closeArchive(archive); status == 0)
-            status = closed;
-        if (status)
-            return status;
-    }
-    const auto length = static_cast<size_t>(file.getFileObject()->GetLength());
-    try {
-        m_bytes.assign(file.data(), file.data() + length);
-    } catch (const std::bad_alloc&) {
-        return ReportError(Status::MemoryFull);
-    }
+    uint32_t status = olapimage::writeBlock(m_bytes, [&](CSArchive& archive) {
+        uint32_t written = archive.writeWordSafe(static_cast<uint16_t>(conditions.getSize()));
+        for (int32_t i = 0; written == 0 && i < conditions.getSize(); ++i)
+            written = conditions.condition(i)->storeLegacy(archive, manager);
+        if (written == 0)
+            written = archive.writeWordSafe(static_cast<uint16_t>(hasMiddle ? 1 : 0));
+        if (written == 0 && hasMiddle)
+            written = middle(archive);
+        if (written == 0)
+            written = archive.writeWordSafe(static_cast<uint16_t>(parameters.getSize()));
+        for (int32_t i = 0; written == 0 && i < parameters.getSize(); ++i)
+            written = parameters.parameter(i)->storeCopy(archive, manager);
+        return written;
+    });
+    if (status == 0)
+        status = olapimage::writeBlock(m_ties, [&](CSArchive& archive) { return storeTies(archive, conditions, manager); });
+    if (status)
+        return status;
     m_cubeObject = ComPtr<IUnknown>(cubeObject);
     return 0;
 }
@@ -202,15 +249,9 @@ uint32_t OlapGridStateImage::read(RDOlapGridQualifyDimConditionList& conditions,
 {
     if (m_bytes.empty())
         return ReportError(Status::NotSupported);
-    CSMemFile file(0);
-    // Read only: the image stays for the next undo or redo.
-    if (uint32_t status = file.attach(const_cast<BYTE*>(m_bytes.data()), static_cast<UINT>(m_bytes.size()), 0))
-        return status;
-    uint32_t status = 0;
-    {
-        CSArchive archive(file.getFileObject(), CArchive::load, OlapStateArchiveBuffer);
+    return olapimage::readBlock(m_bytes, [&](CSArchive& archive) {
         uint16_t count = 0;
-        status = archive.readWordSafe(count);
+        uint32_t status = archive.readWordSafe(count);
         for (uint16_t i = 0; status == 0 && i < count; ++i) {
             std::unique_ptr<RDOlapGridQualifyDimCondition> condition(new (std::nothrow) RDOlapGridQualifyDimCondition);
             status = condition ? condition->loadLegacy(archive, manager) : ReportError(Status::MemoryFull);
@@ -219,6 +260,9 @@ uint32_t OlapGridStateImage::read(RDOlapGridQualifyDimConditionList& conditions,
             if (status == 0)
                 condition.release();
         }
+        // The ties first: a tied condition keeps its fields when it is bound.
+        if (status == 0 && !m_ties.empty())
+            status = olapimage::readBlock(m_ties, [&](CSArchive& ties) { return loadTies(ties, conditions, manager); });
         if (status == 0)
             status = bindConditions(m_cubeObject.get(), conditions);
         uint16_t flag = 0;
@@ -249,9 +293,6 @@ uint32_t OlapGridStateImage::read(RDOlapGridQualifyDimConditionList& conditions,
             if (status == 0)
                 parameter.release();
         }
-        if (const uint32_t closed = RecordFormat::closeArchive(archive); status == 0)
-            status = closed;
-    }
-    (void)file.detach();
-    return status;
+        return status;
+    });
 }

@@ -8,6 +8,11 @@
 // the option record in the middle, one made from the grid its section
 // heading.
 //
+// The member fields a condition is tied to are kept beside the image, per
+// condition in order (a count and each field's identity): the legacy form
+// of a condition names no member fields, and a grid tied to group fields
+// keeps its tie through its commands and their undo and redo.
+//
 // Without its middle part (a flag of 0) the image still carries the
 // parameter list behind it, and reading gives it: the grid keeps its
 // parameters after an undo that leaves its heading alone.
@@ -52,13 +57,14 @@ public:
         const RDOlapGridRowColumnParameterList& parameters, RDOlapGridSectionHeadingObject* heading,
         const RDFieldManagerInterface* manager);
     // New elements in the two lists, which must be empty and whose elements
-    // the caller then owns; each condition bound to its dimension on the
-    // slicer axis of the cube object (31779 when the axis cannot be read). An image from arguments whose middle part is
-    // there gives `options` (when asked) its record; one from the grid is read past
-    // the conditions only when the middle part matches `heading`: given a
-    // heading, the image must hold one (else 14596) and the heading loads
-    // itself from it; without one, an image holding a heading ends after
-    // the conditions.
+    // the caller then owns; each condition tied to the fields it was tied
+    // to when written and bound to its dimension on the slicer axis of the
+    // cube object (31779 when the axis cannot be read). An image from
+    // arguments whose middle part is there gives `options` (when asked) its
+    // record; one from the grid is read past the conditions only when the
+    // middle part matches `heading`: given a heading, the image must hold
+    // one (else 14596) and the heading loads itself from it; without one,
+    // an image holding a heading ends after the conditions.
     [[nodiscard]] uint32_t read(RDOlapGridQualifyDimConditionList& conditions,
         RDOlapGridRowColumnParameterList& parameters, const RDFieldManagerInterface* manager,
         std::optional<OlapGridOptionRecord>* options = nullptr,
@@ -74,6 +80,7 @@ private:
         Middle middle);
 
     std::vector<uint8_t> m_bytes;
+    std::vector<uint8_t> m_ties;
     ComPtr<IUnknown> m_cubeObject;
     bool m_fromGrid = false;
 };

@@ -12,13 +12,13 @@
 #include "commands/formulas/RDChangeFormulaTextCommand.h"
 #include "commands/framework/RDMoveObjectCommand.h"
 #include "commands/sections/RDMergeSectionCommand.h"
+#include "database/olap/OlapMemberDrill.h"
 #include "database/olap/OlapOrientations.h"
 #include "database/olap/OlapStatus.h"
 #include "database/olap/OlapViewChain.h"
 #include "designer/experts/ReportWizardBuilder.h"
 #include "engines/olap/IOlapComponent.h"
 #include "fields/manager/RDFieldManager.h"
-#include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/ComPtr.h"
@@ -156,26 +156,19 @@ uint32_t resetAxisMembers(IOlapView* view)
     return 0;
 }
 
-// The condition's dimension drilled one level at a time from the top, where
-// the reset left it, down to `level`.
+// The condition's dimension opened from the members of its preferred (or
+// default) member down to `level`, one level at a time.
 uint32_t drillDimension(IOlapView* view, const RDOlapGridQualifyDimCondition& condition, int32_t level)
 {
-    const auto* field = dynamic_cast<const RDOlapDimensionFieldDefinition*>(condition.getDimension());
     ComPtr<IOlapDimension> dimension;
-    if (!field)
-        return ReportError(OlapStatus::DimensionNotFound);
-    if (uint32_t status = FindOlapViewDimension(view, field->getDimensionName(), dimension))
+    if (uint32_t status = FindOlapViewDimension(view, condition.getDimensionPreferredName(), dimension))
         return status;
-    ComPtr<IOlapSelection> selection;
     if (!dimension)
         return ReportError(OlapStatus::DimensionNotFound);
-    if (FAILED(dimension->getSelection(selection.out())) || !selection)
-        return ReportError(OlapStatus::MetaDataFailed);
-    for (int32_t at = 0; at < level; ++at) {
-        if (FAILED(selection->drillDown(at)))
-            return ReportError(OlapStatus::MetaDataFailed);
-    }
-    return 0;
+    std::vector<ComPtr<IOlapMember>> members;
+    if (uint32_t status = CollectOlapMembers(dimension.get(), condition.getPreferredOrDefault(), members))
+        return status;
+    return DrillOlapMembers(dimension.get(), members, level);
 }
 
 RDSection* lowestSection(const RDArea* area)
@@ -209,35 +202,6 @@ uint32_t gridConditions(const RDOlapGridQualifyDimConditionList& working, const 
         }
     }
     return 0;
-}
-
-// The grid's condition on the tied dimension takes the tie's report fields
-// again: the grid commands hand conditions over in a form without them, and
-// without them the grid would neither follow its group nor be read back
-// tied to it.
-uint32_t keepTie(RDOlapGridObject* grid, const RDOlapGridQualifyDimCondition* tied)
-{
-    if (!grid || !tied || !grid->getOlapGridDefinition())
-        return 0;
-    RDOlapGridQualifyDimConditionList& conditions = grid->getOlapGridDefinition()->getQualifyDimConditions();
-    for (int32_t i = 0; i < conditions.getSize(); ++i) {
-        RDOlapGridQualifyDimCondition* condition = conditions.condition(i);
-        if (!condition || condition->getDimension() != tied->getDimension())
-            continue;
-        if (!condition->setMemberFields(tied->getMemberFields()))
-            return ReportError(Status::MemoryFull);
-    }
-    return 0;
-}
-
-std::vector<RDOlapGridObject*> olapGrids(const RDReportDefinition& definition)
-{
-    std::vector<RDOlapGridObject*> grids;
-    for (int32_t i = 0; i < definition.getOlapGridObjectCount(); ++i) {
-        if (auto* grid = dynamic_cast<RDOlapGridObject*>(definition.getOlapGridObjectAt(i)))
-            grids.push_back(grid);
-    }
-    return grids;
 }
 
 } // namespace
@@ -310,8 +274,6 @@ uint32_t ReportWizardBuilder::placeOlapGrid(ReportWizardInfo& info, RDAreaPair& 
         if (!status && RefreshOlapGrid(cube, earlier) == 0) {
             status = run(new (std::nothrow) RDChangeOlapGridMultipleCommand(&m_document, earlier, view,
                 RDOlapGridRowColumnParameterList(), conditions, &layout, nullptr, nullptr, 1));
-            if (!status)
-                status = keepTie(earlier, tied);
             if (!status && RefreshOlapGrid(cube, earlier))
                 status = ReportError(OlapStatus::FilterFailed);
         } else if (!status) {
@@ -319,14 +281,9 @@ uint32_t ReportWizardBuilder::placeOlapGrid(ReportWizardInfo& info, RDAreaPair& 
         }
     } else if (!status) {
         const int32_t top = belowLowestObject(*section);
-        const std::vector<RDOlapGridObject*> before = olapGrids(m_definition);
         status = run(new (std::nothrow) RDInsertOlapGridObjectCommand(&m_document, *info.olapReport->cube, view,
             RDOlapGridRowColumnParameterList(), conditions, layout, nullptr, section,
             RECT{0, top, GridWidth, top + GridHeight}));
-        for (RDOlapGridObject* grid : olapGrids(m_definition)) {
-            if (!status && std::find(before.begin(), before.end(), grid) == before.end())
-                status = keepTie(grid, tied);
-        }
     }
     conditions.destroyAll();
     return status;

@@ -152,6 +152,11 @@ CString RDOlapGridQualifyDimCondition::getDimensionPreferredName() const
     return getDimensionFirstName();
 }
 
+CString RDOlapGridQualifyDimCondition::getPreferredOrDefault() const
+{
+    return m_memberName.IsEmpty() ? getDimensionPreferredName() : m_memberName;
+}
+
 bool RDOlapGridQualifyDimCondition::hasDimensionName(const CString& name) const
 {
     return m_dimension && (getDimensionPreferredName() == name || getDimensionFirstName() == name);

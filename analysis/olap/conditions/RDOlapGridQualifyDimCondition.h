@@ -78,6 +78,10 @@ public:
     // first).
     CString getDimensionFirstName() const;
     CString getDimensionPreferredName() const;
+    // The name the server resolves for the condition's member: the member
+    // it names when set, else its dimension's preferred name, which stands
+    // for the dimension's default members.
+    CString getPreferredOrDefault() const;
     // Whether `name` is the dimension's preferred or first name.
     bool hasDimensionName(const CString& name) const;
 
