@@ -506,12 +506,22 @@ const std::vector<HostCommand>& ReportCommands()
                 return newReport(arguments.operand(0));
             },
             CommandOutput{.operand = 0, .inputOptions = {"--wizard"}}},
-        {"wizard-state", "REPORT", {},
+        {"wizard-state", "REPORT", {{"--pictures", "DIR"}},
             "Read the report back into the report wizard's state and print it as the JSON that lumora new --wizard "
-            "reads: kind, style, whether the details show, the detail fields, the groups with their summaries and "
-            "group sort directions, the report-level summaries, the cross-tab, the group or cross-tab chart and an OLAP "
-            "report's cube, grid layout and dimension conditions (not the tables, links or pictures).",
-            [](const CommandArguments& arguments) { return PrintWizardState(arguments.operand(0)); },
+            "reads, from which it builds the same report: kind, style, whether the details show, the tables (each "
+            "with its database file as the report names it, and its alias when that is not the table's name), the "
+            "links (from and to fields, comparison and join), the detail fields, the groups with their summaries and "
+            "group sort directions, the report-level summaries, the cross-tab, the group or cross-tab chart, an OLAP "
+            "report's cube, grid layout and dimension conditions, and for kind 12 each area's picture, for kind 13 "
+            "each area's text and the page header's picture. A report keeps a picture, not its file: --pictures "
+            "writes each one into the folder DIR as a new file (reportHeader, pageHeader, details, groupN or "
+            "pageHeaderPicture, .bmp for a bitmap, .wmf or .emf for a metafile; a file there already is never "
+            "replaced) and the state names it by its absolute path; a report with pictures needs it. A table that "
+            "is no table of a database file (a server's, a command's) cannot be named by a state and is refused.",
+            [](const CommandArguments& arguments) {
+                return PrintWizardState(arguments.operand(0), arguments.has("--pictures") ? arguments.value("--pictures")
+                                                                                         : std::string());
+            },
             CommandOutput{.inputs = {0}}},
         {"info", "FILE", {{"--summary"}},
             "List the compound file, then the report in it: version, kind, subreports, area pairs and sections with "
