@@ -474,7 +474,11 @@ void describeOlap(const RDReportDefinition& definition, WizardStateFile& state)
         if (!state.hasOlap) {
             state.hasOlap = true;
             const std::string connection = cube->getPlainConnectionString().ToUtf8();
-            state.olap.cube = connectionPart(connection, "DATASOURCE");
+            // The cube file as the state named it (from the report's folder),
+            // which the cube keeps as its server's name; its connection has
+            // it found already.
+            const BSTR server = cube->getText(RDOlapCubeInfo::ServerName);
+            state.olap.cube = server && *server ? CString(server).ToUtf8() : connectionPart(connection, "DATASOURCE");
             state.olap.database = connectionPart(connection, "DATABASE");
             const BSTR name = cube->getText(RDOlapCubeInfo::DatabaseName);
             state.olap.name = name ? CString(name).ToUtf8() : std::string();
