@@ -491,10 +491,11 @@ const std::vector<HostCommand>& ReportCommands()
     static const std::vector<HostCommand> commands = {
         {"new", "FILE", {{"--wizard", "STATE.json"}},
             "Make a new report and save it as FILE (never replaces a file that exists). --wizard builds it as the "
-            "report wizard does from the wizard state in STATE.json (its tables, links, fields, groups with their "
-            "summaries, style, label layout, cross-tab, group or cross-tab chart, and picture files for the report "
-            "header, the page header, the details, each group header and the page header's right edge; the form "
-            "lumora wizard-state prints). A state of kind 16 with an "
+            "report wizard does from the wizard state in STATE.json (its tables with their aliases, links with their "
+            "comparison and join, fields, groups with their summaries, style, label layout, cross-tab, group or "
+            "cross-tab chart, picture files for the report header, the page header, the details, each group header "
+            "and the page header's right edge, and texts for the report header, the page header, the details and "
+            "each group header; the form lumora wizard-state prints). A state of kind 16 with an "
             "\"olap\" member builds an OLAP report: its cube and database files, named from FILE's folder, its "
             "rows' and columns' dimensions and its dimension conditions (a member slicing every grid, a parameter "
             "joined to the record selection, or report fields tying the dimension to the groups on them, each "
