@@ -491,10 +491,11 @@ const std::vector<HostCommand>& ReportCommands()
     static const std::vector<HostCommand> commands = {
         {"new", "FILE", {{"--wizard", "STATE.json"}},
             "Make a new report and save it as FILE (never replaces a file that exists). --wizard builds it as the "
-            "report wizard does from the wizard state in STATE.json (its tables, links, fields, groups with their "
-            "summaries, style, label layout, cross-tab, group or cross-tab chart, and picture files for the report "
-            "header, the page header, the details, each group header and the page header's right edge; the form "
-            "lumora wizard-state prints). A state of kind 16 with an "
+            "report wizard does from the wizard state in STATE.json (its tables with their aliases, links with their "
+            "comparison and join, fields, groups with their summaries, style, label layout, cross-tab, group or "
+            "cross-tab chart, picture files for the report header, the page header, the details, each group header "
+            "and the page header's right edge, and texts for the report header, the page header, the details and "
+            "each group header; the form lumora wizard-state prints). A state of kind 16 with an "
             "\"olap\" member builds an OLAP report: its cube and database files, named from FILE's folder, its "
             "rows' and columns' dimensions and its dimension conditions (a member slicing every grid, a parameter "
             "joined to the record selection, or report fields tying the dimension to the groups on them, each "
@@ -506,12 +507,22 @@ const std::vector<HostCommand>& ReportCommands()
                 return newReport(arguments.operand(0));
             },
             CommandOutput{.operand = 0, .inputOptions = {"--wizard"}}},
-        {"wizard-state", "REPORT", {},
+        {"wizard-state", "REPORT", {{"--pictures", "DIR"}},
             "Read the report back into the report wizard's state and print it as the JSON that lumora new --wizard "
-            "reads: kind, style, whether the details show, the detail fields, the groups with their summaries and "
-            "group sort directions, the report-level summaries, the cross-tab, the group or cross-tab chart and an OLAP "
-            "report's cube, grid layout and dimension conditions (not the tables, links or pictures).",
-            [](const CommandArguments& arguments) { return PrintWizardState(arguments.operand(0)); },
+            "reads, from which it builds the same report: kind, style, whether the details show, the tables (each "
+            "with its database file as the report names it, and its alias when that is not the table's name), the "
+            "links (from and to fields, comparison and join), the detail fields, the groups with their summaries and "
+            "group sort directions, the report-level summaries, the cross-tab, the group or cross-tab chart, an OLAP "
+            "report's cube, grid layout and dimension conditions, and for kind 12 each area's picture, for kind 13 "
+            "each area's text and the page header's picture. A report keeps a picture, not its file: --pictures "
+            "writes each one into the folder DIR as a new file (reportHeader, pageHeader, details, groupN or "
+            "pageHeaderPicture, .bmp for a bitmap, .wmf or .emf for a metafile; a file there already is never "
+            "replaced) and the state names it by its absolute path; a report with pictures needs it. A table that "
+            "is no table of a database file (a server's, a command's) cannot be named by a state and is refused.",
+            [](const CommandArguments& arguments) {
+                return PrintWizardState(arguments.operand(0), arguments.has("--pictures") ? arguments.value("--pictures")
+                                                                                         : std::string());
+            },
             CommandOutput{.inputs = {0}}},
         {"info", "FILE", {{"--summary"}},
             "List the compound file, then the report in it: version, kind, subreports, area pairs and sections with "

@@ -8,19 +8,16 @@
 #include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
 #include "analysis/valuegrid/RDGroupValueGridDefinition.h"
 #include "automation/designer/ReportWizardInfo.h"
-#include "database/fields/DBDatabaseField.h"
 #include "database/interface/DBDataInterface.h"
-#include "database/interface/DBHostTables.h"
-#include "database/lists/DBDefinitionLists.h"
-#include "database/tables/DBDatabaseTable.h"
 #include "designer/experts/ReportWizardBuilder.h"
 #include "designer/experts/VRptWizChartPageModel.h"
-#include "engines/queryengine/IQELink.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/definitions/RDUseFieldDefinitionList.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "objects/text/RDParagraph.h"
+#include "objects/text/RDTextDefinition.h"
 #include "platform/base/RegularFiles.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/ole/CSOleItem.h"
@@ -36,6 +33,8 @@
 #include "tools/lumora/host/TerminalText.h"
 #include "tools/lumora/report/ReportCommands.h"
 #include "tools/lumora/report/WizardStateFile.h"
+#include "tools/lumora/report/WizardStatePictures.h"
+#include "tools/lumora/report/WizardStateTables.h"
 
 #include <strings.h>
 #include <sys/stat.h>
@@ -46,6 +45,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -75,29 +76,6 @@ bool findField(RDFieldManager& fields, const std::string& name, RDFieldDefinitio
     return true;
 }
 
-bool findColumn(DBDataInterface& data, const std::string& name, DBDatabaseTable*& table, DBDatabaseFieldList& columns,
-    DBDatabaseField*& column, std::string& error)
-{
-    const size_t dot = name.find('.');
-    const CString alias = CString::FromUtf8(name.substr(0, dot == std::string::npos ? 0 : dot));
-    const CString field = CString::FromUtf8(dot == std::string::npos ? name : name.substr(dot + 1));
-    for (int32_t t = 0; t < data.getNumberOfTables(); ++t) {
-        DBDatabaseTable* candidate = data.getTables().getTable(t);
-        if (candidate->getAlias().CompareNoCase(alias) != 0 || candidate->getFields(columns))
-            continue;
-        for (int32_t c = 0; c < columns.getSize(); ++c) {
-            if (columns.getField(c)->getName().CompareNoCase(field) == 0) {
-                table = candidate;
-                column = columns.getField(c);
-                return true;
-            }
-        }
-    }
-    ClearCurrentError();
-    error = "\"" + name + "\" is no column of the report's tables";
-    return false;
-}
-
 bool addTables(const WizardStateFile& state, RDReportDefinition& definition, std::string& error)
 {
     auto* data = dynamic_cast<DBDataInterface*>(definition.getDataInterface());
@@ -105,34 +83,7 @@ bool addTables(const WizardStateFile& state, RDReportDefinition& definition, std
         error = "the report has no database";
         return false;
     }
-    for (const WizardStateTable& table : state.tables) {
-        DBHostTableRequest request;
-        MakeFileTableRequest(CString::FromUtf8(table.file), CString::FromUtf8(table.table), request);
-        if (const uint32_t status = AddHostTable(*data, request)) {
-            ClearCurrentError();
-            error = "table \"" + table.table + "\" of " + table.file + " cannot be added (status "
-                + std::to_string(status) + ")";
-            return false;
-        }
-    }
-    for (const WizardStateLink& link : state.links) {
-        DBDatabaseTable* fromTable = nullptr;
-        DBDatabaseTable* toTable = nullptr;
-        DBDatabaseFieldList fromColumns;
-        DBDatabaseFieldList toColumns;
-        DBDatabaseField* from = nullptr;
-        DBDatabaseField* to = nullptr;
-        if (!findColumn(*data, link.from, fromTable, fromColumns, from, error)
-            || !findColumn(*data, link.to, toTable, toColumns, to, error))
-            return false;
-        if (const uint32_t status = data->addLinkBetweenFields(*from, *to, QELinkEqual, QELinkInner)) {
-            ClearCurrentError();
-            error = "the link from " + link.from + " to " + link.to + " cannot be made (status "
-                + std::to_string(status) + ")";
-            return false;
-        }
-    }
-    return true;
+    return AddWizardStateTables(state.tables, state.links, *data, error);
 }
 
 SummaryWizardInfo summaryFrom(const WizardStateSummary& summary, RDFieldDefinition* field, RDFieldDefinition* second)
@@ -299,6 +250,52 @@ bool picturesFrom(const WizardStateFile& state, ReportWizardInfo& info, std::str
             return false;
     }
     return true;
+}
+
+// An area's text in the text object's own font, a paragraph a line; none
+// for an empty text.
+bool textFrom(const std::string& value, RDReportDefinition& definition, WizardAreaContent& content,
+    std::string& error)
+{
+    if (value.empty())
+        return true;
+    std::unique_ptr<RDTextDefinition> text(new (std::nothrow) RDTextDefinition);
+    auto* paragraph = new (std::nothrow) RDParagraph(&definition);
+    if (!text || !paragraph || !text->insertParagraph(paragraph, -1)) {
+        delete paragraph;
+        error = "out of memory";
+        return false;
+    }
+    if (const uint32_t status = text->appendTextWithFont(CString::FromUtf8(value), nullptr, 0, 0, true)) {
+        ClearCurrentError();
+        error = "the text \"" + value + "\" cannot be made (status " + std::to_string(status) + ")";
+        return false;
+    }
+    content.setText(text.release());
+    return true;
+}
+
+bool textsFrom(const WizardStateFile& state, RDReportDefinition& definition, ReportWizardInfo& info,
+    std::string& error)
+{
+    if (!textFrom(state.texts.reportHeader, definition, info.reportHeaderContent, error)
+        || !textFrom(state.texts.pageHeader, definition, info.pageHeaderContent, error)
+        || !textFrom(state.texts.details, definition, info.detailContent, error))
+        return false;
+    info.groupContents.resize(state.groups.size());
+    for (size_t g = 0; g < state.groups.size(); ++g) {
+        if (!textFrom(state.groups[g].text, definition, info.groupContents[g], error))
+            return false;
+    }
+    return true;
+}
+
+std::string textOf(const WizardAreaContent& content)
+{
+    CString text;
+    if (content.getText())
+        content.getText()->getPlainText(text, true);
+    return text.ToUtf8();
 }
 
 bool groupingsFrom(RDFieldManager& fields, const std::vector<WizardStateGrouping>& groupings, bool rows,
@@ -477,7 +474,11 @@ void describeOlap(const RDReportDefinition& definition, WizardStateFile& state)
         if (!state.hasOlap) {
             state.hasOlap = true;
             const std::string connection = cube->getPlainConnectionString().ToUtf8();
-            state.olap.cube = connectionPart(connection, "DATASOURCE");
+            // The cube file as the state named it (from the report's folder),
+            // which the cube keeps as its server's name; its connection has
+            // it found already.
+            const BSTR server = cube->getText(RDOlapCubeInfo::ServerName);
+            state.olap.cube = server && *server ? CString(server).ToUtf8() : connectionPart(connection, "DATASOURCE");
             state.olap.database = connectionPart(connection, "DATABASE");
             const BSTR name = cube->getText(RDOlapCubeInfo::DatabaseName);
             state.olap.name = name ? CString(name).ToUtf8() : std::string();
@@ -537,6 +538,32 @@ void describeChart(const ReportWizardInfo& info, WizardStateFile& state)
     described.subdivide = crossTab ? crossTab->getSubdivide() : 0;
 }
 
+// The pictures read back, each written as a new file of the folder that
+// the state names; a report with pictures needs a folder for them.
+bool describePictures(const ReportWizardInfo& info, const std::string& folder, WizardStatePictureFiles& files,
+    WizardStateFile& state, std::string& error)
+{
+    std::vector<std::tuple<const OlePresentation::Picture*, std::string*, std::string>> pictures = {
+        {info.reportHeaderContent.picture.get(), &state.pictures.reportHeader, "reportHeader"},
+        {info.pageHeaderContent.picture.get(), &state.pictures.pageHeader, "pageHeader"},
+        {info.detailContent.picture.get(), &state.pictures.details, "details"},
+        {info.pageHeaderPicture.get(), &state.pageHeaderPicture, "pageHeaderPicture"}};
+    for (size_t g = 0; g < state.groups.size() && g < info.groupContents.size(); ++g)
+        pictures.emplace_back(info.groupContents[g].picture.get(), &state.groups[g].picture,
+            "group" + std::to_string(g + 1));
+    for (const auto& [picture, path, name] : pictures) {
+        if (!picture)
+            continue;
+        if (folder.empty()) {
+            error = "the report has pictures: --pictures DIR names the folder to write them into";
+            return false;
+        }
+        if (!files.write(*picture, name, *path, error))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool FillWizardInfo(const WizardStateFile& state, RDReportDocument& document, ReportWizardInfo& info,
@@ -568,7 +595,7 @@ bool FillWizardInfo(const WizardStateFile& state, RDReportDocument& document, Re
             return false;
         info.groups.push_back(std::move(made));
     }
-    if (!picturesFrom(state, info, error))
+    if (!picturesFrom(state, info, error) || !textsFrom(state, *definition, info, error))
         return false;
     if (state.hasCrossTab && !crossTabFrom(state.crossTab, *definition, *fields, info.crossTab, error))
         return false;
@@ -604,8 +631,11 @@ WizardStateFile DescribeWizardInfo(const ReportWizardInfo& info)
         described.showSections = group->showSections;
         for (const SummaryWizardInfo& summary : group->summaries)
             described.summaries.push_back(describeSummary(summary));
+        const size_t g = state.groups.size();
+        described.text = g < info.groupContents.size() ? textOf(info.groupContents[g]) : std::string();
         state.groups.push_back(std::move(described));
     }
+    state.texts = {textOf(info.reportHeaderContent), textOf(info.pageHeaderContent), textOf(info.detailContent)};
     for (const SummaryWizardInfo& summary : info.summaries)
         state.summaries.push_back(describeSummary(summary));
     describeCrossTab(info.crossTab, state);
@@ -665,7 +695,7 @@ int NewReportFromWizardState(const std::string& file, const std::string& statePa
     return PublishNewReport(*document, file);
 }
 
-int PrintWizardState(const std::string& file)
+int PrintWizardState(const std::string& file, const std::string& picturesFolder)
 {
     ReportHost host;
     const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
@@ -685,7 +715,18 @@ int PrintWizardState(const std::string& file)
         return 1;
     }
     info.collectGroupSummaries();
-    const std::string text = WriteWizardStateFile(DescribeWizardInfo(info));
-    std::fputs(text.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    WizardStateFile state = DescribeWizardInfo(info);
+    std::string error;
+    const auto* data = dynamic_cast<const DBDataInterface*>(definition->getDataInterface());
+    WizardStatePictureFiles pictures(picturesFolder);
+    if ((data && !DescribeWizardStateTables(*data, state.tables, state.links, error))
+        || !describePictures(info, picturesFolder, pictures, state, error)) {
+        ReportCommandError("%s: %s", TerminalSafe(file).c_str(), TerminalSafe(error).c_str());
+        return 1;
+    }
+    const std::string text = WriteWizardStateFile(state);
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+        return 1;
+    pictures.keep();
+    return 0;
 }

@@ -10,7 +10,9 @@ struct ReportWizardInfo;
 struct WizardStateFile;
 
 int NewReportFromWizardState(const std::string& file, const std::string& statePath);
-int PrintWizardState(const std::string& file);
+// The report read back; its pictures written into `picturesFolder` (none: a
+// report with pictures is refused).
+int PrintWizardState(const std::string& file, const std::string& picturesFolder);
 
 // The state file's fields, groups and summaries resolved in `document`
 // (its tables already there); false with the name that is no field.

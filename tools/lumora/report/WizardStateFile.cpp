@@ -277,7 +277,8 @@ bool readGroup(const StateValue& value, WizardStateGroup& group, std::string& er
     return readMembers(value, "group",
         {{"field", text(group.field)}, {"direction", whole(group.direction, 0, 3)},
             {"showSections", whole(group.showSections, 0, 1)},
-            {"summaries", list<WizardStateSummary>(group.summaries, readSummary)}, {"picture", text(group.picture)}},
+            {"summaries", list<WizardStateSummary>(group.summaries, readSummary)}, {"picture", text(group.picture)},
+            {"text", text(group.text)}},
         error);
 }
 
@@ -296,24 +297,33 @@ bool readCrossTab(const StateValue& value, WizardStateCrossTab& crossTab, std::s
         error);
 }
 
-MemberReader chartData(std::string& target)
+// A text that must be one of `words`.
+template <size_t Count>
+MemberReader oneOf(std::string& target, const std::array<const char*, Count>& words)
 {
-    return [&target](const StateValue& value, std::string& error) {
-        if (value.kind != StateValue::Kind::Text || (value.text != "group" && value.text != "crossTab")) {
-            error = "\"group\" or \"crossTab\" is expected";
-            return false;
+    return [&target, &words](const StateValue& value, std::string& error) {
+        for (const char* word : words) {
+            if (value.kind == StateValue::Kind::Text && value.text == word) {
+                target = value.text;
+                return true;
+            }
         }
-        target = value.text;
-        return true;
+        error.clear();
+        for (size_t i = 0; i < Count; ++i)
+            error += std::string(i == 0 ? "" : i + 1 == Count ? " or " : ", ") + "\"" + words[i] + "\"";
+        error += " is expected";
+        return false;
     };
 }
+
+constexpr std::array<const char*, 2> ChartData = {"group", "crossTab"};
 
 bool readChart(const StateValue& value, WizardStateChart& chart, std::string& error)
 {
     // Group numbers and summary positions are 16-bit words of the wizard.
     constexpr int32_t Word = 32767;
     return readMembers(value, "chart",
-        {{"data", chartData(chart.data)}, {"type", whole(chart.type, 1, 3)}, {"title", text(chart.title)},
+        {{"data", oneOf(chart.data, ChartData)}, {"type", whole(chart.type, 1, 3)}, {"title", text(chart.title)},
             {"placementGroup", whole(chart.placementGroup, 0, Word)}, {"inHeader", whole(chart.inHeader, 0, 1)},
             {"onChangeOfGroup", whole(chart.onChangeOfGroup, 0, Word)},
             {"secondGroup", whole(chart.secondGroup, 0, Word)}, {"summaryIndex", whole(chart.summaryIndex, 0, Word)},
@@ -323,12 +333,16 @@ bool readChart(const StateValue& value, WizardStateChart& chart, std::string& er
 
 bool readTable(const StateValue& value, WizardStateTable& table, std::string& error)
 {
-    return readMembers(value, "table", {{"file", text(table.file)}, {"table", text(table.table)}}, error);
+    return readMembers(value, "table",
+        {{"file", text(table.file)}, {"table", text(table.table)}, {"alias", text(table.alias)}}, error);
 }
 
 bool readLink(const StateValue& value, WizardStateLink& link, std::string& error)
 {
-    return readMembers(value, "link", {{"from", text(link.from)}, {"to", text(link.to)}}, error);
+    return readMembers(value, "link",
+        {{"from", text(link.from)}, {"to", text(link.to)}, {"comparison", oneOf(link.comparison, WizardStateComparisons)},
+            {"join", oneOf(link.join, WizardStateJoins)}},
+        error);
 }
 
 bool readFieldName(const StateValue& value, std::string& name, std::string& error)
@@ -473,23 +487,53 @@ void appendChart(std::string& out, const WizardStateChart& chart)
         + std::to_string(chart.subdivide) + "}";
 }
 
-void appendPictures(std::string& out, const WizardStateFile& state)
+// The areas' pictures or texts, those that are set, under `name`.
+void appendAreas(std::string& out, const char* name, const WizardStateAreas& areas)
 {
-    const WizardStatePictures& pictures = state.pictures;
     std::string members;
-    for (const auto& [name, file] : {std::pair<const char*, const std::string&>{"reportHeader", pictures.reportHeader},
-             {"pageHeader", pictures.pageHeader}, {"details", pictures.details}}) {
-        if (file.empty())
+    for (const auto& [area, value] : {std::pair<const char*, const std::string&>{"reportHeader", areas.reportHeader},
+             {"pageHeader", areas.pageHeader}, {"details", areas.details}}) {
+        if (value.empty())
             continue;
-        members += std::string(members.empty() ? "" : ", ") + "\"" + name + "\": ";
-        appendText(members, file);
+        members += std::string(members.empty() ? "" : ", ") + "\"" + area + "\": ";
+        appendText(members, value);
     }
     if (!members.empty())
-        out += ",\n  \"pictures\": {" + members + "}";
-    if (!state.pageHeaderPicture.empty()) {
-        out += ",\n  \"pageHeaderPicture\": ";
-        appendText(out, state.pageHeaderPicture);
+        out += std::string(",\n  \"") + name + "\": {" + members + "}";
+}
+
+void appendTables(std::string& out, const std::vector<WizardStateTable>& tables)
+{
+    out += ",\n  \"tables\": [";
+    for (size_t i = 0; i < tables.size(); ++i) {
+        out += std::string(i ? "," : "") + "\n    {\"file\": ";
+        appendText(out, tables[i].file);
+        out += ", \"table\": ";
+        appendText(out, tables[i].table);
+        if (!tables[i].alias.empty() && tables[i].alias != tables[i].table) {
+            out += ", \"alias\": ";
+            appendText(out, tables[i].alias);
+        }
+        out += "}";
     }
+    out += "\n  ]";
+}
+
+void appendLinks(std::string& out, const std::vector<WizardStateLink>& links)
+{
+    out += ",\n  \"links\": [";
+    for (size_t i = 0; i < links.size(); ++i) {
+        out += std::string(i ? "," : "") + "\n    {\"from\": ";
+        appendText(out, links[i].from);
+        out += ", \"to\": ";
+        appendText(out, links[i].to);
+        out += ", \"comparison\": ";
+        appendText(out, links[i].comparison);
+        out += ", \"join\": ";
+        appendText(out, links[i].join);
+        out += "}";
+    }
+    out += "\n  ]";
 }
 
 } // namespace
@@ -517,12 +561,13 @@ bool ReadWizardStateFile(const std::string& input, WizardStateFile& state, std::
         read.hasOlap = true;
         return readOlap(value, read.olap, fault);
     };
-    auto pictures = [&read](const StateValue& value, std::string& fault) {
-        WizardStatePictures& files = read.pictures;
-        return readMembers(value, "pictures",
-            {{"reportHeader", text(files.reportHeader)}, {"pageHeader", text(files.pageHeader)},
-                {"details", text(files.details)}},
-            fault);
+    auto areas = [](WizardStateAreas& areas, const char* what) {
+        return [&areas, what](const StateValue& value, std::string& fault) {
+            return readMembers(value, what,
+                {{"reportHeader", text(areas.reportHeader)}, {"pageHeader", text(areas.pageHeader)},
+                    {"details", text(areas.details)}},
+                fault);
+        };
     };
     auto crossTab = [&read](const StateValue& value, std::string& fault) {
         read.hasCrossTab = true;
@@ -540,7 +585,8 @@ bool ReadWizardStateFile(const std::string& input, WizardStateFile& state, std::
                 {"fields", list<std::string>(read.fields, readFieldName)},
                 {"groups", list<WizardStateGroup>(read.groups, readGroup)},
                 {"summaries", list<WizardStateSummary>(read.summaries, readSummary)}, {"label", label},
-                {"olap", olap}, {"pictures", pictures}, {"pageHeaderPicture", text(read.pageHeaderPicture)},
+                {"olap", olap}, {"pictures", areas(read.pictures, "pictures")},
+                {"pageHeaderPicture", text(read.pageHeaderPicture)}, {"texts", areas(read.texts, "texts")},
                 {"crossTab", crossTab}, {"chart", chart}},
             error))
         return false;
@@ -552,17 +598,10 @@ std::string WriteWizardStateFile(const WizardStateFile& state)
 {
     std::string out = "{\n  \"kind\": " + std::to_string(state.kind) + ",\n  \"style\": " + std::to_string(state.style)
         + ",\n  \"showDetails\": " + std::to_string(state.showDetails);
-    if (!state.tables.empty()) {
-        out += ",\n  \"tables\": [";
-        for (size_t i = 0; i < state.tables.size(); ++i) {
-            out += std::string(i ? "," : "") + "\n    {\"file\": ";
-            appendText(out, state.tables[i].file);
-            out += ", \"table\": ";
-            appendText(out, state.tables[i].table);
-            out += "}";
-        }
-        out += "\n  ]";
-    }
+    if (!state.tables.empty())
+        appendTables(out, state.tables);
+    if (!state.links.empty())
+        appendLinks(out, state.links);
     out += ",\n  \"fields\": [";
     for (size_t i = 0; i < state.fields.size(); ++i) {
         out += i ? ", " : "";
@@ -579,6 +618,10 @@ std::string WriteWizardStateFile(const WizardStateFile& state)
         if (!group.picture.empty()) {
             out += ", \"picture\": ";
             appendText(out, group.picture);
+        }
+        if (!group.text.empty()) {
+            out += ", \"text\": ";
+            appendText(out, group.text);
         }
         out += "}";
     }
@@ -598,7 +641,12 @@ std::string WriteWizardStateFile(const WizardStateFile& state)
         appendCrossTab(out, state.crossTab);
     if (state.hasChart)
         appendChart(out, state.chart);
-    appendPictures(out, state);
+    appendAreas(out, "pictures", state.pictures);
+    if (!state.pageHeaderPicture.empty()) {
+        out += ",\n  \"pageHeaderPicture\": ";
+        appendText(out, state.pageHeaderPicture);
+    }
+    appendAreas(out, "texts", state.texts);
     out += "\n}\n";
     return out;
 }

@@ -3,12 +3,15 @@
 // and written by `lumora wizard-state`. An object with the members
 //   "kind" (4 standard, 6 cross-tab, 7 mailing labels), "style" (0 to 9),
 //   "showDetails" (0 or 1),
-//   "tables": [{"file": DATA FILE, "table": NAME}],
-//   "links": [{"from": "TABLE.FIELD", "to": "TABLE.FIELD"}],
+//   "tables": [{"file": DATA FILE, "table": NAME, "alias": ALIAS (the table's name without it)}],
+//   "links": [{"from": "ALIAS.FIELD", "to": "ALIAS.FIELD", "comparison": "=", "!=", "<", "<=", ">" or ">="
+//              ("=" without it), "join": "inner", "leftOuter", "rightOuter", "fullOuter", "lookupParallel",
+//              "lookupSeries" or "lookupProduct" ("inner" without it)}],
 //   "fields": ["TABLE.FIELD", ...],
 //   "groups": [{"field": "TABLE.FIELD", "direction": 0 to 3, "showSections": 0 or 1,
-//               "summaries": [SUMMARY], "picture": PICTURE FILE}],
+//               "summaries": [SUMMARY], "picture": PICTURE FILE, "text": TEXT}],
 //   "pictures": {"reportHeader", "pageHeader", "details": PICTURE FILE} (each area's picture),
+//   "texts": {"reportHeader", "pageHeader", "details": TEXT} (each area's text, paragraphs apart by "\r\n"),
 //   "pageHeaderPicture": PICTURE FILE (at the page header's right edge),
 //   "crossTab": {"rows": [GROUPING], "columns": [GROUPING], "summaries": [SUMMARY]} (kind 6; a SUMMARY's sort
 //               and grandTotal are not used), a GROUPING being {"field", "direction" (0 to 3)},
@@ -16,14 +19,15 @@
 //             "inHeader" (0 or 1), "onChangeOfGroup", "secondGroup", "summaryIndex", "layout", "subdivide"},
 //   "summaries": [SUMMARY] (report level, written only),
 //   "label": {"width", "height", "horizontalGap", "verticalGap", "direction"} (twips),
-//   "olap": {"cube": CUBE FILE, "database": DATA FILE (both as the report's connection names them,
-//            from the report's folder), "name": CUBE NAME, "rows": [DIMENSION], "columns": [DIMENSION],
+//   "olap": {"cube": CUBE FILE (as the report names its cube), "database": DATA FILE (as the cube's
+//            connection names it), both from the report's folder, "name": CUBE NAME, "rows": [DIMENSION], "columns": [DIMENSION],
 //            "conditions": [{"dimension", "member" | "parameter" | "fields": ["TABLE.FIELD"]}]}
 //   (kind 16),
 // a SUMMARY being {"field", "operation" (0 to 19), "secondField", "parameter", "sort" (0, 1, 2),
 // "grandTotal" (0 or 1)}. Every member may be left out. The reader bounds
 // the file's size, nesting, list lengths and texts, refuses members it does
 // not know and values out of range, and keeps nothing of a file it refuses.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,6 +37,12 @@ inline constexpr size_t MaximumWizardStateBytes = 1 << 20;
 inline constexpr size_t MaximumWizardStateDepth = 6;
 inline constexpr size_t MaximumWizardStateItems = 1000;
 inline constexpr size_t MaximumWizardStateText = 1024;
+
+// The words of a link's comparison and join, in the order of the engine's
+// operators and link types.
+inline constexpr std::array<const char*, 6> WizardStateComparisons = {"=", "!=", "<", "<=", ">", ">="};
+inline constexpr std::array<const char*, 7> WizardStateJoins = {
+    "inner", "leftOuter", "rightOuter", "fullOuter", "lookupParallel", "lookupSeries", "lookupProduct"};
 
 struct WizardStateSummary {
     std::string field;
@@ -49,6 +59,7 @@ struct WizardStateGroup {
     int32_t showSections = 1;
     std::vector<WizardStateSummary> summaries;
     std::string picture;
+    std::string text;
 };
 
 struct WizardStateGrouping {
@@ -77,8 +88,9 @@ struct WizardStateChart {
     int32_t subdivide = 0;
 };
 
-// The picture files of the report header, page header and details.
-struct WizardStatePictures {
+// The picture files, or the texts, of the report header, page header and
+// details.
+struct WizardStateAreas {
     std::string reportHeader;
     std::string pageHeader;
     std::string details;
@@ -87,11 +99,15 @@ struct WizardStatePictures {
 struct WizardStateTable {
     std::string file;
     std::string table;
+    // Empty: the table's name.
+    std::string alias;
 };
 
 struct WizardStateLink {
     std::string from;
     std::string to;
+    std::string comparison = "=";
+    std::string join = "inner";
 };
 
 struct WizardStateLabel {
@@ -133,8 +149,9 @@ struct WizardStateFile {
     WizardStateLabel label;
     bool hasOlap = false;
     WizardStateOlap olap;
-    WizardStatePictures pictures;
+    WizardStateAreas pictures;
     std::string pageHeaderPicture;
+    WizardStateAreas texts;
     bool hasCrossTab = false;
     WizardStateCrossTab crossTab;
     bool hasChart = false;

@@ -135,6 +135,47 @@ TEST(WizardStateFileTest, PicturesCrossTabAndChartReadIntoTheirRecordsAndAreWrit
     EXPECT_EQ(plain.pageHeaderPicture, "");
 }
 
+TEST(WizardStateFileTest, TableAliasesLinkOptionsAndTextsReadIntoTheirRecordsAndAreWrittenBack)
+{
+    const std::string text = R"({"kind": 13,
+      "tables": [{"file": "data/sample.sqlite", "table": "customers", "alias": "buyers"},
+                 {"file": "data/sample.sqlite", "table": "orders"}],
+      "links": [{"from": "buyers.customer_id", "to": "orders.customer_id", "comparison": "<=", "join": "fullOuter"},
+                {"from": "orders.order_id", "to": "lines.order_id"}],
+      "groups": [{"field": "buyers.country", "text": "Country"}],
+      "texts": {"reportHeader": "Orders\r\nby country", "details": "\"quoted\""}})";
+    WizardStateFile state;
+    std::string error;
+    ASSERT_TRUE(ReadWizardStateFile(text, state, error)) << error;
+    ASSERT_EQ(state.tables.size(), 2u);
+    EXPECT_EQ(state.tables[0].alias, "buyers");
+    EXPECT_EQ(state.tables[1].alias, "");
+    ASSERT_EQ(state.links.size(), 2u);
+    EXPECT_EQ(state.links[0].comparison, "<=");
+    EXPECT_EQ(state.links[0].join, "fullOuter");
+    EXPECT_EQ(state.links[1].comparison, "=");
+    EXPECT_EQ(state.links[1].join, "inner");
+    ASSERT_EQ(state.groups.size(), 1u);
+    EXPECT_EQ(state.groups[0].text, "Country");
+    EXPECT_EQ(state.texts.reportHeader, "Orders\r\nby country");
+    EXPECT_EQ(state.texts.pageHeader, "");
+    EXPECT_EQ(state.texts.details, "\"quoted\"");
+
+    const std::string written = WriteWizardStateFile(state);
+    WizardStateFile again;
+    ASSERT_TRUE(ReadWizardStateFile(written, again, error)) << error;
+    EXPECT_EQ(WriteWizardStateFile(again), written);
+    EXPECT_EQ(again.tables[0].alias, "buyers");
+    EXPECT_EQ(again.links[0].join, "fullOuter");
+    EXPECT_EQ(again.links[1].comparison, "=");
+    EXPECT_EQ(again.groups[0].text, "Country");
+    EXPECT_EQ(again.texts.reportHeader, state.texts.reportHeader);
+    EXPECT_EQ(again.texts.details, state.texts.details);
+    // An alias that is the table's name is not written.
+    state.tables[1].alias = "orders";
+    EXPECT_EQ(WriteWizardStateFile(state).find("\"alias\": \"orders\""), std::string::npos);
+}
+
 TEST(WizardStateFileTest, LeftOutMembersKeepTheirDefaults)
 {
     WizardStateFile state;
@@ -183,6 +224,13 @@ TEST(WizardStateFileTest, AMalformedStateIsRefusedAndKeepsNothing)
         {R"({"crossTab": {"rows": [{"field": "a.b", "direction": 4}]}})",
             "grouping.direction: a whole number from 0 to 3"},
         {R"({"chart": {"data": "map"}})", "chart.data: \"group\" or \"crossTab\" is expected"},
+        {R"({"links": [{"from": "a.b", "to": "c.d", "join": "outer"}]})",
+            "link.join: \"inner\", \"leftOuter\", \"rightOuter\", \"fullOuter\", \"lookupParallel\", "
+            "\"lookupSeries\" or \"lookupProduct\" is expected"},
+        {R"({"links": [{"comparison": 4}]})", "link.comparison: \"=\", \"!=\", \"<\", \"<=\", \">\" or \">=\""},
+        {R"({"tables": [{"file": "a", "alias": ["b"]}]})", "table.alias: a text is expected"},
+        {R"({"texts": {"groupHeader": "x"}})", "texts: unknown member \"groupHeader\""},
+        {R"({"groups": [{"text": 1}]})", "group.text: a text is expected"},
         {R"({"chart": {"type": 0}})", "chart.type: a whole number from 1 to 3"},
         {R"({"chart": {"placementGroup": 32768}})", "chart.placementGroup: a whole number from 0 to 32767"},
         {"{\"fields\": [\"" + std::string(MaximumWizardStateText + 1, 'x') + "\"]}", "a text too long"},
