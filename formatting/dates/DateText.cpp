@@ -8,6 +8,7 @@
 #include "objects/formats/fieldformats/RDDateTimeFieldFormat.h"
 #include "objects/formats/fieldformats/RDTimeFieldFormat.h"
 #include "platform/nls/CalendarDateText.h"
+#include "platform/nls/Locale.h"
 #include "platform/nls/LocaleInfo.h"
 
 #include <algorithm>
@@ -94,6 +95,49 @@ bool appendLocaleText(std::u16string& text, LCID locale, LCTYPE item)
     return true;
 }
 
+// The day and month names of the locale this thread last asked for, each
+// read from the system once: a date shown with its month's name would
+// otherwise look its locale up again for every value. Keyed on the
+// resolved locale, so that a change of the user's locale is seen.
+class LocaleNames {
+public:
+    bool append(std::u16string& text, LCID locale, LCTYPE item)
+    {
+        if (item < LOCALE_SDAYNAME1 || item > LOCALE_SABBREVMONTHNAME12)
+            return appendLocaleText(text, locale, item);
+        const LCID resolved = ResolveLocale(locale);
+        if (!m_filled || resolved != m_locale) {
+            m_known.fill(false);
+            m_locale = resolved;
+            m_filled = true;
+        }
+        const size_t index = item - LOCALE_SDAYNAME1;
+        if (!m_known[index]) {
+            std::u16string& name = m_names[index];
+            name.clear();
+            // A failure is not kept: the next date asks the system again.
+            if (!appendLocaleText(name, locale, item))
+                return false;
+            m_known[index] = true;
+        }
+        text += m_names[index];
+        return true;
+    }
+
+private:
+    static constexpr size_t Count = LOCALE_SABBREVMONTHNAME12 - LOCALE_SDAYNAME1 + 1;
+    bool m_filled = false;
+    LCID m_locale = 0;
+    std::array<bool, Count> m_known{};
+    std::array<std::u16string, Count> m_names;
+};
+
+bool appendLocaleName(std::u16string& text, LCID locale, LCTYPE item)
+{
+    thread_local LocaleNames names;
+    return names.append(text, locale, item);
+}
+
 // How the parts of one date are made: in the calendar's locale, through the
 // system for a calendar that is no Gregorian kind. Each maker writes its
 // part into an empty one and answers false when the part cannot be made.
@@ -156,9 +200,9 @@ public:
             part.setDigits(m_date.month, 2);
             return true;
         case Date::ShortMonth:
-            return appendLocaleText(part.words(), m_locale, LOCALE_SABBREVMONTHNAME1 + m_date.month - 1);
+            return appendLocaleName(part.words(), m_locale, LOCALE_SABBREVMONTHNAME1 + m_date.month - 1);
         default:
-            return appendLocaleText(part.words(), m_locale, LOCALE_SMONTHNAME1 + m_date.month - 1);
+            return appendLocaleName(part.words(), m_locale, LOCALE_SMONTHNAME1 + m_date.month - 1);
         }
     }
 
@@ -183,7 +227,7 @@ public:
         if (fromMonday < 1 || fromMonday > 7)
             return false;
         const LCTYPE first = dayOfWeekType == Date::ShortDayOfWeek ? LOCALE_SABBREVDAYNAME1 : LOCALE_SDAYNAME1;
-        return appendLocaleText(part, m_locale, first + static_cast<LCTYPE>(fromMonday) - 1);
+        return appendLocaleName(part, m_locale, first + static_cast<LCTYPE>(fromMonday) - 1);
     }
 
 private:
