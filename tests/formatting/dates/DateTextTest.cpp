@@ -641,6 +641,40 @@ TEST(GregorianDateTextSweep, EveryOptionOfTheGregorianKindsReadsAsTheCivilCalend
                         }
 }
 
+// A month's name with short separators and no day of week, the form most
+// named dates take, in each Gregorian kind: the name is the calendar's
+// locale's, as the civil calendar's text gives it.
+TEST(GregorianDateTextSweep, NamedMonthsOfEachGregorianKindAreTheCalendarsLocales)
+{
+    const struct {
+        int32_t calendar;
+        DateTextSystem system;
+        LCID names;
+    } calendars[] = {
+        {1, {German, &offersEveryCalendar}, German}, {2, {German, &offersEveryCalendar}, English},
+        {9, {German, &offersEveryCalendar}, 1036},   {10, {German, &offersEveryCalendar}, 1025},
+        {11, {German, &offersEveryCalendar}, English}, {12, {English, &offersEveryCalendar}, 1036},
+        {2, {German, &offersGregorianOnly}, German},
+    };
+    for (const auto& calendar : calendars)
+        for (const int32_t monthType : {GregorianDate::ShortMonth, GregorianDate::LongMonth})
+            for (int32_t order = 0; order <= GregorianDate::MonthDayYear; ++order)
+                for (int16_t month = 1; month <= 12; ++month) {
+                    GregorianDate f;
+                    f.setCalendarType(calendar.calendar);
+                    f.setDateOrder(order);
+                    f.setYearType(GregorianDate::LongYear);
+                    f.setMonthType(monthType);
+                    f.setFirstSeparator(u" ");
+                    f.setSecondSeparator(u", ");
+                    const int32_t dayNumber = DateToDayNumber(2021, static_cast<uint16_t>(month), 15);
+                    std::u16string text;
+                    ASSERT_EQ(FormatDateText(static_cast<uint32_t>(dayNumber), f, calendar.system, text), 0u);
+                    EXPECT_EQ(utf8(text), utf8(civilDateText(dayNumber, f, calendar.names)))
+                        << "calendar " << calendar.calendar << ", month type " << monthType << ", order " << order;
+                }
+}
+
 TEST(GregorianDateTextSweep, EveryDayOfTwoLeapYearsAndTheirNeighbours)
 {
     GregorianDate named;
