@@ -8,6 +8,7 @@
 #include "objects/formats/fieldformats/RDDateTimeFieldFormat.h"
 #include "objects/formats/fieldformats/RDTimeFieldFormat.h"
 #include "platform/nls/CalendarDateText.h"
+#include "platform/nls/Locale.h"
 #include "platform/nls/LocaleInfo.h"
 
 #include <algorithm>
@@ -94,6 +95,60 @@ bool appendLocaleText(std::u16string& text, LCID locale, LCTYPE item)
     return true;
 }
 
+// The day and month names of the locale this thread last asked for, each
+// read from the system once: a date shown with its month's name would
+// otherwise look its locale up again for every value. Keyed on the
+// resolved locale, so that a change of the user's locale is seen.
+class LocaleNames {
+public:
+    // The name `item` (a day's or a month's) of `locale`; none when the
+    // system has none.
+    const std::u16string* find(LCID locale, LCTYPE item)
+    {
+        const LCID resolved = ResolveLocale(locale);
+        if (!m_filled || resolved != m_locale) {
+            m_known.fill(false);
+            m_locale = resolved;
+            m_filled = true;
+        }
+        const size_t index = item - LOCALE_SDAYNAME1;
+        if (!m_known[index]) {
+            std::u16string& name = m_names[index];
+            name.clear();
+            // A failure is not kept: the next date asks the system again.
+            if (!appendLocaleText(name, locale, item))
+                return nullptr;
+            m_known[index] = true;
+        }
+        return &m_names[index];
+    }
+
+    static bool holds(LCTYPE item) { return item >= LOCALE_SDAYNAME1 && item <= LOCALE_SABBREVMONTHNAME12; }
+
+private:
+    static constexpr size_t Count = LOCALE_SABBREVMONTHNAME12 - LOCALE_SDAYNAME1 + 1;
+    bool m_filled = false;
+    LCID m_locale = 0;
+    std::array<bool, Count> m_known{};
+    std::array<std::u16string, Count> m_names;
+};
+
+const std::u16string* findLocaleName(LCID locale, LCTYPE item)
+{
+    thread_local LocaleNames names;
+    return LocaleNames::holds(item) ? names.find(locale, item) : nullptr;
+}
+
+bool appendLocaleName(std::u16string& text, LCID locale, LCTYPE item)
+{
+    if (!LocaleNames::holds(item))
+        return appendLocaleText(text, locale, item);
+    const std::u16string* name = findLocaleName(locale, item);
+    if (name)
+        text += *name;
+    return name != nullptr;
+}
+
 // How the parts of one date are made: in the calendar's locale, through the
 // system for a calendar that is no Gregorian kind. Each maker writes its
 // part into an empty one and answers false when the part cannot be made.
@@ -156,9 +211,9 @@ public:
             part.setDigits(m_date.month, 2);
             return true;
         case Date::ShortMonth:
-            return appendLocaleText(part.words(), m_locale, LOCALE_SABBREVMONTHNAME1 + m_date.month - 1);
+            return appendLocaleName(part.words(), m_locale, LOCALE_SABBREVMONTHNAME1 + m_date.month - 1);
         default:
-            return appendLocaleText(part.words(), m_locale, LOCALE_SMONTHNAME1 + m_date.month - 1);
+            return appendLocaleName(part.words(), m_locale, LOCALE_SMONTHNAME1 + m_date.month - 1);
         }
     }
 
@@ -183,7 +238,7 @@ public:
         if (fromMonday < 1 || fromMonday > 7)
             return false;
         const LCTYPE first = dayOfWeekType == Date::ShortDayOfWeek ? LOCALE_SABBREVDAYNAME1 : LOCALE_SDAYNAME1;
-        return appendLocaleText(part, m_locale, first + static_cast<LCTYPE>(fromMonday) - 1);
+        return appendLocaleName(part, m_locale, first + static_cast<LCTYPE>(fromMonday) - 1);
     }
 
 private:
@@ -326,12 +381,13 @@ char16_t* putText(char16_t* to, std::u16string_view text)
     return std::copy(text.begin(), text.end(), to);
 }
 
-// A date of a Gregorian kind whose parts are all digits or missing and
-// that shows no day of week, as most dates are, written from the day
-// number in one buffer and appended once. False, with `text` untouched,
-// for any other format or separators too long for the buffer: the parts'
-// way makes those.
-bool appendDigitsDate(uint32_t dayNumber, const RDDateFieldFormatInstance& format, std::u16string& text)
+// A date of a Gregorian kind whose parts are digits, missing or, for the
+// month, its name in `locale`, and that shows no day of week, as most
+// dates are, written from the day number in one buffer and appended once.
+// False, with `text` untouched, for any other format, separators and a
+// name too long for the buffer, or a name the locale does not have: the
+// parts' way makes those.
+bool appendPlainDate(uint32_t dayNumber, const RDDateFieldFormatInstance& format, LCID locale, std::u16string& text)
 {
     const int32_t order = format.getDateOrder();
     const int32_t yearType = format.getYearType();
@@ -341,8 +397,7 @@ bool appendDigitsDate(uint32_t dayNumber, const RDDateFieldFormatInstance& forma
     if (format.getDayOfWeekType() != Date::NoDayOfWeek || order < Date::YearMonthDay || order > Date::MonthDayYear
         || yearType < Date::ShortYear || yearType > Date::NoYear || dayType < Date::NumericDay
         || dayType > Date::NoDay || enclosure < 0 || enclosure >= Date::EnclosureCount
-        || !(monthType == Date::NumericMonth || monthType == Date::LeadingZeroNumericMonth
-             || monthType == Date::NoMonth))
+        || monthType < Date::NumericMonth || monthType > Date::NoMonth)
         return false;
     const std::u16string_view prefix = format.getPrefixSeparator().view();
     const std::u16string_view firstSeparator = format.getFirstSeparator().view();
@@ -351,55 +406,75 @@ bool appendDigitsDate(uint32_t dayNumber, const RDDateFieldFormatInstance& forma
     constexpr size_t Room = 64;
     // A year of at most five digits, a month and a day of two.
     constexpr size_t MostDigits = 9;
-    if (prefix.size() + firstSeparator.size() + secondSeparator.size() + suffix.size() > Room - MostDigits)
-        return false;
     DateParts date;
     DayNumberToDate(static_cast<int32_t>(dayNumber), date.year, date.month, date.day);
     if (date.month < 1 || date.month > 12)
         return false;
-    // Each part as its value and padding, or none shown.
+    const bool named = monthType == Date::ShortMonth || monthType == Date::LongMonth;
+    const std::u16string* name = nullptr;
+    if (named) {
+        const LCTYPE first = monthType == Date::ShortMonth ? LOCALE_SABBREVMONTHNAME1 : LOCALE_SMONTHNAME1;
+        name = findLocaleName(locale, first + date.month - 1);
+        if (!name)
+            return false;
+    }
+    if (prefix.size() + firstSeparator.size() + secondSeparator.size() + suffix.size() + (name ? name->size() : 0)
+        > Room - MostDigits)
+        return false;
+    // Each part as its value and padding or its name, or none shown; an
+    // empty name shows nothing, as in the parts' way.
     struct Shown {
         bool shown;
         uint32_t value;
         uint32_t width;
+        const std::u16string* name = nullptr;
     };
     const uint32_t wholeYear = static_cast<uint32_t>(std::abs(date.year));
     const Shown year{yearType != Date::NoYear, yearType == Date::ShortYear ? wholeYear % 100 : wholeYear,
         yearType == Date::ShortYear ? 2u : 0u};
-    const Shown month{monthType != Date::NoMonth, date.month, monthType == Date::LeadingZeroNumericMonth ? 2u : 0u};
+    const Shown month{name ? !name->empty() : monthType != Date::NoMonth, date.month,
+        monthType == Date::LeadingZeroNumericMonth ? 2u : 0u, name};
     const Shown day{dayType != Date::NoDay, date.day, dayType == Date::LeadingZeroNumericDay ? 2u : 0u};
     const bool yearFirst = order == Date::YearMonthDay;
     const Shown& first = yearFirst ? year : order == Date::DayMonthYear ? day : month;
     const Shown& second = order == Date::MonthDayYear ? day : month;
     const Shown& third = yearFirst ? day : year;
+    const auto put = [](char16_t* to, const Shown& part) {
+        return part.name ? putText(to, *part.name) : putDigits(to, part.value, part.width);
+    };
     char16_t buffer[Room];
     char16_t* to = putText(buffer, prefix);
     if (first.shown) {
-        to = putDigits(to, first.value, first.width);
+        to = put(to, first);
         if (second.shown || third.shown)
             to = putText(to, firstSeparator);
     }
     if (second.shown) {
-        to = putDigits(to, second.value, second.width);
+        to = put(to, second);
         if (third.shown)
             to = putText(to, secondSeparator);
     }
     if (third.shown)
-        to = putDigits(to, third.value, third.width);
+        to = put(to, third);
     to = putText(to, suffix);
     text.append(buffer, static_cast<size_t>(to - buffer));
     return true;
 }
 
+// The locale whose names a date of `calendar` (one offered, or 1) shows.
+LCID calendarLocale(DWORD calendar, const DateTextSystem& system)
+{
+    return calendar == CAL_GREGORIAN ? system.userLocale : CalendarLocales[calendar];
+}
+
 // The date in `calendar` (one offered, or 1) made part by part, into the
-// empty `text`. Kept apart from the digits-only way, which then needs
+// empty `text`. Kept apart from the plain way, which then needs
 // none of its room.
 [[gnu::noinline]] uint32_t formatDateByParts(uint32_t dayNumber, DWORD calendar,
                                              const RDDateFieldFormatInstance& format, const DateTextSystem& system,
                                              std::u16string& text)
 {
-    const LCID locale = calendar == CAL_GREGORIAN ? system.userLocale : CalendarLocales[calendar];
-    const DatePartMaker parts(dayNumber, calendar, locale);
+    const DatePartMaker parts(dayNumber, calendar, calendarLocale(calendar, system));
 
     const int32_t enclosure = format.getDayOfWeekEnclosure();
     const int32_t order = format.getDateOrder();
@@ -462,7 +537,7 @@ uint32_t FormatDateText(uint32_t dayNumber, const RDDateFieldFormatInstance& for
     if (calendar != CAL_GREGORIAN && (calendar < CAL_GREGORIAN || calendar > LastCalendar || !system.offersCalendar ||
                                       !system.offersCalendar(calendar)))
         calendar = CAL_GREGORIAN;
-    if (IsGregorianCalendarKind(calendar) && appendDigitsDate(dayNumber, format, text))
+    if (IsGregorianCalendarKind(calendar) && appendPlainDate(dayNumber, format, calendarLocale(calendar, system), text))
         return 0;
     return formatDateByParts(dayNumber, calendar, format, system, text);
 }

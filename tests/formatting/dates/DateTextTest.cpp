@@ -9,12 +9,14 @@
 #include "objects/formats/fieldformats/RDDateTimeFieldFormat.h"
 #include "objects/formats/fieldformats/RDTimeFieldFormat.h"
 #include "platform/mfc/core/CString.h"
+#include "platform/nls/Locale.h"
 #include "platform/nls/LocaleInfo.h"
 #include "tests/formatting/EveryCalendarOffered.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -322,6 +324,56 @@ TEST(DateTextTest, OptionsOutsideTheirTablesAndMissingNamesAreStatus30018)
     EXPECT_EQ(utf8(text), "99-03-01");
 }
 
+// Month and day names are kept per locale once read: dates in one locale,
+// another, a locale without names and the first again each show their own
+// locale's names, as the system gives them, and the user's locale follows
+// a change of the environment between two dates.
+TEST(DateTextTest, NamesComeFromTheLocaleOfEachDateAsTheSystemGivesThem)
+{
+    Date format;
+    format.setMonthType(Date::ShortMonth);
+    format.setDayOfWeekType(Date::LongDayOfWeek);
+    format.setDayOfWeekPosition(Date::DayOfWeekBefore);
+    format.setDayOfWeekSeparator(u" ");
+    const auto systemName = [](LCID locale, LCTYPE item) {
+        char16_t buffer[100] = {};
+        return GetLocaleInfoW(locale, item, buffer, 100) > 0 ? utf8(buffer) : std::string("(none)");
+    };
+    const auto shown = [&format](LCID locale, uint32_t date) {
+        std::u16string text;
+        const uint32_t status = FormatDateText(date, format, DateTextSystem{locale, &offersGregorianOnly}, text);
+        return status == 0 ? utf8(text) : "status " + std::to_string(status);
+    };
+    const LCID locales[] = {English, German, UnknownLocale, English, German, German, English};
+    for (const LCID locale : locales) {
+        SCOPED_TRACE(locale);
+        for (uint16_t month = 1; month <= 12; ++month) {
+            const uint32_t date = day(2021, month, 1);
+            const int32_t weekday = MondayFirstWeekday(DayOfWeek(static_cast<int32_t>(date)));
+            const std::string expected = locale == UnknownLocale
+                ? "status " + std::to_string(FormattingStatus::DatePartNotMade)
+                : systemName(locale, LOCALE_SDAYNAME1 + static_cast<LCTYPE>(weekday) - 1) + " 21-"
+                    + systemName(locale, LOCALE_SABBREVMONTHNAME1 + month - 1) + "-01";
+            EXPECT_EQ(shown(locale, date), expected) << "month " << month;
+        }
+    }
+    EXPECT_EQ(shown(English, day(2021, 3, 1)), "Monday 21-Mar-01");
+    EXPECT_EQ(shown(German, day(2021, 3, 1)), "Montag 21-Mär-01");
+
+    const char* saved = std::getenv("LC_ALL");
+    const std::string before = saved ? saved : "";
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    const std::string userGerman = shown(LOCALE_USER_DEFAULT, day(2021, 3, 1));
+    setenv("LC_ALL", "en_US.UTF-8", 1);
+    const std::string userEnglish = shown(LOCALE_USER_DEFAULT, day(2021, 3, 1));
+    if (saved)
+        setenv("LC_ALL", before.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    EXPECT_EQ(userGerman, "Montag 21-Mär-01");
+    EXPECT_EQ(userEnglish, "Monday 21-Mar-01");
+}
+
 TEST(DateTextTest, TheTimeOptions)
 {
     const struct {
@@ -587,6 +639,40 @@ TEST(GregorianDateTextSweep, EveryOptionOfTheGregorianKindsReadsAsTheCivilCalend
                                     << ", day number " << dayNumber;
                             }
                         }
+}
+
+// A month's name with short separators and no day of week, the form most
+// named dates take, in each Gregorian kind: the name is the calendar's
+// locale's, as the civil calendar's text gives it.
+TEST(GregorianDateTextSweep, NamedMonthsOfEachGregorianKindAreTheCalendarsLocales)
+{
+    const struct {
+        int32_t calendar;
+        DateTextSystem system;
+        LCID names;
+    } calendars[] = {
+        {1, {German, &offersEveryCalendar}, German}, {2, {German, &offersEveryCalendar}, English},
+        {9, {German, &offersEveryCalendar}, 1036},   {10, {German, &offersEveryCalendar}, 1025},
+        {11, {German, &offersEveryCalendar}, English}, {12, {English, &offersEveryCalendar}, 1036},
+        {2, {German, &offersGregorianOnly}, German},
+    };
+    for (const auto& calendar : calendars)
+        for (const int32_t monthType : {GregorianDate::ShortMonth, GregorianDate::LongMonth})
+            for (int32_t order = 0; order <= GregorianDate::MonthDayYear; ++order)
+                for (int16_t month = 1; month <= 12; ++month) {
+                    GregorianDate f;
+                    f.setCalendarType(calendar.calendar);
+                    f.setDateOrder(order);
+                    f.setYearType(GregorianDate::LongYear);
+                    f.setMonthType(monthType);
+                    f.setFirstSeparator(u" ");
+                    f.setSecondSeparator(u", ");
+                    const int32_t dayNumber = DateToDayNumber(2021, static_cast<uint16_t>(month), 15);
+                    std::u16string text;
+                    ASSERT_EQ(FormatDateText(static_cast<uint32_t>(dayNumber), f, calendar.system, text), 0u);
+                    EXPECT_EQ(utf8(text), utf8(civilDateText(dayNumber, f, calendar.names)))
+                        << "calendar " << calendar.calendar << ", month type " << monthType << ", order " << order;
+                }
 }
 
 TEST(GregorianDateTextSweep, EveryDayOfTwoLeapYearsAndTheirNeighbours)
