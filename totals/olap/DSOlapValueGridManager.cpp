@@ -5,6 +5,7 @@
 #include "database/olap/OlapStatus.h"
 #include "engines/olap/IOlapCellSet.h"
 #include "engines/olap/IOlapComponent.h"
+#include "engines/olap/IOlapDimensionLevels.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -76,6 +77,18 @@ struct AxisDimension {
     std::vector<ComPtr<IOlapMember>> members;
 };
 
+// The members a dimension shows on its axis: the server's positions (its
+// selected members), else, from a server without them, every member.
+bool axisMembers(IOlapDimension* dimension, ComPtr<IOlapMemberList>& members)
+{
+    auto levels = ComPtr<IOlapDimensionLevels>::query(dimension, IID_IOlapDimensionLevels);
+    if (levels)
+        return SUCCEEDED(levels->getPositionMembers(members.out())) && members;
+    ComPtr<IOlapMemberCollection> collection;
+    return SUCCEEDED(dimension->getMembers(collection.out())) && collection
+        && SUCCEEDED(collection->getMemberList(members.out())) && members;
+}
+
 // The dimensions of a viewpoint axis (1 columns, 2 rows), innermost first.
 uint32_t readDimensions(IOlapView& view, LONG axis, std::vector<AxisDimension>& dimensions)
 {
@@ -83,12 +96,10 @@ uint32_t readDimensions(IOlapView& view, LONG axis, std::vector<AxisDimension>& 
     if (uint32_t status = GetOlapAxisDimensions(&view, axis, listed))
         return status;
     for (const ComPtr<IOlapDimension>& dimension : listed) {
-        ComPtr<IOlapMemberCollection> collection;
         ComPtr<IOlapMemberList> members;
         LONG size = 0;
         AxisDimension each;
-        if (GetOlapObjectText1(dimension.get(), each.name) != 0 || FAILED(dimension->getMembers(collection.out()))
-            || !collection || FAILED(collection->getMemberList(members.out())) || !members
+        if (GetOlapObjectText1(dimension.get(), each.name) != 0 || !axisMembers(dimension.get(), members)
             || FAILED(members->getCount(&size)))
             return ReportError(OlapStatus::MetaDataFailed);
         if (size > DSOlapValueGridManager::MostPositions) {
