@@ -5,6 +5,7 @@
 #include "analysis/olap/definition/RDOlapGridColumn.h"
 #include "analysis/olap/definition/RDOlapGridDefinition.h"
 #include "analysis/olap/definition/RDOlapGridRow.h"
+#include "analysis/olap/members/OlapDimensionMembers.h"
 #include "analysis/olap/members/RDOlapDimensionSelection.h"
 #include "analysis/olap/members/RDOlapDimensionSelectionSaveInfo.h"
 #include "analysis/olap/object/RDOlapGridObject.h"
@@ -377,12 +378,8 @@ uint32_t placeDimensions(IOlapView* view, RDOlapGridDefinition& definition, cons
 
 uint32_t readMemberText(IOlapMember* member, HRESULT (IOlapMember::*read)(BSTR*), CString& text)
 {
-    BSTR value = nullptr;
-    const HRESULT result = (member->*read)(&value);
-    if (SUCCEEDED(result))
-        text = CString(value ? value : u"");
-    SysFreeString(value);
-    return SUCCEEDED(result) ? Status::Ok : bindingFailed();
+    return ReadOlapText([member, read](BSTR* out) { return (member->*read)(out); }, text) ? Status::Ok
+                                                                                          : bindingFailed();
 }
 
 uint32_t lookUpDimensionMember(IOlapDimension* dimension, const CString& name, ComPtr<IOlapMember>& member, uint32_t failure)

@@ -5,7 +5,6 @@
 #include "database/olap/OlapStatus.h"
 #include "engines/olap/IOlapCellSet.h"
 #include "engines/olap/IOlapComponent.h"
-#include "engines/olap/IOlapDimensionLevels.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -77,18 +76,6 @@ struct AxisDimension {
     std::vector<ComPtr<IOlapMember>> members;
 };
 
-// The members a dimension shows on its axis: the server's positions (its
-// selected members), else, from a server without them, every member.
-bool axisMembers(IOlapDimension* dimension, ComPtr<IOlapMemberList>& members)
-{
-    auto levels = ComPtr<IOlapDimensionLevels>::query(dimension, IID_IOlapDimensionLevels);
-    if (levels)
-        return SUCCEEDED(levels->getPositionMembers(members.out())) && members;
-    ComPtr<IOlapMemberCollection> collection;
-    return SUCCEEDED(dimension->getMembers(collection.out())) && collection
-        && SUCCEEDED(collection->getMemberList(members.out())) && members;
-}
-
 // The dimensions of a viewpoint axis (1 columns, 2 rows), innermost first.
 uint32_t readDimensions(IOlapView& view, LONG axis, std::vector<AxisDimension>& dimensions)
 {
@@ -99,9 +86,10 @@ uint32_t readDimensions(IOlapView& view, LONG axis, std::vector<AxisDimension>& 
         ComPtr<IOlapMemberList> members;
         LONG size = 0;
         AxisDimension each;
-        if (GetOlapObjectText1(dimension.get(), each.name) != 0 || !axisMembers(dimension.get(), members)
-            || FAILED(members->getCount(&size)))
+        if (GetOlapObjectText1(dimension.get(), each.name) != 0)
             return ReportError(OlapStatus::MetaDataFailed);
+        if (uint32_t status = GetOlapAxisMembers(dimension.get(), members, size))
+            return status;
         if (size > DSOlapValueGridManager::MostPositions) {
             const auto detail = LoadFormattedMessage(PositionLimitText, {DSOlapValueGridManager::MostPositions});
             return ReportError(DSOlapValueGridManager::TooManyPositions, 0, detail ? CString(detail.get()) : CString());

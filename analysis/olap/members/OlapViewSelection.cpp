@@ -24,23 +24,9 @@ struct DimensionMember {
     bool selected = false;
 };
 
-bool memberText(IOlapMember* member, HRESULT (IOlapMember::*read)(BSTR*), CString& text)
+bool identifierOf(IOlapMember* member, CString& text)
 {
-    BSTR value = nullptr;
-    const HRESULT result = (member->*read)(&value);
-    if (SUCCEEDED(result))
-        text = CString(value ? value : u"");
-    SysFreeString(value);
-    return SUCCEEDED(result);
-}
-
-VARIANT itemAt(LONG index)
-{
-    VARIANT at;
-    VariantInit(&at);
-    at.vt = VT_I4;
-    at.lVal = index;
-    return at;
+    return ReadOlapText([member](BSTR* out) { return member->getIdentifier(out); }, text);
 }
 
 // Every member with its own name and its parent, in the server's order, and
@@ -54,14 +40,12 @@ uint32_t readMembers(IOlapMemberList* list, LONG count, std::vector<DimensionMem
         ComPtr<IOlapMember> member;
         CString identifier;
         DimensionMember& each = members[static_cast<size_t>(i - 1)];
-        if (FAILED(list->getItem(itemAt(i), member.out())) || !member
-            || !memberText(member.get(), &IOlapMember::getIdentifier, identifier)
-            || !memberText(member.get(), &IOlapMember::getName, each.name))
+        if (FAILED(list->getItem(OlapListPosition(i), member.out())) || !member || !identifierOf(member.get(), identifier)
+            || !ReadOlapText([&member](BSTR* out) { return member->getName(out); }, each.name))
             return ReportError(OlapStatus::MetaDataFailed);
         byIdentifier[identifier] = static_cast<size_t>(i - 1);
         // Stepping up turns the member into its parent; a top member has none.
-        if (SUCCEEDED(member->stepUp(nullptr))
-            && !memberText(member.get(), &IOlapMember::getIdentifier, parents[static_cast<size_t>(i - 1)]))
+        if (SUCCEEDED(member->stepUp(nullptr)) && !identifierOf(member.get(), parents[static_cast<size_t>(i - 1)]))
             return ReportError(OlapStatus::MetaDataFailed);
     }
     for (size_t i = 0; i < members.size(); ++i) {
@@ -94,8 +78,7 @@ uint32_t markSelected(IOlapDimension* dimension, const std::map<CString, size_t>
             return 0;
         ComPtr<IOlapMember> member;
         CString identifier;
-        if (FAILED(cursor->getMember(member.out())) || !member
-            || !memberText(member.get(), &IOlapMember::getIdentifier, identifier))
+        if (FAILED(cursor->getMember(member.out())) || !member || !identifierOf(member.get(), identifier))
             return ReportError(OlapStatus::MetaDataFailed);
         const auto found = byIdentifier.find(identifier);
         if (found != byIdentifier.end() && !members[found->second].selected) {

@@ -35,17 +35,7 @@ using olapviewtest::Names;
 // How many members of the dimension are selected.
 size_t selectedCount(IOlapDimension* dimension)
 {
-    ComPtr<IOlapSelection> selection;
-    ComPtr<IOlapSelectedMembers> selected;
-    ComPtr<IOlapMemberCursor> cursor;
-    EXPECT_EQ(dimension->getSelection(selection.out()), S_OK);
-    EXPECT_EQ(selection->getSelectedMembers(selected.out()), S_OK);
-    EXPECT_EQ(selected->getCursor(cursor.out()), S_OK);
-    VARIANT_BOOL end = VARIANT_FALSE;
-    size_t count = 0;
-    for (; SUCCEEDED(cursor->isAtEnd(&end)) && end == VARIANT_FALSE; cursor->moveNext(nullptr))
-        ++count;
-    return count;
+    return olaptest::SelectedIdentifiers(dimension).size();
 }
 
 std::u16string currentMember(IOlapDimension* dimension)

@@ -24,23 +24,8 @@ using Entries = std::vector<std::pair<std::u16string, uint32_t>>;
 
 std::set<std::u16string> selectedMembers(IOlapDimension* dimension)
 {
-    ComPtr<IOlapSelection> selection;
-    ComPtr<IOlapSelectedMembers> selected;
-    ComPtr<IOlapMemberCursor> cursor;
-    EXPECT_EQ(dimension->getSelection(selection.out()), S_OK);
-    EXPECT_EQ(selection->getSelectedMembers(selected.out()), S_OK);
-    EXPECT_EQ(selected->getCursor(cursor.out()), S_OK);
-    std::set<std::u16string> members;
-    VARIANT_BOOL end = VARIANT_FALSE;
-    for (; SUCCEEDED(cursor->isAtEnd(&end)) && end == VARIANT_FALSE; cursor->moveNext(nullptr)) {
-        ComPtr<IOlapMember> member;
-        BSTR text = nullptr;
-        EXPECT_EQ(cursor->getMember(member.out()), S_OK);
-        EXPECT_EQ(member->getIdentifier(&text), S_OK);
-        members.insert(text ? text : u"");
-        SysFreeString(text);
-    }
-    return members;
+    const std::vector<std::u16string> identifiers = olaptest::SelectedIdentifiers(dimension);
+    return std::set<std::u16string>(identifiers.begin(), identifiers.end());
 }
 
 Entries entriesOf(const RDOlapDimensionSelection& selection)
