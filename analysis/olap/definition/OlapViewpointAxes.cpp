@@ -2,6 +2,7 @@
 
 #include "analysis/olap/members/OlapDimensionMembers.h"
 #include "database/olap/OlapDimensionTexts.h"
+#include "database/olap/OlapOrientations.h"
 #include "database/olap/OlapStatus.h"
 #include "database/olap/OlapViewChain.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -99,16 +100,7 @@ uint32_t copySelection(IOlapDimension* from, IOlapDimension* to)
         if (FAILED(cursor->getMember(member.out())) || !member
             || !ReadOlapText([&member](BSTR* out) { return member->getIdentifier(out); }, identifier))
             return ReportError(OlapStatus::MetaDataFailed);
-        VARIANT name;
-        VariantInit(&name);
-        name.vt = VT_BSTR;
-        name.bstrVal = SysAllocString(identifier.GetString());
-        VARIANT missing;
-        VariantInit(&missing);
-        const HRESULT added = made->addByName(name, &missing);
-        VariantClear(&name);
-        VariantClear(&missing);
-        if (FAILED(added) || FAILED(cursor->moveNext(nullptr)))
+        if (FAILED(AddOlapMemberByName(made.get(), identifier)) || FAILED(cursor->moveNext(nullptr)))
             return ReportError(OlapStatus::MetaDataFailed);
     }
     return 0;

@@ -7,6 +7,7 @@
 #include "analysis/olap/members/OlapViewSelection.h"
 #include "analysis/olap/members/RDOlapDimensionSelection.h"
 #include "analysis/olapview/OlapGridViewBinding.h"
+#include "database/olap/OlapOrientations.h"
 #include "database/olap/OlapStatus.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "tests/analysis/olapview/OlapGridFixture.h"
@@ -36,15 +37,6 @@ Entries entriesOf(const RDOlapDimensionSelection& selection)
         entries.emplace_back(static_cast<const char16_t*>(item->name), item->value);
     }
     return entries;
-}
-
-VARIANT named(const char16_t* name)
-{
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_BSTR;
-    value.bstrVal = SysAllocString(name);
-    return value;
 }
 
 class OlapViewSelectionTest : public olapviewtest::OlapGridFixture {};
@@ -77,11 +69,7 @@ TEST_F(OlapViewSelectionTest, TheViewsSelectionIsKeptAndGivesTheSameMembersBack)
         SCOPED_TRACE(i);
         for (Step step : cases[i].steps) {
             if (step >= Add2020) {
-                VARIANT name = named(added[step - Add2020]);
-                VARIANT missing;
-                EXPECT_EQ(selection->addByName(name, &missing), S_OK);
-                EXPECT_EQ(missing.vt, VT_EMPTY);
-                VariantClear(&name);
+                EXPECT_EQ(AddOlapMemberByName(selection.get(), CString(added[step - Add2020])), S_OK);
                 continue;
             }
             const HRESULT result = step == Clear ? selection->clear()
