@@ -5,6 +5,7 @@
 #include "analysis/olap/definition/RDOlapGridColumn.h"
 #include "analysis/olap/definition/RDOlapGridDefinition.h"
 #include "analysis/olap/definition/RDOlapGridRow.h"
+#include "analysis/olap/members/OlapDimensionMembers.h"
 #include "analysis/olap/members/RDOlapDimensionSelection.h"
 #include "analysis/olap/members/RDOlapDimensionSelectionSaveInfo.h"
 #include "analysis/olap/object/RDOlapGridObject.h"
@@ -272,6 +273,36 @@ uint32_t placeSelected(IOlapView* view, const RDOlapDimensionSelection& selectio
     return ApplyDimensionSelection(&selection, dimension.get(), cube);
 }
 
+// Whether a distinct row or column selection of the definition is named as
+// `named` says.
+template <typename Named>
+bool selectionNamed(const RDOlapGridDefinition& definition, Named named)
+{
+    for (bool rows : {false, true}) {
+        for (int32_t k = 0; k < distinctSelectionCount(definition, rows); ++k) {
+            const RDOlapDimensionSelection* selection =
+                rows ? definition.getRowDimensionSelection(k) : definition.getColumnDimensionSelection(k);
+            if (named(selection->getDimensionName()))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether the definition lays the dimension on its rows or columns; the
+// report keeps a dimension by either text, the caption or the bracketed
+// name.
+bool laidOnAxis(const RDOlapGridDefinition& definition, IOlapDimension* dimension)
+{
+    CString caption;
+    if (GetOlapObjectText1(dimension, caption))
+        return false;
+    CString name;
+    if (GetOlapObjectText2(dimension, name))
+        name = caption;
+    return selectionNamed(definition, [&](const CString& text) { return text == caption || text == name; });
+}
+
 // The moves of the layout: used slicer dimensions to the columns, the
 // columns and rows in place, the slicer conditions on the slicer.
 uint32_t placeDimensions(IOlapView* view, RDOlapGridDefinition& definition, const RDOlapCubeInfo& cube)
@@ -326,12 +357,19 @@ uint32_t placeDimensions(IOlapView* view, RDOlapGridDefinition& definition, cons
         ComPtr<IOlapDimension> dimension;
         if (const uint32_t status = requireViewDimension(view, condition->getDimensionPreferredName(), dimension))
             return status;
+        // A condition tied to the group of a dimension the grid lays out
+        // leaves it on its axis: the grid shows its members.
+        if (laidOnAxis(definition, dimension.get()))
+            continue;
         if (const uint32_t status = moveToOrientation(view, dimension.get(), OlapSlicer, -1))
             return status;
         if (condition->getMemberFlags() != 0)
             continue;
-        if (const uint32_t status = ApplySlicerMember(*condition, dimension.get(), cube))
-            return status;
+        // Without a stored member (a condition that follows its group's
+        // value) the slicer keeps its current member.
+        if (!condition->getMemberName().IsEmpty())
+            if (const uint32_t status = ApplySlicerMember(*condition, dimension.get(), cube))
+                return status;
         if (const uint32_t status = ApplyDimensionSelection(condition->getSelection(), dimension.get(), cube))
             return status;
     }
@@ -340,12 +378,8 @@ uint32_t placeDimensions(IOlapView* view, RDOlapGridDefinition& definition, cons
 
 uint32_t readMemberText(IOlapMember* member, HRESULT (IOlapMember::*read)(BSTR*), CString& text)
 {
-    BSTR value = nullptr;
-    const HRESULT result = (member->*read)(&value);
-    if (SUCCEEDED(result))
-        text = CString(value ? value : u"");
-    SysFreeString(value);
-    return SUCCEEDED(result) ? Status::Ok : bindingFailed();
+    return ReadOlapText([member, read](BSTR* out) { return (member->*read)(out); }, text) ? Status::Ok
+                                                                                          : bindingFailed();
 }
 
 uint32_t lookUpDimensionMember(IOlapDimension* dimension, const CString& name, ComPtr<IOlapMember>& member, uint32_t failure)
@@ -385,20 +419,12 @@ bool IsDimensionUnusedByGrid(RDOlapGridDefinition& definition, IOlapDimension* d
     CString caption;
     if (GetOlapObjectText1(dimension, caption))
         return true;
-    // The report keeps a dimension by either text: the caption or the
-    // bracketed name.
     CString name;
     if (GetOlapObjectText2(dimension, name))
         name = caption;
     const auto named = [&](const CString& text) { return text == caption || text == name; };
-    for (bool rows : {false, true}) {
-        for (int32_t k = 0; k < distinctSelectionCount(definition, rows); ++k) {
-            const RDOlapDimensionSelection* selection =
-                rows ? definition.getRowDimensionSelection(k) : definition.getColumnDimensionSelection(k);
-            if (named(selection->getDimensionName()))
-                return false;
-        }
-    }
+    if (selectionNamed(definition, named))
+        return false;
     RDOlapGridQualifyDimConditionList& conditions = definition.getQualifyDimConditions();
     for (int32_t i = 0; i < conditions.getSize(); ++i) {
         const RDOlapGridQualifyDimCondition* condition = conditions.condition(i);
@@ -666,6 +692,10 @@ uint32_t RefreshOlapGrid(RDOlapCubeInfo* cubeInfo, RDOlapGridObject* grid)
     if (const uint32_t status = bindGroups<RDOlapGridRow>(view.get(), OlapRows, *definition))
         return status;
     if (const uint32_t status = bindSlicerConditions(view.get(), *definition, *grid))
+        return status;
+    // The layout gave the view the stored selections; the rows and columns
+    // keep what the view now selects, so a store writes it again.
+    if (const uint32_t status = definition->takeServerSelections())
         return status;
     return SaveOlapSelectedLevelRanges(*definition);
 }

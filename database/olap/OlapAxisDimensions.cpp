@@ -2,6 +2,7 @@
 
 #include "database/olap/OlapStatus.h"
 #include "engines/olap/IOlapComponent.h"
+#include "engines/olap/IOlapDimensionLevels.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
@@ -41,4 +42,22 @@ uint32_t GetOlapAxisDimensions(IOlapView* view, LONG orientation, std::vector<Co
         return ReportError(Status::MemoryFull);
     }
     return 0;
+}
+
+uint32_t GetOlapAxisMembers(IOlapDimension* dimension, ComPtr<IOlapMemberList>& members, LONG& count)
+{
+    count = 0;
+    if (!dimension)
+        return ReportError(OlapStatus::MetaDataFailed);
+    bool listed = false;
+    if (auto levels = ComPtr<IOlapDimensionLevels>::query(dimension, IID_IOlapDimensionLevels)) {
+        listed = SUCCEEDED(levels->getPositionMembers(members.out())) && members;
+    } else {
+        ComPtr<IOlapMemberCollection> collection;
+        listed = SUCCEEDED(dimension->getMembers(collection.out())) && collection
+            && SUCCEEDED(collection->getMemberList(members.out())) && members;
+    }
+    if (!listed || FAILED(members->getCount(&count)))
+        return ReportError(OlapStatus::MetaDataFailed);
+    return Status::Ok;
 }

@@ -201,18 +201,24 @@ uint32_t SelectLevelSetMember(IOlapDimension* dimension, int32_t position)
     return selectRelatedSet(dimension, list.get(), indexVariant(VT_I2, position));
 }
 
-void SelectSingleMember(IOlapDimension* dimension, const CString& member)
+HRESULT AddOlapMemberByName(IOlapSelection* selection, const CString& member)
 {
-    ComPtr<IOlapSelection> selection;
-    if (!dimension || FAILED(dimension->getSelection(selection.out())) || FAILED(selection->clear()))
-        return;
     VARIANT name;
     VariantInit(&name);
     name.vt = VT_BSTR;
     name.bstrVal = SysAllocString(member.GetString());
     VARIANT missing;
     VariantInit(&missing);
-    (void)selection->addByName(name, &missing);
+    const HRESULT added = selection->addByName(name, &missing);
     VariantClear(&missing);
     VariantClear(&name);
+    return added;
+}
+
+void SelectSingleMember(IOlapDimension* dimension, const CString& member)
+{
+    ComPtr<IOlapSelection> selection;
+    if (!dimension || FAILED(dimension->getSelection(selection.out())) || FAILED(selection->clear()))
+        return;
+    (void)AddOlapMemberByName(selection.get(), member);
 }

@@ -52,3 +52,6 @@ inline ComPtr<IOlapDimensionList> GetOlapColumnDimensionList(IOlapView* view)
 [[nodiscard]] uint32_t SelectLevelSetMember(IOlapDimension* dimension, int32_t position);
 // Clears the selection and selects the member named; results are not told.
 void SelectSingleMember(IOlapDimension* dimension, const CString& member);
+// Adds the member named to the selection; a name the dimension lacks adds
+// nothing and is no failure.
+HRESULT AddOlapMemberByName(IOlapSelection* selection, const CString& member);

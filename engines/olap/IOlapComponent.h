@@ -258,6 +258,8 @@ struct IOlapMemberCursor : IUnknown {
     virtual HRESULT isAtEnd(VARIANT_BOOL* end) = 0;
     virtual HRESULT moveNext(LONG* ignored) = 0;
     virtual HRESULT getLevelNumber(LONG* number) = 0;
+    // The member the cursor stands on.
+    virtual HRESULT getMember(IOlapMember** member) = 0;
 
 protected:
     ~IOlapMemberCursor() = default;

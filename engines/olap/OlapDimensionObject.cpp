@@ -307,6 +307,15 @@ public:
         *number = static_cast<LONG>((*list)[m_selected[m_at]].level());
         return S_OK;
     }
+    HRESULT getMember(IOlapMember** member) override
+    {
+        if (!member)
+            return E_POINTER;
+        *member = nullptr;
+        if (m_at >= m_selected.size())
+            return E_FAIL;
+        return makeOut<IOlapMember, Member>(member, m_dimension.get(), m_selected[m_at]);
+    }
 
 private:
     std::vector<size_t> m_selected;
@@ -507,8 +516,14 @@ HRESULT DimensionObject::positionMembers(std::vector<size_t>& positions)
     if (const HRESULT result = m_data->members(m_index, list); FAILED(result))
         return result;
     try {
+        // An axis shows the selected members in the dimension's order; a
+        // dimension nothing was selected of shows all of them.
+        std::vector<bool> chosen(m_selected.empty() ? 0 : list->size(), false);
+        for (size_t member : m_selected)
+            if (member < chosen.size())
+                chosen[member] = true;
         for (size_t i = 0; i < list->size(); ++i)
-            if (m_openedLevel == 0 || (*list)[i].level() + 1 == m_openedLevel)
+            if ((chosen.empty() || chosen[i]) && (m_openedLevel == 0 || (*list)[i].level() + 1 == m_openedLevel))
                 positions.push_back(i);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;

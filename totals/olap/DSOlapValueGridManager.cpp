@@ -83,14 +83,13 @@ uint32_t readDimensions(IOlapView& view, LONG axis, std::vector<AxisDimension>& 
     if (uint32_t status = GetOlapAxisDimensions(&view, axis, listed))
         return status;
     for (const ComPtr<IOlapDimension>& dimension : listed) {
-        ComPtr<IOlapMemberCollection> collection;
         ComPtr<IOlapMemberList> members;
         LONG size = 0;
         AxisDimension each;
-        if (GetOlapObjectText1(dimension.get(), each.name) != 0 || FAILED(dimension->getMembers(collection.out()))
-            || !collection || FAILED(collection->getMemberList(members.out())) || !members
-            || FAILED(members->getCount(&size)))
+        if (GetOlapObjectText1(dimension.get(), each.name) != 0)
             return ReportError(OlapStatus::MetaDataFailed);
+        if (uint32_t status = GetOlapAxisMembers(dimension.get(), members, size))
+            return status;
         if (size > DSOlapValueGridManager::MostPositions) {
             const auto detail = LoadFormattedMessage(PositionLimitText, {DSOlapValueGridManager::MostPositions});
             return ReportError(DSOlapValueGridManager::TooManyPositions, 0, detail ? CString(detail.get()) : CString());

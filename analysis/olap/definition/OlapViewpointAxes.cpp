@@ -1,6 +1,8 @@
 #include "analysis/olap/definition/OlapViewpointAxes.h"
 
+#include "analysis/olap/members/OlapDimensionMembers.h"
 #include "database/olap/OlapDimensionTexts.h"
+#include "database/olap/OlapOrientations.h"
 #include "database/olap/OlapStatus.h"
 #include "database/olap/OlapViewChain.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -77,6 +79,35 @@ uint32_t findByName(IOlapDimensionList* dimensions, const CString& name, ComPtr<
     return 0;
 }
 
+namespace {
+
+// The members `from` selects, those the other cube has of them selected on
+// `to` (nothing selected stays nothing selected: every member shows).
+uint32_t copySelection(IOlapDimension* from, IOlapDimension* to)
+{
+    ComPtr<IOlapSelection> old;
+    ComPtr<IOlapSelectedMembers> selected;
+    ComPtr<IOlapMemberCursor> cursor;
+    ComPtr<IOlapSelection> made;
+    if (FAILED(from->getSelection(old.out())) || !old || FAILED(old->getSelectedMembers(selected.out())) || !selected
+        || FAILED(selected->getCursor(cursor.out())) || !cursor || FAILED(to->getSelection(made.out())) || !made
+        || FAILED(made->clear()))
+        return ReportError(OlapStatus::MetaDataFailed);
+    VARIANT_BOOL end = VARIANT_FALSE;
+    while (SUCCEEDED(cursor->isAtEnd(&end)) && end == VARIANT_FALSE) {
+        ComPtr<IOlapMember> member;
+        CString identifier;
+        if (FAILED(cursor->getMember(member.out())) || !member
+            || !ReadOlapText([&member](BSTR* out) { return member->getIdentifier(out); }, identifier))
+            return ReportError(OlapStatus::MetaDataFailed);
+        if (FAILED(AddOlapMemberByName(made.get(), identifier)) || FAILED(cursor->moveNext(nullptr)))
+            return ReportError(OlapStatus::MetaDataFailed);
+    }
+    return 0;
+}
+
+} // namespace
+
 uint32_t transferViewpoint(IUnknown* viewpoint, IUnknown* cube, ComPtr<IUnknown>& transferred)
 {
     transferred.reset();
@@ -119,6 +150,8 @@ uint32_t transferViewpoint(IUnknown* viewpoint, IUnknown* cube, ComPtr<IUnknown>
             to.iVal = axis;
             if (FAILED(view->moveDimension(what, to, -1)))
                 return ReportError(OlapStatus::MetaDataFailed);
+            if (uint32_t status = copySelection(dimension.get(), found.get()))
+                return status;
         }
     }
     transferred = ComPtr<IUnknown>(view.get());

@@ -31,7 +31,8 @@ bool dimensionAt(IOlapDimensionList* dimensions, int32_t i, ComPtr<IOlapDimensio
     ComPtr<IOlapDimension>& found);
 
 // A new view on `cube` whose axes hold, in order, the dimensions of the
-// old viewpoint's axes that the cube has by name. 31776 when the view
+// old viewpoint's axes that the cube has by name, each selecting those of
+// the old one's selected members that the cube has. 31776 when the view
 // cannot be made or attached, 31779 when an axis cannot be read.
 [[nodiscard]] uint32_t transferViewpoint(IUnknown* viewpoint, IUnknown* cube, ComPtr<IUnknown>& transferred);
 

@@ -164,6 +164,17 @@ public:
     uint32_t collectDimensionSelections(RDOlapDimensionSelectionList& columnSelections,
         std::vector<int32_t>& columnIndexes, RDOlapDimensionSelectionList& rowSelections,
         std::vector<int32_t>& rowIndexes) const;
+    // For every row (column), the selection its run's dimension object
+    // holds on the server (one selection shared along the run, counted once
+    // for each group); none for a group without one. On failure nothing is
+    // left in `selections`.
+    [[nodiscard]] uint32_t readServerSelections(bool rows, std::vector<RDOlapDimensionSelection*>& selections) const;
+    // One release for each selection listed; the list is emptied.
+    static void releaseServerSelections(std::vector<RDOlapDimensionSelection*>& selections);
+    // Every row and column given the selection its dimension holds on the
+    // server, as a grid made or refreshed from its view keeps it; on failure
+    // no group changes.
+    [[nodiscard]] uint32_t takeServerSelections();
     // The i-th run of distinct selections from the first group (from 0).
     RDOlapDimensionSelection* getRowDimensionSelection(int32_t i) const;
     RDOlapDimensionSelection* getColumnDimensionSelection(int32_t i) const;

@@ -5,6 +5,7 @@
 #include "analysis/grid/RDGridOwner.h"
 #include "analysis/olap/definition/RDOlapGridColumn.h"
 #include "analysis/olap/definition/RDOlapGridRow.h"
+#include "analysis/olap/members/OlapViewSelection.h"
 #include "analysis/olap/members/RDOlapDimensionSelection.h"
 #include "analysis/olap/members/RDOlapDimensionSelectionSaveInfo.h"
 #include "database/olap/OlapDimensionTexts.h"
@@ -177,6 +178,73 @@ uint32_t RDOlapGridDefinition::collectDimensionSelections(RDOlapDimensionSelecti
         }
     }
     return 0;
+}
+
+uint32_t RDOlapGridDefinition::readServerSelections(bool rows, std::vector<RDOlapDimensionSelection*>& selections) const
+{
+    releaseServerSelections(selections);
+    const RDOlapDimensionFieldDefinition* runField = nullptr;
+    RDOlapDimensionSelection* runSelection = nullptr;
+    try {
+        selections.reserve(static_cast<size_t>(groupCount(*this, rows)));
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    for (int32_t i = 0; i < groupCount(*this, rows); ++i) {
+        const RDOlapGridGroupCondition* condition = olapConditionOf(groupAt(*this, rows, i));
+        const RDOlapDimensionFieldDefinition* field = condition ? condition->getDimension() : nullptr;
+        if (field != runField || !field) {
+            runField = field;
+            runSelection = nullptr;
+            IUnknown* object = nullptr;
+            if (condition)
+                condition->getDimensionObject(object);
+            const ComPtr<IUnknown> held = ComPtr<IUnknown>::adopt(object);
+            if (held) {
+                if (uint32_t status = ReadOlapViewSelection(held.get(), runSelection)) {
+                    releaseServerSelections(selections);
+                    return status;
+                }
+                // The reader's use is this group's.
+                selections.push_back(runSelection);
+                continue;
+            }
+        }
+        if (runSelection)
+            runSelection->addReference();
+        selections.push_back(runSelection);
+    }
+    return 0;
+}
+
+void RDOlapGridDefinition::releaseServerSelections(std::vector<RDOlapDimensionSelection*>& selections)
+{
+    for (RDOlapDimensionSelection* selection : selections)
+        if (selection)
+            selection->release();
+    selections.clear();
+}
+
+uint32_t RDOlapGridDefinition::takeServerSelections()
+{
+    std::vector<RDOlapDimensionSelection*> rows;
+    std::vector<RDOlapDimensionSelection*> columns;
+    uint32_t status = readServerSelections(true, rows);
+    if (!status)
+        status = readServerSelections(false, columns);
+    for (bool onRows : {true, false}) {
+        const std::vector<RDOlapDimensionSelection*>& read = onRows ? rows : columns;
+        for (size_t i = 0; !status && i < read.size(); ++i) {
+            RDGridGroup* group = onRows ? static_cast<RDGridGroup*>(getRowGrouping(static_cast<int32_t>(i)))
+                                        : static_cast<RDGridGroup*>(getColumnGrouping(static_cast<int32_t>(i)));
+            auto* condition = group ? dynamic_cast<RDOlapGridGroupCondition*>(group->getCondition()) : nullptr;
+            if (condition && read[i])
+                condition->setSelection(read[i]);
+        }
+    }
+    releaseServerSelections(rows);
+    releaseServerSelections(columns);
+    return status;
 }
 
 RDOlapDimensionSelection* RDOlapGridDefinition::getRowDimensionSelection(int32_t i) const

@@ -11,6 +11,8 @@
 #include "analysis/olap/definition/RDOlapGridDefinition.h"
 #include "analysis/olap/definition/RDOlapGridRow.h"
 #include "analysis/olap/members/OlapGenerationRange.h"
+#include "analysis/olap/members/OlapViewSelection.h"
+#include "analysis/olap/members/RDOlapDimensionSelection.h"
 #include "analysis/olap/members/RDOlapDimensionSelectionSaveInfo.h"
 #include "database/olap/OlapLevelNames.h"
 #include "database/olap/OlapStatus.h"
@@ -63,6 +65,8 @@ struct Planned {
     int16_t generation = 0;
     bool showCells = false;
     RDOlapDimensionSelectionSaveInfo* saveInfo = nullptr;
+    // What the viewpoint selects of the dimension; held by the plan.
+    RDOlapDimensionSelection* selection = nullptr;
 
     RDGridGroup* group() const { return existing ? existing : made; }
 };
@@ -74,6 +78,8 @@ struct AxisPlan {
     std::vector<Planned> groups;
     std::vector<RDGridGroup*> dropped;
     std::vector<RDOlapDimensionSelectionSaveInfo*> saveInfos;
+    // One use of each selection read, given up when the groups have theirs.
+    std::vector<RDOlapDimensionSelection*> selections;
     CSObjectArray list;
     bool committed = false;
 
@@ -89,6 +95,7 @@ struct AxisPlan {
         // A save info no group took goes with this hold.
         for (RDOlapDimensionSelectionSaveInfo* saveInfo : saveInfos)
             saveInfo->releaseUse();
+        RDOlapGridDefinition::releaseServerSelections(selections);
     }
     bool showsCells(const RDGridGroup* group) const
     {
@@ -159,9 +166,12 @@ private:
 
 uint32_t RDOlapGridRebuilder::keepAxis(AxisPlan& plan)
 {
+    if (uint32_t status = m_definition.readServerSelections(plan.rows, plan.selections))
+        return status;
     for (int32_t i = 0; i < groupCount(plan.rows); ++i) {
         Planned planned;
         planned.existing = groupAt(plan.rows, i);
+        planned.selection = static_cast<size_t>(i) < plan.selections.size() ? plan.selections[size_t(i)] : nullptr;
         planned.showCells = planned.existing->isCounted();
         if (const RDOlapGridGroupCondition* condition = rebuildCondition(planned.existing)) {
             IUnknown* object = nullptr;
@@ -210,9 +220,19 @@ uint32_t RDOlapGridRebuilder::planAxis(IOlapDimensionList* axis, AxisPlan& plan)
                 return ReportError(Status::MemoryFull);
             saveInfo->addUse();
             plan.saveInfos.push_back(saveInfo);
+            RDOlapDimensionSelection* selection = nullptr;
+            if (uint32_t status = ReadOlapViewSelection(dimension.get(), selection))
+                return status;
+            try {
+                plan.selections.push_back(selection);
+            } catch (const std::bad_alloc&) {
+                selection->release();
+                throw;
+            }
             for (int32_t g = first; g <= last && first > 0; ++g) {
                 Planned planned;
                 planned.dimension = dimension;
+                planned.selection = selection;
                 planned.generation = static_cast<int16_t>(g);
                 planned.showCells = i == 1;
                 planned.saveInfo = saveInfo;
@@ -380,6 +400,8 @@ void RDOlapGridRebuilder::commit(bool dropData)
     for (AxisPlan* plan : {&m_rows, &m_columns}) {
         for (Planned& planned : plan->groups) {
             RDGridGroup* group = planned.group();
+            if (RDOlapGridGroupCondition* condition = rebuildCondition(group); condition && planned.selection)
+                condition->setSelection(planned.selection);
             if (planned.existing && plan->rebuild) {
                 group->setCounted(planned.showCells);
                 if (RDOlapGridGroupCondition* condition = rebuildCondition(group)) {

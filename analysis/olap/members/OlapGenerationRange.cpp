@@ -15,14 +15,10 @@ uint32_t GetOlapGenerationRange(IUnknown* object, uint16_t& first, uint16_t& las
     if (const uint32_t status = OpenOlapDimensionMembers(object, list, count))
         return status;
     for (LONG i = 1; i <= count; ++i) {
-        VARIANT at;
-        VariantInit(&at);
-        at.vt = VT_I4;
-        at.lVal = i;
         ComPtr<IOlapMember> member;
         ComPtr<IOlapLevel> level;
         LONG number = 0;
-        if (FAILED(list->getItem(at, member.out())) || !member || FAILED(member->getLevel(level.out())) || !level
+        if (FAILED(list->getItem(OlapListPosition(i), member.out())) || !member || FAILED(member->getLevel(level.out())) || !level
             || FAILED(level->getNumber(&number)))
             return ReportError(OlapStatus::MetaDataFailed);
         if (number > 0 && (first == 0 || number < first))

@@ -10,6 +10,8 @@
 #include "analysis/olap/object/RDOlapGridObject.h"
 #include "database/olap/OlapDimensionTexts.h"
 #include "database/olap/OlapStatus.h"
+#include "database/olap/OlapViewChain.h"
+#include "engines/olap/IOlapComponent.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
@@ -239,6 +241,21 @@ uint32_t RDOlapGridDefinition::checkQualifyDimConditions(IOlapDimensionList* fil
     return 0;
 }
 
+namespace {
+
+bool olapViewIsBound(IUnknown* viewpoint)
+{
+    auto view = viewpoint ? ComPtr<IOlapView>::query(viewpoint, IID_IOlapView) : ComPtr<IOlapView>();
+    ComPtr<IOlapView> root;
+    ComPtr<IUnknown> source;
+    const bool bound = view && GetRootOlapView(view.get(), root) == 0 && GetOlapItemObject(root.get(), source) == 0
+        && source;
+    ClearCurrentError();
+    return bound;
+}
+
+} // namespace
+
 uint32_t RDOlapGridDefinition::changeCube(RDFieldManager& manager, RDOlapCubeInfo* cubeInfo)
 {
     if (!getOwner() || !getOwner()->hasReportDefinition() || !cubeInfo)
@@ -256,7 +273,10 @@ uint32_t RDOlapGridDefinition::changeCube(RDFieldManager& manager, RDOlapCubeInf
         return ReportError(OlapStatus::OpenCubeFailed);
 
     ComPtr<IUnknown> viewpoint(m_viewpoint);
-    if (!getColumnDimensionSelection(0))
+    // A view not yet laid out is laid out on the new cube from the stored
+    // selections; one laid out (its selections given back to the rows and
+    // columns) goes over to the new cube.
+    if (!getColumnDimensionSelection(0) || olapViewIsBound(m_viewpoint))
         if (uint32_t status = olapaxes::transferViewpoint(m_viewpoint, newCube.get(), viewpoint))
             return status;
     ComPtr<IOlapDimensionList> rows;

@@ -2,6 +2,8 @@
 // set a grid fetches, and the member texts the highlighting expert lists.
 #include "analysis/olap/object/RDOlapGridObject.h"
 
+#include "analysis/olap/members/OlapDimensionMembers.h"
+#include "database/olap/OlapAxisDimensions.h"
 #include "database/olap/OlapDimensionTexts.h"
 #include "database/olap/OlapStatus.h"
 #include "engines/olap/IOlapComponent.h"
@@ -14,15 +16,6 @@
 
 namespace {
 
-VARIANT itemAt(LONG index)
-{
-    VARIANT at;
-    VariantInit(&at);
-    at.vt = VT_I4;
-    at.lVal = index;
-    return at;
-}
-
 // The members of each dimension on the axis, outermost dimension first.
 uint32_t axisMembers(IOlapView* view, int32_t axis, std::vector<std::vector<ComPtr<IOlapMember>>>& members)
 {
@@ -31,23 +24,22 @@ uint32_t axisMembers(IOlapView* view, int32_t axis, std::vector<std::vector<ComP
     ComPtr<IOlapDimensionList> dimensions;
     LONG count = 0;
     if (FAILED(view->getOrientations(orientations.out())) || !orientations
-        || FAILED(orientations->getItem(itemAt(axis + 1), orientation.out())) || !orientation
+        || FAILED(orientations->getItem(OlapListPosition(axis + 1), orientation.out())) || !orientation
         || FAILED(orientation->getDimensions(dimensions.out())) || !dimensions || FAILED(dimensions->getCount(&count)))
         return ReportError(OlapStatus::MetaDataFailed);
     // Item 1 is the innermost dimension.
     for (LONG d = count; d >= 1; --d) {
         ComPtr<IOlapDimension> dimension;
-        ComPtr<IOlapMemberCollection> collection;
         ComPtr<IOlapMemberList> list;
         LONG size = 0;
-        if (FAILED(dimensions->getItem(itemAt(d), dimension.out())) || !dimension
-            || FAILED(dimension->getMembers(collection.out())) || !collection
-            || FAILED(collection->getMemberList(list.out())) || !list || FAILED(list->getCount(&size)))
+        if (FAILED(dimensions->getItem(OlapListPosition(d), dimension.out())) || !dimension)
             return ReportError(OlapStatus::MetaDataFailed);
+        if (uint32_t status = GetOlapAxisMembers(dimension.get(), list, size))
+            return status;
         std::vector<ComPtr<IOlapMember>> each;
         for (LONG m = 1; m <= size; ++m) {
             ComPtr<IOlapMember> member;
-            if (FAILED(list->getItem(itemAt(m), member.out())) || !member)
+            if (FAILED(list->getItem(OlapListPosition(m), member.out())) || !member)
                 return ReportError(OlapStatus::MetaDataFailed);
             each.push_back(std::move(member));
         }

@@ -154,8 +154,9 @@ private:
     SalesRows m_rows;
 };
 
-// The level of each selected member of the dimension, in selection order.
-inline std::vector<LONG> SelectedLevels(IOlapDimension* dimension)
+// `each` called with the cursor standing on each selected member of the
+// dimension, in selection order.
+template <typename Each> void ForEachSelectedMember(IOlapDimension* dimension, Each each)
 {
     ComPtr<IOlapSelection> selection;
     ComPtr<IOlapSelectedMembers> selected;
@@ -163,17 +164,40 @@ inline std::vector<LONG> SelectedLevels(IOlapDimension* dimension)
     EXPECT_EQ(dimension->getSelection(selection.out()), S_OK);
     EXPECT_EQ(selection->getSelectedMembers(selected.out()), S_OK);
     EXPECT_EQ(selected->getCursor(cursor.out()), S_OK);
-    std::vector<LONG> levels;
     VARIANT_BOOL end = VARIANT_FALSE;
     while (SUCCEEDED(cursor->isAtEnd(&end)) && end == VARIANT_FALSE) {
-        LONG level = -1;
-        EXPECT_EQ(cursor->getLevelNumber(&level), S_OK);
-        levels.push_back(level);
+        each(*cursor);
         LONG ignored = 0;
         if (FAILED(cursor->moveNext(&ignored)))
             break;
     }
+}
+
+// The level of each selected member of the dimension, in selection order.
+inline std::vector<LONG> SelectedLevels(IOlapDimension* dimension)
+{
+    std::vector<LONG> levels;
+    ForEachSelectedMember(dimension, [&levels](IOlapMemberCursor& cursor) {
+        LONG level = -1;
+        EXPECT_EQ(cursor.getLevelNumber(&level), S_OK);
+        levels.push_back(level);
+    });
     return levels;
+}
+
+// The identifying text of each selected member, in selection order.
+inline std::vector<std::u16string> SelectedIdentifiers(IOlapDimension* dimension)
+{
+    std::vector<std::u16string> identifiers;
+    ForEachSelectedMember(dimension, [&identifiers](IOlapMemberCursor& cursor) {
+        ComPtr<IOlapMember> member;
+        BSTR text = nullptr;
+        EXPECT_EQ(cursor.getMember(member.out()), S_OK);
+        EXPECT_TRUE(member && SUCCEEDED(member->getIdentifier(&text)));
+        identifiers.emplace_back(text ? text : u"");
+        SysFreeString(text);
+    });
+    return identifiers;
 }
 
 } // namespace olaptest

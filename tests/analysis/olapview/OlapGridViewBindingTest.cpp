@@ -35,17 +35,7 @@ using olapviewtest::Names;
 // How many members of the dimension are selected.
 size_t selectedCount(IOlapDimension* dimension)
 {
-    ComPtr<IOlapSelection> selection;
-    ComPtr<IOlapSelectedMembers> selected;
-    ComPtr<IOlapMemberCursor> cursor;
-    EXPECT_EQ(dimension->getSelection(selection.out()), S_OK);
-    EXPECT_EQ(selection->getSelectedMembers(selected.out()), S_OK);
-    EXPECT_EQ(selected->getCursor(cursor.out()), S_OK);
-    VARIANT_BOOL end = VARIANT_FALSE;
-    size_t count = 0;
-    for (; SUCCEEDED(cursor->isAtEnd(&end)) && end == VARIANT_FALSE; cursor->moveNext(nullptr))
-        ++count;
-    return count;
+    return olaptest::SelectedIdentifiers(dimension).size();
 }
 
 std::u16string currentMember(IOlapDimension* dimension)
@@ -86,7 +76,12 @@ TEST_F(OlapGridBindingTest, TheViewTakesTheDefinitionsOrientationsAndPlaces)
         auto dimension = ComPtr<IOlapDimension>::query(held.get(), IID_IOlapDimension);
         EXPECT_EQ(olaptest::SalesCube::matchingName(dimension.get()),
             u"[" + std::u16string(column->getDimension()->getDimensionName().GetString()) + u"]");
-        EXPECT_EQ(column->getSelection(), nullptr) << "the view holds the selection now";
+        // The stored selection went to the view; the column holds what the
+        // view now selects: 2021 alone of Time, every member of Geography.
+        const RDOlapDimensionSelection* kept = column->getSelection();
+        ASSERT_NE(kept, nullptr) << "column " << i << " keeps its view's selection";
+        EXPECT_EQ(kept->getSelectionValue(), i == 0 ? 1u : 0u);
+        EXPECT_EQ(kept->getMembers().getCount(), i == 0 ? 1 : 0);
         ASSERT_NE(column->getSaveInfo(), nullptr) << "its selected levels are kept";
     }
     auto* time = static_cast<RDOlapGridColumn*>(definition->getColumnGrouping(0));

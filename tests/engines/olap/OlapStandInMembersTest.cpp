@@ -2,6 +2,7 @@
 // row source: members come in the order of their values, each after its
 // parent, whatever order and repetitions the rows have.
 #include "engines/olap/IOlapComponent.h"
+#include "engines/olap/IOlapDimensionLevels.h"
 #include "engines/olap/OlapRowSource.h"
 
 #include "platform/com/Bstr.h"
@@ -97,6 +98,19 @@ protected:
         ComPtr<IOlapMemberList> list;
         EXPECT_EQ(of->getMembers(members.out()), S_OK);
         EXPECT_EQ(members->getMemberList(list.out()), S_OK);
+        return listed(list.get());
+    }
+    // The members the dimension shows along its axis.
+    std::vector<std::u16string> positions(IOlapDimension* of)
+    {
+        auto levels = ComPtr<IOlapDimensionLevels>::query(of, IID_IOlapDimensionLevels);
+        ComPtr<IOlapMemberList> list;
+        EXPECT_TRUE(levels);
+        EXPECT_EQ(levels->getPositionMembers(list.out()), S_OK);
+        return listed(list.get());
+    }
+    static std::vector<std::u16string> listed(IOlapMemberList* list)
+    {
         LONG count = 0;
         list->getCount(&count);
         std::vector<std::u16string> out;
@@ -118,6 +132,32 @@ protected:
     ComPtr<IOlapCube> m_cube;
     ComPtr<IOlapView> m_view;
 };
+
+// An axis shows the selected members in the dimension's order, whatever
+// the order they were selected in; nothing selected shows every member.
+TEST_F(OlapStandInMembersTest, AnAxisShowsTheSelectedMembersInTheDimensionsOrder)
+{
+    ComPtr<IOlapDimension> time = dimension(2);
+    ComPtr<IOlapSelection> selection;
+    ASSERT_TRUE(time);
+    ASSERT_EQ(time->getSelection(selection.out()), S_OK);
+    EXPECT_EQ(positions(time.get()), identifiers(time.get())) << "nothing selected";
+    ASSERT_EQ(selection->reset(), S_OK);
+    EXPECT_EQ(positions(time.get()), (std::vector<std::u16string>{u"[2020]", u"[2021]"}));
+    ASSERT_EQ(selection->clear(), S_OK);
+    for (const char16_t* name : {u"[2021].[Q1]", u"[2020]"}) {
+        VARIANT named;
+        VariantInit(&named);
+        named.vt = VT_BSTR;
+        named.bstrVal = SysAllocString(name);
+        VARIANT missing;
+        EXPECT_EQ(selection->addByName(named, &missing), S_OK);
+        VariantClear(&named);
+    }
+    EXPECT_EQ(positions(time.get()), (std::vector<std::u16string>{u"[2020]", u"[2021].[Q1]"}));
+    EXPECT_EQ(olaptest::SelectedIdentifiers(time.get()), (std::vector<std::u16string>{u"[2021].[Q1]", u"[2020]"}))
+        << "the cursor hands out the members in the order they were selected";
+}
 
 TEST_F(OlapStandInMembersTest, MembersFollowTheirParentsInTheOrderOfTheirValues)
 {

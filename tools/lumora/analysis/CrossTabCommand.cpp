@@ -389,7 +389,8 @@ const std::vector<HostCommand>& CrossTabCommands()
             "N only the N row groups of the largest first summary are kept (of the outer row grouping), with "
             "--percent P those that make up P percent of it; --ties keeps the groups equal to the last one kept, "
             "--others shows the rest as one row \"Others\". Without a cross-tab of that name, the OLAP grid NAME "
-            "(the first one without NAME) is printed from its cube: a line of the columns' member paths, then a "
+            "(the first one without NAME) is printed from its cube, with the members the grid keeps selected (all "
+            "of a dimension it selects all of): a line of the columns' member paths, then a "
             "line per row with its member path (after its outer dimensions' member path) and the cube's values "
             "with two decimals, empty where the cube has none; --top and --percent do not apply to it.",
             runCrossTab, {}, CommandDatabases::Connects },

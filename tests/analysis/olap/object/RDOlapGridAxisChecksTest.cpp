@@ -5,6 +5,7 @@
 // another cube, which keeps the grid where it was when a dimension is
 // missing on the new one and refreshes it there when it moves.
 #include "analysis/olap/object/RDOlapGridObject.h"
+#include "database/olap/OlapOrientations.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/fonts/FontManager.h"
 #include "report/olap/RDOLAPCubeManager.h"
@@ -174,6 +175,9 @@ TEST_F(OlapGridAxisChecks, AMissingDimensionKeepsTheGridOnItsCube)
 TEST_F(OlapGridAxisChecks, AnotherCubeOfTheSameShapeTakesTheGrid)
 {
     m_sales.place({u"Product"}, {u"Time"}, {u"Geography"});
+    ComPtr<IOlapSelection> years;
+    ASSERT_EQ(m_sales.dimension(u"Time")->getSelection(years.out()), S_OK);
+    ASSERT_EQ(years->reset(), S_OK);
     ASSERT_EQ(rebuild(), 0u);
     uint8_t flags = 0;
     ASSERT_EQ(synchronize(flags), 0u);
@@ -190,6 +194,12 @@ TEST_F(OlapGridAxisChecks, AnotherCubeOfTheSameShapeTakesTheGrid)
     m_definition->getViewpoint(viewpoint);
     ASSERT_NE(viewpoint, nullptr);
     EXPECT_NE(viewpoint, static_cast<IUnknown*>(m_sales.view.get()));
+    ComPtr<IOlapDimension> time;
+    ASSERT_EQ(FindOlapViewDimension(ComPtr<IOlapView>::query(viewpoint, IID_IOlapView).get(), CString(u"Time"), time),
+        0u);
+    ASSERT_TRUE(time);
+    EXPECT_EQ(olaptest::SelectedIdentifiers(time.get()), (std::vector<std::u16string>{u"[2020]", u"[2021]"}))
+        << "the new view selects the years the old one did";
     viewpoint->Release();
     for (int32_t i = 0; i < m_definition->getRowGroupingCount(); ++i) {
         const auto* row = static_cast<const RDOlapGridRow*>(m_definition->getRowGrouping(i));

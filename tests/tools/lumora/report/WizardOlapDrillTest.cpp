@@ -6,8 +6,11 @@
 // them over the cube's joins); grouped on the top level's field the view
 // stays at the top. The grid's condition stays tied to the group fields,
 // also through the grid commands, their undo and redo and a save.
+// Saved and opened again, the grid keeps that selection (the countries, each
+// expanded when grouped on the cities) and prints exactly those members.
 #include "analysis/olap/conditions/RDOlapGridQualifyDimCondition.h"
 #include "analysis/olap/definition/RDOlapGridDefinition.h"
+#include "analysis/olap/members/RDOlapDimensionSelection.h"
 #include "analysis/olap/object/RDOlapGridObject.h"
 #include "analysis/olap/style/VGridObjectLayoutDesc.h"
 #include "analysis/olapview/OlapGridViewBinding.h"
@@ -38,6 +41,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +52,16 @@ namespace {
 namespace fs = std::filesystem;
 
 // The customers' countries and cities the cube's fact rows reach.
+// The same members as the printed grid heads its rows and columns.
+constexpr const char* CountryHeadings = "SELECT DISTINCT '[' || c.country || ']' "
+                                        "FROM order_lines AS l JOIN orders AS o ON l.order_id = o.order_id "
+                                        "JOIN customers AS c ON o.customer_id = c.customer_id";
+constexpr const char* CityHeadings = "SELECT DISTINCT '[' || c.country || '].[' || c.city || ']' "
+                                     "FROM order_lines AS l JOIN orders AS o ON l.order_id = o.order_id "
+                                     "JOIN customers AS c ON o.customer_id = c.customer_id";
+constexpr const char* YearHeadings = "SELECT DISTINCT '[' || strftime('%Y', o.order_date) || ']' "
+                                     "FROM order_lines AS l JOIN orders AS o ON l.order_id = o.order_id";
+
 constexpr const char* LevelCounts = "SELECT COUNT(DISTINCT c.country), COUNT(DISTINCT c.country || '/' || c.city) "
                                     "FROM order_lines AS l JOIN orders AS o ON l.order_id = o.order_id "
                                     "JOIN customers AS c ON o.customer_id = c.customer_id "
@@ -182,6 +197,34 @@ protected:
             ++counts[level];
         }
         return counts;
+    }
+
+    // The headings of the printed grid's rows (`rows`) or columns, each once.
+    std::set<std::string> printedHeadings(bool rows)
+    {
+        std::string printed;
+        EXPECT_EQ(PrintOlapGrid(*m_document, *grid(), printed), 0u) << GetCurrentError()->getDetail().ToUtf8();
+        std::set<std::string> headings;
+        std::istringstream lines(printed);
+        std::string line;
+        for (bool first = true; std::getline(lines, line); first = false) {
+            if (rows && !first)
+                headings.insert(line.substr(0, line.find('\t')));
+            for (size_t at = line.find('\t'); !rows && first && at != std::string::npos;) {
+                const size_t next = line.find('\t', at + 1);
+                headings.insert(line.substr(at + 1, next == std::string::npos ? next : next - at - 1));
+                at = next;
+            }
+        }
+        return headings;
+    }
+    std::set<std::string> sqliteHeadings(const std::vector<const char*>& queries)
+    {
+        std::set<std::string> headings;
+        for (const char* query : queries)
+            for (const std::vector<std::string>& row : ReadSqliteRows(m_database.string(), query))
+                headings.insert(row.at(0));
+        return headings;
     }
 
     TemporaryFolder m_folder;
@@ -377,6 +420,49 @@ TEST_F(WizardOlapDrillTest, AGridChangedToAnotherTieKeepsEachTieThroughUndoRedoA
     EXPECT_EQ(tiedFields(), country) << "redone";
     ASSERT_NO_FATAL_FAILURE(saveAndReopen());
     EXPECT_EQ(tiedFields(), country) << "saved and opened again";
+}
+
+} // namespace
+
+namespace {
+
+// Saved and opened again, the grid's rows keep the view's selection and
+// print exactly the members sqlite3 finds over the cube's joins: for a group
+// on the cities every member of Geography (the whole dimension, kept as all
+// members), for one on the countries only the countries (kept one by one);
+// the columns print the years, the Time dimension left at its top.
+TEST_F(WizardOlapDrillTest, TheSavedGridPrintsExactlyTheMembersItsViewSelected)
+{
+    struct Case {
+        const char* field;
+        std::vector<const char*> rows;
+        bool allMembers;
+    };
+    const Case cases[] = {
+        {"customers.city", {CountryHeadings, CityHeadings}, true},
+        {"customers.country", {CountryHeadings}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        ASSERT_NO_FATAL_FAILURE(build(c.field, false));
+        ASSERT_NE(grid(), nullptr);
+        const RDOlapDimensionSelection* kept = grid()->getOlapGridDefinition()->getRowDimensionSelection(0);
+        ASSERT_NE(kept, nullptr) << "the opened grid keeps a selection for Geography";
+        EXPECT_EQ(kept->getSelectionValue(), c.allMembers ? 0u : 1u);
+        const std::set<std::string> countries = c.allMembers ? std::set<std::string>() : sqliteHeadings({CountryHeadings});
+        ASSERT_EQ(kept->getMembers().getCount(), static_cast<int32_t>(countries.size()));
+        for (int32_t i = 0; i < kept->getMembers().getCount(); ++i) {
+            const RDOlapFieldInfo* entry = kept->getMembers().getItem(i);
+            EXPECT_EQ(countries.count("[" + entry->name.ToUtf8() + "]"), 1u) << entry->name.ToUtf8();
+            EXPECT_EQ(entry->value, 0u) << "a country without its cities is not expanded";
+        }
+        const std::set<std::string> rows = sqliteHeadings(c.rows);
+        ASSERT_GT(rows.size(), 1u) << "sqlite3 finds the members: the comparison proves something";
+        EXPECT_EQ(printedHeadings(true), rows);
+        EXPECT_EQ(printedHeadings(false), sqliteHeadings({YearHeadings}));
+        m_document.reset();
+        std::filesystem::remove(m_file);
+    }
 }
 
 } // namespace
