@@ -27,6 +27,9 @@ struct ReportWizardState {
     std::vector<RDReportObject*> summaryObjects;
     std::vector<RDReportObject*> otherObjects;
     RDReportObject* crossTab = nullptr;
+    // Kind 16: the OLAP grids the earlier build placed; a new build takes
+    // out each one it shows the new view in.
+    std::vector<RDReportObject*> olapGrids;
     RDReportDocument* subreportDocument = nullptr;
     CString recordSelectionText;
     CString groupSelectionText;
