@@ -21,6 +21,7 @@
 #include "report/sections/RDSectionOptions.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
+#include "tests/tools/lumora/report/SavedChartPrints.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
@@ -45,40 +46,13 @@ protected:
         const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
         ASSERT_NE(sample, nullptr);
         ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_file.string())), 0u);
-        ASSERT_NO_FATAL_FAILURE(open());
-    }
-    void open()
-    {
-        m_document = MakeHostDocument();
-        ASSERT_EQ(m_document->openDocument(CString::FromUtf8(m_file.string()), CSDoc::OpenReadWrite, FALSE), 0u);
+        ASSERT_NO_FATAL_FAILURE(OpenReportForEditing(m_document, m_file));
     }
     RDReportDefinition& definition() { return *m_document->getReportDefinition(); }
-    RDChartObject* onlyChart()
-    {
-        return definition().getChartObjectCount() == 1
-            ? dynamic_cast<RDChartObject*>(definition().getChartObjectAt(0))
-            : nullptr;
-    }
-    static std::string printed(std::vector<std::string> arguments)
-    {
-        ReleaseHostEngine();
-        const CommandLineRun run = RunCommandLineCaptured(std::move(arguments));
-        ReleaseHostEngine();
-        InstallSqliteQueryEngine();
-        EXPECT_EQ(run.status, 0) << run.errors;
-        return run.output;
-    }
-    // Saved and closed, the report printed by `lumora chart-data` of its
-    // one chart and by `lumora wizard-state`, then opened again.
+    RDChartObject* onlyChart() { return OnlyChartOf(definition()); }
     void saveAndPrint(std::string& charted, std::string& state)
     {
-        ASSERT_NE(onlyChart(), nullptr);
-        const std::string name = onlyChart()->getName().ToUtf8();
-        ASSERT_TRUE(m_document->OnSaveDocument(CString::FromUtf8(m_file.string())));
-        m_document.reset();
-        charted = printed({"lumora", "chart-data", m_file.string(), name});
-        state = printed({"lumora", "wizard-state", m_file.string()});
-        ASSERT_NO_FATAL_FAILURE(open());
+        SaveAndPrintChart(m_document, m_file, charted, state);
     }
     // The sample's group chart gives way to an advanced chart of the sum of
     // the quantities on change of the country, in the report header.

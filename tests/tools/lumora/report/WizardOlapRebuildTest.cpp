@@ -24,6 +24,7 @@
 #include "report/sections/RDSectionOptions.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
+#include "tests/tools/lumora/report/SavedChartPrints.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/report/WizardStateCommands.h"
 #include "tools/lumora/report/WizardStateFile.h"
@@ -102,33 +103,10 @@ protected:
         ASSERT_TRUE(FillWizardInfo(m_state, *m_document, info, error)) << error;
         info.olapReport->previousGrid = grid;
     }
-    // Saved and closed, the report printed by `lumora chart-data` of its
-    // one chart and by `lumora wizard-state`, then opened again.
+    RDChartObject* onlyChart() { return OnlyChartOf(definition()); }
     void saveAndPrint(std::string& charted, std::string& state)
     {
-        ASSERT_NE(onlyChart(), nullptr);
-        const std::string name = onlyChart()->getName().ToUtf8();
-        ASSERT_TRUE(m_document->OnSaveDocument(CString::FromUtf8(m_file.string())));
-        m_document.reset();
-        charted = printed({"lumora", "chart-data", m_file.string(), name});
-        state = printed({"lumora", "wizard-state", m_file.string()});
-        m_document = MakeHostDocument();
-        ASSERT_EQ(m_document->openDocument(CString::FromUtf8(m_file.string()), CSDoc::OpenReadWrite, FALSE), 0u);
-    }
-    static std::string printed(std::vector<std::string> arguments)
-    {
-        ReleaseHostEngine();
-        const CommandLineRun run = RunCommandLineCaptured(std::move(arguments));
-        ReleaseHostEngine();
-        InstallSqliteQueryEngine();
-        EXPECT_EQ(run.status, 0) << run.errors;
-        return run.output;
-    }
-    RDChartObject* onlyChart()
-    {
-        return definition().getChartObjectCount() == 1
-            ? dynamic_cast<RDChartObject*>(definition().getChartObjectAt(0))
-            : nullptr;
+        SaveAndPrintChart(m_document, m_file, charted, state);
     }
 
     TemporaryFolder m_folder;
