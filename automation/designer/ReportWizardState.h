@@ -3,8 +3,8 @@
 // read back: the fields it showed with their display names, copies of its
 // groups and report-level summaries, the objects it placed, its cross-tab,
 // an OLAP report's grids and the subreport, and the texts of the report's
-// two selection formulas. The
-// builder takes away what the new run no longer wants.
+// two selection formulas. The builder takes away what the new run no longer
+// wants.
 #include "automation/designer/GroupWizardInfo.h"
 #include "platform/mfc/core/CString.h"
 
