@@ -395,6 +395,10 @@ int16_t ReportWizardInfo::readFromReport(RDReportDocument* report)
     // The pictures read back are placed again from the state: the earlier
     // build's go.
     previousState->otherObjects = std::move(pictureObjects);
+    if (kind == OlapKind) {
+        for (int32_t i = 0; i < definition->getOlapGridObjectCount(); ++i)
+            previousState->olapGrids.push_back(definition->getOlapGridObjectAt(i));
+    }
     return 1;
 }
 

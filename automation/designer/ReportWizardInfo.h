@@ -89,10 +89,10 @@ struct ReportWizardInfo {
     // cross-tab's description and the group holding it, its object given
     // back; 0 when the description cannot be had.
     int16_t readCrossTab(const RDReportDefinition& definition, RDReportObject*& crossTabObject);
-    // The first chart (the last for kind 16) of a group or cross-tab: a copy
-    // of its data, its style, its place and, for a group chart, the groups
-    // it changes on and the summary it shows; chartExists set. 0 when the
-    // copy cannot be made.
+    // The first chart (the last for kind 16), whatever its data (groups,
+    // cross-tab, OLAP grid or its own details): a copy of its data, its
+    // style, its place and, for a group chart, the groups it changes on and
+    // the summary it shows; chartExists set. 0 when the copy cannot be made.
     int16_t readChart(RDReportDefinition& definition);
     void readChartChoice(const RDGroupValueGridDefinition& data);
     // Kind 13: each header's first text object (not a field heading) as

@@ -1,12 +1,14 @@
 // Reading a report's cross-tab, chart and subreport back into the wizard's
 // record, so that a new run starts from them and a new build changes the
-// chart in place instead of adding one.
+// chart in place instead of adding one, whatever data the chart shows.
 #include "analysis/chart/RDChartDefinition.h"
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
 #include "analysis/valuegrid/RDGroupValueGridDefinition.h"
+#include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 #include "automation/designer/ReportWizardInfo.h"
+#include "commands/analysis/AnalysisObjectState.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "objects/pictures/RDOleItem.h"
 #include "objects/pictures/RDOleObject.h"
@@ -110,6 +112,28 @@ void readAreaPicture(const RDAreaPair* pair, std::unique_ptr<OlePresentation::Pi
         objects.push_back(object);
 }
 
+// A chart of an OLAP grid or an advanced chart: a copy made by reading
+// back what the grid writes in its copy form; an OLAP chart's copy charts
+// the same grid object.
+uint32_t copyThroughLegacyForm(RDValueGridDefinitionBase& data, RDReportDefinition& definition,
+    RDValueGridDefinitionBase*& copy)
+{
+    copy = nullptr;
+    AnalysisStateImage image;
+    if (uint32_t status = image.write([&data](CSArchive& archive) { return data.storeLegacy(archive); }))
+        return status;
+    RDValueGridDefinitionBase* made = nullptr;
+    if (uint32_t status = createValueGridDefinition(data.getKind(), &definition, made))
+        return status;
+    std::unique_ptr<RDValueGridDefinitionBase> owned(made);
+    if (uint32_t status = image.read([made](CSArchive& archive) { return made->loadLegacy(archive); }))
+        return status;
+    if (auto* olap = dynamic_cast<RDOlapValueGridDefinition*>(made))
+        olap->setGridObject(static_cast<RDOlapValueGridDefinition&>(data).getGridObject());
+    copy = owned.release();
+    return 0;
+}
+
 } // namespace
 
 void ReportWizardInfo::readAreaPictures(const RDReportDefinition& definition, std::vector<RDReportObject*>& objects)
@@ -183,10 +207,8 @@ int16_t ReportWizardInfo::readChart(RDReportDefinition& definition)
             crossTabChart->getSummaryIndex(), crossTabChart->getStoredLayout(), crossTabChart->getSubdivide());
         if (!copy)
             return 0;
-    } else {
-        // Charts of OLAP grids and advanced charts are not the wizard's to
-        // change.
-        return 1;
+    } else if (copyThroughLegacyForm(*data, definition, copy)) {
+        return 0;
     }
     delete chart.chartDefinition;
     chart.chartDefinition = copy;

@@ -5,6 +5,7 @@
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
 #include "analysis/valuegrid/RDGroupValueGridDefinition.h"
+#include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 #include "analysis/valuegrid/RDValueGridDefinitionBase.h"
 #include "automation/designer/ReportWizardInfo.h"
 #include "commands/analysis/RDChangeChartObjectCommand.h"
@@ -516,6 +517,12 @@ uint32_t ReportWizardBuilder::insertChart(ReportWizardInfo& info)
         }
         static_cast<RDCrossTabValueGridDefinition*>(chart.chartDefinition)->setGridObject(grid);
     }
+    auto* olapChart = dynamic_cast<RDOlapValueGridDefinition*>(chart.chartDefinition);
+    if (olapChart && !pointAtOlapGrid(info, *olapChart)) {
+        delete chart.chartDefinition;
+        chart.chartDefinition = nullptr;
+        return 0;
+    }
     if (auto* groupChart = dynamic_cast<RDGroupValueGridDefinition*>(chart.chartDefinition)) {
         if (uint32_t status = chartGroupsAndSummary(info, *groupChart))
             return status;
@@ -542,6 +549,14 @@ uint32_t ReportWizardBuilder::insertChart(ReportWizardInfo& info)
     auto* existing = dynamic_cast<RDChartObject*>(chart.existingChart);
     if (!existing)
         return ReportError(Status::NotSupported);
+    // An advanced chart is the chart expert's: the wizard leaves its data
+    // and style as they are (its copy of the data shares the chart's own
+    // summaries, which must not outlive the chart's data).
+    if (data->getKind() == RDValueGridDefinitionBase::DetailKind) {
+        delete chart.chartDefinition;
+        chart.chartDefinition = nullptr;
+        return 0;
+    }
     chart.chartDefinition = nullptr;
     return run(new (std::nothrow) RDChangeChartObjectCommand(&m_document, existing, data, chart.chartStyle, section));
 }

@@ -19,6 +19,7 @@ class RDMultipleCommandSetupPerformTogetherCommand;
 class RDOlapGridQualifyDimCondition;
 class RDOlapGridQualifyDimConditionList;
 class RDOlapGridObject;
+class RDOlapValueGridDefinition;
 class RDReportDefinition;
 class RDReportDocument;
 class RDReportObject;
@@ -134,10 +135,14 @@ private:
     [[nodiscard]] uint32_t placeOlapGrid(ReportWizardInfo& info, RDAreaPair& pair, int32_t pairNumber,
         IOlapView* view, const RDOlapGridQualifyDimConditionList& working, const RDOlapGridQualifyDimCondition* tied);
     [[nodiscard]] uint32_t mergeOlapHeader(const ReportWizardInfo& info, RDAreaPair& pair, int32_t pairNumber);
-    // Taken up again: the OLAP report's earlier grid, then the others on
-    // its cube, each given to one placement.
-    void collectEarlierOlapGrids(const ReportWizardInfo& info);
-    RDOlapGridObject* takeEarlierOlapGrid();
+    // Taken up again: the OLAP report's earlier grid, else another of its
+    // cube, that the previous state lists and the report still holds, taken
+    // out of the list; none when the list has no such grid.
+    RDOlapGridObject* takeEarlierOlapGrid(ReportWizardInfo& info);
+    // An OLAP chart charts the grid it charted when the report still holds
+    // it, else the OLAP report's grid; false when the report has no grid.
+    bool pointAtOlapGrid(const ReportWizardInfo& info, RDOlapValueGridDefinition& data) const;
+    bool holdsOlapGrid(const RDReportObject* object) const;
     int32_t groupNumberOf(const RDAreaPair& pair) const;
 
     RDReportDocument& m_document;
@@ -148,7 +153,6 @@ private:
     std::unordered_map<const RDFieldDefinition*, int32_t> m_columns;
     // The fields whose objects of the earlier build stay.
     std::vector<const RDFieldDefinition*> m_keptFields;
-    std::vector<RDOlapGridObject*> m_earlierGrids;
 };
 
 // Builds the report of the info's document from the info; a failing build's

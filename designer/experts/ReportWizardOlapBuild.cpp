@@ -5,6 +5,7 @@
 #include "analysis/olap/definition/RDOlapGridDefinition.h"
 #include "analysis/olap/object/RDOlapGridObject.h"
 #include "analysis/olap/style/VGridObjectLayoutDesc.h"
+#include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 #include "analysis/olapview/OlapGridViewBinding.h"
 #include "automation/designer/ReportWizardInfo.h"
 #include "commands/analysis/RDChangeOlapGridMultipleCommand.h"
@@ -224,30 +225,49 @@ uint32_t ReportWizardBuilder::mergeOlapHeader(const ReportWizardInfo& info, RDAr
     return 0;
 }
 
-RDOlapGridObject* ReportWizardBuilder::takeEarlierOlapGrid()
+bool ReportWizardBuilder::holdsOlapGrid(const RDReportObject* object) const
 {
-    if (m_earlierGrids.empty())
+    for (int32_t i = 0; object && i < m_definition.getOlapGridObjectCount(); ++i) {
+        if (m_definition.getOlapGridObjectAt(i) == object)
+            return true;
+    }
+    return false;
+}
+
+RDOlapGridObject* ReportWizardBuilder::takeEarlierOlapGrid(ReportWizardInfo& info)
+{
+    if (!info.previousState)
         return nullptr;
-    RDOlapGridObject* grid = m_earlierGrids.front();
-    m_earlierGrids.erase(m_earlierGrids.begin());
+    const OlapReportWizardInfo& olap = *info.olapReport;
+    std::vector<RDReportObject*>& listed = info.previousState->olapGrids;
+    auto taken = std::find_if(listed.begin(), listed.end(), [this, &olap](const RDReportObject* object) {
+        return object == olap.previousGrid && holdsOlapGrid(object);
+    });
+    if (taken == listed.end()) {
+        taken = std::find_if(listed.begin(), listed.end(), [this, &olap](const RDReportObject* object) {
+            const auto* grid = dynamic_cast<const RDOlapGridObject*>(object);
+            return grid && holdsOlapGrid(grid) && grid->getOlapGridDefinition()->getCubeInfo() == olap.cube;
+        });
+    }
+    if (taken == listed.end())
+        return nullptr;
+    auto* grid = dynamic_cast<RDOlapGridObject*>(*taken);
+    listed.erase(taken);
     return grid;
 }
 
-void ReportWizardBuilder::collectEarlierOlapGrids(const ReportWizardInfo& info)
+bool ReportWizardBuilder::pointAtOlapGrid(const ReportWizardInfo& info, RDOlapValueGridDefinition& data) const
 {
-    m_earlierGrids.clear();
-    const OlapReportWizardInfo& olap = *info.olapReport;
-    if (!info.previousState)
-        return;
-    // The grid the OLAP report names comes first, then the others of its cube.
-    std::vector<RDOlapGridObject*> onCube;
-    for (int32_t i = 0; i < m_definition.getOlapGridObjectCount(); ++i) {
-        auto* grid = dynamic_cast<RDOlapGridObject*>(m_definition.getOlapGridObjectAt(i));
-        if (grid && grid == olap.previousGrid)
-            m_earlierGrids.insert(m_earlierGrids.begin(), grid);
-        else if (grid && grid->getOlapGridDefinition()->getCubeInfo() == olap.cube)
-            m_earlierGrids.push_back(grid);
-    }
+    if (holdsOlapGrid(data.getGridObject()))
+        return true;
+    RDReportObject* grid = info.olapReport && holdsOlapGrid(info.olapReport->previousGrid)
+        ? info.olapReport->previousGrid
+        : nullptr;
+    // The OLAP report's chart charts its last grid.
+    if (!grid && m_definition.getOlapGridObjectCount() > 0)
+        grid = m_definition.getOlapGridObjectAt(m_definition.getOlapGridObjectCount() - 1);
+    data.setGridObject(dynamic_cast<RDGridObject*>(grid));
+    return data.getGridObject() != nullptr;
 }
 
 uint32_t ReportWizardBuilder::placeOlapGrid(ReportWizardInfo& info, RDAreaPair& pair, int32_t pairNumber,
@@ -261,7 +281,7 @@ uint32_t ReportWizardBuilder::placeOlapGrid(ReportWizardInfo& info, RDAreaPair& 
     RDOlapGridQualifyDimConditionList conditions;
     uint32_t status = gridConditions(working, tied, conditions);
     VGridObjectLayoutDesc layout;
-    RDOlapGridObject* earlier = status ? nullptr : takeEarlierOlapGrid();
+    RDOlapGridObject* earlier = status ? nullptr : takeEarlierOlapGrid(info);
     if (earlier) {
         // Taken up again: the earlier build's grid comes here and shows the
         // new view.
@@ -310,7 +330,6 @@ uint32_t ReportWizardBuilder::buildOlapReport(ReportWizardInfo& info)
             return ReportError(OlapStatus::FilterFailed);
         }
     }
-    collectEarlierOlapGrids(info);
     RDOlapGridQualifyDimConditionList working;
     uint32_t status = RDOlapGridQualifyDimConditionList::copyList(working, olap->conditions)
         ? 0

@@ -1,9 +1,15 @@
 // An OLAP report built by `lumora new --wizard` over the sample cube, then
 // taken up again: the second build gives the earlier grid the new view
 // instead of adding one beside it, in a report header merged into one
-// section; merging the grid's section carries its heading along.
+// section, taking the grid out of the earlier state's list; merging the
+// grid's section carries its heading along; a chart of the grid is read
+// back and kept, the one chart, with its data and style.
+#include "analysis/chart/RDChartDefinition.h"
+#include "analysis/chart/RDChartObject.h"
+#include "analysis/chart/RDChartStyle.h"
 #include "analysis/olap/object/RDOlapGridObject.h"
 #include "analysis/olap/object/RDOlapSectionHeading.h"
+#include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 #include "automation/designer/ReportWizardInfo.h"
 #include "commands/sections/RDMergeSectionCommand.h"
 #include "commands/sections/RDSectionCommands.h"
@@ -15,11 +21,14 @@
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
+#include "report/sections/RDSectionOptions.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
+#include "tests/tools/lumora/report/SavedChartPrints.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/report/WizardStateCommands.h"
 #include "tools/lumora/report/WizardStateFile.h"
+#include "tools/reportsamples/DatabaseSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +92,21 @@ protected:
     {
         ReportWizardBuilder builder(*m_document, definition());
         return builder.build(info);
+    }
+    // The report read back and filled from the state, the OLAP report
+    // naming `grid` as its earlier one.
+    void readBack(ReportWizardInfo& info, RDOlapGridObject* grid)
+    {
+        info.kind = ReportWizardInfo::OlapKind;
+        ASSERT_EQ(info.readFromReport(m_document.get()), 1);
+        std::string error;
+        ASSERT_TRUE(FillWizardInfo(m_state, *m_document, info, error)) << error;
+        info.olapReport->previousGrid = grid;
+    }
+    RDChartObject* onlyChart() { return OnlyChartOf(definition()); }
+    void saveAndPrint(std::string& charted, std::string& state)
+    {
+        SaveAndPrintChart(m_document, m_file, charted, state);
     }
 
     TemporaryFolder m_folder;
@@ -172,6 +196,83 @@ TEST_F(WizardOlapRebuildTest, MergingTheGridsSectionUpMovesItsHeadingAndUndoAndR
     ASSERT_EQ(m_document->openDocument(CString::FromUtf8(saved.string()), CSDoc::OpenReadWrite, FALSE), 0u);
     ASSERT_EQ(grids().size(), 1u);
     EXPECT_EQ(grids()[0]->getSection(), reportHeader()->getSection(0));
+}
+
+TEST_F(WizardOlapRebuildTest, TheSnapshotListsTheGridsAndTheRebuildTakesOutTheOneItShows)
+{
+    ASSERT_EQ(grids().size(), 1u);
+    RDOlapGridObject* built = grids()[0];
+    ReportWizardInfo again;
+    ASSERT_NO_FATAL_FAILURE(readBack(again, built));
+    ASSERT_NE(again.previousState, nullptr);
+    EXPECT_EQ(again.previousState->olapGrids, (std::vector<RDReportObject*>{built}));
+    ASSERT_EQ(build(again), 0u) << GetCurrentError()->getDetail().ToUtf8();
+    EXPECT_TRUE(again.previousState->olapGrids.empty()) << "the grid shown again is no longer the earlier state's";
+    EXPECT_EQ(grids(), (std::vector<RDOlapGridObject*>{built}));
+
+    // A grid the earlier state does not list is not taken up: the build
+    // places a grid of its own beside it.
+    ReportWizardInfo unlisted;
+    ASSERT_NO_FATAL_FAILURE(readBack(unlisted, built));
+    unlisted.previousState->olapGrids.clear();
+    ASSERT_EQ(build(unlisted), 0u) << GetCurrentError()->getDetail().ToUtf8();
+    ASSERT_EQ(grids().size(), 2u);
+    EXPECT_EQ(grids()[0], built);
+}
+
+TEST_F(WizardOlapRebuildTest, AnOlapChartReadBackIsKeptInPlaceWithItsDataAndStyle)
+{
+    // A bar chart of the grid's years in the report footer.
+    ASSERT_EQ(grids().size(), 1u);
+    auto data = std::make_unique<RDOlapValueGridDefinition>(&definition());
+    data->setGridObject(grids()[0]);
+    data->setDimensionNames({CString(u"Time"), CString()});
+    data->setDimensionLevels({1, 0});
+    RDSection* footer = definition().getSection(RDSectionOptions::ReportKind, 0, 0, false);
+    ASSERT_NE(footer, nullptr);
+    static constexpr SampleChartTitles titles{u"Sales by year", u"Year", u"Sales"};
+    ASSERT_EQ(AddSampleBarChart(definition(), footer, std::move(data), 120, false, &titles), 0u);
+    std::string charted;
+    std::string state;
+    ASSERT_NO_FATAL_FAILURE(saveAndPrint(charted, state));
+    ASSERT_NE(charted.find('\n'), charted.rfind('\n')) << "a row a year: " << charted;
+
+    {
+        // The record goes before the document does.
+        RDChartObject* chart = onlyChart();
+        RDOlapGridObject* grid = grids()[0];
+        ReportWizardInfo again;
+        ASSERT_NO_FATAL_FAILURE(readBack(again, grid));
+        EXPECT_EQ(again.chartExists, 1);
+        EXPECT_EQ(again.chart.existingChart, chart);
+        EXPECT_EQ(again.chart.chartStyle, chart->getChartDefinition()->getStyle());
+        EXPECT_EQ(again.chart.placementGroup, 0);
+        EXPECT_EQ(again.chart.inHeader, 0) << "the chart stands in the report footer";
+        auto* copy = dynamic_cast<RDOlapValueGridDefinition*>(again.chart.chartDefinition);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(copy, chart->getValueGridDefinition()) << "the record holds a copy of the chart's data";
+        EXPECT_EQ(copy->getGridObject(), grid);
+        EXPECT_EQ(copy->getDimensionNamesList(), (std::vector<CString>{CString(u"Time"), CString()}));
+        EXPECT_EQ(copy->getDimensionLevels(), (std::vector<uint32_t>{1, 0}));
+
+        ASSERT_EQ(build(again), 0u) << GetCurrentError()->getDetail().ToUtf8();
+        ASSERT_EQ(onlyChart(), chart) << "the chart is changed in place, not lost or joined by a second";
+        auto* shown = dynamic_cast<RDOlapValueGridDefinition*>(chart->getValueGridDefinition());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->getGridObject(), grids()[0]);
+        EXPECT_EQ(shown->getDimensionNamesList(), (std::vector<CString>{CString(u"Time"), CString()}));
+        EXPECT_EQ(shown->getDimensionLevels(), (std::vector<uint32_t>{1, 0}));
+        const RDChartStyle* style = chart->getChartDefinition()->getStyle();
+        EXPECT_EQ(style->graphType, 0);
+        EXPECT_EQ(style->getTitle(RDChartStyle::TitleText), CString(u"Sales by year"));
+        EXPECT_EQ(chart->getSection(), definition().getSection(RDSectionOptions::ReportKind, 0, 0, false));
+    }
+    // Saved, the report charts what it charted and reads back as before.
+    std::string chartedAgain;
+    std::string stateAgain;
+    ASSERT_NO_FATAL_FAILURE(saveAndPrint(chartedAgain, stateAgain));
+    EXPECT_EQ(chartedAgain, charted);
+    EXPECT_EQ(stateAgain, state);
 }
 
 } // namespace
