@@ -430,8 +430,6 @@ void describeCrossTab(const CrossTabDescription& crossTab, WizardStateFile& stat
     }
 }
 
-// A group or cross-tab chart the report has, as the chart pages would store
-// it; other charts are not the wizard's.
 // The value of `key` in a connection text the state made or a report keeps
 // ("KEY=VALUE" or "KEY=\"VALUE\"", entries apart by ';'); empty without it.
 std::string connectionPart(const std::string& connection, const std::string& key)
@@ -510,6 +508,9 @@ void describeOlap(const RDReportDefinition& definition, WizardStateFile& state)
     }
 }
 
+// A group or cross-tab chart the report has, as the chart pages would store
+// it. A chart of an OLAP grid or an advanced chart is read back and kept by
+// a rebuild, but a state describes only group and cross-tab charts.
 void describeChart(const ReportWizardInfo& info, WizardStateFile& state)
 {
     const ChartWizardInfo& chart = info.chart;
