@@ -2,7 +2,6 @@
 
 #include "analysis/grid/RDGridGroup.h"
 #include "analysis/gridobject/RDGridObject.h"
-#include "commands/analysis/OlapImageBlock.h"
 #include "fields/objects/RDFieldObject.h"
 #include "fields/objects/RDFieldObjectFormats.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -16,6 +15,7 @@
 
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -140,25 +140,26 @@ uint32_t loadGroup(CSArchive& archive, RDFieldManager* fields, RDGridGroup* grou
     return status;
 }
 
-uint32_t writeBlock(RDGridObject& grid, int32_t count, GroupAt groupAt, std::vector<uint8_t>& bytes, int32_t& entries)
+uint32_t writeBlock(RDGridObject& grid, int32_t count, GroupAt groupAt, AnalysisStateImage& image, int32_t& entries)
 {
-    if (uint32_t status = olapimage::writeBlock(bytes, [&](CSArchive& archive) {
+    // The image kept changes only when the new one is written.
+    AnalysisStateImage made;
+    if (uint32_t status = made.write([&](CSArchive& archive) {
             uint32_t written = 0;
             for (int32_t i = 0; written == 0 && i < count; ++i)
                 written = storeGroup(archive, groupAt(grid, i));
             return written;
         }))
         return status;
+    image = std::move(made);
     entries = count;
     return 0;
 }
 
-uint32_t readBlock(RDGridObject& grid, int32_t count, GroupAt groupAt, const std::vector<uint8_t>& bytes,
+uint32_t readBlock(RDGridObject& grid, int32_t count, GroupAt groupAt, const AnalysisStateImage& image,
     int32_t entries, RDFieldManager* fields)
 {
-    if (bytes.empty())
-        return 0;
-    return olapimage::readBlock(bytes, [&](CSArchive& archive) {
+    return image.read([&](CSArchive& archive) {
         uint32_t status = 0;
         for (int32_t i = 0; status == 0 && i < entries; ++i)
             status = loadGroup(archive, fields, i < count ? groupAt(grid, i) : nullptr);

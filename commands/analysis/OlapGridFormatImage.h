@@ -7,8 +7,9 @@
 // format), then a 16-bit flag and, when it is 1, those of its label (object
 // format and border), each format as its class and its option values. The
 // number of entries of each block is kept beside it.
+#include "commands/analysis/AnalysisObjectState.h"
+
 #include <cstdint>
-#include <vector>
 
 class RDGridObject;
 class RDFieldManager;
@@ -21,8 +22,8 @@ public:
     [[nodiscard]] uint32_t read(RDGridObject& grid, RDFieldManager* fields) const;
 
 private:
-    std::vector<uint8_t> m_rows;
-    std::vector<uint8_t> m_columns;
+    AnalysisStateImage m_rows;
+    AnalysisStateImage m_columns;
     int32_t m_rowCount = 0;
     int32_t m_columnCount = 0;
 };

@@ -5,7 +5,6 @@
 #include "analysis/olap/definition/OlapViewpointAxes.h"
 #include "analysis/olap/object/RDOlapGridObject.h"
 #include "analysis/olap/object/RDOlapSectionHeading.h"
-#include "commands/analysis/OlapImageBlock.h"
 #include "database/olap/OlapOrientations.h"
 #include "database/olap/OlapStatus.h"
 #include "fields/definitions/RDFieldDefinition.h"
@@ -16,6 +15,7 @@
 
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -199,7 +199,10 @@ uint32_t OlapGridStateImage::write(IUnknown* cubeObject, const RDOlapGridQualify
     const RDOlapGridRowColumnParameterList& parameters, const RDFieldManagerInterface* manager, bool hasMiddle,
     Middle middle)
 {
-    uint32_t status = olapimage::writeBlock(m_bytes, [&](CSArchive& archive) {
+    // The images kept change only when both are written.
+    AnalysisStateImage bytes;
+    AnalysisStateImage ties;
+    uint32_t status = bytes.write([&](CSArchive& archive) {
         uint32_t written = archive.writeWordSafe(static_cast<uint16_t>(conditions.getSize()));
         for (int32_t i = 0; written == 0 && i < conditions.getSize(); ++i)
             written = conditions.condition(i)->storeLegacy(archive, manager);
@@ -214,9 +217,11 @@ uint32_t OlapGridStateImage::write(IUnknown* cubeObject, const RDOlapGridQualify
         return written;
     });
     if (status == 0)
-        status = olapimage::writeBlock(m_ties, [&](CSArchive& archive) { return storeTies(archive, conditions, manager); });
+        status = ties.write([&](CSArchive& archive) { return storeTies(archive, conditions, manager); });
     if (status)
         return status;
+    m_bytes = std::move(bytes);
+    m_ties = std::move(ties);
     m_cubeObject = ComPtr<IUnknown>(cubeObject);
     return 0;
 }
@@ -247,9 +252,9 @@ uint32_t OlapGridStateImage::read(RDOlapGridQualifyDimConditionList& conditions,
     RDOlapGridRowColumnParameterList& parameters, const RDFieldManagerInterface* manager,
     std::optional<OlapGridOptionRecord>* options, RDOlapGridSectionHeadingObject* heading) const
 {
-    if (m_bytes.empty())
+    if (m_bytes.isEmpty())
         return ReportError(Status::NotSupported);
-    return olapimage::readBlock(m_bytes, [&](CSArchive& archive) {
+    return m_bytes.read([&](CSArchive& archive) {
         uint16_t count = 0;
         uint32_t status = archive.readWordSafe(count);
         for (uint16_t i = 0; status == 0 && i < count; ++i) {
@@ -261,8 +266,8 @@ uint32_t OlapGridStateImage::read(RDOlapGridQualifyDimConditionList& conditions,
                 condition.release();
         }
         // The ties first: a tied condition keeps its fields when it is bound.
-        if (status == 0 && !m_ties.empty())
-            status = olapimage::readBlock(m_ties, [&](CSArchive& ties) { return loadTies(ties, conditions, manager); });
+        if (status == 0)
+            status = m_ties.read([&](CSArchive& ties) { return loadTies(ties, conditions, manager); });
         if (status == 0)
             status = bindConditions(m_cubeObject.get(), conditions);
         uint16_t flag = 0;

@@ -16,6 +16,7 @@
 // Without its middle part (a flag of 0) the image still carries the
 // parameter list behind it, and reading gives it: the grid keeps its
 // parameters after an undo that leaves its heading alone.
+#include "commands/analysis/AnalysisObjectState.h"
 #include "platform/com/ComPtr.h"
 
 #include <cstdint>
@@ -70,7 +71,7 @@ public:
         std::optional<OlapGridOptionRecord>* options = nullptr,
         RDOlapGridSectionHeadingObject* heading = nullptr) const;
     IUnknown* getCubeObject() const { return m_cubeObject.get(); }
-    bool isEmpty() const { return m_bytes.empty(); }
+    bool isEmpty() const { return m_bytes.isEmpty(); }
 
 private:
     // `middle` writes the part behind a flag of 1; none writes a flag of 0.
@@ -79,8 +80,8 @@ private:
         const RDOlapGridRowColumnParameterList& parameters, const RDFieldManagerInterface* manager, bool hasMiddle,
         Middle middle);
 
-    std::vector<uint8_t> m_bytes;
-    std::vector<uint8_t> m_ties;
+    AnalysisStateImage m_bytes;
+    AnalysisStateImage m_ties;
     ComPtr<IUnknown> m_cubeObject;
     bool m_fromGrid = false;
 };
