@@ -5,7 +5,6 @@
 #include "analysis/olap/definition/RDOlapGridColumn.h"
 #include "analysis/olap/definition/RDOlapGridDefinition.h"
 #include "analysis/olap/definition/RDOlapGridRow.h"
-#include "analysis/olap/members/OlapDimensionMembers.h"
 #include "analysis/olap/members/RDOlapDimensionSelection.h"
 #include "analysis/olap/members/RDOlapDimensionSelectionSaveInfo.h"
 #include "analysis/olap/object/RDOlapGridObject.h"
@@ -15,6 +14,7 @@
 #include "database/olap/OlapDimensionTexts.h"
 #include "database/olap/OlapLevelNames.h"
 #include "database/olap/OlapOrientations.h"
+#include "database/olap/OlapServerLists.h"
 #include "database/olap/OlapStatus.h"
 #include "database/olap/OlapViewChain.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
@@ -289,18 +289,29 @@ bool selectionNamed(const RDOlapGridDefinition& definition, Named named)
     return false;
 }
 
-// Whether the definition lays the dimension on its rows or columns; the
-// report keeps a dimension by either text, the caption or the bracketed
-// name.
+// The texts the report keeps a dimension by: the caption or the bracketed
+// name (the caption when the name cannot be read); false without a caption.
+struct DimensionTexts {
+    CString caption;
+    CString name;
+    bool names(const CString& text) const { return text == caption || text == name; }
+};
+
+bool readDimensionTexts(IOlapDimension* dimension, DimensionTexts& texts)
+{
+    if (GetOlapObjectText1(dimension, texts.caption))
+        return false;
+    if (GetOlapObjectText2(dimension, texts.name))
+        texts.name = texts.caption;
+    return true;
+}
+
+// Whether the definition lays the dimension on its rows or columns.
 bool laidOnAxis(const RDOlapGridDefinition& definition, IOlapDimension* dimension)
 {
-    CString caption;
-    if (GetOlapObjectText1(dimension, caption))
-        return false;
-    CString name;
-    if (GetOlapObjectText2(dimension, name))
-        name = caption;
-    return selectionNamed(definition, [&](const CString& text) { return text == caption || text == name; });
+    DimensionTexts texts;
+    return readDimensionTexts(dimension, texts)
+        && selectionNamed(definition, [&](const CString& text) { return texts.names(text); });
 }
 
 // The moves of the layout: used slicer dimensions to the columns, the
@@ -416,13 +427,10 @@ ComPtr<IOlapView> GetOlapGridView(const RDOlapGridDefinition& definition)
 
 bool IsDimensionUnusedByGrid(RDOlapGridDefinition& definition, IOlapDimension* dimension)
 {
-    CString caption;
-    if (GetOlapObjectText1(dimension, caption))
+    DimensionTexts texts;
+    if (!readDimensionTexts(dimension, texts))
         return true;
-    CString name;
-    if (GetOlapObjectText2(dimension, name))
-        name = caption;
-    const auto named = [&](const CString& text) { return text == caption || text == name; };
+    const auto named = [&](const CString& text) { return texts.names(text); };
     if (selectionNamed(definition, named))
         return false;
     RDOlapGridQualifyDimConditionList& conditions = definition.getQualifyDimConditions();

@@ -1,5 +1,6 @@
 #include "database/olap/OlapAxisDimensions.h"
 
+#include "database/olap/OlapServerLists.h"
 #include "database/olap/OlapStatus.h"
 #include "engines/olap/IOlapComponent.h"
 #include "engines/olap/IOlapDimensionLevels.h"
@@ -8,19 +9,6 @@
 
 #include <new>
 
-namespace {
-
-VARIANT numberAt(LONG index)
-{
-    VARIANT at;
-    VariantInit(&at);
-    at.vt = VT_I4;
-    at.lVal = index;
-    return at;
-}
-
-} // namespace
-
 uint32_t GetOlapAxisDimensions(IOlapView* view, LONG orientation, std::vector<ComPtr<IOlapDimension>>& dimensions)
 {
     ComPtr<IOlapOrientations> orientations;
@@ -28,13 +16,13 @@ uint32_t GetOlapAxisDimensions(IOlapView* view, LONG orientation, std::vector<Co
     ComPtr<IOlapDimensionList> list;
     LONG count = 0;
     if (!view || FAILED(view->getOrientations(orientations.out())) || !orientations
-        || FAILED(orientations->getItem(numberAt(orientation), axis.out())) || !axis
+        || FAILED(orientations->getItem(OlapListPosition(orientation), axis.out())) || !axis
         || FAILED(axis->getDimensions(list.out())) || !list || FAILED(list->getCount(&count)))
         return ReportError(OlapStatus::MetaDataFailed);
     try {
         for (LONG i = 1; i <= count; ++i) {
             ComPtr<IOlapDimension> dimension;
-            if (FAILED(list->getItem(numberAt(i), dimension.out())) || !dimension)
+            if (FAILED(list->getItem(OlapListPosition(i), dimension.out())) || !dimension)
                 return ReportError(OlapStatus::MetaDataFailed);
             dimensions.push_back(std::move(dimension));
         }

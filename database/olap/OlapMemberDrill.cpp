@@ -1,5 +1,6 @@
 #include "database/olap/OlapMemberDrill.h"
 
+#include "database/olap/OlapServerLists.h"
 #include "database/olap/OlapStatus.h"
 #include "engines/olap/IOlapComponent.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -13,13 +14,6 @@ namespace {
 uint32_t metaDataFailed()
 {
     return ReportError(OlapStatus::MetaDataFailed);
-}
-
-CString takeText(BSTR text)
-{
-    CString taken = text ? CString(text) : CString();
-    SysFreeString(text);
-    return taken;
 }
 
 bool levelOf(IOlapMember* member, LONG& number)
@@ -45,12 +39,9 @@ uint32_t topMembers(IOlapMemberCollection* collection, std::vector<ComPtr<IOlapM
     if (FAILED(collection->getMemberList(list.out())) || !list || FAILED(list->getCount(&count)))
         return metaDataFailed();
     for (LONG i = 1; i <= count; ++i) {
-        VARIANT at{};
-        at.vt = VT_I4;
-        at.lVal = i;
         ComPtr<IOlapMember> member;
         LONG number = -1;
-        if (FAILED(list->getItem(at, member.out())) || !member || !levelOf(member.get(), number))
+        if (FAILED(list->getItem(OlapListPosition(i), member.out())) || !member || !levelOf(member.get(), number))
             return metaDataFailed();
         if (number == 0 && !keep(members, member.get()))
             return ReportError(Status::MemoryFull);
@@ -65,11 +56,10 @@ uint32_t CollectOlapMembers(IOlapDimension* dimension, const CString& name,
 {
     members.clear();
     ComPtr<IOlapMemberCollection> collection;
-    BSTR text = nullptr;
+    CString dimensionName;
     if (!dimension || FAILED(dimension->getMembers(collection.out())) || !collection
-        || FAILED(collection->getDimensionName(&text)))
+        || !ReadOlapText([&collection](BSTR* out) { return collection->getDimensionName(out); }, dimensionName))
         return metaDataFailed();
-    const CString dimensionName = takeText(text);
     if (name == dimensionName || name == CString(u"[") + dimensionName + CString(u"]"))
         return topMembers(collection.get(), members);
     ComPtr<IOlapMember> member;

@@ -1,8 +1,8 @@
 #include "analysis/olap/definition/OlapViewpointAxes.h"
 
-#include "analysis/olap/members/OlapDimensionMembers.h"
 #include "database/olap/OlapDimensionTexts.h"
 #include "database/olap/OlapOrientations.h"
+#include "database/olap/OlapServerLists.h"
 #include "database/olap/OlapStatus.h"
 #include "database/olap/OlapViewChain.h"
 #include "foundation/errors/ErrorReporting.h"

@@ -4,15 +4,6 @@
 #include "engines/olap/IOlapComponent.h"
 #include "foundation/errors/ErrorReporting.h"
 
-VARIANT OlapListPosition(LONG position)
-{
-    VARIANT at;
-    VariantInit(&at);
-    at.vt = VT_I4;
-    at.lVal = position;
-    return at;
-}
-
 uint32_t OpenOlapDimensionMembers(IUnknown* object, ComPtr<IOlapMemberList>& list, LONG& count)
 {
     count = 0;

@@ -1,6 +1,7 @@
 #include "analysis/olap/members/OlapGenerationRange.h"
 
 #include "analysis/olap/members/OlapDimensionMembers.h"
+#include "database/olap/OlapServerLists.h"
 #include "database/olap/OlapStatus.h"
 #include "engines/olap/IOlapComponent.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -18,8 +19,8 @@ uint32_t GetOlapGenerationRange(IUnknown* object, uint16_t& first, uint16_t& las
         ComPtr<IOlapMember> member;
         ComPtr<IOlapLevel> level;
         LONG number = 0;
-        if (FAILED(list->getItem(OlapListPosition(i), member.out())) || !member || FAILED(member->getLevel(level.out())) || !level
-            || FAILED(level->getNumber(&number)))
+        if (FAILED(list->getItem(OlapListPosition(i), member.out())) || !member
+            || FAILED(member->getLevel(level.out())) || !level || FAILED(level->getNumber(&number)))
             return ReportError(OlapStatus::MetaDataFailed);
         if (number > 0 && (first == 0 || number < first))
             first = static_cast<uint16_t>(number);

@@ -3,6 +3,7 @@
 #include "analysis/olap/members/OlapDimensionMembers.h"
 #include "analysis/olap/members/RDOlapDimensionSelection.h"
 #include "database/olap/OlapDimensionTexts.h"
+#include "database/olap/OlapServerLists.h"
 #include "database/olap/OlapStatus.h"
 #include "engines/olap/IOlapComponent.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -40,8 +41,8 @@ uint32_t readMembers(IOlapMemberList* list, LONG count, std::vector<DimensionMem
         ComPtr<IOlapMember> member;
         CString identifier;
         DimensionMember& each = members[static_cast<size_t>(i - 1)];
-        if (FAILED(list->getItem(OlapListPosition(i), member.out())) || !member || !identifierOf(member.get(), identifier)
-            || !ReadOlapText([&member](BSTR* out) { return member->getName(out); }, each.name))
+        if (FAILED(list->getItem(OlapListPosition(i), member.out())) || !member
+            || !identifierOf(member.get(), identifier) || !ReadOlapText([&member](BSTR* out) { return member->getName(out); }, each.name))
             return ReportError(OlapStatus::MetaDataFailed);
         byIdentifier[identifier] = static_cast<size_t>(i - 1);
         // Stepping up turns the member into its parent; a top member has none.

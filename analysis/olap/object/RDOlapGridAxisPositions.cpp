@@ -2,9 +2,9 @@
 // set a grid fetches, and the member texts the highlighting expert lists.
 #include "analysis/olap/object/RDOlapGridObject.h"
 
-#include "analysis/olap/members/OlapDimensionMembers.h"
 #include "database/olap/OlapAxisDimensions.h"
 #include "database/olap/OlapDimensionTexts.h"
+#include "database/olap/OlapServerLists.h"
 #include "database/olap/OlapStatus.h"
 #include "engines/olap/IOlapComponent.h"
 #include "foundation/errors/ErrorReporting.h"
