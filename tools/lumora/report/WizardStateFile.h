@@ -20,7 +20,8 @@
 //   "summaries": [SUMMARY] (report level, written only),
 //   "label": {"width", "height", "horizontalGap", "verticalGap", "direction"} (twips),
 //   "olap": {"cube": CUBE FILE (as the report names its cube), "database": DATA FILE (as the cube's
-//            connection names it), both from the report's folder, "name": CUBE NAME, "rows": [DIMENSION], "columns": [DIMENSION],
+//            connection names it), both from the report's folder, "name": CUBE NAME, "rows": [DIMENSION],
+//            "columns": [DIMENSION],
 //            "conditions": [{"dimension", "member" | "parameter" | "fields": ["TABLE.FIELD"]}]}
 //   (kind 16),
 // a SUMMARY being {"field", "operation" (0 to 19), "secondField", "parameter", "sort" (0, 1, 2),

@@ -1,6 +1,7 @@
 #include "tools/lumora/report/WizardStatePictures.h"
 
 #include "foundation/images/CSDIB.h"
+#include "platform/base/BesideFiles.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -95,17 +96,10 @@ bool WizardStatePictureFiles::write(const OlePresentation::Picture& picture, con
         return false;
     }
     m_written.push_back(path);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(file, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0) {
-            error = path + ": " + std::strerror(errno ? errno : EIO);
-            (void)::close(file);
-            return false;
-        }
-        done += static_cast<size_t>(wrote);
+    if (const int written = WriteIntoFileMade(file, bytes.data(), bytes.size())) {
+        error = path + ": " + std::strerror(written);
+        (void)::close(file);
+        return false;
     }
     if (::close(file) != 0) {
         error = path + ": " + std::strerror(errno);
