@@ -552,11 +552,16 @@ uint32_t DSDataSource::evaluateRecurringFormulas()
     if (layout.formulaFields.empty() || oldSavedDataHasFormulas())
         return Status::Ok;
     std::vector<DSRowValue>& values = m_formulaValues;
-    if (const uint32_t status = m_reading->evaluateRecurringFormulas(m_currentRecord, values))
+    std::vector<DSLentValue>& lent = m_formulaLent;
+    if (const uint32_t status = m_reading->lendRecurringFormulas(m_currentRecord, lent, values))
         return failWithCleanup(Codes::RecurringFormulasFailed, status);
+    DSMemoValCollection& memos = m_currentRecord.getMemoList();
     for (size_t i = 0; i < layout.formulaFields.size() && i < values.size(); ++i) {
-        if (const uint32_t status
-            = placeValue(layout.formulaFields[i], values[i], m_formulaBuffer, m_currentRecord.getMemoList()))
+        const DSReadingField& field = layout.formulaFields[i];
+        const uint32_t status = i < lent.size() && lent[i].kind != DSLentValue::Kind::Unlent
+            ? PlaceLentValue(field, lent[i], m_formulaBuffer, memos, m_rowValue)
+            : placeValue(field, values[i], m_formulaBuffer, memos);
+        if (status)
             return failWithCleanup(Codes::RecurringFormulasFailed, status);
     }
     m_currentRecord.setFormulasLoaded(1);
@@ -630,11 +635,16 @@ bool checksNoAlerts(const DSDataSource& source)
 
 } // namespace
 
-uint32_t DSDataSource::evaluateRecordAlerts()
+std::vector<RDReportAlert*> DSDataSource::recordAlertsToCheck()
 {
     if (checksNoAlerts(*this))
-        return Status::Ok;
-    for (RDReportAlert* alert : m_reading->getRecordAlerts()) {
+        return {};
+    return m_reading->getRecordAlerts();
+}
+
+uint32_t DSDataSource::evaluateRecordAlerts(const std::vector<RDReportAlert*>& alerts)
+{
+    for (RDReportAlert* alert : alerts) {
         if (const uint32_t status = evaluateAlert(alert, m_currentRecord))
             return failWithCleanup(Codes::ReadingFailed, status);
     }
@@ -938,6 +948,9 @@ uint32_t DSDataSource::readFromDatabase(CSStatusSink* sink, uint32_t stopRecord,
     // The layout stays as it is for the records of one call; a layout of
     // no memo field has no memo value to read.
     const bool readsMemoValues = m_reading->getLayout().databaseMemoCount() != 0;
+    // So do the record-level alerts, which every selected record is checked
+    // against.
+    const std::vector<RDReportAlert*> recordAlerts = recordAlertsToCheck();
     if (!isCancelled()) {
         while (!(m_recordLimitOn && m_recordsSaved == m_recordLimit)) {
             if ((stopRecord != 0 && m_recordsSaved > stopRecord) || (cancelFlag && cancelFlag->load() != 0))
@@ -973,7 +986,7 @@ uint32_t DSDataSource::readFromDatabase(CSStatusSink* sink, uint32_t stopRecord,
                     if (const uint32_t status = feedTotaller())
                         return status;
                 }
-                if (const uint32_t status = evaluateRecordAlerts())
+                if (const uint32_t status = evaluateRecordAlerts(recordAlerts))
                     return status;
                 ++m_recordsSelected;
                 if (const uint32_t status = saveCurrentRecord())

@@ -14,6 +14,7 @@
 #include "data/ranges/CompiledSelectionRanges.h"
 #include "data/ranges/DataSourceSelectionParameters.h"
 #include "data/sources/source/DSDataSource.h"
+#include "data/sources/reading/DSFormulaResultLending.h"
 #include "data/sources/reading/DSQueryRowset.h"
 #include "data/values/CompareDataValues.h"
 #include "data/values/DSDataValue.h"
@@ -952,45 +953,18 @@ void fillBytes(DSRowValue& row, const void* bytes, size_t size)
     std::memcpy(row.bytes.data(), bytes, size);
 }
 
-template <typename T>
-void fillBytesOf(DSRowValue& row, T value)
-{
-    fillBytes(row, &value, sizeof value);
-}
-
 } // namespace
 
 bool DSReportReadingFormulas::rawValue(const FLFormulaResult& result, int32_t valueType, DSRowValue& value)
 {
-    double amount = 0;
-    bool boolean = false;
-    uint32_t date = 0;
-    uint32_t time = 0;
-    switch (valueType) {
-    case DSValueType::Number:
-    case DSValueType::Currency:
-        if (!result.readNumber(amount))
+    DSLentValue lent;
+    if (LendFormulaResult(result, valueType, lent)) {
+        if (lent.kind != DSLentValue::Kind::Raw)
             return false;
-        fillBytesOf(value, amount);
-        return true;
-    case DSValueType::Boolean:
-        if (!result.readBoolean(boolean))
-            return false;
-        fillBytesOf(value, static_cast<int16_t>(boolean ? 1 : 0));
-        return true;
-    case DSValueType::Date:
-    case DSValueType::Time:
-        if (!result.readWord(0, date))
-            return false;
-        fillBytesOf(value, date);
-        return true;
-    case DSValueType::DateTime: {
-        if (!result.readWord(0, date) || !result.readWord(1, time))
-            return false;
-        const uint32_t words[2] = {date, time};
-        fillBytes(value, words, sizeof words);
+        fillBytes(value, lent.raw, lent.count);
         return true;
     }
+    switch (valueType) {
     case DSValueType::String:
     case DSValueType::TransientMemo:
     case DSValueType::PersistentMemo:
@@ -1123,23 +1097,41 @@ void makeNull(DSRowValue& value)
 
 uint32_t DSReportReading::evaluateRecurringFormulas(DSRecurringRecord& record, std::vector<DSRowValue>& values)
 {
+    std::vector<DSLentValue> lent;
+    const uint32_t status = lendRecurringFormulas(record, lent, values);
+    for (size_t i = 0; i < lent.size() && i < values.size(); ++i) {
+        if (lent[i].kind == DSLentValue::Kind::Null)
+            makeNull(values[i]);
+        else if (lent[i].kind == DSLentValue::Kind::Raw)
+            fillBytes(values[i], lent[i].raw, lent[i].count);
+    }
+    return status;
+}
+
+uint32_t DSReportReading::lendRecurringFormulas(DSRecurringRecord& record, std::vector<DSLentValue>& lent,
+    std::vector<DSRowValue>& values)
+{
     const DSReadingLayout& layout = getLayout();
     if (layout.formulaFields.empty()) {
+        lent.clear();
         values.clear();
         return Status::Ok;
     }
     if (const uint32_t status = ensureFormulas()) {
+        lent.clear();
         values.clear();
         return status;
     }
     m_formulas->beginRecord(record);
     try {
-        // The values are filled in place: a caller passing the same list
+        // The values are filled in place: a caller passing the same lists
         // record after record keeps their buffers.
+        lent.resize(layout.formulaFields.size());
         values.resize(layout.formulaFields.size());
         for (size_t i = 0; i < layout.formulaFields.size(); ++i) {
             const DSReadingField& field = layout.formulaFields[i];
-            DSRowValue& value = values[i];
+            DSLentValue& lentValue = lent[i];
+            lentValue.kind = DSLentValue::Kind::Null;
             // Only the formulas of these kinds take their values while
             // reading; the others' places stay null.
             switch (field.definition->getUseKind()) {
@@ -1151,17 +1143,20 @@ uint32_t DSReportReading::evaluateRecurringFormulas(DSRecurringRecord& record, s
             case RDFieldDefinitionInterface::AlertMessage:
                 break;
             default:
-                makeNull(value);
                 continue;
             }
             const FLFormulaResult* result = nullptr;
             if (const uint32_t status = m_formulas->runRecurring(i, *field.definition, result)) {
+                lent.resize(i);
                 values.resize(i);
                 return status;
             }
-            // A result of no form in the formula's place is a null value.
-            if (!result || !DSReportReadingFormulas::rawValue(*result, field.valueType, value))
-                makeNull(value);
+            // A result of no form in the formula's place is a null value;
+            // a text is copied into its row value.
+            if (!result || LendFormulaResult(*result, field.valueType, lentValue))
+                continue;
+            if (DSReportReadingFormulas::rawValue(*result, field.valueType, values[i]))
+                lentValue.kind = DSLentValue::Kind::Unlent;
         }
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);

@@ -43,6 +43,8 @@ public:
     [[nodiscard]] uint32_t openQuery(std::unique_ptr<DSDataSourceRowset>& rowset) override;
     [[nodiscard]] uint32_t evaluateRecurringFormulas(DSRecurringRecord& record,
         std::vector<DSRowValue>& values) override;
+    [[nodiscard]] uint32_t lendRecurringFormulas(DSRecurringRecord& record, std::vector<DSLentValue>& lent,
+        std::vector<DSRowValue>& values) override;
     // With the recurring formulas' formula state, so that the values the
     // print-time formulas give variables stay with the data source.
     [[nodiscard]] uint32_t evaluatePrintTimeFormula(RDFieldDefinition& formula, DSRecurringRecord& record,

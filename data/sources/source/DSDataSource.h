@@ -654,7 +654,13 @@ private:
     [[nodiscard]] uint32_t evaluateRecordSelection(bool& passes);
     [[nodiscard]] uint32_t evaluateRecordConditions(bool& passes);
     [[nodiscard]] uint32_t feedTotaller();
-    [[nodiscard]] uint32_t evaluateRecordAlerts();
+    // The record-level alerts the current record is checked against: none
+    // for a subreport's or a drill-down's data source.
+    std::vector<RDReportAlert*> recordAlertsToCheck();
+    [[nodiscard]] uint32_t evaluateRecordAlerts() { return evaluateRecordAlerts(recordAlertsToCheck()); }
+    // `alerts` (recordAlertsToCheck's, asked once for the records of one
+    // call) on the current record.
+    [[nodiscard]] uint32_t evaluateRecordAlerts(const std::vector<RDReportAlert*>& alerts);
     // After the pass: the alerts of each group level on every group the
     // group selection accepts, from the deepest level to the report's.
     [[nodiscard]] uint32_t evaluateGroupAlerts();
@@ -800,6 +806,8 @@ private:
     // The recurring formulas' values of the current record, kept with
     // their buffers from record to record.
     std::vector<DSRowValue> m_formulaValues;
+    // Their fixed-width values, lent (the rest are in m_formulaValues).
+    std::vector<DSLentValue> m_formulaLent;
     // One value for a row's fields: its buffers serve each in turn, row
     // after row.
     DSRowValue m_rowValue;

@@ -174,6 +174,15 @@ public:
         values.clear();
         return 0;
     }
+    // The same values with each fixed-width one lent in `lent` (one a
+    // formula field), placed as placeLentValue places it: a value of kind
+    // Unlent is the one in `values`. By default every value is in `values`.
+    [[nodiscard]] virtual uint32_t lendRecurringFormulas(DSRecurringRecord& record, std::vector<DSLentValue>& lent,
+        std::vector<DSRowValue>& values)
+    {
+        lent.clear();
+        return evaluateRecurringFormulas(record, values);
+    }
     // The value of the print-time formula `formula` on `record` (its
     // fields, the parameters, the variables of the formula state in use);
     // a null value for a result of no form in the formula's type. 14596
