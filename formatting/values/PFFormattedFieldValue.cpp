@@ -183,6 +183,35 @@ uint32_t PFFormattedFieldValue::formatPlain(int32_t valueType, const void* data,
     return this->format(valueType, 0, m_canGrow, data, format, 1);
 }
 
+uint32_t PFFormattedFieldValue::formatPlainAfresh(int32_t valueType, const void* data,
+                                                  const PFShownFieldFormat& format)
+{
+    if (m_fontColour)
+        setFontColour(nullptr);
+    if (!m_lines.empty())
+        dropLines();
+    m_firstLineIndent = 0;
+    m_leftIndent = 0;
+    m_rightIndent = 0;
+    m_canGrow = 1;
+    m_showCurrencySymbol = 1;
+    m_allowFieldClipping = 1;
+    m_hasValue = 1;
+    m_textRotation = 0;
+    // The formatting of each type it knows clears the parts itself; any
+    // other value has them cleared first, as reset does.
+    const bool known = (valueType >= 0 && valueType <= 11) || valueType == 13 || valueType == 15;
+    if (!data || !known || !format.isComplete()) {
+        clearParts();
+        m_alignment = 0;
+        return formatPlain(valueType, data, format);
+    }
+    m_alignment = valueType <= 7 ? 3u : 1u;
+    if (const uint32_t status = formatByType(valueType, data, format))
+        return ReportError(FormattingStatus::ValueNotFormatted, status);
+    return Status::Ok;
+}
+
 uint32_t PFFormattedFieldValue::formatInteger(int64_t value, bool isSigned, const PFShownFieldFormat& format)
 {
     clearParts();

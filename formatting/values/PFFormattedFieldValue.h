@@ -77,6 +77,9 @@ public:
     // A value outside any page: no alignment, the currency symbol shown;
     // `format` the design holder with the effective one its formulas gave.
     [[nodiscard]] uint32_t formatPlain(int32_t valueType, const void* data, const PFShownFieldFormat& format);
+    // reset, then formatPlain, in one step: what an export does for every
+    // value, without clearing the parts twice.
+    [[nodiscard]] uint32_t formatPlainAfresh(int32_t valueType, const void* data, const PFShownFieldFormat& format);
 
     // Draws the value in `rect` on `surface`; `drawn` receives the bounds
     // of what was drawn. Nothing when there is no value.
