@@ -186,24 +186,12 @@ uint32_t PFFormattedFieldValue::formatPlain(int32_t valueType, const void* data,
 uint32_t PFFormattedFieldValue::formatPlainAfresh(int32_t valueType, const void* data,
                                                   const PFShownFieldFormat& format)
 {
-    if (m_fontColour)
-        setFontColour(nullptr);
-    if (!m_lines.empty())
-        dropLines();
-    m_firstLineIndent = 0;
-    m_leftIndent = 0;
-    m_rightIndent = 0;
-    m_canGrow = 1;
-    m_showCurrencySymbol = 1;
-    m_allowFieldClipping = 1;
-    m_hasValue = 1;
-    m_textRotation = 0;
+    resetOptions();
     // The formatting of each type it knows clears the parts itself; any
     // other value has them cleared first, as reset does.
     const bool known = (valueType >= 0 && valueType <= 11) || valueType == 13 || valueType == 15;
     if (!data || !known || !format.isComplete()) {
         clearParts();
-        m_alignment = 0;
         return formatPlain(valueType, data, format);
     }
     m_alignment = valueType <= 7 ? 3u : 1u;
@@ -336,9 +324,14 @@ void PFFormattedFieldValue::clearTexts()
 
 void PFFormattedFieldValue::reset()
 {
+    resetOptions();
+    clearParts();
+}
+
+void PFFormattedFieldValue::resetOptions()
+{
     if (m_fontColour)
         setFontColour(nullptr);
-    clearParts();
     if (!m_lines.empty())
         dropLines();
     m_firstLineIndent = 0;

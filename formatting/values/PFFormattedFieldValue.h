@@ -148,6 +148,9 @@ private:
     // The parts back to no value; only the main text when the others are
     // known to hold none.
     void clearParts();
+    // Every option and flag back to its initial value, the lines dropped
+    // and the font colour released; the parts as they are.
+    void resetOptions();
     void dropLines();
     [[nodiscard]] uint32_t finish(uint32_t status, const std::u16string& text);
     void layOut(ValueTextSurface& surface, const int32_t (&rect)[4], int32_t (&drawn)[4], bool draw) const;
