@@ -1,5 +1,6 @@
 #include "export/ExportItemSpool.h"
 
+#include "engines/exportlibs/FileCopy.h"
 #include "platform/kernel/TempFolders.h"
 
 #include <fcntl.h>
@@ -90,27 +91,7 @@ bool ExportItemSpool::copyTo(int file) const
 {
     if (!flush())
         return false;
-    std::vector<uint8_t> piece(m_size ? CopyPiece : 0);
-    uint64_t at = 0;
-    while (at < m_size) {
-        const size_t want = static_cast<size_t>(std::min<uint64_t>(CopyPiece, m_size - at));
-        const ssize_t got = ::pread(m_file, piece.data(), want, static_cast<off_t>(at));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        size_t done = 0;
-        while (done < static_cast<size_t>(got)) {
-            const ssize_t wrote = ::write(file, piece.data() + done, static_cast<size_t>(got) - done);
-            if (wrote < 0 && errno == EINTR)
-                continue;
-            if (wrote <= 0)
-                return false;
-            done += static_cast<size_t>(wrote);
-        }
-        at += static_cast<uint64_t>(got);
-    }
-    return true;
+    return exportlibs::CopyFileBytes(m_file, 0, m_size, file) == static_cast<int64_t>(m_size);
 }
 
 std::vector<uint8_t> ExportItemSpool::bytes() const

@@ -634,8 +634,7 @@ int32_t RFExportSupervisor::formatValueBy(RDFieldDefinition* field, RDFieldForma
 int32_t RFExportSupervisor::handOutFormatted(
     int32_t type, const void* value, const PFShownFieldFormat& shown, uintptr_t out)
 {
-    formattedValue.reset();
-    if (formattedValue.formatPlain(type, value, shown) != Status::Ok) {
+    if (formattedValue.formatPlainAfresh(type, value, shown) != Status::Ok) {
         dropRecordContext();
         return MissingContext;
     }

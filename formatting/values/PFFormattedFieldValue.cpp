@@ -183,6 +183,23 @@ uint32_t PFFormattedFieldValue::formatPlain(int32_t valueType, const void* data,
     return this->format(valueType, 0, m_canGrow, data, format, 1);
 }
 
+uint32_t PFFormattedFieldValue::formatPlainAfresh(int32_t valueType, const void* data,
+                                                  const PFShownFieldFormat& format)
+{
+    resetOptions();
+    // The formatting of each type it knows clears the parts itself; any
+    // other value has them cleared first, as reset does.
+    const bool known = (valueType >= 0 && valueType <= 11) || valueType == 13 || valueType == 15;
+    if (!data || !known || !format.isComplete()) {
+        clearParts();
+        return formatPlain(valueType, data, format);
+    }
+    m_alignment = valueType <= 7 ? 3u : 1u;
+    if (const uint32_t status = formatByType(valueType, data, format))
+        return ReportError(FormattingStatus::ValueNotFormatted, status);
+    return Status::Ok;
+}
+
 uint32_t PFFormattedFieldValue::formatInteger(int64_t value, bool isSigned, const PFShownFieldFormat& format)
 {
     clearParts();
@@ -307,9 +324,14 @@ void PFFormattedFieldValue::clearTexts()
 
 void PFFormattedFieldValue::reset()
 {
+    resetOptions();
+    clearParts();
+}
+
+void PFFormattedFieldValue::resetOptions()
+{
     if (m_fontColour)
         setFontColour(nullptr);
-    clearParts();
     if (!m_lines.empty())
         dropLines();
     m_firstLineIndent = 0;

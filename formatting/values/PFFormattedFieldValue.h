@@ -77,6 +77,9 @@ public:
     // A value outside any page: no alignment, the currency symbol shown;
     // `format` the design holder with the effective one its formulas gave.
     [[nodiscard]] uint32_t formatPlain(int32_t valueType, const void* data, const PFShownFieldFormat& format);
+    // reset, then formatPlain, in one step: what an export does for every
+    // value, without clearing the parts twice.
+    [[nodiscard]] uint32_t formatPlainAfresh(int32_t valueType, const void* data, const PFShownFieldFormat& format);
 
     // Draws the value in `rect` on `surface`; `drawn` receives the bounds
     // of what was drawn. Nothing when there is no value.
@@ -145,6 +148,9 @@ private:
     // The parts back to no value; only the main text when the others are
     // known to hold none.
     void clearParts();
+    // Every option and flag back to its initial value, the lines dropped
+    // and the font colour released; the parts as they are.
+    void resetOptions();
     void dropLines();
     [[nodiscard]] uint32_t finish(uint32_t status, const std::u16string& text);
     void layOut(ValueTextSurface& surface, const int32_t (&rect)[4], int32_t (&drawn)[4], bool draw) const;

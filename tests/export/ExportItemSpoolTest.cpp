@@ -1,7 +1,8 @@
 // An output item kept in a scratch file: pieces written one after the
 // other, over each other, past the end and in one large write read back as
 // the same bytes a vector would hold; the file leaves no trace in the
-// temporary folder, and emptying the item starts it again.
+// temporary folder, and emptying the item starts it again. Its copy goes
+// after what the destination already holds, the whole item every time.
 #include "export/ExportItemSpool.h"
 #include "tests/support/PrivateTempFolder.h"
 #include "tests/support/TemporaryFolder.h"
@@ -88,6 +89,39 @@ TEST(ExportItemSpoolTest, AnEmptiedItemStartsAgain)
     const uint8_t second[] = {'n', 'e', 'w'};
     ASSERT_TRUE(spool.write(0, second, sizeof second));
     EXPECT_EQ(spool.bytes(), std::vector<uint8_t>(second, second + sizeof second));
+}
+
+std::vector<uint8_t> bytesOfFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(ExportItemSpoolTest, ACopyFollowsWhatItsDestinationHolds)
+{
+    TemporaryFolder folder;
+    ScopedEnvironment temporary("TMPDIR", folder.path().c_str());
+    // Past the buffer's piece, with a gap of zeros and bytes written over.
+    std::string large(300001, 'x');
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>('a' + i % 26);
+    ExportItemSpool spool;
+    ASSERT_TRUE(spool.write(0, reinterpret_cast<const uint8_t*>(large.data()), large.size()));
+    ASSERT_TRUE(spool.write(5, reinterpret_cast<const uint8_t*>("OVER"), 4));
+    ASSERT_TRUE(spool.write(large.size() + 7, reinterpret_cast<const uint8_t*>("end"), 3));
+    const std::vector<uint8_t> item = expectedOf({{0, large}, {5, "OVER"}, {large.size() + 7, "end"}});
+    const std::string before = "already there\n";
+    const std::string path = (folder.path() / "copy").string();
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::write(file, before.data(), before.size()), static_cast<ssize_t>(before.size()));
+    EXPECT_TRUE(spool.copyTo(file));
+    EXPECT_TRUE(spool.copyTo(file));
+    ::close(file);
+    std::vector<uint8_t> expected(before.begin(), before.end());
+    expected.insert(expected.end(), item.begin(), item.end());
+    expected.insert(expected.end(), item.begin(), item.end());
+    EXPECT_EQ(bytesOfFile(path), expected);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // name and then renamed over it, so that a failed export never leaves a
 // half-written file in the target's place.
 #include "engines/exportlibs/ExportLibraryText.h"
+#include "engines/exportlibs/FileCopy.h"
 #include "engines/exportlibs/disk/DiskOptions.h"
 
 #include <fcntl.h>
@@ -82,27 +83,7 @@ bool deliverFile(const std::string& source, const std::string& target, std::stri
         ::close(in);
         return false;
     }
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got < 0) {
-            ok = false;
-            break;
-        }
-        if (got == 0)
-            break;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(out, buffer + done, static_cast<size_t>(got - done));
-            if (put <= 0) {
-                ok = false;
-                break;
-            }
-            done += put;
-        }
-        if (!ok)
-            break;
-    }
+    bool ok = CopyFileBytes(in, 0, UINT64_MAX, out) >= 0;
     ::close(in);
     ok = ok && ::fchmod(out, 0644) == 0 && ::fsync(out) == 0;
     ok = ::close(out) == 0 && ok;
