@@ -59,8 +59,9 @@ with open(out, "w", encoding="utf-8") as listing:
     listing.write("# The functions a command's start runs, laid out together at the head of the\n"
                   "# program's and the module's code (cmake/LumoraStartOrder.cmake): those of\n"
                   "# `lumora info` of the blank sample report, then those `lumora --version`\n"
-                  "# adds, then those `info` of orders-by-country adds. Made by\n"
-                  "# scripts/start-order, one mangled name a line.\n")
+                  "# adds, then those `info` of orders-by-country adds, then those `info` of\n"
+                  "# orders-country-charts adds. Made by scripts/start-order, one mangled\n"
+                  "# name a line.\n")
     for name in listed:
         listing.write(name + "\n")
 print(f"{len(listed)} functions written to {out}")

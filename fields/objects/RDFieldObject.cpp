@@ -21,6 +21,7 @@
 #include "report/objects/RDReportObjectFormatInterface.h"
 #include "report/sections/RDSection.h"
 
+#include <mutex>
 #include <vector>
 
 IMPLEMENT_SERIAL(RDFieldObject, RDReportObject, 0)
@@ -102,6 +103,8 @@ void RDFieldObject::replaceDesignFieldFormat(RDFieldFormatInterface* format)
 {
     if (format == m_fieldFormat)
         return;
+    // What the old format waited for is not the new one's.
+    m_defaultsPending.store(false, std::memory_order_release);
     delete m_fieldFormat;
     m_fieldFormat = format;
 }
@@ -205,6 +208,7 @@ uint32_t RDFieldObject::setInstanceOrDesign(const Format& format, Format*& desig
 
 uint32_t RDFieldObject::setFieldFormat(const RDFieldFormatInterface& format)
 {
+    static_cast<void>(getDesignFieldFormat());
     return setInstanceOrDesign(format, m_fieldFormat, m_instanceFieldFormat);
 }
 
@@ -263,7 +267,7 @@ RDConditionFormulaHolder* RDFieldObject::getFontColourConditionFormulas() const
 
 RDConditionFormulaHolder* RDFieldObject::getFieldFormatConditionFormulas(int32_t) const
 {
-    return getFieldFormat() ? const_cast<FieldFormatFormulas*>(&m_fieldFormatFormulas) : nullptr;
+    return m_instanceFieldFormat || m_fieldFormat ? const_cast<FieldFormatFormulas*>(&m_fieldFormatFormulas) : nullptr;
 }
 
 RDFieldDefinitionInterface* RDFieldObject::FieldFormatFormulas::getConditionFormula(int32_t id) const
@@ -463,14 +467,14 @@ void RDFieldObject::reactToTypeChange(int32_t oldType, bool itemsChanged)
 {
     const int32_t newType = m_field->getValueType();
     const RDFieldObjectFormatServices* installed = services();
-    if (installed && m_fieldFormat) {
+    if (RDFieldFormatInterface* format = getDesignFieldFormat(); installed && format) {
         uint32_t status = 1;
         if (isTypeChangeCompatible(oldType, newType))
-            status = installed->convertFormatForTypeChange(*m_fieldFormat, oldType, newType);
+            status = installed->convertFormatForTypeChange(*format, oldType, newType);
         if (status)
-            static_cast<void>(installed->applyDefaults(*m_fieldFormat, newType));
+            static_cast<void>(installed->applyDefaults(*format, newType));
         if (m_field->isGroupNameField())
-            m_fieldFormat->makeCurrencySymbolsFloating();
+            format->makeCurrencySymbolsFloating();
     }
     static_cast<void>(bindFormulasToField(m_field));
     if (!itemsChanged) {
@@ -502,21 +506,23 @@ bool RDFieldObject::isTypeChangeCompatible(int32_t oldType, int32_t newType)
 void RDFieldObject::applyGroupNameDefaults()
 {
     const RDFieldObjectFormatServices* installed = services();
-    if (!m_field || !m_field->isGroupNameField() || !installed || !m_fieldFormat)
+    RDFieldFormatInterface* format = getDesignFieldFormat();
+    if (!m_field || !m_field->isGroupNameField() || !installed || !format)
         return;
-    if (installed->applyDefaults(*m_fieldFormat, m_field->getValueType()) == 0)
-        m_fieldFormat->makeCurrencySymbolsFloating();
+    if (installed->applyDefaults(*format, m_field->getValueType()) == 0)
+        format->makeCurrencySymbolsFloating();
 }
 
 uint32_t RDFieldObject::applyDefaultFieldFormat()
 {
     const RDFieldObjectFormatServices* installed = services();
-    if (!m_field || !installed || !m_fieldFormat)
+    RDFieldFormatInterface* format = getDesignFieldFormat();
+    if (!m_field || !installed || !format)
         return ReportError(Status::MemoryFull);
-    if (uint32_t status = installed->applyDefaults(*m_fieldFormat, m_field->getValueType()))
+    if (uint32_t status = installed->applyDefaults(*format, m_field->getValueType()))
         return status;
     if (m_field->isGroupNameField())
-        m_fieldFormat->makeCurrencySymbolsFloating();
+        format->makeCurrencySymbolsFloating();
     if (isPercentageRunningTotal())
         setPercentFormat(true);
     return 0;
@@ -524,40 +530,72 @@ uint32_t RDFieldObject::applyDefaultFieldFormat()
 
 uint32_t RDFieldObject::prepareFieldObject()
 {
-    if (!m_field || !m_field->isGroupNameField() || !m_fieldFormat)
+    RDFieldFormatInterface* format = getDesignFieldFormat();
+    if (!m_field || !m_field->isGroupNameField() || !format)
         return 0;
     const RDFieldObjectFormatServices* installed = services();
     if (!installed)
         return ReportError(Status::MemoryFull);
-    if (uint32_t status = installed->applyDefaults(*m_fieldFormat, m_field->getValueType()))
+    if (uint32_t status = installed->applyDefaults(*format, m_field->getValueType()))
         return status;
-    m_fieldFormat->makeCurrencySymbolsFloating();
+    format->makeCurrencySymbolsFloating();
     return 0;
 }
+
+namespace {
+
+// A group name's fixed currency symbol of a numeric type floats.
+void floatFixedCurrencySymbol(RDFieldFormatInterface& format, int32_t valueType)
+{
+    if (valueType < 0 || valueType > RDFieldDefinitionInterface::CurrencyType)
+        return;
+    const bool currency = valueType == RDFieldDefinitionInterface::CurrencyType;
+    if (format.getCurrencySymbolType(currency) == RDFieldFormatInterface::FixedCurrencySymbol)
+        format.setCurrencySymbolType(currency, RDFieldFormatInterface::FloatingCurrencySymbol);
+}
+
+} // namespace
 
 uint32_t RDFieldObject::resolveAfterLoad()
 {
     if (m_field && m_field->isGroupNameField() && m_fieldFormat && m_fieldFormat->usesSystemDefaults()) {
-        const RDFieldObjectFormatServices* installed = services();
-        if (!installed || installed->getOrInitTypeFormat(*m_fieldFormat, m_field->getValueType()) != 0)
-            return ReportError(Status::MemoryFull);
         const int32_t type = m_field->getValueType();
-        if (type >= 0 && type <= RDFieldDefinitionInterface::CurrencyType) {
-            const bool currency = type == RDFieldDefinitionInterface::CurrencyType;
-            if (m_fieldFormat->getCurrencySymbolType(currency) == RDFieldFormatInterface::FixedCurrencySymbol)
-                m_fieldFormat->setCurrencySymbolType(currency, RDFieldFormatInterface::FloatingCurrencySymbol);
+        if (m_defaultsPending.load(std::memory_order_acquire)) {
+            m_pendingGroupType = type;
+        } else {
+            const RDFieldObjectFormatServices* installed = services();
+            if (!installed || installed->getOrInitTypeFormat(*m_fieldFormat, type) != 0)
+                return ReportError(Status::MemoryFull);
+            floatFixedCurrencySymbol(*m_fieldFormat, type);
         }
     }
     static_cast<void>(rebuildHighlightFormulas());
     return 0;
 }
 
+void RDFieldObject::initPendingTypeFormat() const
+{
+    static std::mutex pending;
+    std::lock_guard<std::mutex> lock(pending);
+    if (!m_defaultsPending.load(std::memory_order_relaxed))
+        return;
+    // A format whose values cannot be had keeps those it was stored with.
+    if (const RDFieldObjectFormatServices* installed = services(); installed && m_fieldFormat) {
+        static_cast<void>(installed->initTypeFormatOfLocale(*m_fieldFormat, m_pendingType, m_pendingLocale));
+        if (m_pendingGroupType != NoPendingType
+            && installed->initTypeFormatOfLocale(*m_fieldFormat, m_pendingGroupType, m_pendingLocale) == 0)
+            floatFixedCurrencySymbol(*m_fieldFormat, m_pendingGroupType);
+    }
+    m_defaultsPending.store(false, std::memory_order_release);
+}
+
 void RDFieldObject::defaultFieldFormatsChanged()
 {
     const RDFieldObjectFormatServices* installed = services();
-    if (!m_field || !m_fieldFormat || !installed || !m_fieldFormat->usesSystemDefaults())
+    RDFieldFormatInterface* format = getDesignFieldFormat();
+    if (!m_field || !format || !installed || !format->usesSystemDefaults())
         return;
-    static_cast<void>(installed->getOrInitTypeFormat(*m_fieldFormat, m_field->getValueType()));
+    static_cast<void>(installed->getOrInitTypeFormat(*format, m_field->getValueType()));
     if (getReportDefinition())
         fireChange(ContentsChangedCode);
 }

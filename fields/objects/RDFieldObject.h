@@ -20,6 +20,7 @@
 #include "report/objects/RDConditionFormulaHolder.h"
 #include "report/objects/RDReportObject.h"
 
+#include <atomic>
 #include <cstdint>
 
 class LogicalFont;
@@ -73,12 +74,19 @@ public:
     // The instance copy when there is one, else the design format; none
     // only while the formats subsystem is not installed.
     RDFieldFontColourInterface* getFontColour() const;
+    // A design format read with the system defaults takes the locale's values
+    // here, on its first use (useSystemDefaultsIfAsked).
     RDFieldFormatInterface* getFieldFormat() const
     {
-        return m_instanceFieldFormat ? m_instanceFieldFormat : m_fieldFormat;
+        return m_instanceFieldFormat ? m_instanceFieldFormat : getDesignFieldFormat();
     }
     RDFieldFontColourInterface* getDesignFontColour() const { return m_fontColour; }
-    RDFieldFormatInterface* getDesignFieldFormat() const { return m_fieldFormat; }
+    RDFieldFormatInterface* getDesignFieldFormat() const
+    {
+        if (m_defaultsPending.load(std::memory_order_acquire))
+            initPendingTypeFormat();
+        return m_fieldFormat;
+    }
     // The font of getFontColour; none.
     LogicalFont* getFieldFont() const;
     // Copy the format into the object (the instance copy in instance
@@ -218,7 +226,13 @@ private:
     void applyGroupNameDefaults();
     bool isPercentageRunningTotal() const;
     void setPercentFormat(bool on);
+    // A format read with the system defaults takes the locale's values for the
+    // field's value type: as it is first used, when it can wait (the values
+    // of the defaults' locale at the read), else at once.
     [[nodiscard]] uint32_t useSystemDefaultsIfAsked();
+    // The values a format read with the system defaults waits for; another
+    // thread asking meanwhile waits for them too.
+    void initPendingTypeFormat() const;
     // Asks each item, last to first, about a change; deletes those that
     // answer Delete. Whether any item changed.
     bool letItemsReact(const RDFieldDefinitionInterface* sender, int32_t hint);
@@ -242,6 +256,16 @@ private:
     RDFieldDefinition* m_field = nullptr;
     RDFieldFontColourInterface* m_fontColour = nullptr;
     RDFieldFormatInterface* m_fieldFormat = nullptr;
+    // The design format waits for the locale's values of m_pendingType (and of
+    // m_pendingGroupType for a group name, its currency symbol then
+    // floating) in the defaults of m_pendingLocale. Binding and visiting its
+    // formulas and reading its string sub-format need not wait: those values
+    // change none of them.
+    static constexpr int32_t NoPendingType = -1;
+    mutable std::atomic<bool> m_defaultsPending{false};
+    int32_t m_pendingType = NoPendingType;
+    int32_t m_pendingGroupType = NoPendingType;
+    uint32_t m_pendingLocale = 0;
     HighlightingItemList m_items;
     RDFieldFontColourInterface* m_instanceFontColour = nullptr;
     RDFieldFormatInterface* m_instanceFieldFormat = nullptr;

@@ -132,6 +132,14 @@ struct RDFieldObjectFormatServices {
     uint32_t (*getOrInitTypeFormat)(RDFieldFormatInterface& format, int32_t valueType);
     uint32_t (*convertFormatForTypeChange)(RDFieldFormatInterface& format, int32_t oldType, int32_t newType);
     void (*setPercentFormat)(RDFieldFormatInterface& format, bool on);
+    // A format that follows the locale may take the locale's values when it
+    // is first used instead of as its object is read: whether it may (not
+    // when taking them would put new formulas in place of those the object
+    // binds as it is read), and the locale of the defaults it would take now
+    // (`locale`). Then the values of that locale's defaults put into it, as
+    // getOrInitTypeFormat would have put them.
+    bool (*canInitTypeFormatLater)(const RDFieldFormatInterface& format, int32_t valueType, uint32_t& locale);
+    uint32_t (*initTypeFormatOfLocale)(RDFieldFormatInterface& format, int32_t valueType, uint32_t locale);
 
     // Installs `services` (kept, not owned; none uninstalls) and returns
     // the previous ones.

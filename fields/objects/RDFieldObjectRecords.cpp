@@ -59,8 +59,8 @@ bool RDFieldObject::isPercentageRunningTotal() const
 void RDFieldObject::setPercentFormat(bool on)
 {
     const RDFieldObjectFormatServices* installed = RDFieldObjectFormatServices::get();
-    if (installed && m_fieldFormat)
-        installed->setPercentFormat(*m_fieldFormat, on);
+    if (RDFieldFormatInterface* format = getDesignFieldFormat(); installed && format)
+        installed->setPercentFormat(*format, on);
 }
 
 uint32_t RDFieldObject::useSystemDefaultsIfAsked()
@@ -68,14 +68,27 @@ uint32_t RDFieldObject::useSystemDefaultsIfAsked()
     if (!m_fieldFormat || !m_field || !m_fieldFormat->usesSystemDefaults())
         return 0;
     const RDFieldObjectFormatServices* installed = RDFieldObjectFormatServices::get();
-    if (!installed || installed->getOrInitTypeFormat(*m_fieldFormat, m_field->getValueType()) != 0)
+    if (!installed)
+        return ReportError(Status::MemoryFull);
+    // Reading the locale's formats is most of the cost of reading a report
+    // that is only described or checked.
+    const int32_t valueType = m_field->getValueType();
+    uint32_t locale = 0;
+    if (installed->canInitTypeFormatLater(*m_fieldFormat, valueType, locale)) {
+        m_pendingType = valueType;
+        m_pendingGroupType = NoPendingType;
+        m_pendingLocale = locale;
+        m_defaultsPending.store(true, std::memory_order_release);
+        return 0;
+    }
+    if (installed->getOrInitTypeFormat(*m_fieldFormat, valueType) != 0)
         return ReportError(Status::MemoryFull);
     return 0;
 }
 
 uint32_t RDFieldObject::store(CSRecordArchive& archive)
 {
-    if (!RDReportObjectKinds::makerForRecord(RecordTag) || !m_fontColour || !m_fieldFormat)
+    if (!RDReportObjectKinds::makerForRecord(RecordTag) || !m_fontColour || !getDesignFieldFormat())
         return ReportError(Status::NotSupported);
     if (uint32_t status = storeRecord(archive))
         return status;
@@ -169,13 +182,14 @@ uint32_t RDFieldObject::readRecord(CSRecordArchive& archive)
 
 uint32_t RDFieldObject::storePlacement(CSRecordArchive& archive)
 {
-    if (!m_fontColour || !m_fieldFormat)
+    RDFieldFormatInterface* fieldFormat = getDesignFieldFormat();
+    if (!m_fontColour || !fieldFormat)
         return ReportError(Status::NotSupported);
     if (uint32_t status = RDReportObject::storePlacement(archive))
         return status;
     if (uint32_t status = m_fontColour->store(archive))
         return status;
-    if (uint32_t status = m_fieldFormat->store(archive))
+    if (uint32_t status = fieldFormat->store(archive))
         return status;
     for (int32_t i = 0; i < m_items.getSize(); ++i) {
         if (uint32_t status = m_items.item(i)->store(archive))
@@ -276,7 +290,8 @@ uint32_t RDFieldObject::serialize(CSArchive& archive)
 
 uint32_t RDFieldObject::storeLegacy(CSArchive& archive)
 {
-    if (!m_field || !m_fontColour || !m_fieldFormat)
+    RDFieldFormatInterface* fieldFormat = getDesignFieldFormat();
+    if (!m_field || !m_fontColour || !fieldFormat)
         return ReportError(Status::NotSupported);
     if (uint32_t status = RDReportObject::storeLegacy(archive))
         return status;
@@ -284,7 +299,7 @@ uint32_t RDFieldObject::storeLegacy(CSArchive& archive)
         return status;
     if (uint32_t status = m_fontColour->storeClipboardForm(archive))
         return status;
-    if (uint32_t status = m_fieldFormat->storeClipboardForm(archive))
+    if (uint32_t status = fieldFormat->storeClipboardForm(archive))
         return status;
     if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(m_items.getSize())))
         return status;

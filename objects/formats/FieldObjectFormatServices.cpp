@@ -118,6 +118,37 @@ uint32_t getOrInitTypeFormat(RDFieldFormatInterface& format, int32_t valueType)
     return 0;
 }
 
+// Taking the locale's numeric values copies the numeric sub-format, whose
+// formulas the copy duplicates.
+bool canInitTypeFormatLater(const RDFieldFormatInterface& format, int32_t valueType, uint32_t& locale)
+{
+    const auto* holder = dynamic_cast<const RDFieldFormat*>(&format);
+    if (!holder || !holder->isComplete())
+        return false;
+    if (valueType == Field::CurrencyType && holder->getCurrencyFormat().holdsAnyFormula())
+        return false;
+    if (valueType >= 0 && valueType <= Field::NumberType && holder->getNumericFormat().holdsAnyFormula())
+        return false;
+    locale = DefaultFieldFormatSettingsLocale();
+    return true;
+}
+
+// The process-wide defaults are made for `locale` when they are not made yet;
+// made again for another locale since, those of `locale` are read for the
+// format, as they were when the format was read.
+uint32_t initTypeFormatOfLocale(RDFieldFormatInterface& format, int32_t valueType, uint32_t locale)
+{
+    VDefaultFieldFormatSettings* settings = GetDefaultFieldFormatSettings(locale);
+    RDFieldFormat* holder = holderOf(format);
+    if (!settings || !holder)
+        return ReportError(Status::MemoryFull);
+    if (settings->getUserLocale() == locale)
+        return settings->getOrInitTypeFormat(*holder, valueType) ? 0 : ReportError(Status::MemoryFull);
+    VDefaultFieldFormatSettings then(locale);
+    then.readLocaleFormats();
+    return then.getOrInitTypeFormat(*holder, valueType) ? 0 : ReportError(Status::MemoryFull);
+}
+
 bool isText(int32_t valueType)
 {
     return valueType >= Field::StringType && valueType <= Field::PersistentMemoType;
@@ -146,7 +177,8 @@ void setPercentFormat(RDFieldFormatInterface& format, bool on)
 
 const RDFieldObjectFormatServices services{makeFontColour, readFontColour, makeFieldFormat, copyFieldFormat,
     readFieldFormat, bindBorderToField, bindBorderToOwner, buildBorderHighlighting, discardBorderHighlightCode,
-    applyDefaults, getOrInitTypeFormat, convertFormatForTypeChange, setPercentFormat};
+    applyDefaults, getOrInitTypeFormat, convertFormatForTypeChange, setPercentFormat, canInitTypeFormatLater,
+    initTypeFormatOfLocale};
 
 } // namespace
 

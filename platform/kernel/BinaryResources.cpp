@@ -41,6 +41,10 @@ using ResourceMap = std::map<std::tuple<HMODULE, ResourceKey, ResourceKey>, std:
 struct ResourceStore {
     std::mutex lock;
     ResourceMap resources;
+    // Held while the registrars run, on a module's first use; a registrar
+    // registers through the store again.
+    std::recursive_mutex registering;
+    std::vector<std::pair<HMODULE, void (*)(HMODULE)>> registrars;
 };
 
 // Never destroyed: modules may look resources up during static tear-down.
@@ -55,6 +59,26 @@ Resource* resourceOf(HRSRC handle)
     return reinterpret_cast<Resource*>(handle);
 }
 
+// Runs the registrars of module that wait for its first use.
+void registerWaiting(ResourceStore& resources, HMODULE module)
+{
+    std::lock_guard<std::recursive_mutex> registering(resources.registering);
+    std::vector<void (*)(HMODULE)> due;
+    {
+        std::lock_guard<std::mutex> guard(resources.lock);
+        if (resources.registrars.empty())
+            return;
+        std::erase_if(resources.registrars, [&](const auto& waiting) {
+            if (waiting.first != module)
+                return false;
+            due.push_back(waiting.second);
+            return true;
+        });
+    }
+    for (void (*registrar)(HMODULE) : due)
+        registrar(module);
+}
+
 } // namespace
 
 bool RegisterBinaryResource(HMODULE module, LPCWSTR type, LPCWSTR name, const void* data, DWORD size)
@@ -65,6 +89,8 @@ bool RegisterBinaryResource(HMODULE module, LPCWSTR type, LPCWSTR name, const vo
     const auto* bytes = static_cast<const unsigned char*>(data);
     resource->bytes.assign(bytes, bytes + size);
     ResourceStore& resources = store();
+    // What waits to be registered comes first, so that this replaces it.
+    registerWaiting(resources, module);
     std::lock_guard<std::mutex> guard(resources.lock);
     auto key = std::make_tuple(module, ResourceKey::of(type), ResourceKey::of(name));
     auto found = resources.resources.find(key);
@@ -79,6 +105,7 @@ void UnregisterBinaryResources(HMODULE module)
 {
     ResourceStore& resources = store();
     std::lock_guard<std::mutex> guard(resources.lock);
+    std::erase_if(resources.registrars, [&](const auto& waiting) { return waiting.first == module; });
     for (auto entry = resources.resources.begin(); entry != resources.resources.end();) {
         if (std::get<0>(entry->first) == module)
             entry = resources.resources.erase(entry);
@@ -87,10 +114,20 @@ void UnregisterBinaryResources(HMODULE module)
     }
 }
 
+void RegisterBinaryResourcesOnFirstUse(HMODULE module, void (*registrar)(HMODULE))
+{
+    if (!module || !registrar)
+        return;
+    ResourceStore& resources = store();
+    std::lock_guard<std::mutex> guard(resources.lock);
+    resources.registrars.emplace_back(module, registrar);
+}
+
 HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type)
 {
     if (module && name && type) {
         ResourceStore& resources = store();
+        registerWaiting(resources, module);
         std::lock_guard<std::mutex> guard(resources.lock);
         auto found = resources.resources.find(std::make_tuple(module, ResourceKey::of(type), ResourceKey::of(name)));
         if (found != resources.resources.end())

@@ -33,6 +33,11 @@ using HGLOBAL_RESOURCE = const void*;
 bool RegisterBinaryResource(HMODULE module, LPCWSTR type, LPCWSTR name, const void* data, DWORD size);
 // Forgets every resource of module registered so far.
 void UnregisterBinaryResources(HMODULE module);
+// `registrar` registers resources of module when they are first needed: as
+// the module's first resource is looked up or registered, before either, on
+// whichever thread comes first (the others wait for it). A start that looks
+// none up copies none. Unregistering the module drops it unrun.
+void RegisterBinaryResourcesOnFirstUse(HMODULE module, void (*registrar)(HMODULE));
 
 // Null (GetLastError ERROR_RESOURCE_NAME_NOT_FOUND) when module has no such
 // resource.

@@ -87,19 +87,19 @@ void readNumber(LCID locale, RDNumericFieldFormat& number)
     number.setCurrencyPosition(true, false);
 }
 
-CString currencySymbol(LCID locale)
+CString currencySymbol(LCID locale, LCID symbolLocale)
 {
     if (UsesClientCurrencySymbol())
         return CString(textWithFallback(locale, LOCALE_SCURRENCY, u"$").c_str());
-    return CString(textWithFallback(LOCALE_USER_DEFAULT, LOCALE_SCURRENCY, u"$").c_str());
+    return CString(textWithFallback(symbolLocale, LOCALE_SCURRENCY, u"$").c_str());
 }
 
-void readCurrency(LCID locale, RDNumericFieldFormat& currency)
+void readCurrency(LCID locale, LCID symbolLocale, RDNumericFieldFormat& currency)
 {
     setDecimals(currency, numberWithFallback(locale, LOCALE_ICURRDIGITS, 2));
     currency.setUseLeadingZero(numberWithFallback(locale, LOCALE_ILZERO, 1) == 1 ? 1 : 0);
     ApplyNegativeCurrencyCode(currency, numberWithFallback(locale, LOCALE_INEGCURR, 0));
-    CString symbol = currencySymbol(locale);
+    CString symbol = currencySymbol(locale, symbolLocale);
     const int32_t placement = numberWithFallback(locale, LOCALE_ICURRENCY, 0);
     if (placement == 2)
         symbol += u" ";
@@ -154,10 +154,10 @@ bool isOneOf(int32_t code, std::initializer_list<int32_t> codes)
 
 } // namespace
 
-int32_t ReadLocaleFieldFormats(LCID locale, RDFieldFormat& shortDate, RDFieldFormat& longDate)
+int32_t ReadLocaleFieldFormats(LCID locale, RDFieldFormat& shortDate, RDFieldFormat& longDate, LCID symbolLocale)
 {
     readNumber(locale, shortDate.getNumericFormat());
-    readCurrency(locale, shortDate.getCurrencyFormat());
+    readCurrency(locale, symbolLocale, shortDate.getCurrencyFormat());
     readDate(locale, shortDate.getDateFormat(), LOCALE_SSHORTDATE, u"yy-MM-dd",
         RDDateFieldFormatInstance::UseWindowsShortDate);
     readDate(locale, longDate.getDateFormat(), LOCALE_SLONGDATE, u"dddd, MMMM d, yyyy",

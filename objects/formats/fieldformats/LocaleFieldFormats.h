@@ -10,6 +10,7 @@
 // the monetary separators and the pictures for the locale asked only.
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "platform/base/WinTypes.h"
+#include "platform/nls/Locale.h"
 #include "platform/mfc/core/CString.h"
 
 class RDNumericFieldFormat;
@@ -22,8 +23,11 @@ constexpr int32_t CentimetreMeasurementUnits = 3;
 // Puts the locale's values into `shortDate` (its numeric, currency, date
 // and time sub-formats: the short date) and `longDate` (its date
 // sub-format: the long date); both get "use system defaults" set. Returns
-// the locale's measurement units.
-int32_t ReadLocaleFieldFormats(LCID locale, RDFieldFormat& shortDate, RDFieldFormat& longDate);
+// the locale's measurement units. The currency symbol is that of
+// `symbolLocale` (the user's default locale as it is now, unless given)
+// when the client's symbol is not asked for.
+int32_t ReadLocaleFieldFormats(LCID locale, RDFieldFormat& shortDate, RDFieldFormat& longDate,
+    LCID symbolLocale = LOCALE_USER_DEFAULT);
 
 // Sets on `currency` what the platform's negative currency code (0 "($1.1)"
 // to 15 "(1.1 $)") says: the symbol's side and whether it stands outside

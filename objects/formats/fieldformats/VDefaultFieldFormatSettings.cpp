@@ -102,8 +102,12 @@ void initNumeric(RDNumericFieldFormat& own, const RDNumericFieldFormat& locale,
 
 } // namespace
 
-VDefaultFieldFormatSettings::VDefaultFieldFormatSettings()
-    : m_userLocale(GetUserDefaultLCID())
+VDefaultFieldFormatSettings::VDefaultFieldFormatSettings() : VDefaultFieldFormatSettings(GetUserDefaultLCID())
+{
+    m_symbolLocale = LOCALE_USER_DEFAULT;
+}
+
+VDefaultFieldFormatSettings::VDefaultFieldFormatSettings(LCID locale) : m_userLocale(locale), m_symbolLocale(locale)
 {
     if (m_longDate.isComplete())
         m_longDate.getDateFormat().setWindowsDefaultType(RDDateFieldFormatInstance::UseWindowsLongDate);
@@ -120,7 +124,7 @@ void VDefaultFieldFormatSettings::initialise()
 void VDefaultFieldFormatSettings::readLocaleFormats()
 {
     if (m_shortDate.isComplete() && m_longDate.isComplete())
-        m_localeMeasurementUnit = ReadLocaleFieldFormats(m_userLocale, m_shortDate, m_longDate);
+        m_localeMeasurementUnit = ReadLocaleFieldFormats(m_userLocale, m_shortDate, m_longDate, m_symbolLocale);
 }
 
 void VDefaultFieldFormatSettings::readStoredDefaults()
@@ -330,17 +334,34 @@ namespace {
 std::recursive_mutex g_settingsMutex;
 std::unique_ptr<VDefaultFieldFormatSettings> g_settings;
 
+// Under the lock; the user's default locale as it is now without one.
+VDefaultFieldFormatSettings* settingsMadeFor(const LCID* locale)
+{
+    g_settings.reset(locale ? new (std::nothrow) VDefaultFieldFormatSettings(*locale)
+                            : new (std::nothrow) VDefaultFieldFormatSettings);
+    if (g_settings)
+        g_settings->initialise();
+    return g_settings.get();
+}
+
 } // namespace
 
 VDefaultFieldFormatSettings* GetDefaultFieldFormatSettings()
 {
     std::lock_guard<std::recursive_mutex> lock(g_settingsMutex);
-    if (!g_settings) {
-        g_settings.reset(new (std::nothrow) VDefaultFieldFormatSettings);
-        if (g_settings)
-            g_settings->initialise();
-    }
-    return g_settings.get();
+    return g_settings ? g_settings.get() : settingsMadeFor(nullptr);
+}
+
+VDefaultFieldFormatSettings* GetDefaultFieldFormatSettings(LCID locale)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_settingsMutex);
+    return g_settings ? g_settings.get() : settingsMadeFor(&locale);
+}
+
+LCID DefaultFieldFormatSettingsLocale()
+{
+    std::lock_guard<std::recursive_mutex> lock(g_settingsMutex);
+    return g_settings ? g_settings->getUserLocale() : GetUserDefaultLCID();
 }
 
 void saveDefaultFieldFormats()

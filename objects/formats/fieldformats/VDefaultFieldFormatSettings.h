@@ -23,6 +23,7 @@
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "platform/base/WinTypes.h"
 #include "platform/mfc/core/CString.h"
+#include "platform/nls/Locale.h"
 
 #include <memory>
 
@@ -33,6 +34,9 @@ public:
     // The formats' own defaults, nothing read; the user's default locale
     // as it is now.
     VDefaultFieldFormatSettings();
+    // The same for `locale` in place of the user's default, also for the
+    // currency symbol the locale formats take from the user's locale.
+    explicit VDefaultFieldFormatSettings(LCID locale);
     VDefaultFieldFormatSettings(const VDefaultFieldFormatSettings&) = delete;
     VDefaultFieldFormatSettings& operator=(const VDefaultFieldFormatSettings&) = delete;
 
@@ -114,11 +118,17 @@ private:
     int32_t m_measurementUnit = InchUnit;
     int32_t m_localeMeasurementUnit = InchUnit;
     LCID m_userLocale;
+    LCID m_symbolLocale = LOCALE_USER_DEFAULT;
 };
 
 // The process-wide settings, made on first use; none only when they cannot
 // be made.
 VDefaultFieldFormatSettings* GetDefaultFieldFormatSettings();
+// The same, made for `locale` when they are not made yet.
+VDefaultFieldFormatSettings* GetDefaultFieldFormatSettings(LCID locale);
+// The locale the process-wide settings have, or would have if they were made
+// now (the user's default locale); they are not made.
+LCID DefaultFieldFormatSettingsLocale();
 // Shut-down: writes the process-wide defaults when they were made, then
 // deletes them.
 void saveDefaultFieldFormats();

@@ -101,6 +101,8 @@ public:
         return heldFormulaBits(std::make_index_sequence<FormulaCount>()) != 0
             && AnyConditionFormulaPresent(m_formulas, FormulaCount);
     }
+    // Whether any slot holds a formula, with a text or not.
+    bool holdsAnyFormula() const { return heldFormulaBits(std::make_index_sequence<FormulaCount>()) != 0; }
 
     // The highlighting formulas, then the slots.
     ~RDFormulaListFormat() override

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -11,6 +14,16 @@ std::string resourceContent(HMODULE module, HRSRC resource)
 {
     const auto* bytes = static_cast<const char*>(LockResource(LoadResource(module, resource)));
     return bytes ? std::string(bytes, SizeofResource(module, resource)) : std::string();
+}
+
+// How often registerWaitingItems ran; a registrar is a plain function.
+std::atomic<int> g_registrarRuns{0};
+
+void registerWaitingItems(HMODULE module)
+{
+    ++g_registrarRuns;
+    (void)RegisterBinaryResource(module, RT_RCDATA, u"Item", "waiting", 7);
+    (void)RegisterBinaryResource(module, RT_RCDATA, u"Second", "second", 6);
 }
 
 class BinaryResourcesTest : public ::testing::Test {
@@ -72,6 +85,66 @@ TEST_F(BinaryResourcesTest, RegisteringAgainReplacesTheBytesAndUnregisteringForg
 
     UnregisterBinaryResources(module);
     EXPECT_EQ(FindResourceW(module, u"Item", RT_RCDATA), nullptr);
+}
+
+TEST_F(BinaryResourcesTest, ResourcesWaitingForTheModulesFirstUseAreRegisteredOnceBeforeIt)
+{
+    enum class FirstUse { LookUp, LookUpOfAnotherName, Registration, Unregistration };
+    struct Case {
+        const char* what;
+        FirstUse use;
+        const char* item;
+        int runs;
+    } cases[] = {
+        {"a look-up finds them", FirstUse::LookUp, "waiting", 1},
+        {"a look-up of a name they lack", FirstUse::LookUpOfAnotherName, "waiting", 1},
+        {"a registration replaces theirs", FirstUse::Registration, "own", 1},
+        {"unregistering drops them", FirstUse::Unregistration, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_registrarRuns = 0;
+        RegisterBinaryResourcesOnFirstUse(module, registerWaitingItems);
+        EXPECT_EQ(FindResourceW(other, u"Item", RT_RCDATA), nullptr) << "another module's look-up";
+        EXPECT_EQ(g_registrarRuns, 0);
+        switch (c.use) {
+        case FirstUse::LookUp:
+            break;
+        case FirstUse::LookUpOfAnotherName:
+            EXPECT_EQ(FindResourceW(module, u"Missing", RT_RCDATA), nullptr);
+            break;
+        case FirstUse::Registration:
+            ASSERT_TRUE(RegisterBinaryResource(module, RT_RCDATA, u"Item", "own", 3));
+            break;
+        case FirstUse::Unregistration:
+            UnregisterBinaryResources(module);
+            break;
+        }
+        HRSRC item = FindResourceW(module, u"Item", RT_RCDATA);
+        EXPECT_EQ(item ? resourceContent(module, item) : std::string(), c.item ? c.item : "");
+        EXPECT_EQ(FindResourceW(module, u"Second", RT_RCDATA) != nullptr, c.item != nullptr);
+        EXPECT_EQ(g_registrarRuns, c.runs);
+        UnregisterBinaryResources(module);
+    }
+}
+
+TEST_F(BinaryResourcesTest, LookUpsOnSeveralThreadsAtTheFirstUseAllFindTheWaitingResources)
+{
+    g_registrarRuns = 0;
+    RegisterBinaryResourcesOnFirstUse(module, registerWaitingItems);
+    std::atomic<int> found{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i) {
+        threads.emplace_back([&] {
+            HRSRC item = FindResourceW(module, u"Second", RT_RCDATA);
+            if (item && resourceContent(module, item) == "second")
+                ++found;
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(found, 4);
+    EXPECT_EQ(g_registrarRuns, 1);
 }
 
 TEST_F(BinaryResourcesTest, BadArgumentsAreRefused)
