@@ -890,8 +890,10 @@ uint32_t RDReportDefinition::readLegacyStructure(CSArchive& archive, uint16_t ve
         CSObArray read;
         uint32_t status = read.serializeOwned(archive, RUNTIME_CLASS(RDSortField));
         // The fields read before a failure, or that the list cannot take,
-        // are deleted here.
+        // are deleted here; a damaged list may name no field in a place.
         for (int32_t i = 0; i < read.getSize(); ++i) {
+            if (!status && !read.getAt(i))
+                status = ReportError(Status::InvalidTlvRecord);
             if (!status && !list->add(read.getAt(i)))
                 status = ReportError(Status::MemoryFull);
             if (status)
