@@ -188,16 +188,12 @@ uint32_t PFFormattedFieldValue::formatPlainAfresh(int32_t valueType, const void*
 {
     resetOptions();
     // The formatting of each type it knows clears the parts itself; any
-    // other value has them cleared first, as reset does.
+    // other value, or one not formatted at all, has them cleared first, as
+    // reset does.
     const bool known = (valueType >= 0 && valueType <= 11) || valueType == 13 || valueType == 15;
-    if (!data || !known || !format.isComplete()) {
+    if (!data || !known || !format.isComplete())
         clearParts();
-        return formatPlain(valueType, data, format);
-    }
-    m_alignment = valueType <= 7 ? 3u : 1u;
-    if (const uint32_t status = formatByType(valueType, data, format))
-        return ReportError(FormattingStatus::ValueNotFormatted, status);
-    return Status::Ok;
+    return formatPlain(valueType, data, format);
 }
 
 uint32_t PFFormattedFieldValue::formatInteger(int64_t value, bool isSigned, const PFShownFieldFormat& format)
