@@ -496,8 +496,9 @@ const std::vector<HostCommand>& DesignCommands()
             {DialogOption, FormatOption, PageOption, ObjectOption, ScriptOption, RenderOption, StepsOption, ListOption,
                 EditTextOption, FieldOption, GroupOption, FileOption, NameOption, FormulaOption, SqlOption,
                 WizardOption, RenderPagesOption},
-            designDescription().c_str(), runDesign,
-            CommandOutput{.option = "--render", .inputs = {0}, .inputOptions = {"--script", "--steps", "--file"}}},
+            nullptr, runDesign,
+            CommandOutput{.option = "--render", .inputs = {0}, .inputOptions = {"--script", "--steps", "--file"}},
+            CommandDatabases::None, designDescription},
     };
     return commands;
 }

@@ -147,7 +147,7 @@ std::vector<CommandOption> CommandOptions(const HostCommand& command)
 
 std::string CommandDescription(const HostCommand& command)
 {
-    std::string description = command.description;
+    std::string description = command.describe ? command.describe() : command.description;
     if (command.databases == CommandDatabases::Connects)
         description += LUMORA_LOGON_HELP;
     return description;

@@ -101,7 +101,8 @@ struct HostCommand {
     // or more, "[X...]" any number.
     const char* operands;
     std::vector<CommandOption> options;
-    // What the command does, in sentences; wrapped when printed.
+    // What the command does, in sentences; wrapped when printed. Null where
+    // `describe` builds it.
     const char* description;
     // Runs the command and gives its exit code.
     int (*run)(const CommandArguments& arguments);
@@ -109,6 +110,9 @@ struct HostCommand {
     // interrupted run leaves it as it was (host/Interruption.h).
     CommandOutput output = {};
     CommandDatabases databases = CommandDatabases::None;
+    // Builds a description made from lists elsewhere (the dialogs, the
+    // steps) when help asks for it, not at every start.
+    const std::string& (*describe)() = nullptr;
 };
 
 // The options the command takes: its own, then those the host gives it.

@@ -128,8 +128,9 @@ const std::string& historyDescription()
 const std::vector<HostCommand>& HistoryCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"history", "REPORT", {ScriptOption, SaveOption}, historyDescription().c_str(), runHistory,
-            CommandOutput{.option = "--save", .inputs = {0}, .inputOptions = {"--script"}}},
+        {"history", "REPORT", {ScriptOption, SaveOption}, nullptr, runHistory,
+            CommandOutput{.option = "--save", .inputs = {0}, .inputOptions = {"--script"}}, CommandDatabases::None,
+            historyDescription},
     };
     return commands;
 }
