@@ -141,38 +141,45 @@ inline const char16_t* TextOf(const TypeLibraryTable& library, TypeLibraryText t
     return text == TypeLibraryNoText ? nullptr : library.texts + text;
 }
 
+// `count` entries of `entries` from `first` on; a table without such
+// entries may have none at all.
+template <class Entry>
+std::span<const Entry> TypeLibraryEntries(const Entry* entries, uint32_t first, size_t count)
+{
+    return {count ? entries + first : entries, count};
+}
+
 inline std::span<const TypeLibraryFunction> FunctionsOf(const TypeLibraryTable& library, const TypeLibraryType& type)
 {
-    return {library.functions + (type.functionCount ? type.firstFunction : 0), type.functionCount};
+    return TypeLibraryEntries(library.functions, type.firstFunction, type.functionCount);
 }
 
 inline std::span<const TypeLibraryParameter> ParametersOf(
     const TypeLibraryTable& library, const TypeLibraryFunction& function)
 {
-    return {library.parameters + (function.parameterCount ? function.firstParameter : 0), function.parameterCount};
+    return TypeLibraryEntries(library.parameters, function.firstParameter, function.parameterCount);
 }
 
 inline std::span<const TypeLibraryConstant> ConstantsOf(const TypeLibraryTable& library, const TypeLibraryType& type)
 {
-    return {library.constants + (type.constantCount ? type.firstConstant : 0), type.constantCount};
+    return TypeLibraryEntries(library.constants, type.firstConstant, type.constantCount);
 }
 
 inline std::span<const TypeLibraryImplementedType> ImplementedTypesOf(
     const TypeLibraryTable& library, const TypeLibraryType& type)
 {
-    return {library.implementedTypes + (type.implementedTypeCount ? type.firstImplementedType : 0),
-        type.implementedTypeCount};
+    return TypeLibraryEntries(library.implementedTypes, type.firstImplementedType, type.implementedTypeCount);
 }
 
 inline std::span<const uint16_t> FunctionsByIdOf(const TypeLibraryTable& library, const TypeLibraryType& type)
 {
-    return {library.memberIndexes + (type.functionCount ? type.firstMemberIndex : 0), type.functionCount};
+    return TypeLibraryEntries(library.memberIndexes, type.firstMemberIndex, type.functionCount);
 }
 
 inline std::span<const uint16_t> MembersByNameOf(const TypeLibraryTable& library, const TypeLibraryType& type)
 {
-    const size_t count = size_t{type.functionCount} + type.constantCount;
-    return {library.memberIndexes + (count ? type.firstMemberIndex + type.functionCount : 0), count};
+    return TypeLibraryEntries(library.memberIndexes, type.firstMemberIndex + type.functionCount,
+        size_t{type.functionCount} + type.constantCount);
 }
 
 // The invoke function of `type`, one of the library's types; null for one

@@ -34,7 +34,7 @@ Library sourceLibrary()
 
 // A text of the tables in UTF-8; "(none)" for none, as for an empty text
 // of the source.
-std::string textOf(const TypeLibraryTable& library, TypeLibraryText text)
+std::string tableText(const TypeLibraryTable& library, TypeLibraryText text)
 {
     const char16_t* units = TextOf(library, text);
     return units ? ToUtf8(units) : "(none)";
@@ -57,7 +57,7 @@ bool sameGuid(const GUID& guid, const Guid& source)
 }
 
 // Dual interfaces are served as dispinterfaces.
-TYPEKIND kindOf(TypeKind kind)
+TYPEKIND servedKindOf(TypeKind kind)
 {
     switch (kind) {
     case TypeKind::Enumeration:
@@ -102,26 +102,26 @@ VARTYPE defaultTypeOf(const Parameter& parameter)
 void expectParameter(const TypeLibraryTable& library, const TypeLibraryParameter& entry, const Parameter& parameter)
 {
     SCOPED_TRACE("parameter " + parameter.name);
-    EXPECT_EQ(textOf(library, entry.name), parameter.name);
+    EXPECT_EQ(tableText(library, entry.name), parameter.name);
     EXPECT_EQ(entry.vt, parameter.type.vt);
     EXPECT_EQ(entry.flags, parameterFlagsOf(parameter));
     EXPECT_EQ(entry.type, parameter.type.typeIndex);
     EXPECT_EQ(entry.defaultType, defaultTypeOf(parameter));
     // A default's text is kept even when empty.
-    EXPECT_EQ(textOf(library, entry.defaultValue),
+    EXPECT_EQ(tableText(library, entry.defaultValue),
         parameter.defaultKind == DefaultKind::None ? std::string("(none)") : parameter.defaultText);
 }
 
 void expectFunction(const TypeLibraryTable& library, const TypeLibraryFunction& entry, const Method& method)
 {
     SCOPED_TRACE("function " + method.name);
-    EXPECT_EQ(textOf(library, entry.name), method.name);
+    EXPECT_EQ(tableText(library, entry.name), method.name);
     EXPECT_EQ(entry.memid, method.id);
     EXPECT_EQ(entry.invkind, static_cast<INVOKEKIND>(method.invokeKind));
     EXPECT_EQ(entry.flags, functionFlagsOf(method));
     EXPECT_EQ(entry.returnType, method.returnType.vt);
     EXPECT_EQ(entry.returnTypeIndex, method.returnType.typeIndex);
-    EXPECT_EQ(textOf(library, entry.helpString), declared(method.helpString));
+    EXPECT_EQ(tableText(library, entry.helpString), declared(method.helpString));
     EXPECT_EQ(entry.helpContext, method.helpContext);
     const std::span<const TypeLibraryParameter> parameters = ParametersOf(library, entry);
     ASSERT_EQ(parameters.size(), method.parameters.size());
@@ -134,10 +134,10 @@ void expectType(const TypeLibraryTable& library, const Library& source, const Li
     const Type& type = source.types[t];
     const TypeLibraryType& entry = library.types[t];
     SCOPED_TRACE("type " + type.name);
-    EXPECT_EQ(textOf(library, entry.name), type.name);
+    EXPECT_EQ(tableText(library, entry.name), type.name);
     EXPECT_TRUE(sameGuid(entry.guid, type.guid));
-    EXPECT_EQ(entry.kind, kindOf(type.kind));
-    EXPECT_EQ(textOf(library, entry.helpString), declared(type.helpString));
+    EXPECT_EQ(entry.kind, servedKindOf(type.kind));
+    EXPECT_EQ(tableText(library, entry.helpString), declared(type.helpString));
     EXPECT_EQ(entry.helpContext, type.helpContext);
     EXPECT_EQ(entry.baseType, type.baseIndex);
     EXPECT_EQ(entry.vtableBase, type.dispatchBase ? 7 : 3);
@@ -154,9 +154,9 @@ void expectType(const TypeLibraryTable& library, const Library& source, const Li
     for (size_t c = 0; c < constants.size(); ++c) {
         const Constant& constant = type.constants[c];
         SCOPED_TRACE("constant " + constant.name);
-        EXPECT_EQ(textOf(library, constants[c].name), constant.name);
+        EXPECT_EQ(tableText(library, constants[c].name), constant.name);
         EXPECT_EQ(constants[c].value, constant.value);
-        EXPECT_EQ(textOf(library, constants[c].helpString), declared(constant.helpString));
+        EXPECT_EQ(tableText(library, constants[c].helpString), declared(constant.helpString));
         EXPECT_EQ(constants[c].helpContext, constant.helpContext);
     }
 
@@ -182,13 +182,13 @@ TEST(GeneratedTablesTest, EveryEntryReadsAsTheSourceDeclaresIt)
     const TypeLibraryTable& library = LumoraDesignRunTimeTypeLibraryTable();
     const LibraryIndexes indexes = BuildIndexes(source);
 
-    EXPECT_EQ(textOf(library, library.name), source.name);
+    EXPECT_EQ(tableText(library, library.name), source.name);
     EXPECT_TRUE(sameGuid(library.guid, source.guid));
     EXPECT_EQ(library.majorVersion, source.major);
     EXPECT_EQ(library.minorVersion, source.minor);
     EXPECT_EQ(library.lcid, source.lcid);
-    EXPECT_EQ(textOf(library, library.helpString), declared(source.helpString));
-    EXPECT_EQ(textOf(library, library.helpFile), declared(source.helpFile));
+    EXPECT_EQ(tableText(library, library.helpString), declared(source.helpString));
+    EXPECT_EQ(tableText(library, library.helpFile), declared(source.helpFile));
     EXPECT_EQ(library.helpContext, source.helpContext);
 
     ASSERT_EQ(library.typeCount, source.types.size());
@@ -200,7 +200,7 @@ TEST(GeneratedTablesTest, EveryEntryReadsAsTheSourceDeclaresIt)
     for (size_t n = 0; n < indexes.names.size(); ++n) {
         const IndexedName& name = indexes.names[n];
         const TypeLibraryName& entry = library.names[n];
-        EXPECT_EQ(textOf(library, entry.name), name.name) << n;
+        EXPECT_EQ(tableText(library, entry.name), name.name) << n;
         EXPECT_EQ(entry.type, name.type) << name.name;
         EXPECT_EQ(static_cast<int>(entry.kind), static_cast<int>(name.kind)) << name.name;
         EXPECT_EQ(entry.member, name.member) << name.name;
