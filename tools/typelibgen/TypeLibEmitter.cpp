@@ -615,7 +615,7 @@ private:
             tables.implemented += "    {" + std::to_string(implemented.typeIndex) + ", " + flagList(flags) + "},\n";
             ++tables.implementedCount;
         }
-        tables.invokes += "    " + (isVtable(type) ? "invoke_" + type.name : std::string("nullptr")) + ",\n";
+        tables.invokes += isVtable(type) ? "    invoke_" + type.name + ",\n" : "    nullptr, // " + type.name + "\n";
         tables.types += typeEntry(tables, type, firstFunction, firstConstant, firstMemberIndex, firstImplemented);
     }
 
