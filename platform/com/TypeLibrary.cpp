@@ -84,7 +84,8 @@ bool NamesEqual(const char16_t* name, const char16_t* other)
     return name && other && CompareTypeLibraryNames(name, other) == 0;
 }
 
-FunctionView ViewOfFunction(const TypeLibraryTable& library, const TypeLibraryType& type, const TypeLibraryFunction& function)
+FunctionView ViewOfFunction(
+    const TypeLibraryTable& library, const TypeLibraryType& type, const TypeLibraryFunction& function)
 {
     FunctionView view{function.parameterCount, nullptr};
     const std::span<const TypeLibraryParameter> parameters = ParametersOf(library, function);
@@ -150,7 +151,8 @@ HRESULT TypeInfoObject::GetTypeAttr(TYPEATTR** attributes)
     a->cImplTypes = t.kind == TKIND_COCLASS ? t.implementedTypeCount : t.baseType >= 0 ? 1 : 0;
     bool isInterface = t.kind == TKIND_INTERFACE || t.kind == TKIND_DISPATCH;
     a->cbSizeInstance = isInterface ? sizeof(void*) : t.kind == TKIND_ENUM ? sizeof(LONG) : 0;
-    a->cbSizeVft = isInterface ? static_cast<WORD>((t.vtableBase + (InvokeOf(table, t) ? t.functionCount : 0)) * sizeof(void*)) : 0;
+    const UINT slots = t.vtableBase + (InvokeOf(table, t) ? t.functionCount : 0);
+    a->cbSizeVft = isInterface ? static_cast<WORD>(slots * sizeof(void*)) : 0;
     a->cbAlignment = alignof(void*);
     a->wTypeFlags = t.flags;
     a->wMajorVerNum = table.majorVersion;
@@ -191,7 +193,8 @@ HRESULT TypeInfoObject::GetFuncDesc(UINT index, FUNCDESC** description)
     if (view.retval)
         d->elemdescFunc = elementOf(view.retval->vt & ~VT_BYREF, view.retval->type);
     else
-        d->elemdescFunc = elementOf(dispatchView && InvokeOf(table, t) ? VARTYPE{VT_VOID} : function.returnType, function.returnTypeIndex);
+        d->elemdescFunc = elementOf(
+            dispatchView && InvokeOf(table, t) ? VARTYPE{VT_VOID} : function.returnType, function.returnTypeIndex);
     if (view.visible > 0) {
         d->lprgelemdescParam = new (std::nothrow) ELEMDESC[view.visible];
         if (!d->lprgelemdescParam) {

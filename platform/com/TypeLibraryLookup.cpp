@@ -28,9 +28,10 @@ std::span<const uint16_t> FunctionsWithId(const TypeLibraryTable& library, const
 int32_t FindMemberNamed(const TypeLibraryTable& library, const TypeLibraryType& type, const char16_t* name)
 {
     const std::span<const uint16_t> byName = MembersByNameOf(library, type);
-    const auto found = std::lower_bound(byName.begin(), byName.end(), name, [&](uint16_t member, const char16_t* wanted) {
+    auto before = [&](uint16_t member, const char16_t* wanted) {
         return CompareTypeLibraryNames(memberName(library, type, member), wanted) < 0;
-    });
+    };
+    const auto found = std::lower_bound(byName.begin(), byName.end(), name, before);
     if (found == byName.end() || CompareTypeLibraryNames(memberName(library, type, *found), name) != 0)
         return -1;
     return *found;
@@ -51,11 +52,13 @@ std::span<const TypeLibraryName> NamesEqualTo(const TypeLibraryTable& library, c
 {
     const TypeLibraryName* first = library.names;
     const TypeLibraryName* last = first + library.nameCount;
-    const TypeLibraryName* lower = std::lower_bound(first, last, name, [&](const TypeLibraryName& entry, const char16_t* wanted) {
+    auto before = [&](const TypeLibraryName& entry, const char16_t* wanted) {
         return CompareTypeLibraryNames(TextOf(library, entry.name), wanted) < 0;
-    });
-    const TypeLibraryName* upper = std::upper_bound(lower, last, name, [&](const char16_t* wanted, const TypeLibraryName& entry) {
+    };
+    auto after = [&](const char16_t* wanted, const TypeLibraryName& entry) {
         return CompareTypeLibraryNames(wanted, TextOf(library, entry.name)) < 0;
-    });
+    };
+    const TypeLibraryName* lower = std::lower_bound(first, last, name, before);
+    const TypeLibraryName* upper = std::upper_bound(lower, last, name, after);
     return {lower, upper};
 }

@@ -91,7 +91,8 @@ struct FunctionView {
     UINT visible;
     const TypeLibraryParameter* retval;
 };
-FunctionView ViewOfFunction(const TypeLibraryTable& library, const TypeLibraryType& type, const TypeLibraryFunction& function);
+FunctionView ViewOfFunction(
+    const TypeLibraryTable& library, const TypeLibraryType& type, const TypeLibraryFunction& function);
 
 // Names of the library are compared ignoring case.
 bool NamesEqual(const char16_t* name, const char16_t* other);

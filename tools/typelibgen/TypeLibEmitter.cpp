@@ -180,8 +180,8 @@ private:
 std::string nameRef(TextPool& texts, const std::string& name)
 {
     const std::string offset = texts.ref(name);
-    const bool plain = !name.empty()
-        && std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+    auto identifierPart = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), identifierPart);
     return plain ? "/* " + name + " */ " + offset : offset;
 }
 

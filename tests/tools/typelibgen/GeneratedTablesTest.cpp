@@ -165,9 +165,10 @@ void expectType(const TypeLibraryTable& library, const Library& source, const Li
     for (size_t i = 0; i < implemented.size(); ++i) {
         const Implemented& declaredType = type.implemented[i];
         EXPECT_EQ(implemented[i].type, declaredType.typeIndex) << declaredType.name;
-        EXPECT_EQ(implemented[i].flags, (declaredType.isDefault ? IMPLTYPEFLAG_FDEFAULT : 0)
-                | (declaredType.source ? IMPLTYPEFLAG_FSOURCE : 0) | (declaredType.restricted ? IMPLTYPEFLAG_FRESTRICTED : 0))
-            << declaredType.name;
+        const INT flags = (declaredType.isDefault ? IMPLTYPEFLAG_FDEFAULT : 0)
+            | (declaredType.source ? IMPLTYPEFLAG_FSOURCE : 0)
+            | (declaredType.restricted ? IMPLTYPEFLAG_FRESTRICTED : 0);
+        EXPECT_EQ(implemented[i].flags, flags) << declaredType.name;
     }
 
     const std::span<const uint16_t> byId = FunctionsByIdOf(library, entry);

@@ -264,7 +264,8 @@ TEST(TypeLibEmitterTest, TextsBecomeUtf16Literals)
 {
     EmittedLibrary emitted = emit(
         "library L { uuid 11111111-2222-3333-4444-555555555555; version 1.0; helpstring \"Gr\xC3\xBC\xC3\x9F" "e \\\"\xF0\x9F\x98\x80\\\"\\tend\"; }\n");
-    EXPECT_NE(emitted.source.find("u\"Gr\\u00FC\\u00DFe \\\"\\U0001F600\\\"\\011end\\0\""), std::string::npos) << emitted.source;
+    EXPECT_NE(emitted.source.find("u\"Gr\\u00FC\\u00DFe \\\"\\U0001F600\\\"\\011end\\0\""), std::string::npos)
+        << emitted.source;
 }
 
 // A library whose types use one another: IDerived derives from IBase and
