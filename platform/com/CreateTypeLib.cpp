@@ -44,12 +44,6 @@ struct MadeType {
     std::vector<MadeFunction> functions;
     std::vector<MadeConstant> constants;
     std::vector<TypeLibraryImplementedType> implemented;
-    // The published forms, remade by MadeLibrary::publish.
-    std::vector<TypeLibraryFunction> functionTable;
-    std::vector<std::vector<TypeLibraryParameter>> parameterTables;
-    std::vector<TypeLibraryConstant> constantTable;
-    std::vector<uint16_t> byId;
-    std::vector<uint16_t> byName;
 };
 
 // The library being made and the tables it is served over. The tables are
@@ -63,7 +57,14 @@ struct MadeLibrary final : TypeLibraryReferences {
     LCID lcid = 0;
     std::vector<std::unique_ptr<MadeType>> types;
     std::vector<ComPtr<ITypeInfo>> references;
+    // The published forms, remade by publish.
+    std::u16string texts;
     std::vector<TypeLibraryType> typeTable;
+    std::vector<TypeLibraryFunction> functions;
+    std::vector<TypeLibraryParameter> parameters;
+    std::vector<TypeLibraryConstant> constants;
+    std::vector<uint16_t> memberIndexes;
+    std::vector<TypeLibraryImplementedType> implemented;
     std::vector<uint16_t> typesByGuid;
     std::vector<TypeLibraryName> names;
     TypeLibraryTable table{};
@@ -77,42 +78,62 @@ struct MadeLibrary final : TypeLibraryReferences {
         return S_OK;
     }
 
-    void publishType(MadeType& type, uint16_t index);
+    TypeLibraryText addText(const std::u16string& text);
+    void publishType(const MadeType& type, uint16_t index);
     void publish();
 };
 
-void MadeLibrary::publishType(MadeType& type, uint16_t index)
+TypeLibraryText MadeLibrary::addText(const std::u16string& text)
 {
-    type.functionTable.clear();
-    type.parameterTables.assign(type.functions.size(), {});
+    const auto offset = static_cast<TypeLibraryText>(texts.size());
+    texts += text;
+    texts += u'\0';
+    return offset;
+}
+
+void MadeLibrary::publishType(const MadeType& type, uint16_t index)
+{
+    const auto firstFunction = static_cast<uint32_t>(functions.size());
+    const auto firstMemberIndex = static_cast<uint32_t>(memberIndexes.size());
+    const TypeLibraryText typeName = addText(type.name);
+    names.push_back({typeName, index, TypeLibraryTypeName, 0});
+    std::vector<TypeLibraryText> memberNames;
     for (size_t f = 0; f < type.functions.size(); ++f) {
         const MadeFunction& function = type.functions[f];
-        std::vector<TypeLibraryParameter>& parameters = type.parameterTables[f];
-        for (const MadeParameter& p : function.parameters)
-            parameters.push_back({p.name.c_str(), p.vt, p.flags, p.type, p.defaultType, p.defaultValue.c_str()});
-        type.functionTable.push_back({function.name.c_str(), function.memid, function.invkind, function.flags,
-            function.returnType, function.returnTypeIndex, parameters.data(), static_cast<uint16_t>(parameters.size()),
-            nullptr, 0});
+        const TypeLibraryText name = addText(function.name);
+        memberNames.push_back(name);
+        names.push_back({name, index, TypeLibraryFunctionName, static_cast<uint16_t>(f)});
+        const auto firstParameter = static_cast<uint32_t>(parameters.size());
+        for (const MadeParameter& p : function.parameters) {
+            const TypeLibraryText parameterName = addText(p.name);
+            names.push_back({parameterName, index, TypeLibraryParameterName, static_cast<uint16_t>(f)});
+            parameters.push_back({parameterName, p.vt, p.flags, p.type, p.defaultType, addText(p.defaultValue)});
+        }
+        functions.push_back({name, function.memid, function.invkind, function.flags, function.returnType,
+            function.returnTypeIndex, firstParameter, static_cast<uint16_t>(function.parameters.size()),
+            TypeLibraryNoText, 0});
     }
-    type.constantTable.clear();
-    for (const MadeConstant& constant : type.constants)
-        type.constantTable.push_back({constant.name.c_str(), constant.value, nullptr, 0});
+    const auto firstConstant = static_cast<uint32_t>(constants.size());
+    for (size_t c = 0; c < type.constants.size(); ++c) {
+        const TypeLibraryText name = addText(type.constants[c].name);
+        memberNames.push_back(name);
+        names.push_back({name, index, TypeLibraryConstantName, static_cast<uint16_t>(c)});
+        constants.push_back({name, type.constants[c].value, TypeLibraryNoText, 0});
+    }
     const auto functionCount = static_cast<uint16_t>(type.functions.size());
-    type.byId.resize(functionCount);
+    std::vector<uint16_t> byId(functionCount);
     for (uint16_t i = 0; i < functionCount; ++i)
-        type.byId[i] = i;
-    std::stable_sort(type.byId.begin(), type.byId.end(),
+        byId[i] = i;
+    std::stable_sort(byId.begin(), byId.end(),
         [&](uint16_t a, uint16_t b) { return type.functions[a].memid < type.functions[b].memid; });
-    const auto memberCount = static_cast<uint16_t>(functionCount + type.constants.size());
-    type.byName.resize(memberCount);
-    for (uint16_t i = 0; i < memberCount; ++i)
-        type.byName[i] = i;
-    auto memberName = [&](uint16_t member) {
-        return member < functionCount ? type.functions[member].name.c_str()
-                                      : type.constants[member - functionCount].name.c_str();
-    };
-    std::stable_sort(type.byName.begin(), type.byName.end(),
-        [&](uint16_t a, uint16_t b) { return CompareTypeLibraryNames(memberName(a), memberName(b)) < 0; });
+    std::vector<uint16_t> byName(memberNames.size());
+    for (size_t i = 0; i < byName.size(); ++i)
+        byName[i] = static_cast<uint16_t>(i);
+    std::stable_sort(byName.begin(), byName.end(), [&](uint16_t a, uint16_t b) {
+        return CompareTypeLibraryNames(texts.c_str() + memberNames[a], texts.c_str() + memberNames[b]) < 0;
+    });
+    memberIndexes.insert(memberIndexes.end(), byId.begin(), byId.end());
+    memberIndexes.insert(memberIndexes.end(), byName.begin(), byName.end());
 
     // A coclass lists its interfaces; another type's entry 0 is its base.
     const bool coclass = type.kind == TKIND_COCLASS;
@@ -121,25 +142,26 @@ void MadeLibrary::publishType(MadeType& type, uint16_t index)
         ? type.implemented[0].type
         : TypeLibraryNoType;
     const bool dispatch = type.kind == TKIND_DISPATCH;
-    typeTable.push_back({type.name.c_str(), type.guid, type.kind, type.flags, nullptr, 0, base,
-        static_cast<uint16_t>(dispatch ? 7 : 3), type.functionTable.data(), functionCount, type.byId.data(),
-        type.constantTable.data(), static_cast<uint16_t>(type.constants.size()), type.byName.data(),
-        coclass ? type.implemented.data() : nullptr, static_cast<uint16_t>(coclass ? type.implemented.size() : 0),
-        nullptr});
-    names.push_back({type.name.c_str(), index, TypeLibraryTypeName, 0});
-    for (uint16_t f = 0; f < functionCount; ++f) {
-        names.push_back({type.functions[f].name.c_str(), index, TypeLibraryFunctionName, f});
-        for (const MadeParameter& parameter : type.functions[f].parameters)
-            names.push_back({parameter.name.c_str(), index, TypeLibraryParameterName, f});
-    }
-    for (size_t c = 0; c < type.constants.size(); ++c)
-        names.push_back({type.constants[c].name.c_str(), index, TypeLibraryConstantName, static_cast<uint16_t>(c)});
+    const auto firstImplemented = static_cast<uint32_t>(implemented.size());
+    if (coclass)
+        implemented.insert(implemented.end(), type.implemented.begin(), type.implemented.end());
+    typeTable.push_back({typeName, type.guid, type.kind, type.flags, TypeLibraryNoText, 0, base,
+        static_cast<uint16_t>(dispatch ? 7 : 3), firstFunction, functionCount, firstConstant,
+        static_cast<uint16_t>(type.constants.size()), firstMemberIndex, firstImplemented,
+        static_cast<uint16_t>(coclass ? type.implemented.size() : 0)});
 }
 
 void MadeLibrary::publish()
 {
+    texts.clear();
     typeTable.clear();
+    functions.clear();
+    parameters.clear();
+    constants.clear();
+    memberIndexes.clear();
+    implemented.clear();
     names.clear();
+    const TypeLibraryText libraryName = addText(name);
     for (size_t i = 0; i < types.size(); ++i)
         publishType(*types[i], static_cast<uint16_t>(i));
     typesByGuid.resize(types.size());
@@ -147,10 +169,13 @@ void MadeLibrary::publish()
         typesByGuid[i] = static_cast<uint16_t>(i);
     std::stable_sort(typesByGuid.begin(), typesByGuid.end(),
         [&](uint16_t a, uint16_t b) { return GuidSortsBefore(types[a]->guid, types[b]->guid); });
-    std::stable_sort(names.begin(), names.end(),
-        [](const TypeLibraryName& a, const TypeLibraryName& b) { return CompareTypeLibraryNames(a.name, b.name) < 0; });
-    table = {name.c_str(), guid, majorVersion, minorVersion, lcid, 0, nullptr, nullptr, 0, typeTable.data(),
-        static_cast<uint16_t>(typeTable.size()), typesByGuid.data(), names.data(), static_cast<uint32_t>(names.size())};
+    std::stable_sort(names.begin(), names.end(), [&](const TypeLibraryName& a, const TypeLibraryName& b) {
+        return CompareTypeLibraryNames(texts.c_str() + a.name, texts.c_str() + b.name) < 0;
+    });
+    table = {libraryName, guid, majorVersion, minorVersion, lcid, 0, TypeLibraryNoText, TypeLibraryNoText, 0,
+        typeTable.data(), static_cast<uint16_t>(typeTable.size()), typesByGuid.data(), names.data(),
+        static_cast<uint32_t>(names.size()), functions.data(), parameters.data(), constants.data(),
+        memberIndexes.data(), implemented.data(), nullptr, texts.c_str()};
 }
 
 // The most types and members a made library holds: the tables count them

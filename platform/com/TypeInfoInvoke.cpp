@@ -11,7 +11,8 @@ namespace {
 // Chooses among the forms of `member` the one that `flags` asks for: a
 // method call also reaches a property get (and a get a method), a put
 // prefers the put form over the putref form.
-const TypeLibraryFunction* chooseFunction(const TypeLibraryType& type, MEMBERID member, WORD flags, UINT& index)
+const TypeLibraryFunction* chooseFunction(
+    const TypeLibraryTable& library, const TypeLibraryType& type, MEMBERID member, WORD flags, UINT& index)
 {
     static constexpr struct {
         WORD flag;
@@ -22,14 +23,15 @@ const TypeLibraryFunction* chooseFunction(const TypeLibraryType& type, MEMBERID 
         {DISPATCH_PROPERTYPUT, {INVOKE_PROPERTYPUT, INVOKE_PROPERTYPUT}},
         {DISPATCH_PROPERTYPUTREF, {INVOKE_PROPERTYPUTREF, INVOKE_PROPERTYPUTREF}},
     };
+    const std::span<const TypeLibraryFunction> functions = FunctionsOf(library, type);
     for (const auto& preference : preferences) {
         if (!(flags & preference.flag))
             continue;
         for (INVOKEKIND kind : preference.kinds) {
-            for (uint16_t f : FunctionsWithId(type, member)) {
-                if (type.functions[f].invkind == kind) {
+            for (uint16_t f : FunctionsWithId(library, type, member)) {
+                if (functions[f].invkind == kind) {
                     index = f;
-                    return &type.functions[f];
+                    return &functions[f];
                 }
             }
         }
@@ -168,7 +170,7 @@ private:
         if (parameter.type < 0 || (argument.vt != VT_DISPATCH && argument.vt != VT_UNKNOWN) || !argument.punkVal)
             return S_OK;
         const TypeLibraryType& target = library.types[parameter.type];
-        if (!target.invoke)
+        if (!InvokeOf(library, target))
             return S_OK; // dispinterfaces travel as IDispatch
         void* object = nullptr;
         HRESULT found = argument.punkVal->QueryInterface(target.guid, &object);
@@ -204,16 +206,17 @@ void fillException(EXCEPINFO& exception, HRESULT failure)
 HRESULT InvokeTableMember(const TypeLibraryTable& library, const TypeLibraryType& type, void* instance, MEMBERID member, WORD flags,
     DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception, UINT* argumentError)
 {
-    if (!type.invoke)
+    const TypeLibraryInvoke invoke = InvokeOf(library, type);
+    if (!invoke)
         return E_NOTIMPL;
     if (!instance || !parameters || parameters->cNamedArgs > parameters->cArgs
         || (parameters->cArgs > 0 && !parameters->rgvarg) || (parameters->cNamedArgs > 0 && !parameters->rgdispidNamedArgs))
         return E_INVALIDARG;
     UINT index = 0;
-    const TypeLibraryFunction* function = chooseFunction(type, member, flags, index);
+    const TypeLibraryFunction* function = chooseFunction(library, type, member, flags, index);
     if (!function)
         return DISP_E_MEMBERNOTFOUND;
-    const FunctionView view = ViewOfFunction(type, *function);
+    const FunctionView view = ViewOfFunction(library, type, *function);
     const bool put = function->invkind == INVOKE_PROPERTYPUT || function->invkind == INVOKE_PROPERTYPUTREF;
     const UINT cArgs = parameters->cArgs;
     const UINT cNamed = parameters->cNamedArgs;
@@ -259,7 +262,7 @@ HRESULT InvokeTableMember(const TypeLibraryTable& library, const TypeLibraryType
 
     PreparedCall call(function->parameterCount);
     for (UINT i = 0; i < view.visible; ++i) {
-        const TypeLibraryParameter& parameter = function->parameters[i];
+        const TypeLibraryParameter& parameter = ParametersOf(library, *function)[i];
         VARIANT* argument = placed[i] >= 0 ? &parameters->rgvarg[placed[i]] : nullptr;
         const UINT where = placed[i] >= 0 ? static_cast<UINT>(placed[i]) : 0;
         if (!argument || isMissingMarker(*argument)) {
@@ -271,7 +274,7 @@ HRESULT InvokeTableMember(const TypeLibraryTable& library, const TypeLibraryType
             VARIANT missing;
             VariantInit(&missing);
             if (parameter.flags & PARAMFLAG_FHASDEFAULT) {
-                HRESULT made = MakeDefaultValue(parameter, missing);
+                HRESULT made = MakeDefaultValue(library, parameter, missing);
                 if (FAILED(made))
                     return made;
             } else {
@@ -300,7 +303,7 @@ HRESULT InvokeTableMember(const TypeLibraryTable& library, const TypeLibraryType
         call.result(view.visible, *view.retval);
     }
 
-    const HRESULT called = type.invoke(instance, index, call.arguments());
+    const HRESULT called = invoke(instance, index, call.arguments());
     call.finish(called, retvalIndex, result);
     if (SUCCEEDED(called))
         return S_OK;

@@ -84,23 +84,25 @@ bool NamesEqual(const char16_t* name, const char16_t* other)
     return name && other && CompareTypeLibraryNames(name, other) == 0;
 }
 
-FunctionView ViewOfFunction(const TypeLibraryType& type, const TypeLibraryFunction& function)
+FunctionView ViewOfFunction(
+    const TypeLibraryTable& library, const TypeLibraryType& type, const TypeLibraryFunction& function)
 {
     FunctionView view{function.parameterCount, nullptr};
-    if (type.invoke && function.parameterCount > 0
-        && (function.parameters[function.parameterCount - 1].flags & PARAMFLAG_FRETVAL)) {
+    const std::span<const TypeLibraryParameter> parameters = ParametersOf(library, function);
+    if (InvokeOf(library, type) && !parameters.empty() && (parameters.back().flags & PARAMFLAG_FRETVAL)) {
         view.visible = function.parameterCount - 1u;
-        view.retval = &function.parameters[view.visible];
+        view.retval = &parameters[view.visible];
     }
     return view;
 }
 
-HRESULT MakeDefaultValue(const TypeLibraryParameter& parameter, VARIANT& value)
+HRESULT MakeDefaultValue(const TypeLibraryTable& library, const TypeLibraryParameter& parameter, VARIANT& value)
 {
     VariantInit(&value);
     VARIANT text;
     text.vt = VT_BSTR;
-    text.bstrVal = SysAllocString(parameter.defaultValue ? parameter.defaultValue : u"");
+    const char16_t* given = TextOf(library, parameter.defaultValue);
+    text.bstrVal = SysAllocString(given ? given : u"");
     if (!text.bstrVal)
         return E_OUTOFMEMORY;
     HRESULT converted = VariantChangeType(&value, &text, 0, parameter.defaultType);
@@ -149,7 +151,8 @@ HRESULT TypeInfoObject::GetTypeAttr(TYPEATTR** attributes)
     a->cImplTypes = t.kind == TKIND_COCLASS ? t.implementedTypeCount : t.baseType >= 0 ? 1 : 0;
     bool isInterface = t.kind == TKIND_INTERFACE || t.kind == TKIND_DISPATCH;
     a->cbSizeInstance = isInterface ? sizeof(void*) : t.kind == TKIND_ENUM ? sizeof(LONG) : 0;
-    a->cbSizeVft = isInterface ? static_cast<WORD>((t.vtableBase + (t.invoke ? t.functionCount : 0)) * sizeof(void*)) : 0;
+    const UINT slots = t.vtableBase + (InvokeOf(table, t) ? t.functionCount : 0);
+    a->cbSizeVft = isInterface ? static_cast<WORD>(slots * sizeof(void*)) : 0;
     a->cbAlignment = alignof(void*);
     a->wTypeFlags = t.flags;
     a->wMajorVerNum = table.majorVersion;
@@ -169,12 +172,14 @@ HRESULT TypeInfoObject::GetFuncDesc(UINT index, FUNCDESC** description)
         return E_INVALIDARG;
     *description = nullptr;
     const TypeLibraryType& t = type();
+    const TypeLibraryTable& table = m_library.table();
     if (index >= t.functionCount)
         return TYPE_E_ELEMENTNOTFOUND;
-    const TypeLibraryFunction& function = t.functions[index];
+    const TypeLibraryFunction& function = FunctionsOf(table, t)[index];
     // Dispatch views hide the retval parameter and return its type.
     const bool dispatchView = t.kind == TKIND_DISPATCH;
-    const FunctionView view = dispatchView ? ViewOfFunction(t, function) : FunctionView{function.parameterCount, nullptr};
+    const FunctionView view
+        = dispatchView ? ViewOfFunction(table, t, function) : FunctionView{function.parameterCount, nullptr};
     auto* d = new (std::nothrow) FUNCDESC{};
     if (!d)
         return E_OUTOFMEMORY;
@@ -188,7 +193,8 @@ HRESULT TypeInfoObject::GetFuncDesc(UINT index, FUNCDESC** description)
     if (view.retval)
         d->elemdescFunc = elementOf(view.retval->vt & ~VT_BYREF, view.retval->type);
     else
-        d->elemdescFunc = elementOf(dispatchView && t.invoke ? VARTYPE{VT_VOID} : function.returnType, function.returnTypeIndex);
+        d->elemdescFunc = elementOf(
+            dispatchView && InvokeOf(table, t) ? VARTYPE{VT_VOID} : function.returnType, function.returnTypeIndex);
     if (view.visible > 0) {
         d->lprgelemdescParam = new (std::nothrow) ELEMDESC[view.visible];
         if (!d->lprgelemdescParam) {
@@ -196,7 +202,7 @@ HRESULT TypeInfoObject::GetFuncDesc(UINT index, FUNCDESC** description)
             return E_OUTOFMEMORY;
         }
         for (UINT i = 0; i < view.visible; ++i) {
-            const TypeLibraryParameter& parameter = function.parameters[i];
+            const TypeLibraryParameter& parameter = ParametersOf(table, function)[i];
             ELEMDESC& element = d->lprgelemdescParam[i];
             element = elementOf(parameter.vt, parameter.type);
             element.paramdesc.wParamFlags = parameter.flags;
@@ -206,7 +212,7 @@ HRESULT TypeInfoObject::GetFuncDesc(UINT index, FUNCDESC** description)
                 auto* extra = new (std::nothrow) PARAMDESCEX;
                 if (extra)
                     VariantInit(&extra->varDefaultValue);
-                if (!extra || FAILED(MakeDefaultValue(parameter, extra->varDefaultValue))) {
+                if (!extra || FAILED(MakeDefaultValue(table, parameter, extra->varDefaultValue))) {
                     delete extra;
                     freeParameters(d->lprgelemdescParam, static_cast<SHORT>(i));
                     delete d;
@@ -244,7 +250,7 @@ HRESULT TypeInfoObject::GetVarDesc(UINT index, VARDESC** description)
         return E_OUTOFMEMORY;
     }
     value->vt = VT_I4;
-    value->lVal = t.constants[index].value;
+    value->lVal = ConstantsOf(m_library.table(), t)[index].value;
     d->memid = ConstantMemberIdBase + static_cast<MEMBERID>(index);
     d->lpvarValue = value;
     d->elemdescVar = elementOf(VT_I4, -1);
@@ -268,17 +274,18 @@ HRESULT TypeInfoObject::GetNames(MEMBERID member, BSTR* names, UINT maxNames, UI
         return E_INVALIDARG;
     *count = 0;
     const TypeLibraryType& t = type();
+    const TypeLibraryTable& table = m_library.table();
     std::vector<const char16_t*> found;
-    if (const std::span<const uint16_t> forms = FunctionsWithId(t, member); !forms.empty()) {
-        const TypeLibraryFunction& function = t.functions[forms.front()];
-        found.push_back(function.name);
-        FunctionView view = ViewOfFunction(t, function);
+    if (const std::span<const uint16_t> forms = FunctionsWithId(table, t, member); !forms.empty()) {
+        const TypeLibraryFunction& function = FunctionsOf(table, t)[forms.front()];
+        found.push_back(TextOf(table, function.name));
+        FunctionView view = ViewOfFunction(table, t, function);
         for (UINT p = 0; p < view.visible; ++p)
-            found.push_back(function.parameters[p].name);
+            found.push_back(TextOf(table, ParametersOf(table, function)[p].name));
     }
     if (found.empty() && member >= ConstantMemberIdBase
         && static_cast<int64_t>(member) - ConstantMemberIdBase < t.constantCount)
-        found.push_back(t.constants[member - ConstantMemberIdBase].name);
+        found.push_back(TextOf(table, ConstantsOf(table, t)[member - ConstantMemberIdBase].name));
     if (found.empty())
         return TYPE_E_ELEMENTNOTFOUND;
     UINT given = std::min<UINT>(maxNames, static_cast<UINT>(found.size()));
@@ -300,7 +307,7 @@ HRESULT TypeInfoObject::GetRefTypeOfImplType(UINT index, HREFTYPE* refType)
         return E_INVALIDARG;
     const TypeLibraryType& t = type();
     if (t.kind == TKIND_COCLASS && index < t.implementedTypeCount) {
-        *refType = static_cast<HREFTYPE>(t.implementedTypes[index].type);
+        *refType = static_cast<HREFTYPE>(ImplementedTypesOf(m_library.table(), t)[index].type);
         return S_OK;
     }
     if (t.kind != TKIND_COCLASS && index == 0 && t.baseType >= 0) {
@@ -316,7 +323,7 @@ HRESULT TypeInfoObject::GetImplTypeFlags(UINT index, INT* flags)
         return E_INVALIDARG;
     const TypeLibraryType& t = type();
     if (t.kind == TKIND_COCLASS && index < t.implementedTypeCount) {
-        *flags = t.implementedTypes[index].flags;
+        *flags = ImplementedTypesOf(m_library.table(), t)[index].flags;
         return S_OK;
     }
     if (t.kind != TKIND_COCLASS && index == 0 && t.baseType >= 0) {
@@ -333,24 +340,26 @@ HRESULT TypeInfoObject::GetIDsOfNames(LPOLESTR* names, UINT count, MEMBERID* ids
     for (UINT i = 0; i < count; ++i)
         ids[i] = MEMBERID_NIL;
     const TypeLibraryType& t = type();
-    const int32_t member = names[0] ? FindMemberNamed(t, names[0]) : -1;
+    const TypeLibraryTable& table = m_library.table();
+    const std::span<const TypeLibraryFunction> functions = FunctionsOf(table, t);
+    const int32_t member = names[0] ? FindMemberNamed(table, t, names[0]) : -1;
     if (member < 0)
         return DISP_E_UNKNOWNNAME;
     if (member >= t.functionCount) {
         ids[0] = ConstantMemberIdBase + static_cast<MEMBERID>(member - t.functionCount);
         return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
     }
-    ids[0] = t.functions[member].memid;
-    const std::span<const uint16_t> forms = FunctionsWithId(t, ids[0]);
+    ids[0] = functions[member].memid;
+    const std::span<const uint16_t> forms = FunctionsWithId(table, t, ids[0]);
     HRESULT result = S_OK;
     // Parameter names may come from any of the member's forms (a put has
     // its value after the get's parameters).
     for (UINT i = 1; i < count; ++i) {
         for (auto f = forms.begin(); f != forms.end() && ids[i] == MEMBERID_NIL; ++f) {
-            const TypeLibraryFunction& function = t.functions[*f];
-            FunctionView view = ViewOfFunction(t, function);
+            const TypeLibraryFunction& function = functions[*f];
+            FunctionView view = ViewOfFunction(table, t, function);
             for (UINT p = 0; p < view.visible; ++p) {
-                if (NamesEqual(function.parameters[p].name, names[i])) {
+                if (NamesEqual(TextOf(table, ParametersOf(table, function)[p].name), names[i])) {
                     ids[i] = static_cast<MEMBERID>(p);
                     break;
                 }
@@ -371,16 +380,20 @@ HRESULT TypeInfoObject::Invoke(void* instance, MEMBERID member, WORD flags, DISP
 HRESULT TypeInfoObject::GetDocumentation(MEMBERID member, BSTR* name, BSTR* docString, DWORD* helpContext, BSTR* helpFile)
 {
     const TypeLibraryType& t = type();
-    const char16_t* file = m_library.table().helpFile;
+    const TypeLibraryTable& table = m_library.table();
+    const char16_t* file = TextOf(table, table.helpFile);
     if (member == MEMBERID_NIL)
-        return describe(t.name, t.helpString, t.helpContext, file, name, docString, helpContext, helpFile);
-    if (const std::span<const uint16_t> forms = FunctionsWithId(t, member); !forms.empty()) {
-        const TypeLibraryFunction& function = t.functions[forms.front()];
-        return describe(function.name, function.helpString, function.helpContext, file, name, docString, helpContext, helpFile);
+        return describe(TextOf(table, t.name), TextOf(table, t.helpString), t.helpContext, file, name, docString,
+            helpContext, helpFile);
+    if (const std::span<const uint16_t> forms = FunctionsWithId(table, t, member); !forms.empty()) {
+        const TypeLibraryFunction& function = FunctionsOf(table, t)[forms.front()];
+        return describe(TextOf(table, function.name), TextOf(table, function.helpString), function.helpContext, file,
+            name, docString, helpContext, helpFile);
     }
     if (member >= ConstantMemberIdBase && static_cast<int64_t>(member) - ConstantMemberIdBase < t.constantCount) {
-        const TypeLibraryConstant& constant = t.constants[member - ConstantMemberIdBase];
-        return describe(constant.name, constant.helpString, constant.helpContext, file, name, docString, helpContext, helpFile);
+        const TypeLibraryConstant& constant = ConstantsOf(table, t)[member - ConstantMemberIdBase];
+        return describe(TextOf(table, constant.name), TextOf(table, constant.helpString), constant.helpContext, file,
+            name, docString, helpContext, helpFile);
     }
     return TYPE_E_ELEMENTNOTFOUND;
 }
@@ -489,12 +502,13 @@ void TypeLibraryObject::ReleaseTLibAttr(TLIBATTR* attributes)
 HRESULT TypeLibraryObject::GetDocumentation(INT index, BSTR* name, BSTR* docString, DWORD* helpContext, BSTR* helpFile)
 {
     if (index == -1)
-        return describe(m_table.name, m_table.helpString, m_table.helpContext, m_table.helpFile, name, docString,
-            helpContext, helpFile);
+        return describe(TextOf(m_table, m_table.name), TextOf(m_table, m_table.helpString), m_table.helpContext,
+            TextOf(m_table, m_table.helpFile), name, docString, helpContext, helpFile);
     if (index < 0 || static_cast<UINT>(index) >= m_table.typeCount)
         return TYPE_E_ELEMENTNOTFOUND;
     const TypeLibraryType& t = m_table.types[index];
-    return describe(t.name, t.helpString, t.helpContext, m_table.helpFile, name, docString, helpContext, helpFile);
+    return describe(TextOf(m_table, t.name), TextOf(m_table, t.helpString), t.helpContext,
+        TextOf(m_table, m_table.helpFile), name, docString, helpContext, helpFile);
 }
 
 HRESULT TypeLibraryObject::IsName(LPOLESTR name, ULONG, BOOL* found)
@@ -505,7 +519,7 @@ HRESULT TypeLibraryObject::IsName(LPOLESTR name, ULONG, BOOL* found)
     const std::span<const TypeLibraryName> equal = NamesEqualTo(m_table, name);
     if (!equal.empty()) {
         // Folding keeps lengths, so the library's spelling fits the buffer.
-        const char16_t* spelling = equal.front().name;
+        const char16_t* spelling = TextOf(m_table, equal.front().name);
         std::char_traits<char16_t>::copy(name, spelling, std::char_traits<char16_t>::length(spelling));
         *found = TRUE;
     }
@@ -528,7 +542,7 @@ HRESULT TypeLibraryObject::FindName(LPOLESTR name, ULONG, ITypeInfo** typeInfos,
         const TypeLibraryType& t = m_table.types[entry.type];
         typeInfos[given] = typeInfo(entry.type);
         typeInfos[given]->AddRef();
-        members[given] = entry.kind == TypeLibraryFunctionName ? t.functions[entry.member].memid
+        members[given] = entry.kind == TypeLibraryFunctionName ? FunctionsOf(m_table, t)[entry.member].memid
             : entry.kind == TypeLibraryConstantName            ? ConstantMemberIdBase + static_cast<MEMBERID>(entry.member)
                                                                : MEMBERID_NIL;
         ++given;

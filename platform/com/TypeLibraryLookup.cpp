@@ -6,32 +6,33 @@
 
 namespace {
 
-const char16_t* memberName(const TypeLibraryType& type, uint16_t member)
+const char16_t* memberName(const TypeLibraryTable& library, const TypeLibraryType& type, uint16_t member)
 {
-    return member < type.functionCount ? type.functions[member].name : type.constants[member - type.functionCount].name;
+    return TextOf(library, member < type.functionCount ? FunctionsOf(library, type)[member].name
+                                                       : ConstantsOf(library, type)[member - type.functionCount].name);
 }
 
 } // namespace
 
-std::span<const uint16_t> FunctionsWithId(const TypeLibraryType& type, MEMBERID member)
+std::span<const uint16_t> FunctionsWithId(const TypeLibraryTable& library, const TypeLibraryType& type, MEMBERID member)
 {
-    const uint16_t* first = type.functionsById;
-    const uint16_t* last = first + type.functionCount;
-    const uint16_t* lower = std::lower_bound(
-        first, last, member, [&](uint16_t index, MEMBERID id) { return type.functions[index].memid < id; });
-    const uint16_t* upper = std::upper_bound(
-        lower, last, member, [&](MEMBERID id, uint16_t index) { return id < type.functions[index].memid; });
+    const std::span<const uint16_t> byId = FunctionsByIdOf(library, type);
+    const std::span<const TypeLibraryFunction> functions = FunctionsOf(library, type);
+    const auto lower = std::lower_bound(
+        byId.begin(), byId.end(), member, [&](uint16_t index, MEMBERID id) { return functions[index].memid < id; });
+    const auto upper = std::upper_bound(
+        lower, byId.end(), member, [&](MEMBERID id, uint16_t index) { return id < functions[index].memid; });
     return {lower, upper};
 }
 
-int32_t FindMemberNamed(const TypeLibraryType& type, const char16_t* name)
+int32_t FindMemberNamed(const TypeLibraryTable& library, const TypeLibraryType& type, const char16_t* name)
 {
-    const uint16_t* first = type.membersByName;
-    const uint16_t* last = first + type.functionCount + type.constantCount;
-    const uint16_t* found = std::lower_bound(first, last, name, [&](uint16_t member, const char16_t* wanted) {
-        return CompareTypeLibraryNames(memberName(type, member), wanted) < 0;
-    });
-    if (found == last || CompareTypeLibraryNames(memberName(type, *found), name) != 0)
+    const std::span<const uint16_t> byName = MembersByNameOf(library, type);
+    auto before = [&](uint16_t member, const char16_t* wanted) {
+        return CompareTypeLibraryNames(memberName(library, type, member), wanted) < 0;
+    };
+    const auto found = std::lower_bound(byName.begin(), byName.end(), name, before);
+    if (found == byName.end() || CompareTypeLibraryNames(memberName(library, type, *found), name) != 0)
         return -1;
     return *found;
 }
@@ -51,9 +52,13 @@ std::span<const TypeLibraryName> NamesEqualTo(const TypeLibraryTable& library, c
 {
     const TypeLibraryName* first = library.names;
     const TypeLibraryName* last = first + library.nameCount;
-    const TypeLibraryName* lower = std::lower_bound(first, last, name,
-        [](const TypeLibraryName& entry, const char16_t* wanted) { return CompareTypeLibraryNames(entry.name, wanted) < 0; });
-    const TypeLibraryName* upper = std::upper_bound(lower, last, name,
-        [](const char16_t* wanted, const TypeLibraryName& entry) { return CompareTypeLibraryNames(wanted, entry.name) < 0; });
+    auto before = [&](const TypeLibraryName& entry, const char16_t* wanted) {
+        return CompareTypeLibraryNames(TextOf(library, entry.name), wanted) < 0;
+    };
+    auto after = [&](const char16_t* wanted, const TypeLibraryName& entry) {
+        return CompareTypeLibraryNames(wanted, TextOf(library, entry.name)) < 0;
+    };
+    const TypeLibraryName* lower = std::lower_bound(first, last, name, before);
+    const TypeLibraryName* upper = std::upper_bound(lower, last, name, after);
     return {lower, upper};
 }

@@ -91,13 +91,14 @@ struct FunctionView {
     UINT visible;
     const TypeLibraryParameter* retval;
 };
-FunctionView ViewOfFunction(const TypeLibraryType& type, const TypeLibraryFunction& function);
+FunctionView ViewOfFunction(
+    const TypeLibraryTable& library, const TypeLibraryType& type, const TypeLibraryFunction& function);
 
 // Names of the library are compared ignoring case.
 bool NamesEqual(const char16_t* name, const char16_t* other);
 
 // The default of a parameter with PARAMFLAG_FHASDEFAULT, of its default type.
-HRESULT MakeDefaultValue(const TypeLibraryParameter& parameter, VARIANT& value);
+HRESULT MakeDefaultValue(const TypeLibraryTable& library, const TypeLibraryParameter& parameter, VARIANT& value);
 
 // ITypeInfo::Invoke over the tables.
 HRESULT InvokeTableMember(const TypeLibraryTable& library, const TypeLibraryType& type, void* instance, MEMBERID member, WORD flags,

@@ -187,7 +187,7 @@ const char16_t* FindStringResource(HMODULE module, UINT id)
     const StringResource* end = table->strings + table->count;
     const StringResource* found = std::lower_bound(table->strings, end, id,
         [](const StringResource& entry, UINT wanted) { return entry.id < wanted; });
-    return found != end && found->id == id ? found->text : nullptr;
+    return found != end && found->id == id ? table->texts + found->text : nullptr;
 }
 
 int LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int size)

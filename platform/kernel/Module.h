@@ -6,15 +6,19 @@
 
 #include <string>
 
+// A string: its id and the offset of its text in the table's texts.
 struct StringResource {
     uint16_t id;
-    const char16_t* text;
+    uint32_t text;
 };
 
-// Strings sorted by id.
+// Strings sorted by id. Their texts lie in one pool, each ending with a
+// zero, named by offset rather than by pointer, so that a loader relocates
+// none of a module's strings at its start.
 struct ResourceTable {
     const StringResource* strings;
     size_t count;
+    const char16_t* texts;
 };
 
 // The exported symbol of a library that carries resources.

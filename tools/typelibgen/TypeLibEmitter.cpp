@@ -4,7 +4,10 @@
 #include "tools/typelibgen/TypeLibChecker.h"
 #include "tools/typelibgen/TypeLibIndexes.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -27,11 +30,9 @@ std::string guidInitializer(const Guid& guid)
     return text + "}}";
 }
 
-// A UTF-16 literal of UTF-8 text (checked by the lexer); null for none.
-std::string utf16Literal(const std::string& text, bool emptyIsNull = true)
+// A UTF-16 literal of UTF-8 text (checked by the lexer).
+std::string utf16Literal(const std::string& text)
 {
-    if (text.empty() && emptyIsNull)
-        return "nullptr";
     const std::u16string units = FromUtf8(text);
     std::string literal = "u\"";
     for (size_t i = 0; i < units.size(); ++i) {
@@ -147,6 +148,62 @@ const char* nameKindName(NameKind kind)
     }
 }
 
+// The library's texts, each once, in the order first named.
+class TextPool {
+public:
+    // The offset of `text` as an initializer; TypeLibraryNoText for none.
+    std::string ref(const std::string& text, bool emptyIsNull = true)
+    {
+        if (text.empty() && emptyIsNull)
+            return "TypeLibraryNoText";
+        auto [at, added] = m_offsets.emplace(text, m_size);
+        if (added) {
+            // Each literal ends with the zero that ends its text.
+            std::string literal = utf16Literal(text);
+            literal.insert(literal.size() - 1, "\\0");
+            m_rows += "    /* " + std::to_string(m_size) + " */ " + literal + "\n";
+            m_size += FromUtf8(text).size() + 1;
+        }
+        return std::to_string(at->second);
+    }
+
+    // The array's initializer: one literal a text; never empty.
+    std::string rows() const { return m_rows.empty() ? std::string("    u\"\"") : m_rows.substr(0, m_rows.size() - 1); }
+
+private:
+    std::map<std::string, size_t> m_offsets;
+    std::string m_rows;
+    size_t m_size = 0;
+};
+
+// A name's offset, with the name beside it where it is a plain identifier.
+std::string nameRef(TextPool& texts, const std::string& name)
+{
+    const std::string offset = texts.ref(name);
+    auto identifierPart = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), identifierPart);
+    return plain ? "/* " + name + " */ " + offset : offset;
+}
+
+// The library's flat tables as initializer rows, filled type by type.
+struct Tables {
+    TextPool texts;
+    std::string parameters;
+    std::string functions;
+    std::string constants;
+    std::string memberIndexes;
+    std::string implemented;
+    std::string invokes;
+    std::string types;
+    size_t parameterCount = 0;
+    size_t functionCount = 0;
+    size_t constantCount = 0;
+    size_t memberIndexCount = 0;
+    size_t implementedCount = 0;
+    // Per type and function, its first parameter.
+    std::vector<std::vector<size_t>> firstParameters;
+};
+
 class Emitter {
 public:
     Emitter(const Library& library, const std::string& sourceName, const std::string& typeFolder)
@@ -205,21 +262,21 @@ public:
         std::ostringstream out;
         out << "// Generated from " << m_sourceName << "; edit that file instead.\n#include \"" << headerInclude
             << "\"\n\n#include \"platform/com/TypeLibrary.h\"\n\nnamespace {\n";
-        for (size_t t = 0; t < m_library.types.size(); ++t)
-            emitTypeTables(out, m_library.types[t], t);
-        out << "\nconst TypeLibraryType types[] = {\n";
-        for (size_t t = 0; t < m_library.types.size(); ++t)
-            emitTypeEntry(out, m_library.types[t], t);
-        out << "};\n";
-        const bool indexed = !m_library.types.empty();
-        if (indexed) {
-            out << "\nconst uint16_t typesByGuid[] = {\n" << numberRows(m_indexes.typesByGuid) << "};\n"
-                << "\nconst TypeLibraryName names[] = {\n";
-            for (const IndexedName& entry : m_indexes.names)
-                out << "    {" << utf16Literal(entry.name) << ", " << entry.type << ", " << nameKindName(entry.kind) << ", "
-                    << entry.member << "},\n";
-            out << "};\n";
+        bool anyInvoke = false;
+        for (const Type& type : m_library.types) {
+            if (isVtable(type)) {
+                emitInvoke(out, type);
+                anyInvoke = true;
+            }
         }
+        Tables tables;
+        for (size_t t = 0; t < m_library.types.size(); ++t)
+            addTypeTables(tables, t);
+        const bool indexed = !m_library.types.empty();
+        std::string names;
+        for (const IndexedName& entry : m_indexes.names)
+            names += "    {" + nameRef(tables.texts, entry.name) + ", " + std::to_string(entry.type) + ", "
+                + nameKindName(entry.kind) + ", " + std::to_string(entry.member) + "},\n";
         std::vector<const char*> libraryFlags;
         if (m_library.restricted)
             libraryFlags.push_back("LIBFLAG_FRESTRICTED");
@@ -227,12 +284,41 @@ public:
             libraryFlags.push_back("LIBFLAG_FCONTROL");
         if (m_library.hidden)
             libraryFlags.push_back("LIBFLAG_FHIDDEN");
-        out << "\nconst TypeLibraryTable table = {" << utf16Literal(m_library.name) << ", "
-            << guidInitializer(m_library.guid) << ", " << m_library.major << ", " << m_library.minor << ", "
-            << hex(m_library.lcid, 4) << ", " << flagList(libraryFlags) << ", " << utf16Literal(m_library.helpString)
-            << ", " << utf16Literal(m_library.helpFile) << ", " << m_library.helpContext << ", types, "
-            << m_library.types.size() << ", " << (indexed ? "typesByGuid, names, " : "nullptr, nullptr, ")
-            << m_indexes.names.size() << "};\n\n"
+        const std::string libraryName = nameRef(tables.texts, m_library.name);
+        const std::string helpString = tables.texts.ref(m_library.helpString);
+        const std::string helpFile = tables.texts.ref(m_library.helpFile);
+
+        out << "\n// Every name, help string and default value of the library, each ending\n"
+            << "// with a zero; the tables name a text by the offset of its first unit.\n"
+            << "const char16_t texts[] =\n" << tables.texts.rows() << ";\n";
+        auto array = [&](const char* comment, const char* type, const char* name, const std::string& rows) {
+            if (rows.empty())
+                return std::string("nullptr");
+            out << "\n// " << comment << "\nconst " << type << " " << name << "[] = {\n" << rows << "};\n";
+            return std::string(name);
+        };
+        const std::string parameters = array("The parameters of every function, those of inherited functions "
+            "shared.", "TypeLibraryParameter", "parameters", tables.parameters);
+        const std::string functions = array("The functions of every type, in the order of the types.",
+            "TypeLibraryFunction", "functions", tables.functions);
+        const std::string constants = array("The constants of every enumeration.", "TypeLibraryConstant",
+            "constants", tables.constants);
+        const std::string memberIndexes = array("Per type its functions by id, then its members by name.",
+            "uint16_t", "memberIndexes", tables.memberIndexes);
+        const std::string implemented = array("The interfaces of every coclass.", "TypeLibraryImplementedType",
+            "implementedTypes", tables.implemented);
+        const std::string invokes = anyInvoke ? array("The invoke function of every type, null for those not called "
+            "through a virtual table.", "TypeLibraryInvoke", "invokes", tables.invokes) : std::string("nullptr");
+        out << "\nconst TypeLibraryType types[] = {\n" << tables.types << "};\n";
+        if (indexed)
+            out << "\nconst uint16_t typesByGuid[] = {\n" << numberRows(m_indexes.typesByGuid) << "};\n"
+                << "\nconst TypeLibraryName names[] = {\n" << names << "};\n";
+        out << "\nconst TypeLibraryTable table = {" << libraryName << ", " << guidInitializer(m_library.guid) << ", "
+            << m_library.major << ", " << m_library.minor << ", " << hex(m_library.lcid, 4) << ", "
+            << flagList(libraryFlags) << ", " << helpString << ", " << helpFile << ", " << m_library.helpContext
+            << ", types, " << m_library.types.size() << ", " << (indexed ? "typesByGuid, names, " : "nullptr, nullptr, ")
+            << m_indexes.names.size() << ", " << functions << ", " << parameters << ", " << constants << ", "
+            << memberIndexes << ", " << implemented << ", " << invokes << ", texts};\n\n"
             << "[[maybe_unused]] const bool registered = (RegisterTypeLibraryTable(&table), true);\n\n"
             << "} // namespace\n\nconst TypeLibraryTable& " << m_library.name
             << "TypeLibraryTable()\n{\n    return table;\n}\n";
@@ -428,25 +514,28 @@ private:
         out << "        return result;\n    }\n";
     }
 
-    // Inherited functions share the parameter table of the interface that
-    // declares them.
-    std::string parametersName(size_t t, size_t f) const
+    // The first parameter of function `f` of type `t` in the parameters:
+    // inherited functions share the entries of the interface that declares
+    // them.
+    size_t firstParameter(const Tables& tables, size_t t, size_t f) const
     {
         const Type& type = m_library.types[t];
         if (type.baseIndex >= 0 && f < typeAt(type.baseIndex).allMethods.size())
-            return parametersName(static_cast<size_t>(type.baseIndex), f);
-        return "parameters_" + std::to_string(t) + "_" + std::to_string(f);
+            return firstParameter(tables, static_cast<size_t>(type.baseIndex), f);
+        return tables.firstParameters[t][f];
     }
 
-    void emitTypeTables(std::ostringstream& out, const Type& type, size_t t) const
+    void addTypeTables(Tables& tables, size_t t) const
     {
-        std::string prefix = std::to_string(t);
-        size_t inherited = type.baseIndex >= 0 ? typeAt(type.baseIndex).allMethods.size() : 0;
+        const Type& type = m_library.types[t];
+        const size_t inherited = type.baseIndex >= 0 ? typeAt(type.baseIndex).allMethods.size() : 0;
+        tables.firstParameters.emplace_back(type.allMethods.size(), 0);
         for (size_t f = inherited; f < type.allMethods.size(); ++f) {
             const Method& method = *type.allMethods[f];
+            tables.firstParameters[t][f] = tables.parameterCount;
             if (method.parameters.empty())
                 continue;
-            out << "\nconst TypeLibraryParameter parameters_" << prefix << "_" << f << "[] = {\n";
+            tables.parameters += "    // " + type.name + "." + method.name + "\n";
             for (const Parameter& parameter : method.parameters) {
                 std::vector<const char*> flags;
                 if (parameter.in)
@@ -463,67 +552,71 @@ private:
                     : parameter.defaultKind == DefaultKind::Integer                 ? "VT_I4"
                     : parameter.defaultKind == DefaultKind::Real                    ? "VT_R8"
                                                                                     : "VT_EMPTY";
-                out << "    {" << utf16Literal(parameter.name) << ", " << vtName(parameter.type.vt) << ", "
-                    << flagList(flags) << ", " << parameter.type.typeIndex << ", " << defaultType << ", "
-                    << (parameter.defaultKind == DefaultKind::None ? "nullptr" : utf16Literal(parameter.defaultText, false))
-                    << "},\n";
+                tables.parameters += "    {" + nameRef(tables.texts, parameter.name) + ", " + vtName(parameter.type.vt)
+                    + ", " + flagList(flags) + ", " + std::to_string(parameter.type.typeIndex) + ", " + defaultType
+                    + ", "
+                    + (parameter.defaultKind == DefaultKind::None ? std::string("TypeLibraryNoText")
+                                                                  : tables.texts.ref(parameter.defaultText, false))
+                    + "},\n";
+                ++tables.parameterCount;
             }
-            out << "};\n";
         }
-        if (!type.allMethods.empty()) {
-            out << "\nconst TypeLibraryFunction functions_" << prefix << "[] = {\n";
-            for (size_t f = 0; f < type.allMethods.size(); ++f) {
-                const Method& method = *type.allMethods[f];
-                std::vector<const char*> flags;
-                if (method.restricted)
-                    flags.push_back("FUNCFLAG_FRESTRICTED");
-                if (method.source)
-                    flags.push_back("FUNCFLAG_FSOURCE");
-                if (method.bindable)
-                    flags.push_back("FUNCFLAG_FBINDABLE");
-                if (method.defaultBind)
-                    flags.push_back("FUNCFLAG_FDEFAULTBIND");
-                if (method.hidden)
-                    flags.push_back("FUNCFLAG_FHIDDEN");
-                out << "    {" << utf16Literal(method.name) << ", " << int32Literal(method.id) << ", "
-                    << invokeKindName(method.invokeKind) << ", " << flagList(flags) << ", "
-                    << vtName(method.returnType.vt) << ", " << method.returnType.typeIndex << ", ";
-                if (method.parameters.empty())
-                    out << "nullptr, 0, ";
-                else
-                    out << parametersName(t, f) << ", " << method.parameters.size() << ", ";
-                out << utf16Literal(method.helpString) << ", " << method.helpContext << "},\n";
-            }
-            out << "};\n";
+        const size_t firstFunction = tables.functionCount;
+        if (!type.allMethods.empty())
+            tables.functions += "    // " + type.name + "\n";
+        for (size_t f = 0; f < type.allMethods.size(); ++f) {
+            const Method& method = *type.allMethods[f];
+            std::vector<const char*> flags;
+            if (method.restricted)
+                flags.push_back("FUNCFLAG_FRESTRICTED");
+            if (method.source)
+                flags.push_back("FUNCFLAG_FSOURCE");
+            if (method.bindable)
+                flags.push_back("FUNCFLAG_FBINDABLE");
+            if (method.defaultBind)
+                flags.push_back("FUNCFLAG_FDEFAULTBIND");
+            if (method.hidden)
+                flags.push_back("FUNCFLAG_FHIDDEN");
+            tables.functions += "    {" + nameRef(tables.texts, method.name) + ", " + int32Literal(method.id) + ", "
+                + invokeKindName(method.invokeKind) + ", " + flagList(flags) + ", " + vtName(method.returnType.vt) + ", "
+                + std::to_string(method.returnType.typeIndex) + ", "
+                + std::to_string(method.parameters.empty() ? 0 : firstParameter(tables, t, f)) + ", "
+                + std::to_string(method.parameters.size()) + ", " + tables.texts.ref(method.helpString) + ", "
+                + std::to_string(method.helpContext) + "},\n";
+            ++tables.functionCount;
         }
-        if (!type.constants.empty()) {
-            out << "\nconst TypeLibraryConstant constants_" << prefix << "[] = {\n";
-            for (const Constant& constant : type.constants)
-                out << "    {" << utf16Literal(constant.name) << ", " << int32Literal(constant.value) << ", "
-                    << utf16Literal(constant.helpString) << ", " << constant.helpContext << "},\n";
-            out << "};\n";
-        }
-        if (!type.implemented.empty()) {
-            out << "\nconst TypeLibraryImplementedType implemented_" << prefix << "[] = {\n";
-            for (const Implemented& implemented : type.implemented) {
-                std::vector<const char*> flags;
-                if (implemented.isDefault)
-                    flags.push_back("IMPLTYPEFLAG_FDEFAULT");
-                if (implemented.source)
-                    flags.push_back("IMPLTYPEFLAG_FSOURCE");
-                if (implemented.restricted)
-                    flags.push_back("IMPLTYPEFLAG_FRESTRICTED");
-                out << "    {" << implemented.typeIndex << ", " << flagList(flags) << "},\n";
-            }
-            out << "};\n";
+        const size_t firstConstant = tables.constantCount;
+        if (!type.constants.empty())
+            tables.constants += "    // " + type.name + "\n";
+        for (const Constant& constant : type.constants) {
+            tables.constants += "    {" + nameRef(tables.texts, constant.name) + ", " + int32Literal(constant.value)
+                + ", " + tables.texts.ref(constant.helpString) + ", " + std::to_string(constant.helpContext) + "},\n";
+            ++tables.constantCount;
         }
         const TypeIndexes& indexes = m_indexes.types[t];
-        if (!indexes.functionsById.empty())
-            out << "\nconst uint16_t functionsById_" << prefix << "[] = {\n" << numberRows(indexes.functionsById) << "};\n";
-        if (!indexes.membersByName.empty())
-            out << "\nconst uint16_t membersByName_" << prefix << "[] = {\n" << numberRows(indexes.membersByName) << "};\n";
-        if (isVtable(type))
-            emitInvoke(out, type);
+        const size_t firstMemberIndex = tables.memberIndexCount;
+        if (!indexes.functionsById.empty() || !indexes.membersByName.empty()) {
+            std::vector<size_t> numbers = indexes.functionsById;
+            numbers.insert(numbers.end(), indexes.membersByName.begin(), indexes.membersByName.end());
+            tables.memberIndexes += "    // " + type.name + "\n" + numberRows(numbers);
+            tables.memberIndexCount += numbers.size();
+        }
+        const size_t firstImplemented = tables.implementedCount;
+        if (!type.implemented.empty())
+            tables.implemented += "    // " + type.name + "\n";
+        for (const Implemented& implemented : type.implemented) {
+            std::vector<const char*> flags;
+            if (implemented.isDefault)
+                flags.push_back("IMPLTYPEFLAG_FDEFAULT");
+            if (implemented.source)
+                flags.push_back("IMPLTYPEFLAG_FSOURCE");
+            if (implemented.restricted)
+                flags.push_back("IMPLTYPEFLAG_FRESTRICTED");
+            tables.implemented += "    {" + std::to_string(implemented.typeIndex) + ", " + flagList(flags) + "},\n";
+            ++tables.implementedCount;
+        }
+        tables.invokes += isVtable(type) ? "    invoke_" + type.name + ",\n" : "    nullptr, // " + type.name + "\n";
+        tables.types += typeEntry(tables, type, firstFunction, firstConstant, firstMemberIndex, firstImplemented);
     }
 
     // The invoke function of an interface: the functions it inherits go to
@@ -552,7 +645,8 @@ private:
         out << "    default:\n        return DISP_E_MEMBERNOTFOUND;\n    }\n}\n";
     }
 
-    void emitTypeEntry(std::ostringstream& out, const Type& type, size_t t) const
+    std::string typeEntry(Tables& tables, const Type& type, size_t firstFunction, size_t firstConstant,
+        size_t firstMemberIndex, size_t firstImplemented) const
     {
         std::vector<const char*> flags;
         switch (type.kind) {
@@ -583,17 +677,13 @@ private:
             flags.push_back("TYPEFLAG_FNONEXTENSIBLE");
         if (type.restricted)
             flags.push_back("TYPEFLAG_FRESTRICTED");
-        std::string prefix = std::to_string(t);
-        out << "    {" << utf16Literal(type.name) << ", " << guidInitializer(type.guid) << ", " << typeKindName(type.kind)
-            << ", " << flagList(flags) << ", " << utf16Literal(type.helpString) << ", " << type.helpContext << ", "
-            << type.baseIndex << ", " << (type.dispatchBase ? 7 : 3) << ", ";
-        const bool hasFunctions = !type.allMethods.empty();
-        out << (hasFunctions ? "functions_" + prefix : "nullptr") << ", " << type.allMethods.size() << ", "
-            << (hasFunctions ? "functionsById_" + prefix : "nullptr") << ", ";
-        out << (type.constants.empty() ? "nullptr" : "constants_" + prefix) << ", " << type.constants.size() << ", ";
-        out << (hasFunctions || !type.constants.empty() ? "membersByName_" + prefix : "nullptr") << ", ";
-        out << (type.implemented.empty() ? "nullptr" : "implemented_" + prefix) << ", " << type.implemented.size()
-            << ", " << (isVtable(type) ? "invoke_" + type.name : std::string("nullptr")) << "},\n";
+        return "    {" + nameRef(tables.texts, type.name) + ", " + guidInitializer(type.guid) + ", "
+            + typeKindName(type.kind) + ", " + flagList(flags) + ", " + tables.texts.ref(type.helpString) + ", "
+            + std::to_string(type.helpContext) + ", " + std::to_string(type.baseIndex) + ", "
+            + (type.dispatchBase ? "7" : "3") + ", " + std::to_string(firstFunction) + ", "
+            + std::to_string(type.allMethods.size()) + ", " + std::to_string(firstConstant) + ", "
+            + std::to_string(type.constants.size()) + ", " + std::to_string(firstMemberIndex) + ", "
+            + std::to_string(firstImplemented) + ", " + std::to_string(type.implemented.size()) + "},\n";
     }
 
     const Library& m_library;

@@ -6,6 +6,7 @@
 #include "platform/user/MessageBox.h"
 #include "resources/ModuleResources.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/support/MadeStringTable.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -129,13 +130,11 @@ TEST_F(ResourceMessageBoxTest, OutOfMemoryBoxShowsThePreloadedTexts)
 
 TEST_F(ResourceMessageBoxTest, PreloadFailsWhenATextIsMissing)
 {
-    static const StringResource onlyText[] = {{14594, u"Memory full."}};
-    static const ResourceTable textTable = {onlyText, 1};
-    static const StringResource onlyCaption[] = {{14592, u"Lumora Reports: Error"}};
-    static const ResourceTable captionTable = {onlyCaption, 1};
-    AfxSetInstanceHandle(RegisterModuleImage(u"/nowhere/text.so", &textTable));
+    static const MadeStringTable textTable{{14594, u"Memory full."}};
+    static const MadeStringTable captionTable{{14592, u"Lumora Reports: Error"}};
+    AfxSetInstanceHandle(RegisterModuleImage(u"/nowhere/text.so", textTable.get()));
     EXPECT_FALSE(PreloadOutOfMemoryTexts());
-    AfxSetInstanceHandle(RegisterModuleImage(u"/nowhere/caption.so", &captionTable));
+    AfxSetInstanceHandle(RegisterModuleImage(u"/nowhere/caption.so", captionTable.get()));
     EXPECT_FALSE(PreloadOutOfMemoryTexts());
     AfxSetInstanceHandle(ModuleInstanceHandle());
     EXPECT_TRUE(PreloadOutOfMemoryTexts());
@@ -144,9 +143,8 @@ TEST_F(ResourceMessageBoxTest, PreloadFailsWhenATextIsMissing)
 TEST_F(ResourceMessageBoxTest, LongStringsAreCutTo511Characters)
 {
     static const std::u16string longText(600, u'x');
-    static const StringResource strings[] = {{14592, longText.c_str()}, {14594, longText.c_str()}};
-    static const ResourceTable table = {strings, 2};
-    AfxSetInstanceHandle(RegisterModuleImage(u"/nowhere/long.so", &table));
+    static const MadeStringTable table{{14592, longText}, {14594, longText}};
+    AfxSetInstanceHandle(RegisterModuleImage(u"/nowhere/long.so", table.get()));
     ASSERT_TRUE(PreloadOutOfMemoryTexts());
     EXPECT_EQ(ShowOutOfMemoryMessage(), IDOK);
     EXPECT_EQ(onlyBox().caption.size(), 511u);

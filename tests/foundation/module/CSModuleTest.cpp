@@ -15,6 +15,7 @@
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/MadeStringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -570,9 +571,8 @@ TEST_F(ModuleFolderTest, InitInstanceStopsWhenTheModuleHookRefuses)
 
 TEST_F(ModuleFolderTest, InitInstanceNeedsTheOutOfMemoryTexts)
 {
-    static const StringResource onlyCaption[] = {{14592, u"Lumora Reports: Error"}};
-    static const ResourceTable table = {onlyCaption, 1};
-    HINSTANCE bare = RegisterModuleImage(u"/nowhere/bare.so", &table);
+    static const MadeStringTable table{{14592, u"Lumora Reports: Error"}};
+    HINSTANCE bare = RegisterModuleImage(u"/nowhere/bare.so", table.get());
     FolderModule& app = module();
     app.detachThread();
     AfxSetInstanceHandle(bare);

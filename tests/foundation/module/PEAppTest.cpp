@@ -10,6 +10,7 @@
 #include "platform/mfc/app/AfxDllEntry.h"
 #include "platform/mfc/core/AfxState.h"
 #include "platform/mfc/com/COleObjectFactory.h"
+#include "tests/support/MadeStringTable.h"
 #include "tests/support/RegistryReading.h"
 #include "tests/support/ScratchRegistry.h"
 
@@ -40,19 +41,17 @@ IMPLEMENT_DYNCREATE(TestCreatable, CCmdTarget)
 IMPLEMENT_OLECREATE(TestCreatable, u"LumoraTest.Creatable.1", TestClass)
 
 // The strings a start-up reads; the table lacking 21207 makes it fail.
-const StringResource fullStrings[] = {
+const MadeStringTable fullTable{
     {14592, u"Lumora Reports: Error"},
     {14594, u"Memory full."},
     {21207, u"Lumora Reports Designer Component"},
     {57344, u"Lumora Reports ActiveX Designer"},
 };
-const StringResource stringsWithout21207[] = {
+const MadeStringTable tableWithout21207{
     {14592, u"Lumora Reports: Error"},
     {14594, u"Memory full."},
     {57344, u"Lumora Reports ActiveX Designer"},
 };
-const ResourceTable fullTable = {fullStrings, std::size(fullStrings)};
-const ResourceTable tableWithout21207 = {stringsWithout21207, std::size(stringsWithout21207)};
 
 // Makes an image with the given strings the module of the process for the
 // life of the object (its file lies in a folder of the test, which holds
@@ -190,7 +189,7 @@ protected:
 
 TEST_F(PEAppTest, StartUpFailsWithoutTheComponentNameString)
 {
-    ScopedModuleImage image(m_registry.path(), &tableWithout21207);
+    ScopedModuleImage image(m_registry.path(), tableWithout21207.get());
     PEApp app;
     EXPECT_FALSE(AfxDllInitModule(app));
     EXPECT_EQ(app.m_pszAppName, u"Lumora Reports ActiveX Designer");
@@ -203,7 +202,7 @@ TEST_F(PEAppTest, StartUpFailsWithoutTheComponentNameString)
 
 TEST_F(PEAppTest, StartUpNamesTheProfileAfterTheComponent)
 {
-    ScopedModuleImage image(m_registry.path(), &fullTable);
+    ScopedModuleImage image(m_registry.path(), fullTable.get());
     registrytest::createKey(HKEY_CURRENT_USER, u"Software\\Orvanta\\10.5\\Lumora Reports Designer Component");
     {
         PEApp app;
@@ -394,7 +393,7 @@ TEST_F(PEAppTest, TheMapBridgeIsTriedAgainAfterAFailedStart)
 
 TEST_F(PEAppTest, DocumentationStringsComeFromTheStringTable)
 {
-    ScopedModuleImage image(m_registry.path(), &fullTable);
+    ScopedModuleImage image(m_registry.path(), fullTable.get());
     BSTR untouched = SysAllocString(u"kept");
     struct Case {
         uint16_t environment;
@@ -434,7 +433,7 @@ TEST_F(PEAppTest, DocumentationStringsComeFromTheStringTable)
 
 TEST_F(PEAppTest, AFailedRegistrationLeavesNothingAndAFailedRemovalKeepsItWhole)
 {
-    ScopedModuleImage image(m_registry.path(), &fullTable);
+    ScopedModuleImage image(m_registry.path(), fullTable.get());
     PEApp app;
     ASSERT_TRUE(AfxDllInitModule(app));
     auto classKey = [](const CreatableObject& object) { return u"CLSID\\" + GuidToString(object.clsid); };
@@ -458,7 +457,7 @@ TEST_F(PEAppTest, AFailedRegistrationLeavesNothingAndAFailedRemovalKeepsItWhole)
 
 TEST_F(PEAppTest, ClassObjectsComeFromTheActivatedFactories)
 {
-    ScopedModuleImage image(m_registry.path(), &fullTable);
+    ScopedModuleImage image(m_registry.path(), fullTable.get());
     PEApp app;
     IClassFactory* factory = nullptr;
     EXPECT_EQ(app.getClassObject(TestClass, IID_IClassFactory, reinterpret_cast<void**>(&factory)),

@@ -37,14 +37,14 @@ std::vector<std::u16string> namesToAsk(const TypeLibraryTable& library)
     };
     for (UINT t = 0; t < library.typeCount; ++t) {
         const TypeLibraryType& type = library.types[t];
-        add(type.name);
-        for (UINT f = 0; f < type.functionCount; ++f) {
-            add(type.functions[f].name);
-            for (UINT p = 0; p < type.functions[f].parameterCount; ++p)
-                add(type.functions[f].parameters[p].name);
+        add(TextOf(library, type.name));
+        for (const TypeLibraryFunction& function : FunctionsOf(library, type)) {
+            add(TextOf(library, function.name));
+            for (const TypeLibraryParameter& parameter : ParametersOf(library, function))
+                add(TextOf(library, parameter.name));
         }
-        for (UINT c = 0; c < type.constantCount; ++c)
-            add(type.constants[c].name);
+        for (const TypeLibraryConstant& constant : ConstantsOf(library, type))
+            add(TextOf(library, constant.name));
     }
     return asked;
 }
@@ -64,14 +64,14 @@ TEST_P(TypeLibraryLookupTest, MembersByNameAreTheFirstInTableOrder)
             const TypeLibraryType& type = library.types[t];
             int32_t expected = -1;
             for (UINT f = 0; f < type.functionCount && expected < 0; ++f) {
-                if (same(type.functions[f].name, asked))
+                if (same(TextOf(library, FunctionsOf(library, type)[f].name), asked))
                     expected = static_cast<int32_t>(f);
             }
             for (UINT c = 0; c < type.constantCount && expected < 0; ++c) {
-                if (same(type.constants[c].name, asked))
+                if (same(TextOf(library, ConstantsOf(library, type)[c].name), asked))
                     expected = static_cast<int32_t>(type.functionCount + c);
             }
-            EXPECT_EQ(FindMemberNamed(type, asked.c_str()), expected)
+            EXPECT_EQ(FindMemberNamed(library, type, asked.c_str()), expected)
                 << std::string(asked.begin(), asked.end()) << " in type " << t;
         }
     }
@@ -82,18 +82,19 @@ TEST_P(TypeLibraryLookupTest, FunctionsByIdComeInTableOrder)
     const TypeLibraryTable& library = *GetParam();
     for (UINT t = 0; t < library.typeCount; ++t) {
         const TypeLibraryType& type = library.types[t];
+        const std::span<const TypeLibraryFunction> functions = FunctionsOf(library, type);
         std::vector<MEMBERID> ids = {MEMBERID_NIL, 0x7FFFFFFF, -2147483647 - 1};
-        for (UINT f = 0; f < type.functionCount; ++f) {
-            ids.push_back(type.functions[f].memid);
-            ids.push_back(static_cast<MEMBERID>(static_cast<uint32_t>(type.functions[f].memid) + 1));
+        for (const TypeLibraryFunction& function : functions) {
+            ids.push_back(function.memid);
+            ids.push_back(static_cast<MEMBERID>(static_cast<uint32_t>(function.memid) + 1));
         }
         for (MEMBERID id : ids) {
             std::vector<uint16_t> expected;
             for (UINT f = 0; f < type.functionCount; ++f) {
-                if (type.functions[f].memid == id)
+                if (functions[f].memid == id)
                     expected.push_back(static_cast<uint16_t>(f));
             }
-            const std::span<const uint16_t> found = FunctionsWithId(type, id);
+            const std::span<const uint16_t> found = FunctionsWithId(library, type, id);
             EXPECT_EQ(std::vector<uint16_t>(found.begin(), found.end()), expected) << "id " << id << " in type " << t;
         }
     }
@@ -127,18 +128,19 @@ TEST_P(TypeLibraryLookupTest, LibraryNamesComeInWalkingOrder)
         };
         for (UINT t = 0; t < library.typeCount; ++t) {
             const TypeLibraryType& type = library.types[t];
-            note(type.name, t, TypeLibraryTypeName, 0);
+            note(TextOf(library, type.name), t, TypeLibraryTypeName, 0);
             for (UINT f = 0; f < type.functionCount; ++f) {
-                note(type.functions[f].name, t, TypeLibraryFunctionName, f);
-                for (UINT p = 0; p < type.functions[f].parameterCount; ++p)
-                    note(type.functions[f].parameters[p].name, t, TypeLibraryParameterName, f);
+                const TypeLibraryFunction& function = FunctionsOf(library, type)[f];
+                note(TextOf(library, function.name), t, TypeLibraryFunctionName, f);
+                for (const TypeLibraryParameter& parameter : ParametersOf(library, function))
+                    note(TextOf(library, parameter.name), t, TypeLibraryParameterName, f);
             }
             for (UINT c = 0; c < type.constantCount; ++c)
-                note(type.constants[c].name, t, TypeLibraryConstantName, c);
+                note(TextOf(library, ConstantsOf(library, type)[c].name), t, TypeLibraryConstantName, c);
         }
         std::vector<std::string> found;
         for (const TypeLibraryName& entry : NamesEqualTo(library, asked.c_str())) {
-            EXPECT_TRUE(same(entry.name, asked));
+            EXPECT_TRUE(same(TextOf(library, entry.name), asked));
             found.push_back(std::to_string(entry.type) + "/" + std::to_string(entry.kind) + "/" + std::to_string(entry.member));
         }
         EXPECT_EQ(found, expected) << std::string(asked.begin(), asked.end());

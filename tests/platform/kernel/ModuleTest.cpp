@@ -2,6 +2,7 @@
 
 #include "platform/base/Utf.h"
 
+#include "tests/support/MadeStringTable.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -60,9 +61,8 @@ TEST(ModuleTest, LibraryStringsComeFromItsExportedTable)
 
 TEST(ModuleTest, RegisteredImageLooksUpAndCutsStrings)
 {
-    static const StringResource strings[] = {{10, u"ten"}, {20, u"twenty"}, {65535, u"last"}};
-    static const ResourceTable table = {strings, 3};
-    HMODULE image = RegisterModuleImage(u"/opt/lumora/liblumdesign.so", &table);
+    static const MadeStringTable table{{10, u"ten"}, {20, u"twenty"}, {65535, u"last"}};
+    HMODULE image = RegisterModuleImage(u"/opt/lumora/liblumdesign.so", table.get());
 
     struct Case {
         UINT id;

@@ -160,6 +160,26 @@ std::string headerNamed(const EmittedLibrary& emitted, const std::string& fileNa
     return {};
 }
 
+// The line of the first generated entry (or the `nth` after it) that
+// begins with the name `name`, its text's offset shown as '#'; an empty
+// text when there is none, a note when the offset is not that name's in
+// the library's texts.
+std::string entryNamed(const std::string& source, const std::string& name, size_t nth = 0)
+{
+    const std::string opening = "{/* " + name + " */ ";
+    size_t start = source.find(opening);
+    for (; nth > 0 && start != std::string::npos; --nth)
+        start = source.find(opening, start + 1);
+    if (start == std::string::npos)
+        return {};
+    const size_t digits = start + opening.size();
+    const size_t end = source.find_first_not_of("0123456789", digits);
+    const std::string offset = source.substr(digits, end - digits);
+    if (offset.empty() || source.find("/* " + offset + " */ u\"" + name + "\\0\"\n") == std::string::npos)
+        return "no text " + name + " at " + offset;
+    return opening + "#" + source.substr(end, source.find('\n', end) - end);
+}
+
 TEST(TypeLibEmitterTest, DeclaresInterfacesInSourceOrderWithPropertyNames)
 {
     EmittedLibrary emitted = emit(header + "enum Kind { kFirst = 1, delete = -2147483648 }\n"
@@ -192,14 +212,18 @@ TEST(TypeLibEmitterTest, DeclaresInterfacesInSourceOrderWithPropertyNames)
     }
     const char* tables[] = {
         "#include \"typelib/Test.h\"",
-        "{u\"names\", VT_ARRAY | VT_BSTR, PARAMFLAG_FIN, -1, VT_EMPTY, nullptr}",
-        "{u\"next\", VT_BYREF | VT_DISPATCH, PARAMFLAG_FOUT, 1, VT_EMPTY, nullptr}",
         "const HRESULT result = object->Go(static_cast<Kind>(arguments[0].lVal), arguments[1].parray, &a2, arguments[3].lVal);",
         "*arguments[2].ppdispVal = a2;",
         "RegisterTypeLibraryTable(&table)",
     };
     for (const char* text : tables)
         EXPECT_NE(emitted.source.find(text), std::string::npos) << text << "\n---\n" << emitted.source;
+    EXPECT_EQ(entryNamed(emitted.source, "names"),
+        "{/* names */ #, VT_ARRAY | VT_BSTR, PARAMFLAG_FIN, -1, VT_EMPTY, TypeLibraryNoText},")
+        << emitted.source;
+    EXPECT_EQ(entryNamed(emitted.source, "next"),
+        "{/* next */ #, VT_BYREF | VT_DISPATCH, PARAMFLAG_FOUT, 1, VT_EMPTY, TypeLibraryNoText},")
+        << emitted.source;
 }
 
 TEST(TypeLibEmitterTest, ANotInLibraryInterfaceIsDeclaredButLeftOutOfTheTables)
@@ -227,9 +251,11 @@ TEST(TypeLibEmitterTest, AnOleFontTravelsAsADispatchWithItsPlatformDeclaration)
     EXPECT_NE(thing.find("#include \"platform/com/OleFont.h\""), std::string::npos) << thing;
     EXPECT_NE(thing.find("    virtual HRESULT get_Font(IFontDisp** font) = 0;\n"
                          "    virtual HRESULT putref_Font(IFontDisp* font) = 0;\n"), std::string::npos) << thing;
-    EXPECT_NE(emitted.source.find("{u\"font\", VT_BYREF | VT_DISPATCH, PARAMFLAG_FOUT | PARAMFLAG_FRETVAL"),
-        std::string::npos) << emitted.source;
-    EXPECT_NE(emitted.source.find("{u\"font\", VT_DISPATCH, PARAMFLAG_FIN"), std::string::npos) << emitted.source;
+    const std::string retval = entryNamed(emitted.source, "font");
+    EXPECT_TRUE(retval.starts_with("{/* font */ #, VT_BYREF | VT_DISPATCH, PARAMFLAG_FOUT | PARAMFLAG_FRETVAL"))
+        << retval << "\n---\n" << emitted.source;
+    const std::string put = entryNamed(emitted.source, "font", 1);
+    EXPECT_TRUE(put.starts_with("{/* font */ #, VT_DISPATCH, PARAMFLAG_FIN")) << put << "\n---\n" << emitted.source;
     const std::string plain = headerNamed(emit(header + dual(" [id(1)] HRESULT Go();\n")), "IThing.h");
     EXPECT_EQ(plain.find("OleFont.h"), std::string::npos) << plain;
 }
@@ -238,7 +264,8 @@ TEST(TypeLibEmitterTest, TextsBecomeUtf16Literals)
 {
     EmittedLibrary emitted = emit(
         "library L { uuid 11111111-2222-3333-4444-555555555555; version 1.0; helpstring \"Gr\xC3\xBC\xC3\x9F" "e \\\"\xF0\x9F\x98\x80\\\"\\tend\"; }\n");
-    EXPECT_NE(emitted.source.find("u\"Gr\\u00FC\\u00DFe \\\"\\U0001F600\\\"\\011end\""), std::string::npos) << emitted.source;
+    EXPECT_NE(emitted.source.find("u\"Gr\\u00FC\\u00DFe \\\"\\U0001F600\\\"\\011end\\0\""), std::string::npos)
+        << emitted.source;
 }
 
 // A library whose types use one another: IDerived derives from IBase and

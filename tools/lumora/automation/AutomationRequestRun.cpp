@@ -21,7 +21,7 @@ bool findAutomationConstant(const std::u16string& name, LONG& value)
     const TypeLibraryTable& library = LumoraDesignRunTimeTypeLibraryTable();
     for (const TypeLibraryName& entry : NamesEqualTo(library, name.c_str()))
         if (entry.kind == TypeLibraryConstantName) {
-            value = library.types[entry.type].constants[entry.member].value;
+            value = ConstantsOf(library, library.types[entry.type])[entry.member].value;
             return true;
         }
     return false;

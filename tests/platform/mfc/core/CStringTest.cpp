@@ -3,6 +3,8 @@
 
 #include "platform/kernel/Module.h"
 
+#include "tests/support/MadeStringTable.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,13 +41,11 @@ TEST(CStringTest, SearchingAndCutting)
 
 TEST(CStringTest, LoadStringTriesTheResourceHandleFirst)
 {
-    static const StringResource own[] = {{1, u"own one"}, {2, u"own two"}};
-    static const ResourceTable ownTable = {own, 2};
-    static const StringResource translated[] = {{2, u"zwei"}};
-    static const ResourceTable translatedTable = {translated, 1};
+    static const MadeStringTable ownTable{{1, u"own one"}, {2, u"own two"}};
+    static const MadeStringTable translatedTable{{2, u"zwei"}};
     HINSTANCE previousInstance = AfxGetInstanceHandle();
-    AfxSetInstanceHandle(RegisterModuleImage(u"/test/own.so", &ownTable));
-    AfxSetResourceHandle(RegisterModuleImage(u"/test/translated.so", &translatedTable));
+    AfxSetInstanceHandle(RegisterModuleImage(u"/test/own.so", ownTable.get()));
+    AfxSetResourceHandle(RegisterModuleImage(u"/test/translated.so", translatedTable.get()));
 
     CString text;
     EXPECT_TRUE(text.LoadString(2));

@@ -3,6 +3,7 @@
 #include "platform/mfc/documents/CDocument.h"
 #include "platform/mfc/files/CArchive.h"
 #include "tests/platform/mfc/documents/DocumentTestSupport.h"
+#include "tests/support/MadeStringTable.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +17,14 @@ constexpr UINT fullDocString = 7101;
 constexpr UINT shortDocString = 7102;
 constexpr UINT noDocString = 7103;
 
-constexpr StringResource templateStrings[] = {
+const MadeStringTable templateTable{
     {fullDocString, u"\nReport\nReport\nReport Files (*.rpt)\n.rpt\nLumora.Report\nLumora Report"},
     {shortDocString, u"Sales\nSales"},
 };
-constexpr ResourceTable templateTable = {templateStrings, std::size(templateStrings)};
 
 HINSTANCE templateStringsImage()
 {
-    static const HINSTANCE image = RegisterModuleImage(u"/test/template-strings.so", &templateTable);
+    static const HINSTANCE image = RegisterModuleImage(u"/test/template-strings.so", templateTable.get());
     return image;
 }
 
