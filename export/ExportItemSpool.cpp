@@ -30,12 +30,34 @@ bool ExportItemSpool::open()
     TempFolderFailure failure;
     if (!EngineTempFolderPath(TempFileUse::Scratch, folder, failure))
         return false;
+    // Made without a name where the file system allows: nothing is left
+    // behind, however the export ends, and the delivery can still name it.
+    m_file = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    m_nameable = m_file >= 0;
+    if (m_nameable)
+        return true;
     std::string path = folder + "/itemXXXXXX";
     m_file = ::mkostemp(path.data(), O_CLOEXEC);
     if (m_file < 0)
         return false;
-    // Nothing is left behind, however the export ends.
     ::unlink(path.c_str());
+    return true;
+}
+
+bool ExportItemSpool::unshare()
+{
+    if (!m_named)
+        return true;
+    const int named = m_file;
+    m_file = -1;
+    if (!open() || exportlibs::CopyFileBytes(named, 0, m_size, m_file) != static_cast<int64_t>(m_size)) {
+        if (m_file >= 0)
+            ::close(m_file);
+        m_file = named;
+        return false;
+    }
+    ::close(named);
+    m_named = false;
     return true;
 }
 
@@ -66,7 +88,7 @@ bool ExportItemSpool::write(uint64_t position, const uint8_t* bytes, size_t leng
 {
     if (length == 0)
         return !m_failed;
-    if (m_failed || !open())
+    if (m_failed || !open() || !unshare())
         return false;
     const bool follows = position == m_pendingAt + m_pending.size();
     if (!follows || m_pending.size() + length > CopyPiece) {
@@ -94,6 +116,24 @@ bool ExportItemSpool::copyTo(int file) const
     return exportlibs::CopyFileBytes(m_file, 0, m_size, file) == static_cast<int64_t>(m_size);
 }
 
+bool ExportItemSpool::replaceFile(const std::string& path)
+{
+    if (!m_nameable || m_file < 0 || !flush())
+        return false;
+    // Linked under a name of its own first, so that `path` is replaced in
+    // one step or not at all.
+    const std::string self = "/proc/self/fd/" + std::to_string(m_file);
+    const std::string named = path + ".item";
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) != 0)
+        return false;
+    if (::rename(named.c_str(), path.c_str()) != 0) {
+        ::unlink(named.c_str());
+        return false;
+    }
+    m_named = true;
+    return true;
+}
+
 std::vector<uint8_t> ExportItemSpool::bytes() const
 {
     if (!flush())
@@ -115,6 +155,12 @@ bool ExportItemSpool::clear()
 {
     m_pending.clear();
     m_pendingAt = 0;
+    if (m_named) {
+        // The named file keeps its bytes; the item starts a file anew.
+        ::close(m_file);
+        m_file = -1;
+        m_named = false;
+    }
     m_failed = m_file >= 0 && ::ftruncate(m_file, 0) != 0;
     m_size = 0;
     return !m_failed;

@@ -213,7 +213,7 @@ uint32_t RFExportRouter::deliver(const std::vector<std::vector<uint8_t>>& itemBy
     });
 }
 
-uint32_t RFExportRouter::deliverItems(const void* itemSource, ItemWriter write)
+uint32_t RFExportRouter::deliverItems(const void* itemSource, ItemWriter write, ItemPlacer place)
 {
     files.files.clear();
     for (size_t i = 0; i < items.size(); ++i) {
@@ -244,7 +244,7 @@ uint32_t RFExportRouter::deliverItems(const void* itemSource, ItemWriter write)
             return ReportError(Status::AccessDenied, 0, CString(FromUtf8(path)));
         file->name = std::make_unique<std::u16string>(FromUtf8(path));
         file->ready = 1;
-        const bool ok = write(itemSource, i, handle);
+        const bool ok = (file->temporary && place && place(itemSource, i, path)) || write(itemSource, i, handle);
         ::close(handle);
         file->ready = 0;
         files.files.push_back(std::move(file));
@@ -357,10 +357,17 @@ uint32_t RFExportRouter::runExport(uint32_t parentWindow, uint16_t& done, uint32
         }
     }
     m_itemReady.assign(m_itemReady.size(), 0);
-    const uint32_t delivered = deliverItems(&m_itemSpools, [](const void* items, size_t i, int file) {
-        const auto& spools = *static_cast<const std::vector<std::unique_ptr<ExportItemSpool>>*>(items);
-        return i >= spools.size() || spools[i]->copyTo(file);
-    });
+    using Spools = std::vector<std::unique_ptr<ExportItemSpool>>;
+    const uint32_t delivered = deliverItems(
+        &m_itemSpools,
+        [](const void* items, size_t i, int file) {
+            const auto& spools = *static_cast<const Spools*>(items);
+            return i >= spools.size() || spools[i]->copyTo(file);
+        },
+        [](const void* items, size_t i, const std::string& path) {
+            const auto& spools = *static_cast<const Spools*>(items);
+            return i < spools.size() && spools[i]->replaceFile(path);
+        });
     m_supervisor.reset();
     return delivered;
 }

@@ -2,7 +2,10 @@
 // other, over each other, past the end and in one large write read back as
 // the same bytes a vector would hold; the file leaves no trace in the
 // temporary folder, and emptying the item starts it again. Its copy goes
-// after what the destination already holds, the whole item every time.
+// after what the destination already holds, the whole item every time. An
+// item put in place of a file by naming its scratch file leaves there what
+// a copy would, and writing or emptying the item afterwards leaves that
+// file as it was.
 #include "export/ExportItemSpool.h"
 #include "tests/support/PrivateTempFolder.h"
 #include "tests/support/TemporaryFolder.h"
@@ -122,6 +125,66 @@ TEST(ExportItemSpoolTest, ACopyFollowsWhatItsDestinationHolds)
     expected.insert(expected.end(), item.begin(), item.end());
     expected.insert(expected.end(), item.begin(), item.end());
     EXPECT_EQ(bytesOfFile(path), expected);
+}
+
+TEST(ExportItemSpoolTest, AnItemPutInPlaceOfAFileLeavesWhatACopyWould)
+{
+    TemporaryFolder folder;
+    ScopedEnvironment temporary("TMPDIR", folder.path().c_str());
+    const std::string large(200000, 'L');
+    const struct {
+        const char* name;
+        std::vector<Piece> pieces;
+    } cases[] = {
+        {"pieces still held back", {{0, "hello"}, {5, " world"}}},
+        {"written out, then over and past it", {{0, large}, {3, "abc"}, {large.size() + 4, "end"}}},
+        {"a gap of zeros first", {{10, "tail"}}},
+    };
+    const std::string more = "more";
+    for (const auto& c : cases) {
+        const std::string path = (scratchTempFolderIn(folder.path()) / "placed").string();
+        std::vector<uint8_t> placed;
+        {
+            ExportItemSpool spool;
+            for (const Piece& piece : c.pieces)
+                ASSERT_TRUE(spool.write(piece.at, reinterpret_cast<const uint8_t*>(piece.bytes.data()),
+                    piece.bytes.size()))
+                    << c.name;
+            const std::string old = "what the file held before, longer than some items";
+            std::ofstream(path, std::ios::binary) << old;
+            ASSERT_TRUE(spool.replaceFile(path)) << c.name;
+            const std::vector<uint8_t> expected = expectedOf(c.pieces);
+            EXPECT_EQ(bytesOfFile(path), expected) << c.name;
+            EXPECT_EQ(entriesLeftIn(folder.path()),
+                std::vector<std::string>{std::filesystem::relative(path, folder.path()).string()})
+                << c.name;
+            // The item goes on from where it was; the placed file does not.
+            ASSERT_TRUE(spool.write(1, reinterpret_cast<const uint8_t*>(more.data()), more.size())) << c.name;
+            std::vector<Piece> after = c.pieces;
+            after.push_back({1, more});
+            EXPECT_EQ(spool.bytes(), expectedOf(after)) << c.name;
+            EXPECT_EQ(bytesOfFile(path), expected) << c.name;
+            ASSERT_TRUE(spool.replaceFile(path)) << c.name;
+            EXPECT_EQ(bytesOfFile(path), expectedOf(after)) << c.name;
+            ASSERT_TRUE(spool.clear()) << c.name;
+            EXPECT_TRUE(spool.bytes().empty()) << c.name;
+            placed = expectedOf(after);
+        }
+        EXPECT_EQ(bytesOfFile(path), placed) << c.name;
+        std::filesystem::remove(path);
+        EXPECT_TRUE(entriesLeftIn(folder.path()).empty()) << c.name;
+    }
+}
+
+TEST(ExportItemSpoolTest, AnItemNotWrittenYetIsNotPutInPlaceOfAFile)
+{
+    TemporaryFolder folder;
+    ScopedEnvironment temporary("TMPDIR", folder.path().c_str());
+    const std::string path = (folder.path() / "kept").string();
+    std::ofstream(path, std::ios::binary) << "kept";
+    ExportItemSpool spool;
+    EXPECT_FALSE(spool.replaceFile(path));
+    EXPECT_EQ(bytesOfFile(path), std::vector<uint8_t>({'k', 'e', 'p', 't'}));
 }
 
 } // namespace
