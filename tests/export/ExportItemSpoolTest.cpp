@@ -42,26 +42,38 @@ std::vector<uint8_t> expectedOf(const std::vector<Piece>& pieces)
     return all;
 }
 
-TEST(ExportItemSpoolTest, PiecesReadBackAsWrittenWhereverTheyGo)
+struct PiecesCase {
+    const char* name;
+    std::vector<Piece> pieces;
+};
+
+// Pieces held back, written out, over each other, past the end and large.
+std::vector<PiecesCase> piecesCases()
 {
-    TemporaryFolder folder;
-    ScopedEnvironment temporary("TMPDIR", folder.path().c_str());
     const std::string large(200000, 'L');
-    const struct {
-        const char* name;
-        std::vector<Piece> pieces;
-    } cases[] = {
+    return {
         {"one after the other", {{0, "hello"}, {5, " "}, {6, "world"}}},
         {"over what was held back", {{0, "hello"}, {1, "EY"}, {7, "x"}}},
         {"past the end, the gap zeros", {{10, "tail"}}},
         {"back over what was written out", {{0, large}, {3, "abc"}, {large.size(), "end"}}},
         {"small pieces up to a large one", {{0, "ab"}, {2, large}, {2 + large.size(), "cd"}}},
     };
-    for (const auto& c : cases) {
+}
+
+bool writePieces(ExportItemSpool& spool, const std::vector<Piece>& pieces)
+{
+    return std::all_of(pieces.begin(), pieces.end(), [&](const Piece& piece) {
+        return spool.write(piece.at, reinterpret_cast<const uint8_t*>(piece.bytes.data()), piece.bytes.size());
+    });
+}
+
+TEST(ExportItemSpoolTest, PiecesReadBackAsWrittenWhereverTheyGo)
+{
+    TemporaryFolder folder;
+    ScopedEnvironment temporary("TMPDIR", folder.path().c_str());
+    for (const PiecesCase& c : piecesCases()) {
         ExportItemSpool spool;
-        for (const Piece& piece : c.pieces)
-            ASSERT_TRUE(spool.write(piece.at, reinterpret_cast<const uint8_t*>(piece.bytes.data()), piece.bytes.size()))
-                << c.name;
+        ASSERT_TRUE(writePieces(spool, c.pieces)) << c.name;
         const std::vector<uint8_t> expected = expectedOf(c.pieces);
         EXPECT_EQ(spool.size(), expected.size()) << c.name;
         EXPECT_EQ(spool.bytes(), expected) << c.name;
@@ -131,25 +143,13 @@ TEST(ExportItemSpoolTest, AnItemPutInPlaceOfAFileLeavesWhatACopyWould)
 {
     TemporaryFolder folder;
     ScopedEnvironment temporary("TMPDIR", folder.path().c_str());
-    const std::string large(200000, 'L');
-    const struct {
-        const char* name;
-        std::vector<Piece> pieces;
-    } cases[] = {
-        {"pieces still held back", {{0, "hello"}, {5, " world"}}},
-        {"written out, then over and past it", {{0, large}, {3, "abc"}, {large.size() + 4, "end"}}},
-        {"a gap of zeros first", {{10, "tail"}}},
-    };
     const std::string more = "more";
-    for (const auto& c : cases) {
+    for (const PiecesCase& c : piecesCases()) {
         const std::string path = (scratchTempFolderIn(folder.path()) / "placed").string();
         std::vector<uint8_t> placed;
         {
             ExportItemSpool spool;
-            for (const Piece& piece : c.pieces)
-                ASSERT_TRUE(spool.write(piece.at, reinterpret_cast<const uint8_t*>(piece.bytes.data()),
-                    piece.bytes.size()))
-                    << c.name;
+            ASSERT_TRUE(writePieces(spool, c.pieces)) << c.name;
             const std::string old = "what the file held before, longer than some items";
             std::ofstream(path, std::ios::binary) << old;
             ASSERT_TRUE(spool.replaceFile(path)) << c.name;
