@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <random>
 #include <string>
 
 namespace {
@@ -116,22 +117,31 @@ bool ExportItemSpool::copyTo(int file) const
     return exportlibs::CopyFileBytes(m_file, 0, m_size, file) == static_cast<int64_t>(m_size);
 }
 
-bool ExportItemSpool::replaceFile(const std::string& path)
+bool ExportItemSpool::nameAs(std::string& path)
 {
-    if (!m_nameable || m_file < 0 || !flush())
+    constexpr char Pattern[] = "XXXXXX";
+    constexpr size_t Length = sizeof Pattern - 1;
+    if (!m_nameable || m_file < 0 || path.size() < Length || path.compare(path.size() - Length, Length, Pattern) != 0
+        || !flush())
         return false;
-    // Linked under a name of its own first, so that `path` is replaced in
-    // one step or not at all.
+    // A new name, not one renamed over a file: the file system would write
+    // a file renamed over another out at once.
+    constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const std::string self = "/proc/self/fd/" + std::to_string(m_file);
-    const std::string named = path + ".item";
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) != 0)
-        return false;
-    if (::rename(named.c_str(), path.c_str()) != 0) {
-        ::unlink(named.c_str());
-        return false;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = path;
+        for (size_t at = name.size() - Length; at < name.size(); ++at)
+            name[at] = Letters[random() % (sizeof Letters - 1)];
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            path = name;
+            m_named = true;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
     }
-    m_named = true;
-    return true;
+    return false;
 }
 
 std::vector<uint8_t> ExportItemSpool::bytes() const

@@ -24,12 +24,13 @@ public:
     // Writes every byte to `file` from its position; false on a failed
     // read or write.
     [[nodiscard]] bool copyTo(int file) const;
-    // Puts the item's bytes in place of the file `path`, on the same file
-    // system, by naming the scratch file there instead of copying it; the
-    // item keeps its bytes, and a later write or emptying leaves the file
-    // at `path` as it was. False (nothing changed) where the scratch file
-    // cannot be named: the caller copies.
-    [[nodiscard]] bool replaceFile(const std::string& path);
+    // Gives the scratch file a name of its own beside `path`, whose last
+    // six characters "XXXXXX" are replaced as mkstemp replaces them, instead
+    // of copying the bytes to a new file; `path` then names it. The item
+    // keeps its bytes, and a later write or emptying leaves the named file
+    // as it was. False (nothing named) where the scratch file cannot be
+    // named: the caller copies.
+    [[nodiscard]] bool nameAs(std::string& path);
     // Every byte, read back (empty when it cannot be read).
     std::vector<uint8_t> bytes() const;
     // Empties the item.

@@ -141,9 +141,10 @@ private:
     uint16_t m_jobPrepared = 0;
     // Writes item i's bytes to the open file; false when they cannot be.
     using ItemWriter = bool (*)(const void* items, size_t i, int file);
-    // Puts item i's bytes in place of the scratch file `path` without
-    // writing them; false when it cannot, and they are written.
-    using ItemPlacer = bool (*)(const void* items, size_t i, const std::string& path);
+    // Names a file holding item i's bytes after the scratch file pattern
+    // `path` (as mkstemp), without writing them; false when it cannot, and
+    // they are written.
+    using ItemPlacer = bool (*)(const void* items, size_t i, std::string& path);
     uint32_t deliverItems(const void* items, ItemWriter write, ItemPlacer place = nullptr);
 
     std::vector<std::unique_ptr<ExportItemSpool>> m_itemSpools;

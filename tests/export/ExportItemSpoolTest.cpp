@@ -3,9 +3,8 @@
 // the same bytes a vector would hold; the file leaves no trace in the
 // temporary folder, and emptying the item starts it again. Its copy goes
 // after what the destination already holds, the whole item every time. An
-// item put in place of a file by naming its scratch file leaves there what
-// a copy would, and writing or emptying the item afterwards leaves that
-// file as it was.
+// item whose scratch file is given a name leaves there what a copy would,
+// and writing or emptying the item afterwards leaves that file as it was.
 #include "export/ExportItemSpool.h"
 #include "tests/support/PrivateTempFolder.h"
 #include "tests/support/TemporaryFolder.h"
@@ -139,52 +138,68 @@ TEST(ExportItemSpoolTest, ACopyFollowsWhatItsDestinationHolds)
     EXPECT_EQ(bytesOfFile(path), expected);
 }
 
-TEST(ExportItemSpoolTest, AnItemPutInPlaceOfAFileLeavesWhatACopyWould)
+// The names in `folder`'s scratch folder, as entriesLeftIn gives them.
+std::vector<std::string> leftAs(const std::filesystem::path& folder, std::vector<std::string> paths)
+{
+    for (std::string& path : paths)
+        path = std::filesystem::relative(path, folder).string();
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+TEST(ExportItemSpoolTest, AnItemNamedAsAFileLeavesWhatACopyWould)
 {
     TemporaryFolder folder;
     ScopedEnvironment temporary("TMPDIR", folder.path().c_str());
     const std::string more = "more";
     for (const PiecesCase& c : piecesCases()) {
-        const std::string path = (scratchTempFolderIn(folder.path()) / "placed").string();
-        std::vector<uint8_t> placed;
+        const std::string pattern = (scratchTempFolderIn(folder.path()) / "placedXXXXXX").string();
+        std::string first = pattern;
+        std::string second = pattern;
+        std::vector<Piece> after = c.pieces;
+        after.push_back({1, more});
         {
             ExportItemSpool spool;
             ASSERT_TRUE(writePieces(spool, c.pieces)) << c.name;
-            const std::string old = "what the file held before, longer than some items";
-            std::ofstream(path, std::ios::binary) << old;
-            ASSERT_TRUE(spool.replaceFile(path)) << c.name;
-            const std::vector<uint8_t> expected = expectedOf(c.pieces);
-            EXPECT_EQ(bytesOfFile(path), expected) << c.name;
-            EXPECT_EQ(entriesLeftIn(folder.path()),
-                std::vector<std::string>{std::filesystem::relative(path, folder.path()).string()})
-                << c.name;
-            // The item goes on from where it was; the placed file does not.
+            ASSERT_TRUE(spool.nameAs(first)) << c.name;
+            EXPECT_EQ(first.substr(0, first.size() - 6), pattern.substr(0, pattern.size() - 6)) << c.name;
+            EXPECT_NE(first, pattern) << c.name;
+            EXPECT_EQ(bytesOfFile(first), expectedOf(c.pieces)) << c.name;
+            EXPECT_EQ(entriesLeftIn(folder.path()), leftAs(folder.path(), {first})) << c.name;
+            // The item goes on from where it was; the named file does not.
             ASSERT_TRUE(spool.write(1, reinterpret_cast<const uint8_t*>(more.data()), more.size())) << c.name;
-            std::vector<Piece> after = c.pieces;
-            after.push_back({1, more});
             EXPECT_EQ(spool.bytes(), expectedOf(after)) << c.name;
-            EXPECT_EQ(bytesOfFile(path), expected) << c.name;
-            ASSERT_TRUE(spool.replaceFile(path)) << c.name;
-            EXPECT_EQ(bytesOfFile(path), expectedOf(after)) << c.name;
+            EXPECT_EQ(bytesOfFile(first), expectedOf(c.pieces)) << c.name;
+            ASSERT_TRUE(spool.nameAs(second)) << c.name;
+            EXPECT_NE(second, first) << c.name;
+            EXPECT_EQ(bytesOfFile(second), expectedOf(after)) << c.name;
             ASSERT_TRUE(spool.clear()) << c.name;
             EXPECT_TRUE(spool.bytes().empty()) << c.name;
-            placed = expectedOf(after);
         }
-        EXPECT_EQ(bytesOfFile(path), placed) << c.name;
-        std::filesystem::remove(path);
-        EXPECT_TRUE(entriesLeftIn(folder.path()).empty()) << c.name;
+        EXPECT_EQ(bytesOfFile(first), expectedOf(c.pieces)) << c.name;
+        EXPECT_EQ(bytesOfFile(second), expectedOf(after)) << c.name;
+        EXPECT_EQ(entriesLeftIn(folder.path()), leftAs(folder.path(), {first, second})) << c.name;
+        std::filesystem::remove(first);
+        std::filesystem::remove(second);
     }
 }
 
-TEST(ExportItemSpoolTest, AnItemNotWrittenYetIsNotPutInPlaceOfAFile)
+TEST(ExportItemSpoolTest, AnItemIsNamedOnlyWhenWrittenAndAfterAPattern)
 {
     TemporaryFolder folder;
     ScopedEnvironment temporary("TMPDIR", folder.path().c_str());
-    const std::string path = (folder.path() / "kept").string();
-    std::ofstream(path, std::ios::binary) << "kept";
+    const std::string pattern = (folder.path() / "keptXXXXXX").string();
     ExportItemSpool spool;
-    EXPECT_FALSE(spool.replaceFile(path));
-    EXPECT_EQ(bytesOfFile(path), std::vector<uint8_t>({'k', 'e', 'p', 't'}));
+    std::string path = pattern;
+    EXPECT_FALSE(spool.nameAs(path));
+    EXPECT_EQ(path, pattern);
+    ASSERT_TRUE(spool.write(0, reinterpret_cast<const uint8_t*>("kept"), 4));
+    for (const char* bad : {"kept", "keptXXXXX", "keptXXXXXX.csv"}) {
+        path = (folder.path() / bad).string();
+        EXPECT_FALSE(spool.nameAs(path)) << bad;
+        EXPECT_EQ(path, (folder.path() / bad).string()) << bad;
+    }
+    EXPECT_TRUE(entriesLeftIn(folder.path()).empty());
 }
 
 } // namespace
