@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <random>
 #include <string>
 
@@ -128,7 +129,9 @@ bool ExportItemSpool::nameAs(std::string& path)
     // a file renamed over another out at once.
     constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const std::string self = "/proc/self/fd/" + std::to_string(m_file);
-    std::random_device random;
+    // Names need only differ: a taken one is tried again.
+    std::minstd_rand random(static_cast<uint32_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count() ^ (static_cast<int64_t>(::getpid()) << 16)));
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = path;
         for (size_t at = name.size() - Length; at < name.size(); ++at)
