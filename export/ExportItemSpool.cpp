@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <random>
 #include <string>
 
 namespace {
@@ -30,12 +32,34 @@ bool ExportItemSpool::open()
     TempFolderFailure failure;
     if (!EngineTempFolderPath(TempFileUse::Scratch, folder, failure))
         return false;
+    // Made without a name where the file system allows: nothing is left
+    // behind, however the export ends, and the delivery can still name it.
+    m_file = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    m_nameable = m_file >= 0;
+    if (m_nameable)
+        return true;
     std::string path = folder + "/itemXXXXXX";
     m_file = ::mkostemp(path.data(), O_CLOEXEC);
     if (m_file < 0)
         return false;
-    // Nothing is left behind, however the export ends.
     ::unlink(path.c_str());
+    return true;
+}
+
+bool ExportItemSpool::unshare()
+{
+    if (!m_named)
+        return true;
+    const int named = m_file;
+    m_file = -1;
+    if (!open() || exportlibs::CopyFileBytes(named, 0, m_size, m_file) != static_cast<int64_t>(m_size)) {
+        if (m_file >= 0)
+            ::close(m_file);
+        m_file = named;
+        return false;
+    }
+    ::close(named);
+    m_named = false;
     return true;
 }
 
@@ -66,7 +90,7 @@ bool ExportItemSpool::write(uint64_t position, const uint8_t* bytes, size_t leng
 {
     if (length == 0)
         return !m_failed;
-    if (m_failed || !open())
+    if (m_failed || !open() || !unshare())
         return false;
     const bool follows = position == m_pendingAt + m_pending.size();
     if (!follows || m_pending.size() + length > CopyPiece) {
@@ -94,6 +118,35 @@ bool ExportItemSpool::copyTo(int file) const
     return exportlibs::CopyFileBytes(m_file, 0, m_size, file) == static_cast<int64_t>(m_size);
 }
 
+bool ExportItemSpool::nameAs(std::string& path)
+{
+    constexpr char Pattern[] = "XXXXXX";
+    constexpr size_t Length = sizeof Pattern - 1;
+    if (!m_nameable || m_file < 0 || path.size() < Length || path.compare(path.size() - Length, Length, Pattern) != 0
+        || !flush())
+        return false;
+    // A new name, not one renamed over a file: the file system would write
+    // a file renamed over another out at once.
+    constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::string self = "/proc/self/fd/" + std::to_string(m_file);
+    // Names need only differ: a taken one is tried again.
+    std::minstd_rand random(static_cast<uint32_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count() ^ (static_cast<int64_t>(::getpid()) << 16)));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = path;
+        for (size_t at = name.size() - Length; at < name.size(); ++at)
+            name[at] = Letters[random() % (sizeof Letters - 1)];
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            path = name;
+            m_named = true;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
 std::vector<uint8_t> ExportItemSpool::bytes() const
 {
     if (!flush())
@@ -115,6 +168,12 @@ bool ExportItemSpool::clear()
 {
     m_pending.clear();
     m_pendingAt = 0;
+    if (m_named) {
+        // The named file keeps its bytes; the item starts a file anew.
+        ::close(m_file);
+        m_file = -1;
+        m_named = false;
+    }
     m_failed = m_file >= 0 && ::ftruncate(m_file, 0) != 0;
     m_size = 0;
     return !m_failed;

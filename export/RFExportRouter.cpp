@@ -213,7 +213,7 @@ uint32_t RFExportRouter::deliver(const std::vector<std::vector<uint8_t>>& itemBy
     });
 }
 
-uint32_t RFExportRouter::deliverItems(const void* itemSource, ItemWriter write)
+uint32_t RFExportRouter::deliverItems(const void* itemSource, ItemWriter write, ItemPlacer place)
 {
     files.files.clear();
     for (size_t i = 0; i < items.size(); ++i) {
@@ -228,6 +228,7 @@ uint32_t RFExportRouter::deliverItems(const void* itemSource, ItemWriter write)
         std::u16string name;
         std::string path;
         int handle = -1;
+        bool placed = false;
         if (askedName(infoTable, destinationInfo, i, name)) {
             path = ToUtf8(name);
             handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -237,15 +238,18 @@ uint32_t RFExportRouter::deliverItems(const void* itemSource, ItemWriter write)
             if (!EngineTempFolderPath(TempFileUse::Scratch, folder, failure))
                 return ReportError(Status::AccessDenied, 0, CString(FromUtf8(failure.problem)));
             path = folder + "/exportXXXXXX";
-            handle = ::mkstemp(path.data());
+            placed = place && place(itemSource, i, path);
+            if (!placed)
+                handle = ::mkstemp(path.data());
             file->temporary = 1;
         }
-        if (handle < 0)
+        if (handle < 0 && !placed)
             return ReportError(Status::AccessDenied, 0, CString(FromUtf8(path)));
         file->name = std::make_unique<std::u16string>(FromUtf8(path));
         file->ready = 1;
-        const bool ok = write(itemSource, i, handle);
-        ::close(handle);
+        const bool ok = placed || write(itemSource, i, handle);
+        if (handle >= 0)
+            ::close(handle);
         file->ready = 0;
         files.files.push_back(std::move(file));
         if (!ok)
@@ -357,10 +361,17 @@ uint32_t RFExportRouter::runExport(uint32_t parentWindow, uint16_t& done, uint32
         }
     }
     m_itemReady.assign(m_itemReady.size(), 0);
-    const uint32_t delivered = deliverItems(&m_itemSpools, [](const void* items, size_t i, int file) {
-        const auto& spools = *static_cast<const std::vector<std::unique_ptr<ExportItemSpool>>*>(items);
-        return i >= spools.size() || spools[i]->copyTo(file);
-    });
+    using Spools = std::vector<std::unique_ptr<ExportItemSpool>>;
+    const uint32_t delivered = deliverItems(
+        &m_itemSpools,
+        [](const void* items, size_t i, int file) {
+            const auto& spools = *static_cast<const Spools*>(items);
+            return i >= spools.size() || spools[i]->copyTo(file);
+        },
+        [](const void* items, size_t i, std::string& path) {
+            const auto& spools = *static_cast<const Spools*>(items);
+            return i < spools.size() && spools[i]->nameAs(path);
+        });
     m_supervisor.reset();
     return delivered;
 }

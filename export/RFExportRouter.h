@@ -141,7 +141,11 @@ private:
     uint16_t m_jobPrepared = 0;
     // Writes item i's bytes to the open file; false when they cannot be.
     using ItemWriter = bool (*)(const void* items, size_t i, int file);
-    uint32_t deliverItems(const void* items, ItemWriter write);
+    // Names a file holding item i's bytes after the scratch file pattern
+    // `path` (as mkstemp), without writing them; false when it cannot, and
+    // they are written.
+    using ItemPlacer = bool (*)(const void* items, size_t i, std::string& path);
+    uint32_t deliverItems(const void* items, ItemWriter write, ItemPlacer place = nullptr);
 
     std::vector<std::unique_ptr<ExportItemSpool>> m_itemSpools;
     std::vector<uint32_t> m_itemPositions;

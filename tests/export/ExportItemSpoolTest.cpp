@@ -2,7 +2,9 @@
 // other, over each other, past the end and in one large write read back as
 // the same bytes a vector would hold; the file leaves no trace in the
 // temporary folder, and emptying the item starts it again. Its copy goes
-// after what the destination already holds, the whole item every time.
+// after what the destination already holds, the whole item every time. An
+// item whose scratch file is given a name leaves there what a copy would,
+// and writing or emptying the item afterwards leaves that file as it was.
 #include "export/ExportItemSpool.h"
 #include "tests/support/PrivateTempFolder.h"
 #include "tests/support/TemporaryFolder.h"
@@ -39,26 +41,38 @@ std::vector<uint8_t> expectedOf(const std::vector<Piece>& pieces)
     return all;
 }
 
-TEST(ExportItemSpoolTest, PiecesReadBackAsWrittenWhereverTheyGo)
+struct PiecesCase {
+    const char* name;
+    std::vector<Piece> pieces;
+};
+
+// Pieces held back, written out, over each other, past the end and large.
+std::vector<PiecesCase> piecesCases()
 {
-    TemporaryFolder folder;
-    ScopedEnvironment temporary("TMPDIR", folder.path().c_str());
     const std::string large(200000, 'L');
-    const struct {
-        const char* name;
-        std::vector<Piece> pieces;
-    } cases[] = {
+    return {
         {"one after the other", {{0, "hello"}, {5, " "}, {6, "world"}}},
         {"over what was held back", {{0, "hello"}, {1, "EY"}, {7, "x"}}},
         {"past the end, the gap zeros", {{10, "tail"}}},
         {"back over what was written out", {{0, large}, {3, "abc"}, {large.size(), "end"}}},
         {"small pieces up to a large one", {{0, "ab"}, {2, large}, {2 + large.size(), "cd"}}},
     };
-    for (const auto& c : cases) {
+}
+
+bool writePieces(ExportItemSpool& spool, const std::vector<Piece>& pieces)
+{
+    return std::all_of(pieces.begin(), pieces.end(), [&](const Piece& piece) {
+        return spool.write(piece.at, reinterpret_cast<const uint8_t*>(piece.bytes.data()), piece.bytes.size());
+    });
+}
+
+TEST(ExportItemSpoolTest, PiecesReadBackAsWrittenWhereverTheyGo)
+{
+    TemporaryFolder folder;
+    ScopedEnvironment temporary("TMPDIR", folder.path().c_str());
+    for (const PiecesCase& c : piecesCases()) {
         ExportItemSpool spool;
-        for (const Piece& piece : c.pieces)
-            ASSERT_TRUE(spool.write(piece.at, reinterpret_cast<const uint8_t*>(piece.bytes.data()), piece.bytes.size()))
-                << c.name;
+        ASSERT_TRUE(writePieces(spool, c.pieces)) << c.name;
         const std::vector<uint8_t> expected = expectedOf(c.pieces);
         EXPECT_EQ(spool.size(), expected.size()) << c.name;
         EXPECT_EQ(spool.bytes(), expected) << c.name;
@@ -122,6 +136,70 @@ TEST(ExportItemSpoolTest, ACopyFollowsWhatItsDestinationHolds)
     expected.insert(expected.end(), item.begin(), item.end());
     expected.insert(expected.end(), item.begin(), item.end());
     EXPECT_EQ(bytesOfFile(path), expected);
+}
+
+// The names in `folder`'s scratch folder, as entriesLeftIn gives them.
+std::vector<std::string> leftAs(const std::filesystem::path& folder, std::vector<std::string> paths)
+{
+    for (std::string& path : paths)
+        path = std::filesystem::relative(path, folder).string();
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+TEST(ExportItemSpoolTest, AnItemNamedAsAFileLeavesWhatACopyWould)
+{
+    TemporaryFolder folder;
+    ScopedEnvironment temporary("TMPDIR", folder.path().c_str());
+    const std::string more = "more";
+    for (const PiecesCase& c : piecesCases()) {
+        const std::string pattern = (scratchTempFolderIn(folder.path()) / "placedXXXXXX").string();
+        std::string first = pattern;
+        std::string second = pattern;
+        std::vector<Piece> after = c.pieces;
+        after.push_back({1, more});
+        {
+            ExportItemSpool spool;
+            ASSERT_TRUE(writePieces(spool, c.pieces)) << c.name;
+            ASSERT_TRUE(spool.nameAs(first)) << c.name;
+            EXPECT_EQ(first.substr(0, first.size() - 6), pattern.substr(0, pattern.size() - 6)) << c.name;
+            EXPECT_NE(first, pattern) << c.name;
+            EXPECT_EQ(bytesOfFile(first), expectedOf(c.pieces)) << c.name;
+            EXPECT_EQ(entriesLeftIn(folder.path()), leftAs(folder.path(), {first})) << c.name;
+            // The item goes on from where it was; the named file does not.
+            ASSERT_TRUE(spool.write(1, reinterpret_cast<const uint8_t*>(more.data()), more.size())) << c.name;
+            EXPECT_EQ(spool.bytes(), expectedOf(after)) << c.name;
+            EXPECT_EQ(bytesOfFile(first), expectedOf(c.pieces)) << c.name;
+            ASSERT_TRUE(spool.nameAs(second)) << c.name;
+            EXPECT_NE(second, first) << c.name;
+            EXPECT_EQ(bytesOfFile(second), expectedOf(after)) << c.name;
+            ASSERT_TRUE(spool.clear()) << c.name;
+            EXPECT_TRUE(spool.bytes().empty()) << c.name;
+        }
+        EXPECT_EQ(bytesOfFile(first), expectedOf(c.pieces)) << c.name;
+        EXPECT_EQ(bytesOfFile(second), expectedOf(after)) << c.name;
+        EXPECT_EQ(entriesLeftIn(folder.path()), leftAs(folder.path(), {first, second})) << c.name;
+        std::filesystem::remove(first);
+        std::filesystem::remove(second);
+    }
+}
+
+TEST(ExportItemSpoolTest, AnItemIsNamedOnlyWhenWrittenAndAfterAPattern)
+{
+    TemporaryFolder folder;
+    ScopedEnvironment temporary("TMPDIR", folder.path().c_str());
+    const std::string pattern = (folder.path() / "keptXXXXXX").string();
+    ExportItemSpool spool;
+    std::string path = pattern;
+    EXPECT_FALSE(spool.nameAs(path));
+    EXPECT_EQ(path, pattern);
+    ASSERT_TRUE(spool.write(0, reinterpret_cast<const uint8_t*>("kept"), 4));
+    for (const char* bad : {"kept", "keptXXXXX", "keptXXXXXX.csv"}) {
+        path = (folder.path() / bad).string();
+        EXPECT_FALSE(spool.nameAs(path)) << bad;
+        EXPECT_EQ(path, (folder.path() / bad).string()) << bad;
+    }
+    EXPECT_TRUE(entriesLeftIn(folder.path()).empty());
 }
 
 } // namespace
