@@ -153,12 +153,12 @@ uint32_t CSRecordArchive::rewind()
     return seek(0, CSFileBase::begin);
 }
 
-bool CSRecordArchive::readingAhead() const
+inline bool CSRecordArchive::readingAhead() const
 {
     return m_compressed && m_compressor;
 }
 
-CSFileBuffer* CSRecordArchive::windowedSink() const
+inline CSFileBuffer* CSRecordArchive::windowedSink() const
 {
     if (readingAhead() || !m_sink || !m_sink->hasWindow())
         return nullptr;
@@ -177,14 +177,14 @@ inline CSRecordArchive::AtHand CSRecordArchive::atHand() const
     return {nullptr, 0, 0};
 }
 
-const uint8_t* CSRecordArchive::heldBytes(uint32_t& count) const
+inline const uint8_t* CSRecordArchive::heldBytes(uint32_t& count) const
 {
     const AtHand at = atHand();
     count = at.count;
     return at.bytes;
 }
 
-void CSRecordArchive::takeHeld(uint32_t count)
+inline void CSRecordArchive::takeHeld(uint32_t count)
 {
     if (readingAhead())
         m_aheadCursor += count;
@@ -213,7 +213,7 @@ uint32_t CSRecordArchive::fillAhead()
     return status;
 }
 
-void CSRecordArchive::copyUnscrambled(uint8_t* out, const uint8_t* in, uint32_t count) const
+inline void CSRecordArchive::copyUnscrambled(uint8_t* out, const uint8_t* in, uint32_t count) const
 {
     // Most fields are a few bytes, for which a call to memcpy costs more
     // than the copy.
@@ -1310,6 +1310,18 @@ uint32_t CSRecordArchive::readBSTR(BSTR& text, uint32_t& counter)
     return text ? Status::Ok : ReportError(Status::MemoryFull);
 }
 
+uint32_t CSRecordArchive::skipString(uint32_t& counter)
+{
+    const uint8_t* bytes = nullptr;
+    uint32_t count = 0;
+    if (terminatedStringAtHand(bytes, count)) {
+        takeHeld(count);
+        counter += count;
+        return Status::Ok;
+    }
+    return readStringBytes(count, counter);
+}
+
 uint32_t CSRecordArchive::readString(CString& text, uint32_t& counter)
 {
     text.Empty();
@@ -1429,6 +1441,12 @@ uint32_t CSRecordArchive::readString(CString& text)
 {
     uint32_t ignored = 0;
     return readString(text, ignored);
+}
+
+uint32_t CSRecordArchive::skipString()
+{
+    uint32_t ignored = 0;
+    return skipString(ignored);
 }
 
 uint32_t CSRecordArchive::readHeader()

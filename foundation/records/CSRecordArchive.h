@@ -178,6 +178,10 @@ public:
     // Empty when absent.
     [[nodiscard]] uint32_t readString(CString& text, uint32_t& counter);
     [[nodiscard]] uint32_t readString(CString& text);
+    // Passes over a string as readString reads it, with the same checks and
+    // statuses, without decoding it.
+    [[nodiscard]] uint32_t skipString(uint32_t& counter);
+    [[nodiscard]] uint32_t skipString();
     [[nodiscard]] virtual uint32_t readHeader();
     [[nodiscard]] uint32_t endCompressedRead();
 
