@@ -2,9 +2,9 @@
 
 #include "platform/nls/StringComparison.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 const FLNameRow FLCommonKeywords[] = {
@@ -172,6 +172,11 @@ char16_t foldAsciiCase(char16_t c)
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
 }
 
+bool isPlainFolded(char16_t folded)
+{
+    return (folded >= u'a' && folded <= u'z') || (folded >= u'0' && folded <= u'9') || folded == u'_';
+}
+
 // Whether both names are wholly ASCII letters, digits and "_", which the
 // locale's comparison without case tells apart exactly as folding A-Z does;
 // any other character may compare equal to another under it.
@@ -179,12 +184,21 @@ bool bothPlainAscii(const char16_t* left, const char16_t* right)
 {
     for (const char16_t* text : {left, right}) {
         for (const char16_t* c = text; *c; ++c) {
-            const char16_t folded = foldAsciiCase(*c);
-            if (!((folded >= u'a' && folded <= u'z') || (folded >= u'0' && folded <= u'9') || folded == u'_'))
+            if (!isPlainFolded(foldAsciiCase(*c)))
                 return false;
         }
     }
     return true;
+}
+
+// Whether two plain names are the same name.
+bool samePlainName(const char16_t* left, const char16_t* right)
+{
+    for (; *left && *right; ++left, ++right) {
+        if (foldAsciiCase(*left) != foldAsciiCase(*right))
+            return false;
+    }
+    return *left == *right;
 }
 
 } // namespace
@@ -195,11 +209,7 @@ bool FormulaNamesEqual(const char16_t* left, const char16_t* right)
         return left == right;
     if (!bothPlainAscii(left, right))
         return lstrcmpiW(left, right) == 0;
-    for (; *left && *right; ++left, ++right) {
-        if (foldAsciiCase(*left) != foldAsciiCase(*right))
-            return false;
-    }
-    return *left == *right;
+    return samePlainName(left, right);
 }
 
 std::u16string FoldedPlainFormulaName(const char16_t* name)
@@ -214,32 +224,83 @@ std::u16string FoldedPlainFormulaName(const char16_t* name)
 
 namespace {
 
-// The first row of each folded name, for each of the language's tables:
-// most names a lexer meets are plain ASCII and are found without walking
-// the tables.
-using NameIndex = std::unordered_map<std::u16string, const FLNameRow*>;
+// The hash of a plain name's folded form, so that names equal without case
+// hash alike; false for a name that is not plain.
+bool hashPlainName(const char16_t* name, size_t& hash)
+{
+    uint64_t folding = 14695981039346656037u;
+    for (; *name; ++name) {
+        const char16_t folded = foldAsciiCase(*name);
+        if (!isPlainFolded(folded))
+            return false;
+        folding = (folding ^ folded) * 1099511628211u;
+    }
+    hash = static_cast<size_t>(folding);
+    return true;
+}
+
+// The first row of each plain name of one of the language's tables, in an
+// open-addressed hash table of rows: most names a lexer meets are plain
+// ASCII and are found by a probe or two, without walking the table or
+// copying the name. Only a plain name can be found so.
+struct NameIndex {
+    std::vector<const FLNameRow*> slots;
+    size_t mask = 0;
+
+    // The slot of the plain name's row, else the empty slot where it would
+    // go.
+    size_t slotOf(const char16_t* name, size_t hash) const
+    {
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            if (!slots[at] || samePlainName(slots[at]->name, name))
+                return at;
+        }
+    }
+};
+
+NameIndex makeIndex(const FLNameRow* table)
+{
+    NameIndex index;
+    // At most half full, so that a probe ends soon at an empty slot.
+    size_t size = 8;
+    while (size < 2 * size_t{CountNameRows(table)})
+        size *= 2;
+    index.slots.assign(size, nullptr);
+    index.mask = size - 1;
+    for (const FLNameRow* row = table; row->name; ++row) {
+        size_t hash = 0;
+        if (!*row->name || !hashPlainName(row->name, hash))
+            continue;
+        const size_t at = index.slotOf(row->name, hash);
+        if (!index.slots[at])
+            index.slots[at] = row;
+    }
+    return index;
+}
+
+// Each table's index is made at its first look-up.
+template <const FLNameRow* Table> const NameIndex* indexOf()
+{
+    static const NameIndex index = makeIndex(Table);
+    return &index;
+}
 
 const NameIndex* indexOfTable(const FLNameRow* table)
 {
-    static const std::vector<std::pair<const FLNameRow*, NameIndex>> indexes = [] {
-        std::vector<std::pair<const FLNameRow*, NameIndex>> made;
-        for (const FLNameRow* indexed : {FLCommonKeywords, FLDeclaratorNames, FLBasicKeywords, FLBooleanNames,
-                                         FLBasicAliasNames, FLUnprefixedConstantNames, FLBuiltInFunctionNames}) {
-            NameIndex index;
-            // Only a plain name can be found by its folded form.
-            for (const FLNameRow* row = indexed; row->name; ++row) {
-                std::u16string folded = FoldedPlainFormulaName(row->name);
-                if (!folded.empty())
-                    index.emplace(std::move(folded), row);
-            }
-            made.emplace_back(indexed, std::move(index));
-        }
-        return made;
-    }();
-    for (const auto& [indexed, index] : indexes) {
-        if (indexed == table)
-            return &index;
-    }
+    if (table == FLCommonKeywords)
+        return indexOf<FLCommonKeywords>();
+    if (table == FLDeclaratorNames)
+        return indexOf<FLDeclaratorNames>();
+    if (table == FLBasicKeywords)
+        return indexOf<FLBasicKeywords>();
+    if (table == FLBooleanNames)
+        return indexOf<FLBooleanNames>();
+    if (table == FLBasicAliasNames)
+        return indexOf<FLBasicAliasNames>();
+    if (table == FLUnprefixedConstantNames)
+        return indexOf<FLUnprefixedConstantNames>();
+    if (table == FLBuiltInFunctionNames)
+        return indexOf<FLBuiltInFunctionNames>();
     return nullptr;
 }
 
@@ -247,14 +308,14 @@ const NameIndex* indexOfTable(const FLNameRow* table)
 
 const FLNameRow* FindNameRow(const FLNameRow* table, const CString& name)
 {
-    if (bothPlainAscii(name.GetString(), u"")) {
-        if (const NameIndex* index = indexOfTable(table)) {
-            const auto found = index->find(FoldedPlainFormulaName(name.GetString()));
-            return found == index->end() ? nullptr : found->second;
-        }
+    const char16_t* wanted = name.GetString();
+    size_t hash = 0;
+    if (hashPlainName(wanted, hash)) {
+        if (const NameIndex* index = indexOfTable(table))
+            return index->slots[index->slotOf(wanted, hash)];
     }
     for (const FLNameRow* row = table; row->name; ++row) {
-        if (FormulaNamesEqual(row->name, name.GetString()))
+        if (FormulaNamesEqual(row->name, wanted))
             return row;
     }
     return nullptr;

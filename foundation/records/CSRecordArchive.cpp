@@ -1116,8 +1116,14 @@ uint32_t CSRecordArchive::readStringBytes(uint32_t& count, uint32_t& counter)
 {
     count = 0;
     if (m_readStringForm == 1) {
-        if (countedStringAtHand(count, counter))
+        const uint8_t* bytes = nullptr;
+        if (countedStringAtHand(bytes, count) && count <= m_bytesCapacity) {
+            copyUnscrambled(m_bytes.get(), bytes, count);
+            takeHeld(4 + count);
+            counter += 4 + count;
             return Status::Ok;
+        }
+        count = 0;
         if (const uint32_t status = readDword(count, counter))
             return status;
         if (count == 0)
@@ -1130,7 +1136,7 @@ uint32_t CSRecordArchive::readStringBytes(uint32_t& count, uint32_t& counter)
     return readTerminatedBytes(count, counter);
 }
 
-bool CSRecordArchive::countedStringAtHand(uint32_t& count, uint32_t& counter)
+bool CSRecordArchive::countedStringAtHand(const uint8_t*& bytes, uint32_t& count) const
 {
     if (m_inHeader || m_readDepth == 0)
         return false;
@@ -1144,12 +1150,10 @@ bool CSRecordArchive::countedStringAtHand(uint32_t& count, uint32_t& counter)
     const CSRecordInfo& entry = *m_readStack.entry(m_readDepth - 1);
     const uint64_t end = uint64_t{at.position} + taken;
     if (taken > at.count || end - entry.position > entry.length || stored > GetRecordArchiveLimits().maxFieldLength
-        || (m_compressed && end > m_inflatedLimit) || stored > m_bytesCapacity)
+        || (m_compressed && end > m_inflatedLimit))
         return false;
-    copyUnscrambled(m_bytes.get(), at.bytes + 4, stored);
-    takeHeld(static_cast<uint32_t>(taken));
+    bytes = at.bytes + 4;
     count = stored;
-    counter += static_cast<uint32_t>(taken);
     return true;
 }
 
@@ -1312,11 +1316,18 @@ uint32_t CSRecordArchive::readBSTR(BSTR& text, uint32_t& counter)
 
 uint32_t CSRecordArchive::skipString(uint32_t& counter)
 {
+    // A string wholly at hand is passed over in place; any other is read as
+    // readString reads it, so that it fails as a read would.
     const uint8_t* bytes = nullptr;
     uint32_t count = 0;
     if (terminatedStringAtHand(bytes, count)) {
         takeHeld(count);
         counter += count;
+        return Status::Ok;
+    }
+    if (m_readStringForm == 1 && countedStringAtHand(bytes, count)) {
+        takeHeld(4 + count);
+        counter += 4 + count;
         return Status::Ok;
     }
     return readStringBytes(count, counter);

@@ -228,10 +228,11 @@ private:
     // within the limits: its bytes in place (not taken) and their count with
     // the terminator; false when it is not.
     bool terminatedStringAtHand(const uint8_t*& bytes, uint32_t& count);
-    // A counted string wholly at hand inside its record, within the limits
-    // and the byte buffer as it is: read, its bytes into the byte buffer;
-    // false, with nothing read, when it is not.
-    bool countedStringAtHand(uint32_t& count, uint32_t& counter);
+    // A counted string wholly at hand inside its record and within the
+    // limits: its bytes in place (not taken, still scrambled) and their
+    // count, which the four bytes of the stored count precede; false when
+    // it is not.
+    bool countedStringAtHand(const uint8_t*& bytes, uint32_t& count) const;
     // Reads a field of `count` bytes into the byte buffer, growing it only
     // as the bytes come.
     [[nodiscard]] uint32_t readIntoByteBuffer(uint32_t count);
