@@ -1031,42 +1031,45 @@ uint32_t CSRecordArchive::readDouble(double& value, uint32_t& counter)
     return readBigEndian(value, counter);
 }
 
-uint32_t CSRecordArchive::readPackedWord(uint32_t& value, uint32_t& counter)
+// Both widths read their bytes here, not through readByte, which the
+// compiler cannot inline into them.
+template <typename T> uint32_t CSRecordArchive::readPacked(T& value, uint32_t& counter)
 {
     uint8_t first = 0;
-    if (const uint32_t status = readByte(first, counter))
+    if (const uint32_t status = readBigEndian(first, counter))
         return status;
     if (!(first & 0x80)) {
         value = first;
         return Status::Ok;
     }
     uint8_t second = 0;
-    if (const uint32_t status = readByte(second, counter))
+    if (const uint32_t status = readBigEndian(second, counter))
         return status;
-    value = (uint32_t{first & 0x7Fu} << 8) | second;
+    value = static_cast<T>((uint32_t{first & 0x7Fu} << 8) | second);
     return Status::Ok;
+}
+
+uint32_t CSRecordArchive::readPackedWord(uint32_t& value, uint32_t& counter)
+{
+    return readPacked(value, counter);
 }
 
 uint32_t CSRecordArchive::readPackedWord(uint16_t& value, uint32_t& counter)
 {
-    uint32_t wide = 0;
-    const uint32_t status = readPackedWord(wide, counter);
-    if (status == Status::Ok)
-        value = static_cast<uint16_t>(wide);
-    return status;
+    return readPacked(value, counter);
 }
 
 uint32_t CSRecordArchive::readPackedLong(int32_t& value, uint32_t& counter)
 {
     uint16_t first = 0;
-    if (const uint32_t status = readWord(first, counter))
+    if (const uint32_t status = readBigEndian(first, counter))
         return status;
     if (!(first & 0x8000)) {
         value = first;
         return Status::Ok;
     }
     uint16_t second = 0;
-    if (const uint32_t status = readWord(second, counter))
+    if (const uint32_t status = readBigEndian(second, counter))
         return status;
     value = static_cast<int32_t>((uint32_t{first & 0x7FFFu} << 16) | second);
     return Status::Ok;
@@ -1345,11 +1348,12 @@ uint32_t CSRecordArchive::readString(CString& text, uint32_t& counter)
     return Status::Ok;
 }
 
-// The readers without a counter.
+// The readers without a counter; the fixed-width ones read their bytes
+// here, not through a call the compiler cannot inline.
 uint32_t CSRecordArchive::readByte(uint8_t& value)
 {
     uint32_t ignored = 0;
-    return readByte(value, ignored);
+    return readBigEndian(value, ignored);
 }
 
 uint32_t CSRecordArchive::readBool(bool& value)
@@ -1361,49 +1365,49 @@ uint32_t CSRecordArchive::readBool(bool& value)
 uint32_t CSRecordArchive::readChar(int8_t& value)
 {
     uint32_t ignored = 0;
-    return readChar(value, ignored);
+    return readBigEndian(value, ignored);
 }
 
 uint32_t CSRecordArchive::readShort(int16_t& value)
 {
     uint32_t ignored = 0;
-    return readShort(value, ignored);
+    return readBigEndian(value, ignored);
 }
 
 uint32_t CSRecordArchive::readWord(uint16_t& value)
 {
     uint32_t ignored = 0;
-    return readWord(value, ignored);
+    return readBigEndian(value, ignored);
 }
 
 uint32_t CSRecordArchive::readLong(int32_t& value)
 {
     uint32_t ignored = 0;
-    return readLong(value, ignored);
+    return readBigEndian(value, ignored);
 }
 
 uint32_t CSRecordArchive::readDword(uint32_t& value)
 {
     uint32_t ignored = 0;
-    return readDword(value, ignored);
+    return readBigEndian(value, ignored);
 }
 
 uint32_t CSRecordArchive::readDouble(double& value)
 {
     uint32_t ignored = 0;
-    return readDouble(value, ignored);
+    return readBigEndian(value, ignored);
 }
 
 uint32_t CSRecordArchive::readPackedWord(uint16_t& value)
 {
     uint32_t ignored = 0;
-    return readPackedWord(value, ignored);
+    return readPacked(value, ignored);
 }
 
 uint32_t CSRecordArchive::readPackedWord(uint32_t& value)
 {
     uint32_t ignored = 0;
-    return readPackedWord(value, ignored);
+    return readPacked(value, ignored);
 }
 
 uint32_t CSRecordArchive::readPackedLong(int32_t& value)

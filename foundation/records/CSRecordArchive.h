@@ -255,6 +255,8 @@ private:
     // A form-0 string: the bytes up to and with its terminator.
     [[nodiscard]] uint32_t readTerminatedBytes(uint32_t& count, uint32_t& counter);
     template <typename T> [[nodiscard]] uint32_t readBigEndian(T& value, uint32_t& counter);
+    // A packed word: one byte below 0x80, else two, the high bit dropped.
+    template <typename T> [[nodiscard]] uint32_t readPacked(T& value, uint32_t& counter);
     // endRecord without settling the compressed body.
     [[nodiscard]] uint32_t closeRecord();
     void releaseTemporary();
