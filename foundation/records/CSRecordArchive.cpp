@@ -1139,7 +1139,7 @@ uint32_t CSRecordArchive::readStringBytes(uint32_t& count, uint32_t& counter)
     return readTerminatedBytes(count, counter);
 }
 
-bool CSRecordArchive::countedStringAtHand(const uint8_t*& bytes, uint32_t& count) const
+inline bool CSRecordArchive::countedStringAtHand(const uint8_t*& bytes, uint32_t& count) const
 {
     if (m_inHeader || m_readDepth == 0)
         return false;
@@ -1160,7 +1160,7 @@ bool CSRecordArchive::countedStringAtHand(const uint8_t*& bytes, uint32_t& count
     return true;
 }
 
-bool CSRecordArchive::terminatedStringAtHand(const uint8_t*& bytes, uint32_t& count)
+inline bool CSRecordArchive::terminatedStringAtHand(const uint8_t*& bytes, uint32_t& count)
 {
     if (m_readStringForm != 0 || m_scrambleState != 0 || m_inHeader || m_readDepth == 0)
         return false;
@@ -1323,14 +1323,14 @@ uint32_t CSRecordArchive::skipString(uint32_t& counter)
     // readString reads it, so that it fails as a read would.
     const uint8_t* bytes = nullptr;
     uint32_t count = 0;
-    if (terminatedStringAtHand(bytes, count)) {
-        takeHeld(count);
-        counter += count;
-        return Status::Ok;
-    }
     if (m_readStringForm == 1 && countedStringAtHand(bytes, count)) {
         takeHeld(4 + count);
         counter += 4 + count;
+        return Status::Ok;
+    }
+    if (terminatedStringAtHand(bytes, count)) {
+        takeHeld(count);
+        counter += count;
         return Status::Ok;
     }
     return readStringBytes(count, counter);
