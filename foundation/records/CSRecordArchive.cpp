@@ -165,7 +165,8 @@ inline CSFileBuffer* CSRecordArchive::windowedSink() const
     return m_sink;
 }
 
-inline CSRecordArchive::AtHand CSRecordArchive::atHand() const
+// Always inlined: every field read at hand asks it.
+[[gnu::always_inline]] inline CSRecordArchive::AtHand CSRecordArchive::atHand() const
 {
     if (readingAhead())
         return {m_ahead.get() + m_aheadCursor, m_aheadCount - m_aheadCursor, m_aheadStart + m_aheadCursor};
