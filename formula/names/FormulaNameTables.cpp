@@ -1,13 +1,13 @@
 #include "formula/names/FormulaNameTables.h"
 
+#include "formula/names/NameTableIndex.h"
+
 #include "platform/nls/StringComparison.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
-const FLNameRow FLCommonKeywords[] = {
+constexpr FLNameRow FLCommonKeywords[] = {
     {u"shared", 15},   {u"global", 16},  {u"local", 17},      {u"range", 27},    {u"not", 37},
     {u"to", 47},       {u"_to", 48},     {u"to_", 49},        {u"_to_", 50},     {u"upTo", 51},
     {u"upTo_", 52},    {u"then", 69},    {u"optional", 13},   {u"upFrom", 53},   {u"upFrom_", 54},
@@ -18,27 +18,27 @@ const FLNameRow FLCommonKeywords[] = {
     {u"redim", 92},    {u"preserve", 93}, {u"function", 12},  {u"loop", 77},     {nullptr, 0},
 };
 
-const FLNameRow FLDeclaratorNames[] = {
+constexpr FLNameRow FLDeclaratorNames[] = {
     {u"numberVar", 20}, {u"currencyVar", 21}, {u"booleanVar", 22}, {u"dateVar", 23}, {u"timeVar", 24},
     {u"dateTimeVar", 25}, {u"stringVar", 26}, {u"array", 28},      {u"default", 84}, {nullptr, 0},
 };
 
-const FLNameRow FLBasicKeywords[] = {
+constexpr FLNameRow FLBasicKeywords[] = {
     {u"dim", 18},     {u"as", 19},     {u"number", 20}, {u"double", 20}, {u"currency", 21}, {u"boolean", 22},
     {u"date", 23},    {u"time", 24},   {u"let", 86},    {u"dateTime", 25}, {u"string", 26}, {u"elseIf", 71},
     {u"end", 72},     {u"until", 76},  {u"wend", 79},   {u"next", 80},   {u"rem", 85},      {u"call", 87},
     {nullptr, 0},
 };
 
-const FLNameRow FLBooleanNames[] = {
+constexpr FLNameRow FLBooleanNames[] = {
     {u"True", 1}, {u"False", 0}, {u"Yes", 1}, {u"No", 0}, {nullptr, 0},
 };
 
-const FLNameRow FLBasicAliasNames[] = {
+constexpr FLNameRow FLBasicAliasNames[] = {
     {u"Array", 85}, {u"PreviousValue", 4}, {u"NextValue", 5}, {nullptr, 0},
 };
 
-const FLNameRow FLUnprefixedConstantNames[] = {
+constexpr FLNameRow FLUnprefixedConstantNames[] = {
     {u"Date", 117},
     {u"Time", 118},
     {u"DateTime", 119},
@@ -167,38 +167,19 @@ const char16_t* const FLDateRangeNames[] = {
 
 namespace {
 
-char16_t foldAsciiCase(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-}
+using nameindex::FoldAsciiCase;
 
-bool isPlainFolded(char16_t folded)
-{
-    return (folded >= u'a' && folded <= u'z') || (folded >= u'0' && folded <= u'9') || folded == u'_';
-}
-
-// Whether both names are wholly ASCII letters, digits and "_", which the
-// locale's comparison without case tells apart exactly as folding A-Z does;
-// any other character may compare equal to another under it.
+// Whether both names are plain (NameTableIndex.h); any other character may
+// compare equal to another under the locale's comparison.
 bool bothPlainAscii(const char16_t* left, const char16_t* right)
 {
     for (const char16_t* text : {left, right}) {
         for (const char16_t* c = text; *c; ++c) {
-            if (!isPlainFolded(foldAsciiCase(*c)))
+            if (!nameindex::IsPlainFolded(FoldAsciiCase(*c)))
                 return false;
         }
     }
     return true;
-}
-
-// Whether two plain names are the same name.
-bool samePlainName(const char16_t* left, const char16_t* right)
-{
-    for (; *left && *right; ++left, ++right) {
-        if (foldAsciiCase(*left) != foldAsciiCase(*right))
-            return false;
-    }
-    return *left == *right;
 }
 
 } // namespace
@@ -209,7 +190,7 @@ bool FormulaNamesEqual(const char16_t* left, const char16_t* right)
         return left == right;
     if (!bothPlainAscii(left, right))
         return lstrcmpiW(left, right) == 0;
-    return samePlainName(left, right);
+    return nameindex::SamePlainName(left, right);
 }
 
 std::u16string FoldedPlainFormulaName(const char16_t* name)
@@ -218,90 +199,40 @@ std::u16string FoldedPlainFormulaName(const char16_t* name)
         return {};
     std::u16string folded;
     for (const char16_t* c = name; *c; ++c)
-        folded.push_back(foldAsciiCase(*c));
+        folded.push_back(FoldAsciiCase(*c));
     return folded;
 }
 
 namespace {
 
-// The hash of a plain name's folded form, so that names equal without case
-// hash alike; false for a name that is not plain.
-bool hashPlainName(const char16_t* name, size_t& hash)
-{
-    uint64_t folding = 14695981039346656037u;
-    for (; *name; ++name) {
-        const char16_t folded = foldAsciiCase(*name);
-        if (!isPlainFolded(folded))
-            return false;
-        folding = (folding ^ folded) * 1099511628211u;
-    }
-    hash = static_cast<size_t>(folding);
-    return true;
-}
+constexpr auto commonSlots = nameindex::MakeSlots(FLCommonKeywords);
+constexpr auto declaratorSlots = nameindex::MakeSlots(FLDeclaratorNames);
+constexpr auto basicSlots = nameindex::MakeSlots(FLBasicKeywords);
+constexpr auto booleanSlots = nameindex::MakeSlots(FLBooleanNames);
+constexpr auto aliasSlots = nameindex::MakeSlots(FLBasicAliasNames);
+constexpr auto constantSlots = nameindex::MakeSlots(FLUnprefixedConstantNames);
 
-// The first row of each plain name of one of the language's tables, in an
-// open-addressed hash table of rows: most names a lexer meets are plain
-// ASCII and are found by a probe or two, without walking the table or
-// copying the name. Only a plain name can be found so.
-struct NameIndex {
-    std::vector<const FLNameRow*> slots;
-    size_t mask = 0;
-
-    // The slot of the plain name's row, else the empty slot where it would
-    // go.
-    size_t slotOf(const char16_t* name, size_t hash) const
-    {
-        for (size_t at = hash & mask;; at = (at + 1) & mask) {
-            if (!slots[at] || samePlainName(slots[at]->name, name))
-                return at;
-        }
-    }
-};
-
-NameIndex makeIndex(const FLNameRow* table)
-{
-    NameIndex index;
-    // At most half full, so that a probe ends soon at an empty slot.
-    size_t size = 8;
-    while (size < 2 * size_t{CountNameRows(table)})
-        size *= 2;
-    index.slots.assign(size, nullptr);
-    index.mask = size - 1;
-    for (const FLNameRow* row = table; row->name; ++row) {
-        size_t hash = 0;
-        if (!*row->name || !hashPlainName(row->name, hash))
-            continue;
-        const size_t at = index.slotOf(row->name, hash);
-        if (!index.slots[at])
-            index.slots[at] = row;
-    }
-    return index;
-}
-
-// Each table's index is made at its first look-up.
-template <const FLNameRow* Table> const NameIndex* indexOf()
-{
-    static const NameIndex index = makeIndex(Table);
-    return &index;
-}
-
-const NameIndex* indexOfTable(const FLNameRow* table)
+// The row of a plain name in one of the language's tables; false for a
+// table without an index.
+bool findPlainRow(const FLNameRow* table, const char16_t* name, uint64_t hash, const FLNameRow*& row)
 {
     if (table == FLCommonKeywords)
-        return indexOf<FLCommonKeywords>();
-    if (table == FLDeclaratorNames)
-        return indexOf<FLDeclaratorNames>();
-    if (table == FLBasicKeywords)
-        return indexOf<FLBasicKeywords>();
-    if (table == FLBooleanNames)
-        return indexOf<FLBooleanNames>();
-    if (table == FLBasicAliasNames)
-        return indexOf<FLBasicAliasNames>();
-    if (table == FLUnprefixedConstantNames)
-        return indexOf<FLUnprefixedConstantNames>();
-    if (table == FLBuiltInFunctionNames)
-        return indexOf<FLBuiltInFunctionNames>();
-    return nullptr;
+        row = nameindex::FindPlainRow(commonSlots, FLCommonKeywords, name, hash);
+    else if (table == FLDeclaratorNames)
+        row = nameindex::FindPlainRow(declaratorSlots, FLDeclaratorNames, name, hash);
+    else if (table == FLBasicKeywords)
+        row = nameindex::FindPlainRow(basicSlots, FLBasicKeywords, name, hash);
+    else if (table == FLBooleanNames)
+        row = nameindex::FindPlainRow(booleanSlots, FLBooleanNames, name, hash);
+    else if (table == FLBasicAliasNames)
+        row = nameindex::FindPlainRow(aliasSlots, FLBasicAliasNames, name, hash);
+    else if (table == FLUnprefixedConstantNames)
+        row = nameindex::FindPlainRow(constantSlots, FLUnprefixedConstantNames, name, hash);
+    else if (table == FLBuiltInFunctionNames)
+        row = FindPlainBuiltInFunctionRow(name, hash);
+    else
+        return false;
+    return true;
 }
 
 } // namespace
@@ -309,11 +240,10 @@ const NameIndex* indexOfTable(const FLNameRow* table)
 const FLNameRow* FindNameRow(const FLNameRow* table, const CString& name)
 {
     const char16_t* wanted = name.GetString();
-    size_t hash = 0;
-    if (hashPlainName(wanted, hash)) {
-        if (const NameIndex* index = indexOfTable(table))
-            return index->slots[index->slotOf(wanted, hash)];
-    }
+    uint64_t hash = 0;
+    const FLNameRow* found = nullptr;
+    if (nameindex::HashPlainName(wanted, hash) && findPlainRow(table, wanted, hash, found))
+        return found;
     for (const FLNameRow* row = table; row->name; ++row) {
         if (FormulaNamesEqual(row->name, wanted))
             return row;
