@@ -195,8 +195,10 @@ const char16_t* GetFormatFormulaName(int32_t id)
 
 void NameConditionFormula(RDFormulaFieldDefinition* formula, int32_t id)
 {
+    if (!formula)
+        return;
     const char16_t* name = GetFormatFormulaName(id);
-    if (formula && name[0] != u'\0')
+    if (name[0] != u'\0')
         formula->setName(CString(name));
 }
 

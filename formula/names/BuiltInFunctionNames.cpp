@@ -1,8 +1,9 @@
 #include "formula/names/FormulaNameTables.h"
+#include "formula/names/NameTableIndex.h"
 
 // The built-in functions and named constants, family by family; aliases
 // share an id, and the first row of an id gives its name.
-const FLNameRow FLBuiltInFunctionNames[] = {
+constexpr FLNameRow FLBuiltInFunctionNames[] = {
     {u"BeforeReadingRecords", 0},
     {u"WhileReadingRecords", 1},
     {u"WhilePrintingRecords", 2},
@@ -368,3 +369,14 @@ const FLNameRow FLBuiltInFunctionNames[] = {
     {u"CurrentLXUserID", 347},
     {nullptr, 0},
 };
+
+namespace {
+
+constexpr auto functionSlots = nameindex::MakeSlots(FLBuiltInFunctionNames);
+
+} // namespace
+
+const FLNameRow* FindPlainBuiltInFunctionRow(const char16_t* name, uint64_t hash)
+{
+    return nameindex::FindPlainRow(functionSlots, FLBuiltInFunctionNames, name, hash);
+}

@@ -1,13 +1,13 @@
 #include "formula/names/FormulaNameTables.h"
 
+#include "formula/names/NameTableIndex.h"
+
 #include "platform/nls/StringComparison.h"
 
+#include <cstdint>
 #include <string>
-#include <unordered_map>
-#include <utility>
-#include <vector>
 
-const FLNameRow FLCommonKeywords[] = {
+constexpr FLNameRow FLCommonKeywords[] = {
     {u"shared", 15},   {u"global", 16},  {u"local", 17},      {u"range", 27},    {u"not", 37},
     {u"to", 47},       {u"_to", 48},     {u"to_", 49},        {u"_to_", 50},     {u"upTo", 51},
     {u"upTo_", 52},    {u"then", 69},    {u"optional", 13},   {u"upFrom", 53},   {u"upFrom_", 54},
@@ -18,27 +18,27 @@ const FLNameRow FLCommonKeywords[] = {
     {u"redim", 92},    {u"preserve", 93}, {u"function", 12},  {u"loop", 77},     {nullptr, 0},
 };
 
-const FLNameRow FLDeclaratorNames[] = {
+constexpr FLNameRow FLDeclaratorNames[] = {
     {u"numberVar", 20}, {u"currencyVar", 21}, {u"booleanVar", 22}, {u"dateVar", 23}, {u"timeVar", 24},
     {u"dateTimeVar", 25}, {u"stringVar", 26}, {u"array", 28},      {u"default", 84}, {nullptr, 0},
 };
 
-const FLNameRow FLBasicKeywords[] = {
+constexpr FLNameRow FLBasicKeywords[] = {
     {u"dim", 18},     {u"as", 19},     {u"number", 20}, {u"double", 20}, {u"currency", 21}, {u"boolean", 22},
     {u"date", 23},    {u"time", 24},   {u"let", 86},    {u"dateTime", 25}, {u"string", 26}, {u"elseIf", 71},
     {u"end", 72},     {u"until", 76},  {u"wend", 79},   {u"next", 80},   {u"rem", 85},      {u"call", 87},
     {nullptr, 0},
 };
 
-const FLNameRow FLBooleanNames[] = {
+constexpr FLNameRow FLBooleanNames[] = {
     {u"True", 1}, {u"False", 0}, {u"Yes", 1}, {u"No", 0}, {nullptr, 0},
 };
 
-const FLNameRow FLBasicAliasNames[] = {
+constexpr FLNameRow FLBasicAliasNames[] = {
     {u"Array", 85}, {u"PreviousValue", 4}, {u"NextValue", 5}, {nullptr, 0},
 };
 
-const FLNameRow FLUnprefixedConstantNames[] = {
+constexpr FLNameRow FLUnprefixedConstantNames[] = {
     {u"Date", 117},
     {u"Time", 118},
     {u"DateTime", 119},
@@ -167,20 +167,15 @@ const char16_t* const FLDateRangeNames[] = {
 
 namespace {
 
-char16_t foldAsciiCase(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-}
+using nameindex::FoldAsciiCase;
 
-// Whether both names are wholly ASCII letters, digits and "_", which the
-// locale's comparison without case tells apart exactly as folding A-Z does;
-// any other character may compare equal to another under it.
+// Whether both names are plain (NameTableIndex.h); any other character may
+// compare equal to another under the locale's comparison.
 bool bothPlainAscii(const char16_t* left, const char16_t* right)
 {
     for (const char16_t* text : {left, right}) {
         for (const char16_t* c = text; *c; ++c) {
-            const char16_t folded = foldAsciiCase(*c);
-            if (!((folded >= u'a' && folded <= u'z') || (folded >= u'0' && folded <= u'9') || folded == u'_'))
+            if (!nameindex::IsPlainFolded(FoldAsciiCase(*c)))
                 return false;
         }
     }
@@ -195,11 +190,7 @@ bool FormulaNamesEqual(const char16_t* left, const char16_t* right)
         return left == right;
     if (!bothPlainAscii(left, right))
         return lstrcmpiW(left, right) == 0;
-    for (; *left && *right; ++left, ++right) {
-        if (foldAsciiCase(*left) != foldAsciiCase(*right))
-            return false;
-    }
-    return *left == *right;
+    return nameindex::SamePlainName(left, right);
 }
 
 std::u16string FoldedPlainFormulaName(const char16_t* name)
@@ -208,53 +199,53 @@ std::u16string FoldedPlainFormulaName(const char16_t* name)
         return {};
     std::u16string folded;
     for (const char16_t* c = name; *c; ++c)
-        folded.push_back(foldAsciiCase(*c));
+        folded.push_back(FoldAsciiCase(*c));
     return folded;
 }
 
 namespace {
 
-// The first row of each folded name, for each of the language's tables:
-// most names a lexer meets are plain ASCII and are found without walking
-// the tables.
-using NameIndex = std::unordered_map<std::u16string, const FLNameRow*>;
+constexpr auto commonSlots = nameindex::MakeSlots(FLCommonKeywords);
+constexpr auto declaratorSlots = nameindex::MakeSlots(FLDeclaratorNames);
+constexpr auto basicSlots = nameindex::MakeSlots(FLBasicKeywords);
+constexpr auto booleanSlots = nameindex::MakeSlots(FLBooleanNames);
+constexpr auto aliasSlots = nameindex::MakeSlots(FLBasicAliasNames);
+constexpr auto constantSlots = nameindex::MakeSlots(FLUnprefixedConstantNames);
 
-const NameIndex* indexOfTable(const FLNameRow* table)
+// The row of a plain name in one of the language's tables; false for a
+// table without an index.
+bool findPlainRow(const FLNameRow* table, const char16_t* name, uint64_t hash, const FLNameRow*& row)
 {
-    static const std::vector<std::pair<const FLNameRow*, NameIndex>> indexes = [] {
-        std::vector<std::pair<const FLNameRow*, NameIndex>> made;
-        for (const FLNameRow* indexed : {FLCommonKeywords, FLDeclaratorNames, FLBasicKeywords, FLBooleanNames,
-                                         FLBasicAliasNames, FLUnprefixedConstantNames, FLBuiltInFunctionNames}) {
-            NameIndex index;
-            // Only a plain name can be found by its folded form.
-            for (const FLNameRow* row = indexed; row->name; ++row) {
-                std::u16string folded = FoldedPlainFormulaName(row->name);
-                if (!folded.empty())
-                    index.emplace(std::move(folded), row);
-            }
-            made.emplace_back(indexed, std::move(index));
-        }
-        return made;
-    }();
-    for (const auto& [indexed, index] : indexes) {
-        if (indexed == table)
-            return &index;
-    }
-    return nullptr;
+    if (table == FLCommonKeywords)
+        row = nameindex::FindPlainRow(commonSlots, FLCommonKeywords, name, hash);
+    else if (table == FLDeclaratorNames)
+        row = nameindex::FindPlainRow(declaratorSlots, FLDeclaratorNames, name, hash);
+    else if (table == FLBasicKeywords)
+        row = nameindex::FindPlainRow(basicSlots, FLBasicKeywords, name, hash);
+    else if (table == FLBooleanNames)
+        row = nameindex::FindPlainRow(booleanSlots, FLBooleanNames, name, hash);
+    else if (table == FLBasicAliasNames)
+        row = nameindex::FindPlainRow(aliasSlots, FLBasicAliasNames, name, hash);
+    else if (table == FLUnprefixedConstantNames)
+        row = nameindex::FindPlainRow(constantSlots, FLUnprefixedConstantNames, name, hash);
+    else if (table == FLBuiltInFunctionNames)
+        row = FindPlainBuiltInFunctionRow(name, hash);
+    else
+        return false;
+    return true;
 }
 
 } // namespace
 
 const FLNameRow* FindNameRow(const FLNameRow* table, const CString& name)
 {
-    if (bothPlainAscii(name.GetString(), u"")) {
-        if (const NameIndex* index = indexOfTable(table)) {
-            const auto found = index->find(FoldedPlainFormulaName(name.GetString()));
-            return found == index->end() ? nullptr : found->second;
-        }
-    }
+    const char16_t* wanted = name.GetString();
+    uint64_t hash = 0;
+    const FLNameRow* found = nullptr;
+    if (nameindex::HashPlainName(wanted, hash) && findPlainRow(table, wanted, hash, found))
+        return found;
     for (const FLNameRow* row = table; row->name; ++row) {
-        if (FormulaNamesEqual(row->name, name.GetString()))
+        if (FormulaNamesEqual(row->name, wanted))
             return row;
     }
     return nullptr;

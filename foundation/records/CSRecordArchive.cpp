@@ -153,19 +153,20 @@ uint32_t CSRecordArchive::rewind()
     return seek(0, CSFileBase::begin);
 }
 
-bool CSRecordArchive::readingAhead() const
+inline bool CSRecordArchive::readingAhead() const
 {
     return m_compressed && m_compressor;
 }
 
-CSFileBuffer* CSRecordArchive::windowedSink() const
+inline CSFileBuffer* CSRecordArchive::windowedSink() const
 {
     if (readingAhead() || !m_sink || !m_sink->hasWindow())
         return nullptr;
     return m_sink;
 }
 
-inline CSRecordArchive::AtHand CSRecordArchive::atHand() const
+// Always inlined: every field read at hand asks it.
+[[gnu::always_inline]] inline CSRecordArchive::AtHand CSRecordArchive::atHand() const
 {
     if (readingAhead())
         return {m_ahead.get() + m_aheadCursor, m_aheadCount - m_aheadCursor, m_aheadStart + m_aheadCursor};
@@ -177,14 +178,14 @@ inline CSRecordArchive::AtHand CSRecordArchive::atHand() const
     return {nullptr, 0, 0};
 }
 
-const uint8_t* CSRecordArchive::heldBytes(uint32_t& count) const
+inline const uint8_t* CSRecordArchive::heldBytes(uint32_t& count) const
 {
     const AtHand at = atHand();
     count = at.count;
     return at.bytes;
 }
 
-void CSRecordArchive::takeHeld(uint32_t count)
+inline void CSRecordArchive::takeHeld(uint32_t count)
 {
     if (readingAhead())
         m_aheadCursor += count;
@@ -213,7 +214,7 @@ uint32_t CSRecordArchive::fillAhead()
     return status;
 }
 
-void CSRecordArchive::copyUnscrambled(uint8_t* out, const uint8_t* in, uint32_t count) const
+inline void CSRecordArchive::copyUnscrambled(uint8_t* out, const uint8_t* in, uint32_t count) const
 {
     // Most fields are a few bytes, for which a call to memcpy costs more
     // than the copy.
@@ -1031,42 +1032,45 @@ uint32_t CSRecordArchive::readDouble(double& value, uint32_t& counter)
     return readBigEndian(value, counter);
 }
 
-uint32_t CSRecordArchive::readPackedWord(uint32_t& value, uint32_t& counter)
+// Both widths read their bytes here, not through readByte, which the
+// compiler cannot inline into them.
+template <typename T> uint32_t CSRecordArchive::readPacked(T& value, uint32_t& counter)
 {
     uint8_t first = 0;
-    if (const uint32_t status = readByte(first, counter))
+    if (const uint32_t status = readBigEndian(first, counter))
         return status;
     if (!(first & 0x80)) {
         value = first;
         return Status::Ok;
     }
     uint8_t second = 0;
-    if (const uint32_t status = readByte(second, counter))
+    if (const uint32_t status = readBigEndian(second, counter))
         return status;
-    value = (uint32_t{first & 0x7Fu} << 8) | second;
+    value = static_cast<T>((uint32_t{first & 0x7Fu} << 8) | second);
     return Status::Ok;
+}
+
+uint32_t CSRecordArchive::readPackedWord(uint32_t& value, uint32_t& counter)
+{
+    return readPacked(value, counter);
 }
 
 uint32_t CSRecordArchive::readPackedWord(uint16_t& value, uint32_t& counter)
 {
-    uint32_t wide = 0;
-    const uint32_t status = readPackedWord(wide, counter);
-    if (status == Status::Ok)
-        value = static_cast<uint16_t>(wide);
-    return status;
+    return readPacked(value, counter);
 }
 
 uint32_t CSRecordArchive::readPackedLong(int32_t& value, uint32_t& counter)
 {
     uint16_t first = 0;
-    if (const uint32_t status = readWord(first, counter))
+    if (const uint32_t status = readBigEndian(first, counter))
         return status;
     if (!(first & 0x8000)) {
         value = first;
         return Status::Ok;
     }
     uint16_t second = 0;
-    if (const uint32_t status = readWord(second, counter))
+    if (const uint32_t status = readBigEndian(second, counter))
         return status;
     value = static_cast<int32_t>((uint32_t{first & 0x7FFFu} << 16) | second);
     return Status::Ok;
@@ -1116,8 +1120,14 @@ uint32_t CSRecordArchive::readStringBytes(uint32_t& count, uint32_t& counter)
 {
     count = 0;
     if (m_readStringForm == 1) {
-        if (countedStringAtHand(count, counter))
+        const uint8_t* bytes = nullptr;
+        if (countedStringAtHand(bytes, count) && count <= m_bytesCapacity) {
+            copyUnscrambled(m_bytes.get(), bytes, count);
+            takeHeld(4 + count);
+            counter += 4 + count;
             return Status::Ok;
+        }
+        count = 0;
         if (const uint32_t status = readDword(count, counter))
             return status;
         if (count == 0)
@@ -1130,7 +1140,7 @@ uint32_t CSRecordArchive::readStringBytes(uint32_t& count, uint32_t& counter)
     return readTerminatedBytes(count, counter);
 }
 
-bool CSRecordArchive::countedStringAtHand(uint32_t& count, uint32_t& counter)
+inline bool CSRecordArchive::countedStringAtHand(const uint8_t*& bytes, uint32_t& count) const
 {
     if (m_inHeader || m_readDepth == 0)
         return false;
@@ -1144,16 +1154,14 @@ bool CSRecordArchive::countedStringAtHand(uint32_t& count, uint32_t& counter)
     const CSRecordInfo& entry = *m_readStack.entry(m_readDepth - 1);
     const uint64_t end = uint64_t{at.position} + taken;
     if (taken > at.count || end - entry.position > entry.length || stored > GetRecordArchiveLimits().maxFieldLength
-        || (m_compressed && end > m_inflatedLimit) || stored > m_bytesCapacity)
+        || (m_compressed && end > m_inflatedLimit))
         return false;
-    copyUnscrambled(m_bytes.get(), at.bytes + 4, stored);
-    takeHeld(static_cast<uint32_t>(taken));
+    bytes = at.bytes + 4;
     count = stored;
-    counter += static_cast<uint32_t>(taken);
     return true;
 }
 
-bool CSRecordArchive::terminatedStringAtHand(const uint8_t*& bytes, uint32_t& count)
+inline bool CSRecordArchive::terminatedStringAtHand(const uint8_t*& bytes, uint32_t& count)
 {
     if (m_readStringForm != 0 || m_scrambleState != 0 || m_inHeader || m_readDepth == 0)
         return false;
@@ -1310,6 +1318,25 @@ uint32_t CSRecordArchive::readBSTR(BSTR& text, uint32_t& counter)
     return text ? Status::Ok : ReportError(Status::MemoryFull);
 }
 
+uint32_t CSRecordArchive::skipString(uint32_t& counter)
+{
+    // A string wholly at hand is passed over in place; any other is read as
+    // readString reads it, so that it fails as a read would.
+    const uint8_t* bytes = nullptr;
+    uint32_t count = 0;
+    if (m_readStringForm == 1 && countedStringAtHand(bytes, count)) {
+        takeHeld(4 + count);
+        counter += 4 + count;
+        return Status::Ok;
+    }
+    if (terminatedStringAtHand(bytes, count)) {
+        takeHeld(count);
+        counter += count;
+        return Status::Ok;
+    }
+    return readStringBytes(count, counter);
+}
+
 uint32_t CSRecordArchive::readString(CString& text, uint32_t& counter)
 {
     text.Empty();
@@ -1322,11 +1349,12 @@ uint32_t CSRecordArchive::readString(CString& text, uint32_t& counter)
     return Status::Ok;
 }
 
-// The readers without a counter.
+// The readers without a counter; the fixed-width ones read their bytes
+// here, not through a call the compiler cannot inline.
 uint32_t CSRecordArchive::readByte(uint8_t& value)
 {
     uint32_t ignored = 0;
-    return readByte(value, ignored);
+    return readBigEndian(value, ignored);
 }
 
 uint32_t CSRecordArchive::readBool(bool& value)
@@ -1338,49 +1366,49 @@ uint32_t CSRecordArchive::readBool(bool& value)
 uint32_t CSRecordArchive::readChar(int8_t& value)
 {
     uint32_t ignored = 0;
-    return readChar(value, ignored);
+    return readBigEndian(value, ignored);
 }
 
 uint32_t CSRecordArchive::readShort(int16_t& value)
 {
     uint32_t ignored = 0;
-    return readShort(value, ignored);
+    return readBigEndian(value, ignored);
 }
 
 uint32_t CSRecordArchive::readWord(uint16_t& value)
 {
     uint32_t ignored = 0;
-    return readWord(value, ignored);
+    return readBigEndian(value, ignored);
 }
 
 uint32_t CSRecordArchive::readLong(int32_t& value)
 {
     uint32_t ignored = 0;
-    return readLong(value, ignored);
+    return readBigEndian(value, ignored);
 }
 
 uint32_t CSRecordArchive::readDword(uint32_t& value)
 {
     uint32_t ignored = 0;
-    return readDword(value, ignored);
+    return readBigEndian(value, ignored);
 }
 
 uint32_t CSRecordArchive::readDouble(double& value)
 {
     uint32_t ignored = 0;
-    return readDouble(value, ignored);
+    return readBigEndian(value, ignored);
 }
 
 uint32_t CSRecordArchive::readPackedWord(uint16_t& value)
 {
     uint32_t ignored = 0;
-    return readPackedWord(value, ignored);
+    return readPacked(value, ignored);
 }
 
 uint32_t CSRecordArchive::readPackedWord(uint32_t& value)
 {
     uint32_t ignored = 0;
-    return readPackedWord(value, ignored);
+    return readPacked(value, ignored);
 }
 
 uint32_t CSRecordArchive::readPackedLong(int32_t& value)
@@ -1429,6 +1457,12 @@ uint32_t CSRecordArchive::readString(CString& text)
 {
     uint32_t ignored = 0;
     return readString(text, ignored);
+}
+
+uint32_t CSRecordArchive::skipString()
+{
+    uint32_t ignored = 0;
+    return skipString(ignored);
 }
 
 uint32_t CSRecordArchive::readHeader()

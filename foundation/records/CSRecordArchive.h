@@ -178,6 +178,10 @@ public:
     // Empty when absent.
     [[nodiscard]] uint32_t readString(CString& text, uint32_t& counter);
     [[nodiscard]] uint32_t readString(CString& text);
+    // Passes over a string as readString reads it, with the same checks and
+    // statuses, without decoding it.
+    [[nodiscard]] uint32_t skipString(uint32_t& counter);
+    [[nodiscard]] uint32_t skipString();
     [[nodiscard]] virtual uint32_t readHeader();
     [[nodiscard]] uint32_t endCompressedRead();
 
@@ -224,10 +228,11 @@ private:
     // within the limits: its bytes in place (not taken) and their count with
     // the terminator; false when it is not.
     bool terminatedStringAtHand(const uint8_t*& bytes, uint32_t& count);
-    // A counted string wholly at hand inside its record, within the limits
-    // and the byte buffer as it is: read, its bytes into the byte buffer;
-    // false, with nothing read, when it is not.
-    bool countedStringAtHand(uint32_t& count, uint32_t& counter);
+    // A counted string wholly at hand inside its record and within the
+    // limits: its bytes in place (not taken, still scrambled) and their
+    // count, which the four bytes of the stored count precede; false when
+    // it is not.
+    bool countedStringAtHand(const uint8_t*& bytes, uint32_t& count) const;
     // Reads a field of `count` bytes into the byte buffer, growing it only
     // as the bytes come.
     [[nodiscard]] uint32_t readIntoByteBuffer(uint32_t count);
@@ -250,6 +255,8 @@ private:
     // A form-0 string: the bytes up to and with its terminator.
     [[nodiscard]] uint32_t readTerminatedBytes(uint32_t& count, uint32_t& counter);
     template <typename T> [[nodiscard]] uint32_t readBigEndian(T& value, uint32_t& counter);
+    // A packed word: one byte below 0x80, else two, the high bit dropped.
+    template <typename T> [[nodiscard]] uint32_t readPacked(T& value, uint32_t& counter);
     // endRecord without settling the compressed body.
     [[nodiscard]] uint32_t closeRecord();
     void releaseTemporary();

@@ -31,6 +31,24 @@ uint32_t writeKindAndIndex(const RDFieldDefinitionInterface* field, uint16_t ind
     return status ? ReportError(ReportStatus::FieldReferenceFailed, status) : 0;
 }
 
+// Reads the name form and resolves it through the manager `managerOf`
+// gives, asked only for a reference that names a field: most name none.
+template <typename ManagerOf>
+uint32_t loadNamedField(CSRecordArchive& archive, uint32_t& counter, ManagerOf&& managerOf,
+    RDFieldDefinitionInterface*& field)
+{
+    field = nullptr;
+    uint16_t kind = 0;
+    uint16_t index = 0;
+    if (uint32_t status = RDFieldManagerInterface::readStoredReference(archive, counter, kind, index))
+        return status;
+    if (index == RDFieldManagerInterface::NoIndex)
+        return 0;
+    const RDFieldManagerInterface* manager = managerOf();
+    field = manager ? manager->getFieldDefinition(kind, index) : nullptr;
+    return field ? 0 : ReportError(Status::BadVersion);
+}
+
 } // namespace
 
 const RDFieldManagerInterface::Makers* RDFieldManagerInterface::setMakers(const Makers* makers)
@@ -86,8 +104,7 @@ uint32_t RDFieldManagerInterface::readStoredReference(CSRecordArchive& archive, 
     uint16_t& index)
 {
     // The formula name is kept for older readers only.
-    CString name;
-    if (uint32_t status = archive.readString(name, counter))
+    if (uint32_t status = archive.skipString(counter))
         return status;
     if (uint32_t status = archive.readPackedWord(kind, counter))
         return status;
@@ -97,15 +114,7 @@ uint32_t RDFieldManagerInterface::readStoredReference(CSRecordArchive& archive, 
 uint32_t RDFieldManagerInterface::loadFieldDefinitionName(const RDFieldManagerInterface* manager,
     RDFieldDefinitionInterface*& field, CSRecordArchive& archive, uint32_t& counter)
 {
-    field = nullptr;
-    uint16_t kind = 0;
-    uint16_t index = 0;
-    if (uint32_t status = readStoredReference(archive, counter, kind, index))
-        return status;
-    if (index == NoIndex)
-        return 0;
-    field = manager ? manager->getFieldDefinition(kind, index) : nullptr;
-    return field ? 0 : ReportError(Status::BadVersion);
+    return loadNamedField(archive, counter, [manager] { return manager; }, field);
 }
 
 uint32_t RDFieldManagerInterface::storeReference(const RDFieldDefinitionInterface* field, CSRecordArchive& archive)
@@ -115,9 +124,12 @@ uint32_t RDFieldManagerInterface::storeReference(const RDFieldDefinitionInterfac
 
 uint32_t RDFieldManagerInterface::loadReference(CSRecordArchive& archive, RDFieldDefinitionInterface*& field)
 {
-    RDReportDefinition* definition = RecordFormat::reportDefinition(archive);
     uint32_t counter = 0;
-    return loadFieldDefinitionName(definition ? definition->getFieldManager() : nullptr, field, archive, counter);
+    const auto managerOfReport = [&archive]() -> const RDFieldManagerInterface* {
+        const RDReportDefinition* definition = RecordFormat::reportDefinition(archive);
+        return definition ? definition->getFieldManager() : nullptr;
+    };
+    return loadNamedField(archive, counter, managerOfReport, field);
 }
 
 uint32_t RDFieldManagerInterface::storeFieldDefinitionRef2(const RDFieldManagerInterface* manager,

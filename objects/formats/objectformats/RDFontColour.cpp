@@ -35,8 +35,10 @@ constexpr uint32_t PageMaskMarker = 0x8000000;
 constexpr uint16_t LegacyVersionWithWeight = 0x501;
 constexpr uint32_t LegacyEffectBold = 0x1;
 
-// Binds a default holding `bytes` as they stand (a formula result's form).
-bool bindFontDefaultBytes(const RDFieldDefinition* formula, const std::vector<uint8_t>& bytes, RDFormatDefaultValue*& slot)
+// Binds a default holding the bytes `bytesOf` gives as they stand (a
+// formula result's form), made only for a slot that takes them.
+template <typename BytesOf>
+bool bindFontDefaultBytes(const RDFieldDefinition* formula, BytesOf&& bytesOf, RDFormatDefaultValue*& slot)
 {
     if (!formula) {
         ReleaseDefaultValue(slot);
@@ -44,7 +46,7 @@ bool bindFontDefaultBytes(const RDFieldDefinition* formula, const std::vector<ui
     }
     if (slot)
         return true;
-    RDFormatDefaultValue* value = RDFormatDefaultValue::makeCopy(bytes);
+    RDFormatDefaultValue* value = RDFormatDefaultValue::makeCopy(bytesOf());
     if (!value)
         return false;
     value->addRef();
@@ -324,13 +326,16 @@ bool RDFontColour::bindDefault(int32_t slot)
     case SizeSlot:
         return BindDefaultNumber(held.formula, fontPoints(), held.defaultValue);
     case StrikeOutSlot:
-        return bindFontDefaultBytes(held.formula, FormulaFlagBytes(m_font->getStrikeOut()), held.defaultValue);
+        return bindFontDefaultBytes(held.formula, [this] { return FormulaFlagBytes(m_font->getStrikeOut()); },
+            held.defaultValue);
     case UnderlineSlot:
-        return bindFontDefaultBytes(held.formula, FormulaFlagBytes(m_font->getUnderline()), held.defaultValue);
+        return bindFontDefaultBytes(held.formula, [this] { return FormulaFlagBytes(m_font->getUnderline()); },
+            held.defaultValue);
     case StyleSlot:
         return BindDefaultNumber(held.formula, getFontStyle(), held.defaultValue);
     case NameSlot:
-        return bindFontDefaultBytes(held.formula, FormulaStringBytes(CString(DefaultFontName)), held.defaultValue);
+        return bindFontDefaultBytes(held.formula, [] { return FormulaStringBytes(CString(DefaultFontName)); },
+            held.defaultValue);
     default:
         return true;
     }

@@ -24,6 +24,9 @@ bool IsSameConditionFormula(const RDFieldDefinitionInterface* a, const RDFieldDe
 
 void HoldConditionFormula(RDConditionFormula& slot, RDFormulaFieldDefinition* formula, CSObject* owner)
 {
+    // Most of a format's slots stay empty from its making to its end.
+    if (!formula && !slot.formula && !slot.defaultValue)
+        return;
     if (formula)
         NoteConditionFormulaChange();
     AssignFieldDefinitionRef(slot.formula, formula, owner, 0);
@@ -60,6 +63,8 @@ uint32_t BindFormulasToOwner(RDConditionFormula* slots, int32_t count, RDReportO
 {
     uint32_t last = 0;
     for (int32_t i = 0; i < count; ++i) {
+        if (!slots[i].formula)
+            continue;
         if (uint32_t status = AttachConditionFormula(slots[i].formula, owner))
             last = status;
     }
@@ -70,6 +75,8 @@ uint32_t SetFormulasCurrentField(RDConditionFormula* slots, int32_t count, RDFie
 {
     uint32_t last = 0;
     for (int32_t i = 0; i < count; ++i) {
+        if (!slots[i].formula)
+            continue;
         if (uint32_t status = AttachConditionFormulaToField(slots[i].formula, field))
             last = status;
     }

@@ -277,4 +277,54 @@ TEST(FormulaNameTablesTest, AFunctionNameComesFromTheFirstRowOfItsId)
     EXPECT_EQ(GetFunctionNameById(349), CString(u"lmRightToLeftTextReadingOrder"));
 }
 
+// The first row the locale's comparison calls equal, row by row.
+const FLNameRow* findByWalking(const FLNameRow* table, const CString& name)
+{
+    for (const FLNameRow* row = table; row->name; ++row) {
+        if (FormulaNamesEqual(row->name, name.GetString()))
+            return row;
+    }
+    return nullptr;
+}
+
+TEST(FormulaNameTablesTest, TheIndexFindsTheRowsAWalkOverEachTableFinds)
+{
+    const FLNameRow* const tables[] = {FLCommonKeywords, FLDeclaratorNames, FLBasicKeywords, FLBooleanNames,
+                                       FLBasicAliasNames, FLUnprefixedConstantNames, FLBuiltInFunctionNames};
+    // Every name of every table in its own, lower, upper and alternating
+    // case, cut short and lengthened, and names in none of them.
+    std::vector<std::u16string> names = {u"", u"_", u"0", u"zzz", u"if_", u"Gr\u00F6\u00DFe", u"\u017Fhared",
+                                         u"\u212Aeep", u"to\u0301", u"Total\u00A0Pages", u"\u0130n", u"ToText "};
+    for (const FLNameRow* table : tables) {
+        for (const FLNameRow* row = table; row->name; ++row) {
+            const std::u16string name(row->name);
+            std::u16string lower = name;
+            std::u16string upper = name;
+            std::u16string alternating = name;
+            for (size_t i = 0; i < name.size(); ++i) {
+                const char16_t c = name[i];
+                lower[i] = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+                upper[i] = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+                alternating[i] = i % 2 ? lower[i] : upper[i];
+            }
+            names.insert(names.end(), {name, lower, upper, alternating, name.substr(0, name.size() - 1), name + u"x",
+                                       name + u"\u00E9"});
+        }
+    }
+    size_t found = 0;
+    for (const FLNameRow* table : tables) {
+        for (const std::u16string& text : names) {
+            const CString name(text.c_str());
+            const FLNameRow* walked = findByWalking(table, name);
+            EXPECT_EQ(FindNameRow(table, name), walked) << std::string(text.begin(), text.end());
+            found += walked ? 1 : 0;
+        }
+    }
+    // Each name of each table is found in its four cases at least.
+    size_t rows = 0;
+    for (const FLNameRow* table : tables)
+        rows += CountNameRows(table);
+    EXPECT_GE(found, 4 * rows);
+}
+
 } // namespace
