@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -46,7 +47,8 @@ enum class AtWork {
     // In the pages an export writes: its progress says it exports them.
     Exporting,
     // In the pages a print into a file writes: it holds open the scratch
-    // file ("item…" in the engine's own folder) its output waits in.
+    // file its output waits in ("item…" in the engine's own folder, or one
+    // made without a name, which the kernel shows as "#INODE (deleted)").
     Spooling,
 };
 
@@ -173,13 +175,14 @@ bool stillRuns(pid_t pid)
 }
 
 // Whether `pid` holds a file open whose name starts with `prefix`.
-bool holdsFileNamed(pid_t pid, std::string_view prefix)
+bool holdsFileNamed(pid_t pid, std::initializer_list<std::string_view> prefixes)
 {
     std::error_code failed;
     for (const fs::directory_entry& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", failed)) {
         const std::string name = fs::read_symlink(entry.path(), failed).filename().string();
-        if (!failed && name.starts_with(prefix))
-            return true;
+        for (const std::string_view prefix : prefixes)
+            if (!failed && name.starts_with(prefix))
+                return true;
     }
     return false;
 }
@@ -193,7 +196,7 @@ bool reachesWork(pid_t pid, AtWork atWork, const fs::path& progress, std::chrono
         const std::string shown = contentsOf(progress).value_or("");
         if ((atWork == AtWork::Reading && shown.find("\nrecords read ") != std::string::npos) ||
             (atWork == AtWork::Exporting && shown.find("\nExporting Records\n") != std::string::npos) ||
-            (atWork == AtWork::Spooling && holdsFileNamed(pid, "item")))
+            (atWork == AtWork::Spooling && holdsFileNamed(pid, {"item", "#"})))
             return true;
         std::this_thread::sleep_for(10ms);
     }
