@@ -186,8 +186,16 @@ int CompareStringW(LCID locale, DWORD flags, LPCWSTR text1, int count1, LPCWSTR 
         SetLastError(ERROR_INVALID_FLAGS);
         return 0;
     }
-    std::optional<std::string> localeName = IcuLocaleName(locale);
-    if (!text1 || !text2 || !localeName) {
+    // The user's and the system's defaults always stand for a locale, so
+    // they are looked up only when the collator is needed: reading the
+    // environment for them costs more than most answers below.
+    const LANGID language = LANGIDFROMLCID(locale);
+    const bool aDefault = language == LOCALE_NEUTRAL || language == LOCALE_USER_DEFAULT
+        || language == LOCALE_SYSTEM_DEFAULT;
+    std::optional<std::string> localeName;
+    if (!aDefault)
+        localeName = IcuLocaleName(locale);
+    if (!text1 || !text2 || (!aDefault && !localeName)) {
         SetLastError(nls::errorInvalidParameter);
         return 0;
     }
@@ -203,7 +211,9 @@ int CompareStringW(LCID locale, DWORD flags, LPCWSTR text1, int count1, LPCWSTR 
         if (const int order = orderAgainstEmpty(first, second); order != 2)
             return toResult(order);
     }
-    const icu::Collator* collator = collatorCache().find(*localeName, flags & collatorFlags);
+    if (aDefault)
+        localeName = IcuLocaleName(locale);
+    const icu::Collator* collator = localeName ? collatorCache().find(*localeName, flags & collatorFlags) : nullptr;
     if (!collator) {
         SetLastError(nls::errorInvalidParameter);
         return 0;

@@ -1,5 +1,6 @@
 #include "platform/nls/StringComparison.h"
 
+#include "platform/nls/Locale.h"
 #include "platform/nls/NlsErrors.h"
 #include "tests/platform/nls/Locales.h"
 #include "tests/support/TemporaryFolder.h"
@@ -119,7 +120,10 @@ TEST(StringComparisonTest, LocalesTailorTheOrder)
 // (U+0001, which no flag or locale weighs) get from it.
 TEST(StringComparisonTest, ATextAgainstTheEmptyOneGetsTheCollatorsAnswer)
 {
-    const LCID locales[] = {English, 0x041D, 0x041F, 0x040A, 0x040E, 0x0427, 0x0411, 0x0407, 0x007F};
+    // The defaults (neutral, the user's, the system's) are answered before
+    // they are looked up.
+    const LCID locales[] = {English, 0x041D, 0x041F, 0x040A, 0x040E, 0x0427, 0x0411, 0x0407, 0x007F, 0x0000, 0x0400,
+        0x0800};
     const DWORD flagSets[] = {0, NORM_IGNORECASE, NORM_IGNORENONSPACE, NORM_IGNORESYMBOLS, SORT_STRINGSORT,
         NORM_IGNOREKANATYPE | NORM_IGNOREWIDTH, NORM_IGNORECASE | NORM_IGNORESYMBOLS | SORT_STRINGSORT,
         NORM_IGNORENONSPACE | NORM_IGNORECASE | NORM_IGNORESYMBOLS};
@@ -152,6 +156,26 @@ TEST(StringComparisonTest, ATextAgainstTheEmptyOneGetsTheCollatorsAnswer)
     EXPECT_EQ(GetLastError(), ERROR_INVALID_FLAGS);
     EXPECT_EQ(CompareStringW(0x7777, 0, u"", -1, u"", -1), 0);
     EXPECT_EQ(GetLastError(), 87u);
+    SetLastError(0);
+    EXPECT_EQ(CompareStringW(0x0400, NORM_IGNORECASE, nullptr, -1, u"", -1), 0);
+    EXPECT_EQ(GetLastError(), 87u);
+}
+
+// The user's default follows the environment between two answers, those
+// against the empty text too.
+TEST(StringComparisonTest, TheUsersDefaultIsTheEnvironmentsAtEachAnswer)
+{
+    for (const char* name : {"sv_SE.UTF-8", "tr_TR.UTF-8", "de_DE.UTF-8", "C"}) {
+        ScopedEnvironment all("LC_ALL", name);
+        SCOPED_TRACE(name);
+        const LCID named = LocaleFromPosixName(name);
+        for (const char16_t* text : {u"\u00E4", u"\u0131", u"I", u"a", u"", u"\u200B"}) {
+            EXPECT_EQ(CompareStringW(0x0400, NORM_IGNORECASE, text, -1, u"", -1),
+                CompareStringW(named, NORM_IGNORECASE, text, -1, u"", -1));
+            EXPECT_EQ(CompareStringW(0x0400, NORM_IGNORECASE, text, -1, u"z", -1),
+                CompareStringW(named, NORM_IGNORECASE, text, -1, u"z", -1));
+        }
+    }
 }
 
 TEST(StringComparisonTest, CountedTextsAndDefaults)
