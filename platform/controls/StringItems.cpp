@@ -70,12 +70,14 @@ LRESULT AnswerItemRequest(StringItems& items, int& selected, ItemRequest request
 {
     auto index = static_cast<int>(static_cast<INT_PTR>(wParam));
     auto text = reinterpret_cast<LPCWSTR>(lParam);
-    std::u16string_view given = text ? std::u16string_view(text) : std::u16string_view();
+    // Only the requests that take a text read it: for the others lParam is
+    // a buffer to fill or nothing, whose bytes hold no text to measure.
+    auto given = [text] { return text ? std::u16string_view(text) : std::u16string_view(); };
     switch (request) {
     case ItemRequest::Add:
-        return items.add(std::u16string(given), sorted);
+        return items.add(std::u16string(given()), sorted);
     case ItemRequest::Insert:
-        return items.insert(index, std::u16string(given));
+        return items.insert(index, std::u16string(given()));
     case ItemRequest::Delete:
         if (!items.remove(index))
             return -1;
@@ -106,9 +108,9 @@ LRESULT AnswerItemRequest(StringItems& items, int& selected, ItemRequest request
         return items.count();
     case ItemRequest::Find:
     case ItemRequest::FindExact:
-        return items.find(index, given, request == ItemRequest::FindExact);
+        return items.find(index, given(), request == ItemRequest::FindExact);
     case ItemRequest::Select: {
-        int found = items.find(index, given, false);
+        int found = items.find(index, given(), false);
         if (found >= 0)
             selected = found;
         return found;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,6 +107,23 @@ TEST_F(StandardControlsTest, APasswordEditRefusesCopyAndCutAndShowsNoText)
     SetClipboardBytes(CF_UNICODETEXT, twoLines, sizeof twoLines);
     SendMessageW(plain, WM_PASTE, 0, 0);
     EXPECT_EQ(ControlText(plain), u"oonen"); // in place of the empty selection after "o"
+}
+
+// The buffer a list or combo box fills holds whatever it held before: no
+// text of it is read, though it has no end within it.
+TEST_F(StandardControlsTest, AListFillsABufferWithoutReadingIt)
+{
+    HWND list = make(u"ListBox", 0, 22);
+    HWND combo = make(u"ComboBox", 0, 23);
+    for (HWND control : {list, combo}) {
+        const UINT add = control == list ? LB_ADDSTRING : CB_ADDSTRING;
+        const UINT get = control == list ? LB_GETTEXT : CB_GETLBTEXT;
+        SendMessageW(control, add, 0, reinterpret_cast<LPARAM>(u"pear"));
+        char16_t text[5];
+        std::fill(std::begin(text), std::end(text), u'x');
+        EXPECT_EQ(SendMessageW(control, get, 0, reinterpret_cast<LPARAM>(text)), 4);
+        EXPECT_EQ(std::u16string(text), u"pear");
+    }
 }
 
 TEST_F(StandardControlsTest, ListsFindItemsIgnoringCase)
