@@ -1,6 +1,8 @@
 #include "export/ExportItemSpool.h"
 
 #include "engines/exportlibs/FileCopy.h"
+#include "platform/base/BesideFiles.h"
+#include "platform/base/RandomNames.h"
 #include "platform/kernel/TempFolders.h"
 
 #include <fcntl.h>
@@ -8,8 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <random>
 #include <string>
 
 namespace {
@@ -127,15 +127,11 @@ bool ExportItemSpool::nameAs(std::string& path)
         return false;
     // A new name, not one renamed over a file: the file system would write
     // a file renamed over another out at once.
-    constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    const std::string self = "/proc/self/fd/" + std::to_string(m_file);
-    // Names need only differ: a taken one is tried again.
-    std::minstd_rand random(static_cast<uint32_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count() ^ (static_cast<int64_t>(::getpid()) << 16)));
+    const std::string self = DescriptorPath(m_file);
+    // A taken name is tried again.
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = path;
-        for (size_t at = name.size() - Length; at < name.size(); ++at)
-            name[at] = Letters[random() % (sizeof Letters - 1)];
+        FillRandomNamePart(name, Length);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             path = name;
             m_named = true;

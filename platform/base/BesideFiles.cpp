@@ -1,6 +1,7 @@
 #include "platform/base/BesideFiles.h"
 
 #include "platform/base/ProcessCancel.h"
+#include "platform/base/RandomNames.h"
 #include "platform/base/RegularFiles.h"
 
 #include <cerrno>
@@ -8,7 +9,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -141,14 +141,9 @@ int CreateFileBeside(const std::string& target, mode_t mode, std::string& path, 
         return target.empty() ? ENOENT : EISDIR;
     RemoveStaleFilesBeside(target);
 
-    static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device device;
-    std::mt19937 generator(device());
-    std::uniform_int_distribution<size_t> pick(0, sizeof alphabet - 2);
     for (int attempt = 0; attempt < CreationAttempts; ++attempt) {
-        std::string candidate = prefix;
-        for (size_t i = 0; i < RandomPart; ++i)
-            candidate.push_back(alphabet[pick(generator)]);
+        std::string candidate = prefix + std::string(RandomPart, 'X');
+        FillRandomNamePart(candidate, RandomPart);
         // O_EXCL already refuses a link at the name; O_NOFOLLOW says so.
         const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0777);
         if (fd < 0) {
