@@ -444,13 +444,18 @@ const char* StorageResultText(HRESULT result)
 int ListCompoundFile(const std::string& file)
 {
     ComPtr<IStorage> root;
-    HRESULT hr = openFile(file, root);
+    const HRESULT hr = openFile(file, root);
     if (FAILED(hr)) {
         reportOpen(file, hr);
         return 1;
     }
+    return ListStorage(file, root.get());
+}
+
+int ListStorage(const std::string& file, IStorage* root)
+{
     std::printf("%s\n", TerminalSafe(file).c_str());
-    hr = listTree(root.get());
+    const HRESULT hr = listTree(root);
     if (FAILED(hr)) {
         report(file, hr);
         return 1;

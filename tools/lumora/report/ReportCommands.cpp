@@ -374,6 +374,16 @@ void printReport(RDReportDocument& document)
     PrintPerformanceStatistics(document);
 }
 
+// The tree of the storage the open holds, which is the file's own (a
+// read-only open without a copy); opening the file again only where the
+// document holds none.
+int listHeldOrFile(const RDReportDocument& document, const std::string& file)
+{
+    if (IStorage* held = document.getRootStorage())
+        return ListStorage(file, held);
+    return ListCompoundFile(file);
+}
+
 int info(const std::string& file, bool summaryOnly)
 {
     ReportHost host;
@@ -395,7 +405,7 @@ int info(const std::string& file, bool summaryOnly)
     // A 4.x report may be a plain file of items, which has no tree to list.
     if (document->getVersionMajor() < 5 && StgIsStorageFile(CString::FromUtf8(file)) != S_OK)
         std::printf("%s: a 4.x report file, not a compound file\n", TerminalSafe(file).c_str());
-    else if (const int listed = ListCompoundFile(file))
+    else if (const int listed = listHeldOrFile(*document, file))
         return listed;
     printReport(*document);
     return std::fflush(stdout) == 0 ? 0 : 1;
