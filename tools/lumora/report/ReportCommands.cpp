@@ -375,13 +375,13 @@ void printReport(RDReportDocument& document)
 }
 
 // The tree of the storage the open holds, which is the file's own (a
-// read-only open without a copy); opening the file again only where the
-// document holds none.
+// read-only open without a copy); the file is opened again only where the
+// document holds none, or keeps a part of it open for itself (a
+// subreport's, an embedded object's storage).
 int listHeldOrFile(const RDReportDocument& document, const std::string& file)
 {
-    if (IStorage* held = document.getRootStorage())
-        return ListStorage(file, held);
-    return ListCompoundFile(file);
+    IStorage* held = document.getRootStorage();
+    return held && ListHeldStorage(file, held) ? 0 : ListCompoundFile(file);
 }
 
 int info(const std::string& file, bool summaryOnly)
