@@ -455,7 +455,9 @@ void RDFieldObject::removeWithHeading()
 {
     static_cast<void>(setFieldDefinition(nullptr));
     RDReportDefinition* definition = getReportDefinition();
-    if (!definition)
+    // A definition being destroyed deletes both with their sections, and
+    // the views that would hear of each removal go with it.
+    if (!definition || definition->isBeingDestroyed())
         return;
     if (RDReportObject* heading = definition->findFieldHeadingFor(getName()))
         static_cast<void>(definition->removeReportObject(heading, false));

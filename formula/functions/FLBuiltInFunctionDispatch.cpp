@@ -54,18 +54,6 @@ bool within(uint16_t id, uint16_t first, uint16_t last)
     return id >= first && id <= last;
 }
 
-// The implementation of `id` in the families of the build; none for an id
-// no family implements.
-FLBuiltInFunction findFamilyFunction(uint16_t id)
-{
-    for (FLBuiltInFunction (*find)(uint16_t) :
-         {FindMathStringFunction, FindConversionFunction, FindDateTimeFunction, FindFinancialFunction}) {
-        if (FLBuiltInFunction function = find(id))
-            return function;
-    }
-    return nullptr;
-}
-
 // The ids of the built-in families.
 bool isFamilyId(uint16_t id)
 {
@@ -84,11 +72,25 @@ bool isFamilyId(uint16_t id)
 // One entry per id up to the last family id.
 using FamilyTable = std::array<FLBuiltInFunction, Id::GridRowColumnValue + 1>;
 
+// The families' rows walked once, the math and string families first, then
+// conversion, date and time and the financial functions, each id keeping
+// the first family's function for it, as asking the families' finders in
+// that order would find it: asking every finder for every id cost some
+// 70,000 instructions, as much as compiling a small formula.
 FamilyTable makeFamilyTable()
 {
     FamilyTable table{};
-    for (uint16_t id = 0; id < table.size(); ++id)
-        table[id] = isFamilyId(id) ? findFamilyFunction(id) : nullptr;
+    const auto place = [&table](FLFunctionEntries entries) {
+        for (const FLFunctionEntry& entry : entries) {
+            if (entry.id < table.size() && isFamilyId(entry.id) && !table[entry.id])
+                table[entry.id] = entry.function;
+        }
+    };
+    for (FLFunctionEntries entries : MathStringFunctionEntries())
+        place(entries);
+    place(ConversionFunctionEntries());
+    place(DateTimeFunctionEntries());
+    place(FinancialFunctionEntries());
     return table;
 }
 

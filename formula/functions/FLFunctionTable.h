@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 // One row of a family's table: a function id and its implementation.
 struct FLFunctionEntry {
@@ -12,8 +13,11 @@ struct FLFunctionEntry {
     FLBuiltInFunction function;
 };
 
+// A family's rows, in the order its finder searches them.
+using FLFunctionEntries = std::span<const FLFunctionEntry>;
+
 // The implementation of `id` in `table`; null when the table lacks it.
-template <size_t N> FLBuiltInFunction FindFunctionEntry(const FLFunctionEntry (&table)[N], uint16_t id)
+inline FLBuiltInFunction FindFunctionEntry(FLFunctionEntries table, uint16_t id)
 {
     for (const FLFunctionEntry& entry : table)
         if (entry.id == id)

@@ -12,3 +12,8 @@ FLBuiltInFunction FindMathStringFunction(uint16_t id)
             return function;
     return nullptr;
 }
+
+std::array<FLFunctionEntries, 4> MathStringFunctionEntries()
+{
+    return {MathFunctionEntries(), ArrayFunctionEntries(), StringFunctionEntries(), ChoiceFunctionEntries()};
+}

@@ -167,6 +167,7 @@ RDReportDefinition::RDReportDefinition(RDReportDocument* document)
 
 RDReportDefinition::~RDReportDefinition()
 {
+    m_beingDestroyed = true;
     setPendingOleItem(nullptr);
     for (uint32_t useKind : {1u, 2u, 3u, 4u, 10u})
         setSelectionFormula(useKind, nullptr);

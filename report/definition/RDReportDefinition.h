@@ -185,6 +185,9 @@ public:
     ~RDReportDefinition() override;
     RDReportDefinition(const RDReportDefinition&) = delete;
     RDReportDefinition& operator=(const RDReportDefinition&) = delete;
+    // Whether the destructor runs: every section, object and field goes
+    // with it, so none needs to be removed from the report on its own.
+    bool isBeingDestroyed() const { return m_beingDestroyed; }
 
     // Only hint 2 of a sort or bursting field is handled: it leaves its
     // list and is deleted.
@@ -998,6 +1001,7 @@ private:
     RDReportDocument* m_document;
     uint16_t m_changingStructure = 1;
     uint16_t m_refreshingPrinter = 0;
+    bool m_beingDestroyed = false;
     uint16_t m_printerCheckPending = 0;
     int32_t m_reportKind = 0;
     RDMultiColumnInfo m_multiColumnInfo;

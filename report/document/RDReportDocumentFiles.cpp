@@ -15,6 +15,7 @@
 #include "platform/mfc/documents/CDocument.h"
 #include "platform/mfc/files/CFile.h"
 #include "platform/storage/StorageApi.h"
+#include "platform/storage/format/CompoundFileHeader.h"
 #include "platform/storage/interfaces/StorageErrors.h"
 #include "platform/user/MessageBox.h"
 #include "report/convert4x/Convert4xHeader.h"
@@ -68,7 +69,9 @@ enum class PlainFileCheck { NoPlainFile, PlainFile, InUse };
 // Whether `path` is a regular file that holds no compound file. The header
 // is read while denying writes, so a file another open is writing is in use
 // rather than looking like a plain file; the lock goes before the document
-// opens the file in its own mode.
+// opens the file in its own mode. The header is read through the open that
+// holds the lock, as StgIsStorageFile reads it: one a read fails on, or too
+// short for a header, is a plain file.
 PlainFileCheck checkPlainFile(LPCWSTR path)
 {
     if (!isRegularFile(path))
@@ -78,7 +81,15 @@ PlainFileCheck checkPlainFile(LPCWSTR path)
     if (!file.Open(CString(path), CFile::modeRead | CFile::shareDenyWrite, &error))
         return error.m_cause == CFileException::sharingViolation ? PlainFileCheck::InUse
                                                                  : PlainFileCheck::NoPlainFile;
-    return StgIsStorageFile(path) == S_FALSE ? PlainFileCheck::PlainFile : PlainFileCheck::NoPlainFile;
+    uint8_t head[cfb::HeaderSize];
+    UINT read = 0;
+    try {
+        read = file.Read(head, sizeof head);
+    } catch (const CException&) {
+        return PlainFileCheck::PlainFile;
+    }
+    return read == sizeof head && cfb::HasSignature(head, read) ? PlainFileCheck::NoPlainFile
+                                                                : PlainFileCheck::PlainFile;
 }
 
 // Whether a plain file begins with the header item of a 4.x report: the

@@ -32,3 +32,8 @@ FLBuiltInFunction FindArrayFunction(uint16_t id)
 {
     return FindFunctionEntry(arrayFunctions, id);
 }
+
+FLFunctionEntries ArrayFunctionEntries()
+{
+    return arrayFunctions;
+}

@@ -28,3 +28,8 @@ FLBuiltInFunction FindChoiceFunction(uint16_t id)
 {
     return FindFunctionEntry(choiceFunctions, id);
 }
+
+FLFunctionEntries ChoiceFunctionEntries()
+{
+    return choiceFunctions;
+}

@@ -95,16 +95,26 @@ uint16_t Val(FLFunctionCall& call)
 
 } // namespace ConversionBuiltIns
 
+namespace {
+
+constexpr FLFunctionEntry conversionFunctions[] = {
+    {158, ConversionBuiltIns::IsNumeric},
+    {159, ConversionBuiltIns::ToNumber},
+    {160, ConversionBuiltIns::CCur},
+    {161, ConversionBuiltIns::ToText},
+    {162, ConversionBuiltIns::CBool},
+    {163, ConversionBuiltIns::ToWords},
+    {179, ConversionBuiltIns::Val},
+};
+
+} // namespace
+
 FLBuiltInFunction FindConversionFunction(uint16_t id)
 {
-    static constexpr FLFunctionEntry conversionFunctions[] = {
-        {158, ConversionBuiltIns::IsNumeric},
-        {159, ConversionBuiltIns::ToNumber},
-        {160, ConversionBuiltIns::CCur},
-        {161, ConversionBuiltIns::ToText},
-        {162, ConversionBuiltIns::CBool},
-        {163, ConversionBuiltIns::ToWords},
-        {179, ConversionBuiltIns::Val},
-    };
     return FindFunctionEntry(conversionFunctions, id);
+}
+
+FLFunctionEntries ConversionFunctionEntries()
+{
+    return conversionFunctions;
 }

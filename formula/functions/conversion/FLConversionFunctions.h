@@ -3,11 +3,14 @@
 // IsNumeric (158), ToNumber (159), CCur (160), ToText (161), CBool (162),
 // ToWords (163) and Val (179).
 #include "formula/functions/FLFunctionCall.h"
+#include "formula/functions/FLFunctionTable.h"
 
 #include <cstdint>
 
 // The implementation of function `id`; null for an id of another family.
 FLBuiltInFunction FindConversionFunction(uint16_t id);
+// The rows FindConversionFunction searches.
+FLFunctionEntries ConversionFunctionEntries();
 
 namespace ConversionBuiltIns {
 uint16_t IsNumeric(FLFunctionCall& call);

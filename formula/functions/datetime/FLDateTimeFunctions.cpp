@@ -3,6 +3,9 @@
 #include "formula/functions/FLFunctionTable.h"
 #include "formula/functions/datetime/DateTimeBuiltIns.h"
 
+#include <array>
+#include <iterator>
+
 namespace {
 
 using namespace DateTimeBuiltIns;
@@ -17,6 +20,17 @@ constexpr FLFunctionEntry functions[] = {
     {184, NextNBusinessDays}, {185, IsBusinessDay},
 };
 
+// The named date ranges, one function for all, ahead of the others.
+constexpr auto rows = [] {
+    std::array<FLFunctionEntry, LastDateRangeId - FirstDateRangeId + 1 + std::size(functions)> all{};
+    size_t at = 0;
+    for (uint16_t id = FirstDateRangeId; id <= LastDateRangeId; ++id)
+        all[at++] = {id, NamedDateRange};
+    for (const FLFunctionEntry& entry : functions)
+        all[at++] = entry;
+    return all;
+}();
+
 } // namespace
 
 FLBuiltInFunction FindDateTimeFunction(uint16_t id)
@@ -24,4 +38,9 @@ FLBuiltInFunction FindDateTimeFunction(uint16_t id)
     if (id >= FirstDateRangeId && id <= LastDateRangeId)
         return NamedDateRange;
     return FindFunctionEntry(functions, id);
+}
+
+FLFunctionEntries DateTimeFunctionEntries()
+{
+    return rows;
 }

@@ -68,3 +68,8 @@ FLBuiltInFunction FindFinancialFunction(uint16_t id)
 {
     return FindFunctionEntry(FinancialTable, id);
 }
+
+FLFunctionEntries FinancialFunctionEntries()
+{
+    return FinancialTable;
+}

@@ -5,11 +5,14 @@
 // of FLFunctionCall; functions that share a routine tell their members
 // apart by the call's function id.
 #include "formula/functions/FLFunctionCall.h"
+#include "formula/functions/FLFunctionTable.h"
 
 #include <cstdint>
 
 // The implementation of a financial function id; null for any other id.
 FLBuiltInFunction FindFinancialFunction(uint16_t id);
+// The rows FindFinancialFunction searches.
+FLFunctionEntries FinancialFunctionEntries();
 
 // Basic-style annuity and depreciation functions.
 uint16_t FLFunctionDDB(FLFunctionCall& call);

@@ -30,3 +30,8 @@ FLBuiltInFunction FindMathFunction(uint16_t id)
 {
     return FindFunctionEntry(mathFunctions, id);
 }
+
+FLFunctionEntries MathFunctionEntries()
+{
+    return mathFunctions;
+}

@@ -42,3 +42,8 @@ FLBuiltInFunction FindStringFunction(uint16_t id)
 {
     return FindFunctionEntry(stringFunctions, id);
 }
+
+FLFunctionEntries StringFunctionEntries()
+{
+    return stringFunctions;
+}

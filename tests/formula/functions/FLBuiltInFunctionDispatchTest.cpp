@@ -114,6 +114,30 @@ TEST_F(FLBuiltInFunctionDispatchTest, TheTableByIdHoldsEachFamilysFunctionFromFi
     }
 }
 
+// The table is made in one walk over the families' rows; every id must
+// give what asking the families' finders in turn gives, the first family
+// that has the id answering.
+TEST_F(FLBuiltInFunctionDispatchTest, TheTableGivesEveryIdWhatAskingTheFamiliesInTurnGives)
+{
+    size_t found = 0;
+    for (uint32_t id = 0; id <= 0xFFFF; ++id) {
+        FLBuiltInFunction asked = nullptr;
+        for (FLBuiltInFunction (*find)(uint16_t) :
+             {FindMathStringFunction, FindConversionFunction, FindDateTimeFunction, FindFinancialFunction}) {
+            if ((asked = find(static_cast<uint16_t>(id))))
+                break;
+        }
+        ASSERT_EQ(FindBuiltInFunction(static_cast<uint16_t>(id)), asked) << id;
+        found += asked ? 1 : 0;
+    }
+    // Every family's rows reached the table.
+    size_t rows = ConversionFunctionEntries().size() + FinancialFunctionEntries().size()
+        + DateTimeFunctionEntries().size();
+    for (FLFunctionEntries entries : MathStringFunctionEntries())
+        rows += entries.size();
+    EXPECT_EQ(found, rows);
+}
+
 TEST_F(FLBuiltInFunctionDispatchTest, ALibraryCallNeedsTheReportsFunctionManager)
 {
     EXPECT_EQ(dispatch(344), 31685u);

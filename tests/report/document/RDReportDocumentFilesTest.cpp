@@ -28,10 +28,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -565,6 +567,32 @@ TEST_F(FilesTest, OnlyFilesThatLookLike4xReportsReachTheConversion)
         EXPECT_EQ(refusalShown, c.accessDeniedShown);
         if (c.accessDeniedShown) {
             EXPECT_EQ(status, Status::OleError);
+        }
+    }
+}
+
+// The open reads the header through the file it holds to check the lock;
+// a file is plain exactly where the storage library's own check finds no
+// compound file, about the header's length and with or without the
+// signature, and only a plain file is refused as no report.
+TEST_F(FilesTest, TheOpensHeaderCheckFindsAPlainFileWhereTheStorageLibrarysCheckDoes)
+{
+    const Bytes signature = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    int index = 0;
+    for (const bool withSignature : {true, false}) {
+        for (const size_t length : {0u, 7u, 8u, 9u, 511u, 512u, 513u, 4096u}) {
+            SCOPED_TRACE(std::to_string(length) + (withSignature ? " bytes with the signature" : " bytes"));
+            Bytes bytes(length, 0x41);
+            if (withSignature)
+                std::copy_n(signature.begin(), std::min(length, signature.size()), bytes.begin());
+            const fs::path path = file(("header" + std::to_string(index++) + ".rpt").c_str());
+            writePlainFile(path, bytes);
+            const bool plain = StgIsStorageFile(text(path)) == S_FALSE;
+            auto document = std::make_unique<RDReportDocument>();
+            const uint32_t status = document->OpenDocumentFile(text(path), CSDoc::OpenReadOnly, 0);
+            ASSERT_NE(status, Status::Ok);
+            EXPECT_EQ(status == Status::InvalidReportSchema, plain) << status;
+            EXPECT_EQ(readFileBytes(path), bytes);
         }
     }
 }

@@ -107,8 +107,9 @@ HRESULT elementsOf(IStorage* storage, std::vector<Listed>& listed)
 }
 
 // Lists without recursion, so that a file nested however deep cannot
-// exhaust the stack: each level keeps its storage and its place.
-HRESULT listTree(IStorage* root)
+// exhaust the stack: each level keeps its storage and its place. The lines
+// are appended to `text`, those before a failure too.
+HRESULT listTree(IStorage* root, std::string& text)
 {
     struct Level {
         ComPtr<IStorage> storage;
@@ -130,11 +131,10 @@ HRESULT listTree(IStorage* root)
         // As paths spell it: the backslash doubled, so the name reads back.
         std::string name = TerminalSafe(element.name, Backslash::Doubled);
         if (!element.storage) {
-            std::printf("%s%s (%llu bytes)\n", indent.c_str(), name.c_str(),
-                static_cast<unsigned long long>(element.size));
+            text += indent + name + " (" + std::to_string(element.size) + " bytes)\n";
             continue;
         }
-        std::printf("%s%s/\n", indent.c_str(), name.c_str());
+        text += indent + name + "/\n";
         IStorage* child = nullptr;
         hr = level.storage->OpenStorage(element.name.c_str(), nullptr, ChildRead, nullptr, 0, &child);
         if (SUCCEEDED(hr)) {
@@ -449,13 +449,23 @@ int ListCompoundFile(const std::string& file)
         reportOpen(file, hr);
         return 1;
     }
-    std::printf("%s\n", TerminalSafe(file).c_str());
-    hr = listTree(root.get());
+    std::string text = TerminalSafe(file) + "\n";
+    hr = listTree(root.get(), text);
+    std::fwrite(text.data(), 1, text.size(), stdout);
     if (FAILED(hr)) {
         report(file, hr);
         return 1;
     }
     return 0;
+}
+
+bool ListHeldStorage(const std::string& file, IStorage* root)
+{
+    std::string text = TerminalSafe(file) + "\n";
+    if (FAILED(listTree(root, text)))
+        return false;
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return true;
 }
 
 const std::vector<HostCommand>& StorageCommands()

@@ -6,11 +6,17 @@
 #include <string>
 #include <vector>
 
+struct IStorage;
+
 const std::vector<HostCommand>& StorageCommands();
 
 // `ls FILE`: prints `file` and every storage and stream in it, as a tree;
 // 0, or 1 with the failure reported on the standard error.
 int ListCompoundFile(const std::string& file);
+// The same listing of `root`, the storage of `file` held open already;
+// false, printing nothing, when a part of it cannot be opened (one that its
+// holder keeps open for itself alone).
+bool ListHeldStorage(const std::string& file, IStorage* root);
 
 // The element names of a stream path, joined by '/' and each spelled as
 // `ls` shows it (its escapes undone); empty names are left out.

@@ -218,6 +218,13 @@ void printReportPart(const RDReportPartBookmark* bookmark)
         std::printf(" in context %s", TerminalSafe(bookmark->getDataContext().ToUtf8()).c_str());
 }
 
+// The listing's commonest lines are put together and written whole: a
+// printf of each part cost about a thousand instructions.
+void writeText(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
 void printObjects(const RDSection& section)
 {
     for (int32_t i = 0; i < section.getObjectCount(); ++i) {
@@ -228,15 +235,21 @@ void printObjects(const RDSection& section)
         const SIZE size = object->getSize();
         CString kind;
         object->getTypeDisplayName(kind);
-        std::printf("          object %d: %s", i, TerminalSafe(kind.view()).c_str());
+        std::string line;
+        line.reserve(160);
+        line.append("          object ").append(std::to_string(i)).append(": ");
+        line.append(TerminalSafe(kind.view()));
         if (!object->hasName(CString()))
-            std::printf(" %s", TerminalSafe(object->getName().view()).c_str());
-        std::printf(", at %d, %d, size %d x %d twips", static_cast<int>(at.x), static_cast<int>(at.y),
-            static_cast<int>(size.cx), static_cast<int>(size.cy));
+            line.append(" ").append(TerminalSafe(object->getName().view()));
+        line.append(", at ").append(std::to_string(static_cast<int>(at.x))).append(", ");
+        line.append(std::to_string(static_cast<int>(at.y))).append(", size ");
+        line.append(std::to_string(static_cast<int>(size.cx))).append(" x ");
+        line.append(std::to_string(static_cast<int>(size.cy))).append(" twips");
         if (object->getHyperlinkKind() != RDHyperlinkUndefined)
-            std::printf(", hyperlink kind %u", object->getHyperlinkKind());
+            line.append(", hyperlink kind ").append(std::to_string(object->getHyperlinkKind()));
+        writeText(line);
         printReportPart(object->getReportPartBookmark());
-        std::printf("\n");
+        std::putchar('\n');
         PrintObjectFormatLines(*object);
         if (const auto* text = dynamic_cast<const RDTextObject*>(object))
             printRuns(*text);
@@ -249,17 +262,22 @@ void printArea(const char* which, const RDArea* area)
         std::printf("      %s area: none\n", which);
         return;
     }
-    std::printf("      %s area: %d section%s\n", which, area->getSectionCount(),
-        area->getSectionCount() == 1 ? "" : "s");
+    writeText("      " + std::string(which) + " area: " + std::to_string(area->getSectionCount()) + " section" +
+              (area->getSectionCount() == 1 ? "\n" : "s\n"));
     for (int32_t i = 0; i < area->getSectionCount(); ++i) {
         RDSection* section = area->getSection(i);
         if (!section)
             continue;
-        std::printf("        section %u: height %d twips", section->getNumber(), section->getHeight());
+        std::string line;
+        line.reserve(128);
+        line.append("        section ").append(std::to_string(section->getNumber())).append(": height ");
+        line.append(std::to_string(section->getHeight())).append(" twips");
         // An empty name is not generated here: the listing shows the file.
         if (!section->hasName(CString()))
-            std::printf(", name %s", TerminalSafe(section->getName().view()).c_str());
-        std::printf(", %d object%s\n", section->getObjectCount(), section->getObjectCount() == 1 ? "" : "s");
+            line.append(", name ").append(TerminalSafe(section->getName().view()));
+        line.append(", ").append(std::to_string(section->getObjectCount()));
+        line.append(section->getObjectCount() == 1 ? " object\n" : " objects\n");
+        writeText(line);
         printObjects(*section);
     }
 }
@@ -374,6 +392,16 @@ void printReport(RDReportDocument& document)
     PrintPerformanceStatistics(document);
 }
 
+// The tree of the storage the open holds, which is the file's own (a
+// read-only open without a copy); the file is opened again only where the
+// document holds none, or keeps a part of it open for itself (a
+// subreport's, an embedded object's storage).
+int listHeldOrFile(const RDReportDocument& document, const std::string& file)
+{
+    IStorage* held = document.getRootStorage();
+    return held && ListHeldStorage(file, held) ? 0 : ListCompoundFile(file);
+}
+
 int info(const std::string& file, bool summaryOnly)
 {
     ReportHost host;
@@ -395,7 +423,7 @@ int info(const std::string& file, bool summaryOnly)
     // A 4.x report may be a plain file of items, which has no tree to list.
     if (document->getVersionMajor() < 5 && StgIsStorageFile(CString::FromUtf8(file)) != S_OK)
         std::printf("%s: a 4.x report file, not a compound file\n", TerminalSafe(file).c_str());
-    else if (const int listed = ListCompoundFile(file))
+    else if (const int listed = listHeldOrFile(*document, file))
         return listed;
     printReport(*document);
     return std::fflush(stdout) == 0 ? 0 : 1;
