@@ -1,6 +1,11 @@
 #include "platform/nls/CaseFolding.h"
 
 #include <gtest/gtest.h>
+#include <unicode/stringoptions.h>
+#include <unicode/ustring.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +46,42 @@ TEST(CaseFoldingTest, TheOrderIsThatOfTheFoldedForms)
     EXPECT_LT(CompareNamesIgnoringCase(u"Tax", u"TAXES"), 0);
     EXPECT_LT(CompareNamesIgnoringCase(u"z", u"é"), 0);
     EXPECT_GT(CompareNamesIgnoringCase(u"STRASSEN", u"straße"), 0);
+}
+
+int32_t Sign(int32_t order)
+{
+    return (order > 0) - (order < 0);
+}
+
+// Names of ASCII alone are answered without the folding library; every
+// pair of short names over letters of both cases, the characters either
+// side of the letters and characters beyond ASCII that fold to ASCII
+// (KELVIN SIGN to k, LONG S to s) or to several (ß), at every place, get
+// the library's answer.
+TEST(CaseFoldingTest, EveryPairGetsTheFoldingLibrarysAnswer)
+{
+    const std::u16string units = u"aAkKsSzZ@[`{0\u212A\u017F\u00DF";
+    std::vector<std::u16string> names = {u""};
+    for (size_t from = 0; from < names.size() && names.size() < 1500; ++from) {
+        if (names[from].size() == 2)
+            continue;
+        for (char16_t unit : units)
+            names.push_back(names[from] + unit);
+    }
+    names.push_back(u"ss");
+    names.push_back(u"SSk");
+    for (const std::u16string& left : names) {
+        for (const std::u16string& right : names) {
+            UErrorCode error = U_ZERO_ERROR;
+            const int32_t expected = u_strCaseCompare(reinterpret_cast<const UChar*>(left.data()),
+                static_cast<int32_t>(left.size()), reinterpret_cast<const UChar*>(right.data()),
+                static_cast<int32_t>(right.size()), U_FOLD_CASE_DEFAULT | U_COMPARE_CODE_POINT_ORDER, &error);
+            ASSERT_TRUE(U_SUCCESS(error));
+            ASSERT_EQ(Sign(CompareNamesIgnoringCase(left, right)), Sign(expected))
+                << std::string(left.begin(), left.end()) << " / " << std::string(right.begin(), right.end());
+            ASSERT_EQ(NamesEqualIgnoringCase(left, right), expected == 0);
+        }
+    }
 }
 
 } // namespace
