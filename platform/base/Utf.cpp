@@ -92,10 +92,19 @@ Sequence decodeSequence(const uint8_t* bytes, size_t available, bool keepSurroga
 
 std::string ToUtf8(std::u16string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
+    // Most texts are names of ASCII alone: their run at the start is copied
+    // unit by unit, the rest encoded.
+    size_t i = 0;
+    while (i < text.size() && text[i] < 0x80)
+        ++i;
+    std::string out(i, '\0');
+    for (size_t k = 0; k < i; ++k)
+        out[k] = static_cast<char>(text[k]);
+    if (i == text.size())
+        return out;
+    out.reserve(text.size() + text.size() / 2);
     uint8_t bytes[4];
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (; i < text.size(); ++i) {
         char32_t c = text[i];
         if (StartsSurrogatePair(text, i)) {
             c = ComposeSurrogatePair(c, text[i + 1]);
@@ -110,11 +119,18 @@ std::string ToUtf8(std::u16string_view text)
 
 std::u16string FromUtf8(std::string_view text)
 {
-    std::u16string out;
-    out.reserve(text.size());
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    char16_t units[2];
+    // The ASCII run at the start is copied byte by byte, the rest decoded.
     size_t i = 0;
+    while (i < text.size() && bytes[i] < 0x80)
+        ++i;
+    std::u16string out(i, u'\0');
+    for (size_t k = 0; k < i; ++k)
+        out[k] = bytes[k];
+    if (i == text.size())
+        return out;
+    out.reserve(text.size());
+    char16_t units[2];
     while (i < text.size()) {
         const Sequence sequence = decodeSequence(bytes + i, text.size() - i, false);
         if (sequence.length == 0) {

@@ -153,4 +153,43 @@ TEST(UtfCodecTest, OneStrictSequenceIsItsCodePointAndLength)
     }
 }
 
+// A run of ASCII at the start is copied as is; whatever follows it is
+// converted as it would be alone, at every length of the run and after it.
+TEST(UtfCodecTest, AnAsciiRunHandsOverToTheConversionAtEveryLength)
+{
+    struct Case {
+        std::u16string text;
+        std::string bytes;
+    } const cases[] = {
+        {u"", ""},
+        {u"\u007f", "\x7f"},
+        {u"\u0080", "\xc2\x80"},
+        {u"é", "\xc3\xa9"},
+        {u"\u20ac", "\xe2\x82\xac"},
+        {std::u16string{0xD83D, 0xDE00}, "\xf0\x9f\x98\x80"},
+        {std::u16string{0xD83D}, "\xef\xbf\xbd"}, // a lone high surrogate is replaced
+        {std::u16string{0xDE00}, "\xef\xbf\xbd"},
+    };
+    for (size_t run = 0; run <= 40; ++run) {
+        std::u16string asciiText;
+        std::string asciiBytes;
+        for (size_t k = 0; k < run; ++k) {
+            asciiText.push_back(static_cast<char16_t>(k % 2 ? 0x7F - k : 0x20 + k));
+            asciiBytes.push_back(static_cast<char>(asciiText.back()));
+        }
+        for (const Case& each : cases) {
+            SCOPED_TRACE(testing::Message() << "run " << run << ", case " << (&each - cases));
+            EXPECT_EQ(ToUtf8(asciiText + each.text + u"z"), asciiBytes + each.bytes + "z");
+            EXPECT_EQ(ToUtf8(asciiText + each.text), asciiBytes + each.bytes);
+            const std::u16string strict = each.text.size() == 1 && (each.text[0] & 0xF800) == 0xD800
+                                              ? u"\ufffd"
+                                              : each.text;
+            EXPECT_EQ(FromUtf8(asciiBytes + each.bytes + "z"), asciiText + strict + u"z");
+        }
+        // Bytes that start no sequence right after the run: one replacement each.
+        EXPECT_EQ(FromUtf8(asciiBytes + "\x80\xff" + "q"), asciiText + u"\ufffd\ufffd" + u"q");
+        EXPECT_EQ(FromUtf8(asciiBytes + "\xe2\x82"), asciiText + u"\ufffd\ufffd");
+    }
+}
+
 } // namespace
