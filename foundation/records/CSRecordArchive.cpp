@@ -153,11 +153,6 @@ uint32_t CSRecordArchive::rewind()
     return seek(0, CSFileBase::begin);
 }
 
-inline bool CSRecordArchive::readingAhead() const
-{
-    return m_compressed && m_compressor;
-}
-
 inline CSFileBuffer* CSRecordArchive::windowedSink() const
 {
     if (readingAhead() || !m_sink || !m_sink->hasWindow())
@@ -217,13 +212,15 @@ uint32_t CSRecordArchive::fillAhead()
 inline void CSRecordArchive::copyUnscrambled(uint8_t* out, const uint8_t* in, uint32_t count) const
 {
     // Most fields are a few bytes, for which a call to memcpy costs more
-    // than the copy.
-    if (m_scrambleState == 0 && count > 16) {
+    // than the copy. The state is read once: the bytes written could be
+    // any object's.
+    const uint8_t scramble = m_scrambleState;
+    if (scramble == 0 && count > 16) {
         std::memcpy(out, in, count);
         return;
     }
     for (uint32_t i = 0; i < count; ++i)
-        out[i] = in[i] ^ m_scrambleState;
+        out[i] = in[i] ^ scramble;
 }
 
 uint32_t CSRecordArchive::sinkPosition() const
@@ -231,10 +228,8 @@ uint32_t CSRecordArchive::sinkPosition() const
     return m_sink->hasWindow() ? m_sink->heldPosition() : m_sink->getPosition();
 }
 
-uint32_t CSRecordArchive::getPosition()
+uint32_t CSRecordArchive::positionOutsideAhead()
 {
-    if (readingAhead())
-        return m_aheadStart + m_aheadCursor;
     if (const CSFileBuffer* buffer = windowedSink())
         return buffer->heldPosition();
     CSFileBase* current = sink();
@@ -659,6 +654,7 @@ uint32_t CSRecordArchive::checkRecordRoom(uint32_t count)
         const uint64_t raised = entry.length + (needed - entry.length + step - 1) / step * step;
         if (raised <= 0xFFFFFFFFu) {
             entry.length = static_cast<uint32_t>(raised);
+            settleFieldRoom();
             return Status::Ok;
         }
     }
@@ -686,8 +682,9 @@ inline bool CSRecordArchive::readFieldAtHand(uint8_t* data, uint32_t count)
     // Before the record's start the difference wraps and fails too.
     if (end - entry.position > entry.length || (m_compressed && end > m_inflatedLimit))
         return false;
+    const uint8_t scramble = m_scrambleState;
     for (uint32_t i = 0; i < count; ++i)
-        data[i] = at.bytes[i] ^ m_scrambleState;
+        data[i] = at.bytes[i] ^ scramble;
     takeHeld(count);
     return true;
 }
@@ -790,13 +787,109 @@ uint32_t CSRecordArchive::readIntoByteBuffer(uint32_t count)
     return Status::Ok;
 }
 
+void CSRecordArchive::settleFieldRoom()
+{
+    m_recordStart = 0;
+    m_recordLength = 0;
+    m_fieldStart = 0;
+    m_fieldRoom = 0;
+    if (m_readDepth == 0)
+        return;
+    const CSRecordInfo& entry = *m_readStack.entry(m_readDepth - 1);
+    m_recordStart = entry.position;
+    m_recordLength = entry.length;
+    if (m_inHeader)
+        return;
+    m_fieldStart = entry.position;
+    m_fieldRoom = entry.length;
+    if (m_compressed) {
+        // A record starting past the limit has no room: every field's end
+        // lies below m_fieldStart + 1 in the wrapped difference.
+        if (m_inflatedLimit < entry.position)
+            m_fieldStart = ~uint64_t{0}, m_fieldRoom = 0;
+        else
+            m_fieldRoom = std::min<uint64_t>(m_fieldRoom, m_inflatedLimit - entry.position);
+    }
+}
+
+bool CSRecordArchive::readRecordHeaderInPlace(uint16_t& tag, uint16_t& version, uint32_t& length,
+    uint32_t* counter)
+{
+    // Every check of the general path is made before anything is taken, so
+    // that any header the general path would refuse, or could only open by
+    // growing the stack, is left to it.
+    const uint32_t cursor = m_aheadCursor;
+    const uint32_t held = m_aheadCount - cursor;
+    if (!readingAhead() || held < 2)
+        return false;
+    const uint8_t* in = m_ahead.get() + cursor;
+    const uint8_t scramble = m_scrambleState;
+    const auto flags = static_cast<uint8_t>(in[0] ^ scramble);
+    const uint32_t size = headerSizeOf(flags);
+    const uint32_t position = m_aheadStart + cursor + size;
+    if (held < size || position > m_inflatedLimit)
+        return false;
+    const uint8_t* next = in + 2;
+    uint16_t readTag = 0;
+    if (flags & kFlagLongTag) {
+        readTag = static_cast<uint16_t>(((next[0] ^ scramble) << 8) | (next[1] ^ scramble));
+        next += 2;
+    } else {
+        readTag = static_cast<uint16_t>(((flags & 0x03) << 8) | (in[1] ^ scramble));
+    }
+    uint16_t readVersion = m_defaultVersion;
+    if (flags & kFlagVersion) {
+        readVersion = static_cast<uint16_t>(((next[0] ^ scramble) << 8) | (next[1] ^ scramble));
+        next += 2;
+    }
+    const uint16_t lengthSize = lengthSizeOf(flags);
+    uint32_t readLength = 0;
+    for (uint16_t i = 0; i < lengthSize; ++i)
+        readLength = (readLength << 8) | static_cast<uint8_t>(next[i] ^ scramble);
+    if (uint64_t{position} + readLength > m_inflatedLimit)
+        return false;
+    if (m_readDepth != 0) {
+        const CSRecordInfo& parent = *m_readStack.entry(m_readDepth - 1);
+        if ((parent.lengthSize == 0 || parent.lengthSize == 4)
+            && (position < parent.position
+                || uint64_t{position} + readLength > uint64_t{parent.position} + parent.length))
+            return false;
+    }
+    if (m_readDepth >= GetRecordArchiveLimits().maxDepth || m_readDepth >= m_readStack.getSize())
+        return false;
+
+    m_aheadCursor = cursor + size;
+    tag = readTag;
+    version = readVersion;
+    length = readLength;
+    if (counter)
+        *counter += size;
+    const uint8_t scrambleByte = (flags & kFlagScrambled) ? static_cast<uint8_t>(readTag) : 0;
+    CSRecordInfo& entry = *m_readStack.entry(m_readDepth++);
+    m_scrambleState ^= scrambleByte;
+    entry.position = position;
+    entry.lengthSize = lengthSize;
+    entry.scrambleByte = scrambleByte;
+    entry.stringForm = (flags & kFlagStringForm) ? 1 : 0;
+    entry.length = readLength;
+    m_readStringForm = entry.stringForm;
+    settleFieldRoom();
+    return true;
+}
+
 uint32_t CSRecordArchive::readRecordHeader(uint16_t& tag, uint16_t& version, uint32_t& length, uint32_t* counter)
 {
+    if (readRecordHeaderInPlace(tag, version, length, counter))
+        return Status::Ok;
     m_inHeader = 1;
     struct HeaderScope {
-        uint16_t& flag;
-        ~HeaderScope() { flag = 0; }
-    } scope{m_inHeader};
+        CSRecordArchive& archive;
+        ~HeaderScope()
+        {
+            archive.m_inHeader = 0;
+            archive.settleFieldRoom();
+        }
+    } scope{*this};
 
     // The whole header at once when it is at hand, else its first two
     // bytes, which tell how long it is, then the rest.
@@ -864,6 +957,7 @@ void CSRecordArchive::popReadEntry()
     m_scrambleState ^= entry.scrambleByte;
     if (m_readDepth != 0)
         m_readStringForm = m_readStack.entry(m_readDepth - 1)->stringForm;
+    settleFieldRoom();
 }
 
 uint32_t CSRecordArchive::findRecord(uint16_t tag, uint16_t& version, uint16_t stopTag, uint32_t& length,
@@ -901,15 +995,6 @@ uint32_t CSRecordArchive::findRecord(uint16_t tag, uint16_t& version, uint16_t s
     }
 }
 
-uint32_t CSRecordArchive::bytesLeftInRecord()
-{
-    if (m_readDepth == 0)
-        return 0;
-    const CSRecordInfo& entry = *m_readStack.entry(m_readDepth - 1);
-    const uint32_t consumed = getPosition() - entry.position;
-    return consumed < entry.length ? entry.length - consumed : 0;
-}
-
 uint32_t CSRecordArchive::skipBytes(uint32_t count)
 {
     const uint32_t target = getPosition() + count;
@@ -944,6 +1029,12 @@ uint32_t CSRecordArchive::skipRestOfRecord()
     const uint32_t length = entry.length;
     popReadEntry();
     const uint32_t consumed = getPosition() - position;
+    // The rest read ahead is passed over in place.
+    if (readingAhead() && consumed < length && length - consumed <= m_aheadCount - m_aheadCursor
+        && uint64_t{getPosition()} + (length - consumed) <= m_inflatedLimit) {
+        m_aheadCursor += length - consumed;
+        return Status::Ok;
+    }
     if (consumed > length)
         return ReportError(Status::BadVersion);
     if (consumed == length)
@@ -988,63 +1079,25 @@ template <typename T> uint32_t CSRecordArchive::readBigEndian(T& value, uint32_t
     return Status::Ok;
 }
 
-uint32_t CSRecordArchive::readByte(uint8_t& value, uint32_t& counter)
-{
-    return readBigEndian(value, counter);
-}
+template uint32_t CSRecordArchive::readBigEndian(uint8_t&, uint32_t&);
+template uint32_t CSRecordArchive::readBigEndian(int8_t&, uint32_t&);
+template uint32_t CSRecordArchive::readBigEndian(int16_t&, uint32_t&);
+template uint32_t CSRecordArchive::readBigEndian(uint16_t&, uint32_t&);
+template uint32_t CSRecordArchive::readBigEndian(int32_t&, uint32_t&);
+template uint32_t CSRecordArchive::readBigEndian(uint32_t&, uint32_t&);
+template uint32_t CSRecordArchive::readBigEndian(double&, uint32_t&);
 
-uint32_t CSRecordArchive::readBool(bool& value, uint32_t& counter)
-{
-    uint8_t byte = 0;
-    const uint32_t status = readBigEndian(byte, counter);
-    if (status == Status::Ok)
-        value = byte != 0;
-    return status;
-}
-
-uint32_t CSRecordArchive::readChar(int8_t& value, uint32_t& counter)
-{
-    return readBigEndian(value, counter);
-}
-
-uint32_t CSRecordArchive::readShort(int16_t& value, uint32_t& counter)
-{
-    return readBigEndian(value, counter);
-}
-
-uint32_t CSRecordArchive::readWord(uint16_t& value, uint32_t& counter)
-{
-    return readBigEndian(value, counter);
-}
-
-uint32_t CSRecordArchive::readLong(int32_t& value, uint32_t& counter)
-{
-    return readBigEndian(value, counter);
-}
-
-uint32_t CSRecordArchive::readDword(uint32_t& value, uint32_t& counter)
-{
-    return readBigEndian(value, counter);
-}
-
-uint32_t CSRecordArchive::readDouble(double& value, uint32_t& counter)
-{
-    return readBigEndian(value, counter);
-}
-
-// Both widths read their bytes here, not through readByte, which the
-// compiler cannot inline into them.
 template <typename T> uint32_t CSRecordArchive::readPacked(T& value, uint32_t& counter)
 {
     uint8_t first = 0;
-    if (const uint32_t status = readBigEndian(first, counter))
+    if (const uint32_t status = readFixed(first, counter))
         return status;
     if (!(first & 0x80)) {
         value = first;
         return Status::Ok;
     }
     uint8_t second = 0;
-    if (const uint32_t status = readBigEndian(second, counter))
+    if (const uint32_t status = readFixed(second, counter))
         return status;
     value = static_cast<T>((uint32_t{first & 0x7Fu} << 8) | second);
     return Status::Ok;
@@ -1063,14 +1116,14 @@ uint32_t CSRecordArchive::readPackedWord(uint16_t& value, uint32_t& counter)
 uint32_t CSRecordArchive::readPackedLong(int32_t& value, uint32_t& counter)
 {
     uint16_t first = 0;
-    if (const uint32_t status = readBigEndian(first, counter))
+    if (const uint32_t status = readFixed(first, counter))
         return status;
     if (!(first & 0x8000)) {
         value = first;
         return Status::Ok;
     }
     uint16_t second = 0;
-    if (const uint32_t status = readBigEndian(second, counter))
+    if (const uint32_t status = readFixed(second, counter))
         return status;
     value = static_cast<int32_t>((uint32_t{first & 0x7FFFu} << 16) | second);
     return Status::Ok;
@@ -1140,8 +1193,30 @@ uint32_t CSRecordArchive::readStringBytes(uint32_t& count, uint32_t& counter)
     return readTerminatedBytes(count, counter);
 }
 
+bool CSRecordArchive::countedStringInPlace(const uint8_t*& bytes, uint32_t& count) const
+{
+    const uint32_t cursor = m_aheadCursor;
+    const uint32_t held = m_aheadCount - cursor;
+    if (held < 4)
+        return false;
+    const uint8_t* in = m_ahead.get() + cursor;
+    const uint8_t scramble = m_scrambleState;
+    uint32_t stored = 0;
+    for (uint32_t i = 0; i < 4; ++i)
+        stored = (stored << 8) | static_cast<uint8_t>(in[i] ^ scramble);
+    const uint64_t taken = uint64_t{4} + stored;
+    if (taken > held || uint64_t{m_aheadStart} + cursor + taken - m_fieldStart > m_fieldRoom
+        || stored > GetRecordArchiveLimits().maxFieldLength)
+        return false;
+    bytes = in + 4;
+    count = stored;
+    return true;
+}
+
 inline bool CSRecordArchive::countedStringAtHand(const uint8_t*& bytes, uint32_t& count) const
 {
+    if (readingAhead())
+        return countedStringInPlace(bytes, count);
     if (m_inHeader || m_readDepth == 0)
         return false;
     const AtHand at = atHand();
@@ -1349,56 +1424,7 @@ uint32_t CSRecordArchive::readString(CString& text, uint32_t& counter)
     return Status::Ok;
 }
 
-// The readers without a counter; the fixed-width ones read their bytes
-// here, not through a call the compiler cannot inline.
-uint32_t CSRecordArchive::readByte(uint8_t& value)
-{
-    uint32_t ignored = 0;
-    return readBigEndian(value, ignored);
-}
-
-uint32_t CSRecordArchive::readBool(bool& value)
-{
-    uint32_t ignored = 0;
-    return readBool(value, ignored);
-}
-
-uint32_t CSRecordArchive::readChar(int8_t& value)
-{
-    uint32_t ignored = 0;
-    return readBigEndian(value, ignored);
-}
-
-uint32_t CSRecordArchive::readShort(int16_t& value)
-{
-    uint32_t ignored = 0;
-    return readBigEndian(value, ignored);
-}
-
-uint32_t CSRecordArchive::readWord(uint16_t& value)
-{
-    uint32_t ignored = 0;
-    return readBigEndian(value, ignored);
-}
-
-uint32_t CSRecordArchive::readLong(int32_t& value)
-{
-    uint32_t ignored = 0;
-    return readBigEndian(value, ignored);
-}
-
-uint32_t CSRecordArchive::readDword(uint32_t& value)
-{
-    uint32_t ignored = 0;
-    return readBigEndian(value, ignored);
-}
-
-uint32_t CSRecordArchive::readDouble(double& value)
-{
-    uint32_t ignored = 0;
-    return readBigEndian(value, ignored);
-}
-
+// The readers without a counter.
 uint32_t CSRecordArchive::readPackedWord(uint16_t& value)
 {
     uint32_t ignored = 0;
@@ -1522,6 +1548,7 @@ uint32_t CSRecordArchive::readHeader()
     restartAhead(m_compressor->getPosition());
     m_inflatedLimit = GetRecordArchiveLimits().maxInflatedLength;
     m_compressed = 1;
+    settleFieldRoom();
     return Status::Ok;
 }
 
@@ -1532,5 +1559,7 @@ uint32_t CSRecordArchive::endCompressedRead()
     const uint32_t status = m_compressor->endReading();
     m_compressor.reset();
     m_compressed = 0;
+    restartAhead(0);
+    settleFieldRoom();
     return status;
 }

@@ -16,13 +16,16 @@
 // (14570 "The compressed data is damaged." beyond).
 #include "foundation/containers/CSObArray.h"
 #include "foundation/object/CSObject.h"
+#include "foundation/errors/StatusCodes.h"
 #include "foundation/records/CSRecordArchiveDocument.h"
 #include "platform/com/Bstr.h"
 #include "platform/mfc/core/CString.h"
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 
 class CSFileBase;
 class CSFileBuffer;
@@ -71,7 +74,12 @@ public:
     [[nodiscard]] uint32_t flush();
     [[nodiscard]] uint32_t rewind();
     // In compressed reading, offsets in the inflated body.
-    uint32_t getPosition();
+    uint32_t getPosition()
+    {
+        if (readingAhead())
+            return m_aheadStart + m_aheadCursor;
+        return positionOutsideAhead();
+    }
     [[nodiscard]] uint32_t seek(int32_t offset, uint32_t origin);
     void getInitVector(uint8_t* out) const;
 
@@ -127,28 +135,46 @@ public:
         uint32_t* counter = nullptr);
     [[nodiscard]] uint32_t readRecordHeader(uint16_t& tag, uint16_t& version, uint32_t& length,
         uint32_t* counter = nullptr);
-    uint32_t bytesLeftInRecord();
+    uint32_t bytesLeftInRecord()
+    {
+        const uint32_t consumed = getPosition() - m_recordStart;
+        return consumed < m_recordLength ? m_recordLength - consumed : 0;
+    }
     [[nodiscard]] uint32_t skipRestOfRecord();
     [[nodiscard]] uint32_t endRecordRead(uint32_t = 0, uint32_t = 0) { return skipRestOfRecord(); }
     [[nodiscard]] uint32_t peekRecordTag(uint16_t tag, bool& found);
     [[nodiscard]] uint32_t isHeaderRecordNext(bool& found) { return peekRecordTag(HeaderTag, found); }
 
-    [[nodiscard]] uint32_t readByte(uint8_t& value, uint32_t& counter);
-    [[nodiscard]] uint32_t readByte(uint8_t& value);
-    [[nodiscard]] uint32_t readBool(bool& value, uint32_t& counter);
-    [[nodiscard]] uint32_t readBool(bool& value);
-    [[nodiscard]] uint32_t readChar(int8_t& value, uint32_t& counter);
-    [[nodiscard]] uint32_t readChar(int8_t& value);
-    [[nodiscard]] uint32_t readShort(int16_t& value, uint32_t& counter);
-    [[nodiscard]] uint32_t readShort(int16_t& value);
-    [[nodiscard]] uint32_t readWord(uint16_t& value, uint32_t& counter);
-    [[nodiscard]] uint32_t readWord(uint16_t& value);
-    [[nodiscard]] uint32_t readLong(int32_t& value, uint32_t& counter);
-    [[nodiscard]] uint32_t readLong(int32_t& value);
-    [[nodiscard]] uint32_t readDword(uint32_t& value, uint32_t& counter);
-    [[nodiscard]] uint32_t readDword(uint32_t& value);
-    [[nodiscard]] uint32_t readDouble(double& value, uint32_t& counter);
-    [[nodiscard]] uint32_t readDouble(double& value);
+    // The fixed-width readers take their bytes in place when they are read
+    // ahead inside the record (inline, a few instructions); any other read
+    // goes through readBigEndian.
+    [[nodiscard]] uint32_t readByte(uint8_t& value, uint32_t& counter) { return readFixed(value, counter); }
+    [[nodiscard]] uint32_t readByte(uint8_t& value) { return readFixed(value); }
+    [[nodiscard]] uint32_t readBool(bool& value, uint32_t& counter)
+    {
+        uint8_t byte = 0;
+        const uint32_t status = readFixed(byte, counter);
+        if (status == Status::Ok)
+            value = byte != 0;
+        return status;
+    }
+    [[nodiscard]] uint32_t readBool(bool& value)
+    {
+        uint32_t ignored = 0;
+        return readBool(value, ignored);
+    }
+    [[nodiscard]] uint32_t readChar(int8_t& value, uint32_t& counter) { return readFixed(value, counter); }
+    [[nodiscard]] uint32_t readChar(int8_t& value) { return readFixed(value); }
+    [[nodiscard]] uint32_t readShort(int16_t& value, uint32_t& counter) { return readFixed(value, counter); }
+    [[nodiscard]] uint32_t readShort(int16_t& value) { return readFixed(value); }
+    [[nodiscard]] uint32_t readWord(uint16_t& value, uint32_t& counter) { return readFixed(value, counter); }
+    [[nodiscard]] uint32_t readWord(uint16_t& value) { return readFixed(value); }
+    [[nodiscard]] uint32_t readLong(int32_t& value, uint32_t& counter) { return readFixed(value, counter); }
+    [[nodiscard]] uint32_t readLong(int32_t& value) { return readFixed(value); }
+    [[nodiscard]] uint32_t readDword(uint32_t& value, uint32_t& counter) { return readFixed(value, counter); }
+    [[nodiscard]] uint32_t readDword(uint32_t& value) { return readFixed(value); }
+    [[nodiscard]] uint32_t readDouble(double& value, uint32_t& counter) { return readFixed(value, counter); }
+    [[nodiscard]] uint32_t readDouble(double& value) { return readFixed(value); }
     [[nodiscard]] uint32_t readPackedWord(uint16_t& value, uint32_t& counter);
     [[nodiscard]] uint32_t readPackedWord(uint16_t& value);
     [[nodiscard]] uint32_t readPackedWord(uint32_t& value, uint32_t& counter);
@@ -188,7 +214,58 @@ public:
 private:
     CSFileBase* sink() const;
     // Compressed reading, where the inflated bytes are read ahead.
-    bool readingAhead() const;
+    bool readingAhead() const { return m_compressed && m_compressor; }
+    uint32_t positionOutsideAhead();
+    // Keeps the innermost record's bounds below (m_recordStart on) in step
+    // with the read stack, the header flag and the compressed reading.
+    void settleFieldRoom();
+    // The `count` bytes (1 or more) of a field wholly read ahead and inside
+    // the record's room, taken, still scrambled; null, with nothing taken,
+    // for any other read (and always outside compressed reading, where
+    // nothing is read ahead).
+    [[gnu::always_inline]] const uint8_t* takeFieldInPlace(uint32_t count)
+    {
+        const uint32_t cursor = m_aheadCursor;
+        if (m_aheadCount - cursor < count || uint64_t{m_aheadStart} + cursor + count - m_fieldStart > m_fieldRoom)
+            return nullptr;
+        m_aheadCursor = cursor + count;
+        return m_ahead.get() + cursor;
+    }
+    template <typename T> [[gnu::always_inline]] uint32_t readFixed(T& value, uint32_t& counter)
+    {
+        const uint8_t* in = takeFieldInPlace(sizeof(T));
+        if (!in)
+            return readBigEndian(value, counter);
+        const uint8_t scramble = m_scrambleState;
+        uint64_t bits = 0;
+        for (uint32_t i = 0; i < sizeof(T); ++i)
+            bits = (bits << 8) | static_cast<uint8_t>(in[i] ^ scramble);
+        storeBits(value, bits);
+        counter += sizeof(T);
+        return Status::Ok;
+    }
+    template <typename T> [[gnu::always_inline]] uint32_t readFixed(T& value)
+    {
+        uint32_t ignored = 0;
+        return readFixed(value, ignored);
+    }
+    template <typename T> static void storeBits(T& value, uint64_t bits)
+    {
+        if constexpr (sizeof(T) == 1) {
+            value = static_cast<T>(bits);
+        } else {
+            using Unsigned = std::conditional_t<sizeof(T) == 2, uint16_t,
+                std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>;
+            const auto raw = static_cast<Unsigned>(bits);
+            std::memcpy(&value, &raw, sizeof(T));
+        }
+    }
+    // readRecordHeader for a header wholly read ahead that opens a record
+    // the general path would open without a failure; false, with nothing
+    // read, for any other.
+    bool readRecordHeaderInPlace(uint16_t& tag, uint16_t& version, uint32_t& length, uint32_t* counter);
+    // countedStringAtHand in compressed reading, against the record's room.
+    bool countedStringInPlace(const uint8_t*& bytes, uint32_t& count) const;
     // The sink when it is a file buffer with a window whose bytes are the
     // stream's (not in compressed reading), else null.
     CSFileBuffer* windowedSink() const;
@@ -299,6 +376,15 @@ private:
     uint32_t m_encodedCapacity = 0;
     std::array<uint8_t, InitVectorSize> m_initVector{};
     uint16_t m_trailerWord = 0;
+    // The innermost record read: its start and length (0 and 0 outside
+    // any); and where a field may be taken in place: the stream positions
+    // from m_fieldStart up to m_fieldRoom bytes on (the record's length, cut
+    // at the inflated limit), none (0 and 0) while a header is read or
+    // outside a record.
+    uint32_t m_recordStart = 0;
+    uint32_t m_recordLength = 0;
+    uint64_t m_fieldStart = 0;
+    uint64_t m_fieldRoom = 0;
 
     CSFileBase* m_file = nullptr;
     // The compressed body being written, under m_temporaryBuffer.
