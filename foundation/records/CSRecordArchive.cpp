@@ -188,6 +188,31 @@ inline void CSRecordArchive::takeHeld(uint32_t count)
         m_sink->takeHeld(count);
 }
 
+inline void CSRecordArchive::settleFieldRoom()
+{
+    m_recordStart = 0;
+    m_recordLength = 0;
+    m_fieldStart = 0;
+    m_fieldRoom = 0;
+    if (m_readDepth == 0)
+        return;
+    const CSRecordInfo& entry = *m_readStack.entry(m_readDepth - 1);
+    m_recordStart = entry.position;
+    m_recordLength = entry.length;
+    if (m_inHeader)
+        return;
+    m_fieldStart = entry.position;
+    m_fieldRoom = entry.length;
+    if (m_compressed) {
+        // A record starting past the limit has no room: every field's end
+        // lies below m_fieldStart + 1 in the wrapped difference.
+        if (m_inflatedLimit < entry.position)
+            m_fieldStart = ~uint64_t{0}, m_fieldRoom = 0;
+        else
+            m_fieldRoom = std::min<uint64_t>(m_fieldRoom, m_inflatedLimit - entry.position);
+    }
+}
+
 void CSRecordArchive::restartAhead(uint32_t position)
 {
     m_aheadStart = position;
@@ -219,7 +244,16 @@ inline void CSRecordArchive::copyUnscrambled(uint8_t* out, const uint8_t* in, ui
         std::memcpy(out, in, count);
         return;
     }
-    for (uint32_t i = 0; i < count; ++i)
+    // Eight bytes at a time, then the rest.
+    const uint64_t mask = uint64_t{scramble} * 0x0101010101010101u;
+    uint32_t i = 0;
+    for (; count - i >= 8; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, in + i, 8);
+        word ^= mask;
+        std::memcpy(out + i, &word, 8);
+    }
+    for (; i < count; ++i)
         out[i] = in[i] ^ scramble;
 }
 
@@ -787,31 +821,6 @@ uint32_t CSRecordArchive::readIntoByteBuffer(uint32_t count)
     return Status::Ok;
 }
 
-void CSRecordArchive::settleFieldRoom()
-{
-    m_recordStart = 0;
-    m_recordLength = 0;
-    m_fieldStart = 0;
-    m_fieldRoom = 0;
-    if (m_readDepth == 0)
-        return;
-    const CSRecordInfo& entry = *m_readStack.entry(m_readDepth - 1);
-    m_recordStart = entry.position;
-    m_recordLength = entry.length;
-    if (m_inHeader)
-        return;
-    m_fieldStart = entry.position;
-    m_fieldRoom = entry.length;
-    if (m_compressed) {
-        // A record starting past the limit has no room: every field's end
-        // lies below m_fieldStart + 1 in the wrapped difference.
-        if (m_inflatedLimit < entry.position)
-            m_fieldStart = ~uint64_t{0}, m_fieldRoom = 0;
-        else
-            m_fieldRoom = std::min<uint64_t>(m_fieldRoom, m_inflatedLimit - entry.position);
-    }
-}
-
 bool CSRecordArchive::readRecordHeaderInPlace(uint16_t& tag, uint16_t& version, uint32_t& length,
     uint32_t* counter)
 {
@@ -820,12 +829,14 @@ bool CSRecordArchive::readRecordHeaderInPlace(uint16_t& tag, uint16_t& version, 
     // growing the stack, is left to it.
     const uint32_t cursor = m_aheadCursor;
     const uint32_t held = m_aheadCount - cursor;
-    if (!readingAhead() || held < 2)
+    if (!readingAhead() || held < 2 || m_readDepth >= m_readStack.getSize()
+        || m_readDepth >= GetRecordArchiveLimits().maxDepth)
         return false;
     const uint8_t* in = m_ahead.get() + cursor;
     const uint8_t scramble = m_scrambleState;
     const auto flags = static_cast<uint8_t>(in[0] ^ scramble);
-    const uint32_t size = headerSizeOf(flags);
+    const uint16_t lengthSize = lengthSizeOf(flags);
+    const uint32_t size = 2 + ((flags & kFlagLongTag) ? 2 : 0) + ((flags & kFlagVersion) ? 2 : 0) + lengthSize;
     const uint32_t position = m_aheadStart + cursor + size;
     if (held < size || position > m_inflatedLimit)
         return false;
@@ -842,7 +853,6 @@ bool CSRecordArchive::readRecordHeaderInPlace(uint16_t& tag, uint16_t& version, 
         readVersion = static_cast<uint16_t>(((next[0] ^ scramble) << 8) | (next[1] ^ scramble));
         next += 2;
     }
-    const uint16_t lengthSize = lengthSizeOf(flags);
     uint32_t readLength = 0;
     for (uint16_t i = 0; i < lengthSize; ++i)
         readLength = (readLength << 8) | static_cast<uint8_t>(next[i] ^ scramble);
@@ -855,8 +865,6 @@ bool CSRecordArchive::readRecordHeaderInPlace(uint16_t& tag, uint16_t& version, 
                 || uint64_t{position} + readLength > uint64_t{parent.position} + parent.length))
             return false;
     }
-    if (m_readDepth >= GetRecordArchiveLimits().maxDepth || m_readDepth >= m_readStack.getSize())
-        return false;
 
     m_aheadCursor = cursor + size;
     tag = readTag;
@@ -877,10 +885,9 @@ bool CSRecordArchive::readRecordHeaderInPlace(uint16_t& tag, uint16_t& version, 
     return true;
 }
 
-uint32_t CSRecordArchive::readRecordHeader(uint16_t& tag, uint16_t& version, uint32_t& length, uint32_t* counter)
+uint32_t CSRecordArchive::readRecordHeaderOutOfLine(uint16_t& tag, uint16_t& version, uint32_t& length,
+    uint32_t* counter)
 {
-    if (readRecordHeaderInPlace(tag, version, length, counter))
-        return Status::Ok;
     m_inHeader = 1;
     struct HeaderScope {
         CSRecordArchive& archive;
@@ -1103,15 +1110,8 @@ template <typename T> uint32_t CSRecordArchive::readPacked(T& value, uint32_t& c
     return Status::Ok;
 }
 
-uint32_t CSRecordArchive::readPackedWord(uint32_t& value, uint32_t& counter)
-{
-    return readPacked(value, counter);
-}
-
-uint32_t CSRecordArchive::readPackedWord(uint16_t& value, uint32_t& counter)
-{
-    return readPacked(value, counter);
-}
+template uint32_t CSRecordArchive::readPacked(uint16_t&, uint32_t&);
+template uint32_t CSRecordArchive::readPacked(uint32_t&, uint32_t&);
 
 uint32_t CSRecordArchive::readPackedLong(int32_t& value, uint32_t& counter)
 {
@@ -1191,26 +1191,6 @@ uint32_t CSRecordArchive::readStringBytes(uint32_t& count, uint32_t& counter)
         return Status::Ok;
     }
     return readTerminatedBytes(count, counter);
-}
-
-bool CSRecordArchive::countedStringInPlace(const uint8_t*& bytes, uint32_t& count) const
-{
-    const uint32_t cursor = m_aheadCursor;
-    const uint32_t held = m_aheadCount - cursor;
-    if (held < 4)
-        return false;
-    const uint8_t* in = m_ahead.get() + cursor;
-    const uint8_t scramble = m_scrambleState;
-    uint32_t stored = 0;
-    for (uint32_t i = 0; i < 4; ++i)
-        stored = (stored << 8) | static_cast<uint8_t>(in[i] ^ scramble);
-    const uint64_t taken = uint64_t{4} + stored;
-    if (taken > held || uint64_t{m_aheadStart} + cursor + taken - m_fieldStart > m_fieldRoom
-        || stored > GetRecordArchiveLimits().maxFieldLength)
-        return false;
-    bytes = in + 4;
-    count = stored;
-    return true;
 }
 
 inline bool CSRecordArchive::countedStringAtHand(const uint8_t*& bytes, uint32_t& count) const
@@ -1330,16 +1310,30 @@ uint32_t CSRecordArchive::readWideString(const char16_t*& text, uint32_t& length
 {
     text = nullptr;
     length = 0;
-    // A terminated string wholly at hand is decoded where it is.
+    // A terminated string wholly at hand, or an unscrambled counted one read
+    // ahead inside the record, is decoded where it is; a scrambled counted
+    // one is unscrambled into the byte buffer when that has room, as
+    // readStringBytes does. The counted one is taken at once, as
+    // readStringBytes takes it.
     const uint8_t* bytes = nullptr;
     uint32_t count = 0;
     const bool atHand = terminatedStringAtHand(bytes, count);
     if (!atHand) {
-        if (const uint32_t status = readStringBytes(count, counter))
-            return status;
+        if (m_readStringForm == 1 && countedStringInPlace(bytes, count)
+            && (m_scrambleState == 0 || count <= m_bytesCapacity)) {
+            if (m_scrambleState != 0) {
+                copyUnscrambled(m_bytes.get(), bytes, count);
+                bytes = m_bytes.get();
+            }
+            m_aheadCursor += 4 + count;
+            counter += 4 + count;
+        } else {
+            if (const uint32_t status = readStringBytes(count, counter))
+                return status;
+            bytes = m_bytes.get();
+        }
         if (count == 0)
             return Status::Ok;
-        bytes = m_bytes.get();
     }
     // Never more units than bytes, and room for a terminator.
     const uint32_t capacity = count + 1;
@@ -1393,7 +1387,7 @@ uint32_t CSRecordArchive::readBSTR(BSTR& text, uint32_t& counter)
     return text ? Status::Ok : ReportError(Status::MemoryFull);
 }
 
-uint32_t CSRecordArchive::skipString(uint32_t& counter)
+uint32_t CSRecordArchive::skipStringOutOfLine(uint32_t& counter)
 {
     // A string wholly at hand is passed over in place; any other is read as
     // readString reads it, so that it fails as a read would.
@@ -1425,18 +1419,6 @@ uint32_t CSRecordArchive::readString(CString& text, uint32_t& counter)
 }
 
 // The readers without a counter.
-uint32_t CSRecordArchive::readPackedWord(uint16_t& value)
-{
-    uint32_t ignored = 0;
-    return readPacked(value, ignored);
-}
-
-uint32_t CSRecordArchive::readPackedWord(uint32_t& value)
-{
-    uint32_t ignored = 0;
-    return readPacked(value, ignored);
-}
-
 uint32_t CSRecordArchive::readPackedLong(int32_t& value)
 {
     uint32_t ignored = 0;

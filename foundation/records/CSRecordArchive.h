@@ -18,6 +18,7 @@
 #include "foundation/object/CSObject.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/records/CSRecordArchiveDocument.h"
+#include "foundation/records/RecordArchiveLimits.h"
 #include "platform/com/Bstr.h"
 #include "platform/mfc/core/CString.h"
 
@@ -134,7 +135,12 @@ public:
     [[nodiscard]] uint32_t findRecord(uint16_t tag, uint16_t& version, uint16_t stopTag, uint32_t& length,
         uint32_t* counter = nullptr);
     [[nodiscard]] uint32_t readRecordHeader(uint16_t& tag, uint16_t& version, uint32_t& length,
-        uint32_t* counter = nullptr);
+        uint32_t* counter = nullptr)
+    {
+        if (readRecordHeaderInPlace(tag, version, length, counter))
+            return Status::Ok;
+        return readRecordHeaderOutOfLine(tag, version, length, counter);
+    }
     uint32_t bytesLeftInRecord()
     {
         const uint32_t consumed = getPosition() - m_recordStart;
@@ -175,10 +181,33 @@ public:
     [[nodiscard]] uint32_t readDword(uint32_t& value) { return readFixed(value); }
     [[nodiscard]] uint32_t readDouble(double& value, uint32_t& counter) { return readFixed(value, counter); }
     [[nodiscard]] uint32_t readDouble(double& value) { return readFixed(value); }
-    [[nodiscard]] uint32_t readPackedWord(uint16_t& value, uint32_t& counter);
-    [[nodiscard]] uint32_t readPackedWord(uint16_t& value);
-    [[nodiscard]] uint32_t readPackedWord(uint32_t& value, uint32_t& counter);
-    [[nodiscard]] uint32_t readPackedWord(uint32_t& value);
+    // A packed word of one byte read ahead inside the record is read in
+    // place, any other through readPacked.
+    template <typename T> [[nodiscard]] uint32_t readPackedWordOf(T& value, uint32_t& counter)
+    {
+        if (const uint8_t* in = fieldInPlace(1)) {
+            const auto first = static_cast<uint8_t>(*in ^ m_scrambleState);
+            if (!(first & 0x80)) {
+                m_aheadCursor += 1;
+                value = first;
+                counter += 1;
+                return Status::Ok;
+            }
+        }
+        return readPacked(value, counter);
+    }
+    [[nodiscard]] uint32_t readPackedWord(uint16_t& value, uint32_t& counter) { return readPackedWordOf(value, counter); }
+    [[nodiscard]] uint32_t readPackedWord(uint16_t& value)
+    {
+        uint32_t ignored = 0;
+        return readPackedWordOf(value, ignored);
+    }
+    [[nodiscard]] uint32_t readPackedWord(uint32_t& value, uint32_t& counter) { return readPackedWordOf(value, counter); }
+    [[nodiscard]] uint32_t readPackedWord(uint32_t& value)
+    {
+        uint32_t ignored = 0;
+        return readPackedWordOf(value, ignored);
+    }
     [[nodiscard]] uint32_t readPackedLong(int32_t& value, uint32_t& counter);
     [[nodiscard]] uint32_t readPackedLong(int32_t& value);
     [[nodiscard]] uint32_t readPackedPair(int32_t& x, int32_t& y, uint32_t& counter);
@@ -205,8 +234,19 @@ public:
     [[nodiscard]] uint32_t readString(CString& text, uint32_t& counter);
     [[nodiscard]] uint32_t readString(CString& text);
     // Passes over a string as readString reads it, with the same checks and
-    // statuses, without decoding it.
-    [[nodiscard]] uint32_t skipString(uint32_t& counter);
+    // statuses, without decoding it; a counted one read ahead inside the
+    // record in place.
+    [[nodiscard]] uint32_t skipString(uint32_t& counter)
+    {
+        const uint8_t* bytes = nullptr;
+        uint32_t count = 0;
+        if (m_readStringForm == 1 && countedStringInPlace(bytes, count)) {
+            m_aheadCursor += 4 + count;
+            counter += 4 + count;
+            return Status::Ok;
+        }
+        return skipStringOutOfLine(counter);
+    }
     [[nodiscard]] uint32_t skipString();
     [[nodiscard]] virtual uint32_t readHeader();
     [[nodiscard]] uint32_t endCompressedRead();
@@ -225,10 +265,17 @@ private:
     // nothing is read ahead).
     [[gnu::always_inline]] const uint8_t* takeFieldInPlace(uint32_t count)
     {
+        const uint8_t* bytes = fieldInPlace(count);
+        if (bytes)
+            m_aheadCursor += count;
+        return bytes;
+    }
+    // The same bytes, not taken.
+    [[gnu::always_inline]] const uint8_t* fieldInPlace(uint32_t count) const
+    {
         const uint32_t cursor = m_aheadCursor;
         if (m_aheadCount - cursor < count || uint64_t{m_aheadStart} + cursor + count - m_fieldStart > m_fieldRoom)
             return nullptr;
-        m_aheadCursor = cursor + count;
         return m_ahead.get() + cursor;
     }
     template <typename T> [[gnu::always_inline]] uint32_t readFixed(T& value, uint32_t& counter)
@@ -264,8 +311,30 @@ private:
     // the general path would open without a failure; false, with nothing
     // read, for any other.
     bool readRecordHeaderInPlace(uint16_t& tag, uint16_t& version, uint32_t& length, uint32_t* counter);
-    // countedStringAtHand in compressed reading, against the record's room.
-    bool countedStringInPlace(const uint8_t*& bytes, uint32_t& count) const;
+    [[nodiscard]] uint32_t readRecordHeaderOutOfLine(uint16_t& tag, uint16_t& version, uint32_t& length,
+        uint32_t* counter);
+    // countedStringAtHand in compressed reading, against the record's room;
+    // false outside it, where nothing is read ahead.
+    [[gnu::always_inline]] bool countedStringInPlace(const uint8_t*& bytes, uint32_t& count) const
+    {
+        const uint32_t cursor = m_aheadCursor;
+        const uint32_t held = m_aheadCount - cursor;
+        if (held < 4)
+            return false;
+        const uint8_t* in = m_ahead.get() + cursor;
+        const uint8_t scramble = m_scrambleState;
+        uint32_t stored = 0;
+        for (uint32_t i = 0; i < 4; ++i)
+            stored = (stored << 8) | static_cast<uint8_t>(in[i] ^ scramble);
+        const uint64_t taken = uint64_t{4} + stored;
+        if (taken > held || uint64_t{m_aheadStart} + cursor + taken - m_fieldStart > m_fieldRoom
+            || stored > GetRecordArchiveLimits().maxFieldLength)
+            return false;
+        bytes = in + 4;
+        count = stored;
+        return true;
+    }
+    [[nodiscard]] uint32_t skipStringOutOfLine(uint32_t& counter);
     // The sink when it is a file buffer with a window whose bytes are the
     // stream's (not in compressed reading), else null.
     CSFileBuffer* windowedSink() const;
@@ -364,7 +433,8 @@ private:
     uint32_t m_textCapacity = 0;
     // In compressed reading, inflated bytes read ahead: the position is
     // m_aheadStart + m_aheadCursor, and the body stands at m_aheadStart +
-    // m_aheadCount.
+    // m_aheadCount. Outside it all three are 0, so the in-place readers
+    // find nothing held there.
     std::unique_ptr<uint8_t[]> m_ahead;
     uint32_t m_aheadStart = 0;
     uint32_t m_aheadCursor = 0;
