@@ -73,6 +73,15 @@ uint32_t headerSizeOf(uint8_t flags)
     return 2 + ((flags & kFlagLongTag) ? 2 : 0) + ((flags & kFlagVersion) ? 2 : 0) + lengthSizeOf(flags);
 }
 
+// A record from `position` of `length` bytes lies inside its parent, or the
+// parent's length (1 or 2 bytes, raised as it is read) does not bound it.
+bool insideParent(const CSRecordArchive::CSRecordInfo& parent, uint32_t position, uint32_t length)
+{
+    if (parent.lengthSize != 0 && parent.lengthSize != 4)
+        return true;
+    return position >= parent.position && uint64_t{position} + length <= uint64_t{parent.position} + parent.length;
+}
+
 uint32_t fillRandom(uint8_t* out, uint32_t count)
 {
     uint32_t filled = 0;
@@ -89,6 +98,29 @@ uint32_t fillRandom(uint8_t* out, uint32_t count)
 }
 
 } // namespace
+
+CSRecordArchive::HeaderFields CSRecordArchive::decodeHeader(const uint8_t* header, uint16_t defaultVersion)
+{
+    HeaderFields fields;
+    fields.flags = header[0];
+    fields.lengthSize = lengthSizeOf(fields.flags);
+    const uint8_t* next = header + 2;
+    if (fields.flags & kFlagLongTag) {
+        fields.tag = static_cast<uint16_t>((next[0] << 8) | next[1]);
+        next += 2;
+    } else {
+        fields.tag = static_cast<uint16_t>(((header[0] & 0x03) << 8) | header[1]);
+    }
+    fields.version = defaultVersion;
+    if (fields.flags & kFlagVersion) {
+        fields.version = static_cast<uint16_t>((next[0] << 8) | next[1]);
+        next += 2;
+    }
+    fields.length = 0;
+    for (uint16_t i = 0; i < fields.lengthSize; ++i)
+        fields.length = (fields.length << 8) | next[i];
+    return fields;
+}
 
 CSRecordArchive::CSRecordArchive(CSFileBase* file, uint16_t defaultVersion, uint16_t optionWord)
     : m_defaultVersion(defaultVersion), m_optionWord(optionWord), m_file(file)
@@ -821,6 +853,18 @@ uint32_t CSRecordArchive::readIntoByteBuffer(uint32_t count)
     return Status::Ok;
 }
 
+void CSRecordArchive::openReadEntry(CSRecordInfo& entry, uint32_t position, const HeaderFields& fields)
+{
+    const uint8_t scrambleByte = (fields.flags & kFlagScrambled) ? static_cast<uint8_t>(fields.tag) : 0;
+    m_scrambleState ^= scrambleByte;
+    entry.position = position;
+    entry.lengthSize = fields.lengthSize;
+    entry.scrambleByte = scrambleByte;
+    entry.stringForm = (fields.flags & kFlagStringForm) ? 1 : 0;
+    entry.length = fields.length;
+    m_readStringForm = entry.stringForm;
+}
+
 bool CSRecordArchive::readRecordHeaderInPlace(uint16_t& tag, uint16_t& version, uint32_t& length,
     uint32_t* counter)
 {
@@ -834,53 +878,25 @@ bool CSRecordArchive::readRecordHeaderInPlace(uint16_t& tag, uint16_t& version, 
         return false;
     const uint8_t* in = m_ahead.get() + cursor;
     const uint8_t scramble = m_scrambleState;
-    const auto flags = static_cast<uint8_t>(in[0] ^ scramble);
-    const uint16_t lengthSize = lengthSizeOf(flags);
-    const uint32_t size = 2 + ((flags & kFlagLongTag) ? 2 : 0) + ((flags & kFlagVersion) ? 2 : 0) + lengthSize;
+    const uint32_t size = headerSizeOf(static_cast<uint8_t>(in[0] ^ scramble));
     const uint32_t position = m_aheadStart + cursor + size;
     if (held < size || position > m_inflatedLimit)
         return false;
-    const uint8_t* next = in + 2;
-    uint16_t readTag = 0;
-    if (flags & kFlagLongTag) {
-        readTag = static_cast<uint16_t>(((next[0] ^ scramble) << 8) | (next[1] ^ scramble));
-        next += 2;
-    } else {
-        readTag = static_cast<uint16_t>(((flags & 0x03) << 8) | (in[1] ^ scramble));
-    }
-    uint16_t readVersion = m_defaultVersion;
-    if (flags & kFlagVersion) {
-        readVersion = static_cast<uint16_t>(((next[0] ^ scramble) << 8) | (next[1] ^ scramble));
-        next += 2;
-    }
-    uint32_t readLength = 0;
-    for (uint16_t i = 0; i < lengthSize; ++i)
-        readLength = (readLength << 8) | static_cast<uint8_t>(next[i] ^ scramble);
-    if (uint64_t{position} + readLength > m_inflatedLimit)
+    uint8_t header[kLongestHeader];
+    for (uint32_t i = 0; i < size; ++i)
+        header[i] = in[i] ^ scramble;
+    const HeaderFields fields = decodeHeader(header, m_defaultVersion);
+    if (uint64_t{position} + fields.length > m_inflatedLimit
+        || (m_readDepth != 0 && !insideParent(*m_readStack.entry(m_readDepth - 1), position, fields.length)))
         return false;
-    if (m_readDepth != 0) {
-        const CSRecordInfo& parent = *m_readStack.entry(m_readDepth - 1);
-        if ((parent.lengthSize == 0 || parent.lengthSize == 4)
-            && (position < parent.position
-                || uint64_t{position} + readLength > uint64_t{parent.position} + parent.length))
-            return false;
-    }
 
     m_aheadCursor = cursor + size;
-    tag = readTag;
-    version = readVersion;
-    length = readLength;
+    tag = fields.tag;
+    version = fields.version;
+    length = fields.length;
     if (counter)
         *counter += size;
-    const uint8_t scrambleByte = (flags & kFlagScrambled) ? static_cast<uint8_t>(readTag) : 0;
-    CSRecordInfo& entry = *m_readStack.entry(m_readDepth++);
-    m_scrambleState ^= scrambleByte;
-    entry.position = position;
-    entry.lengthSize = lengthSize;
-    entry.scrambleByte = scrambleByte;
-    entry.stringForm = (flags & kFlagStringForm) ? 1 : 0;
-    entry.length = readLength;
-    m_readStringForm = entry.stringForm;
+    openReadEntry(*m_readStack.entry(m_readDepth++), position, fields);
     settleFieldRoom();
     return true;
 }
@@ -909,24 +925,10 @@ uint32_t CSRecordArchive::readRecordHeaderOutOfLine(uint16_t& tag, uint16_t& ver
         if (const uint32_t status = readRaw(header + 2, consumed - 2))
             return status;
     }
-    const uint8_t flags = header[0];
-    const uint16_t lengthSize = lengthSizeOf(flags);
-    const uint16_t form = (flags & kFlagStringForm) ? 1 : 0;
-    const uint8_t* next = header + 2;
-    if (flags & kFlagLongTag) {
-        tag = static_cast<uint16_t>((next[0] << 8) | next[1]);
-        next += 2;
-    } else {
-        tag = static_cast<uint16_t>(((header[0] & 0x03) << 8) | header[1]);
-    }
-    version = m_defaultVersion;
-    if (flags & kFlagVersion) {
-        version = static_cast<uint16_t>((next[0] << 8) | next[1]);
-        next += 2;
-    }
-    length = 0;
-    for (uint16_t i = 0; i < lengthSize; ++i)
-        length = (length << 8) | next[i];
+    const HeaderFields fields = decodeHeader(header, m_defaultVersion);
+    tag = fields.tag;
+    version = fields.version;
+    length = fields.length;
     if (counter)
         *counter += consumed;
 
@@ -935,26 +937,13 @@ uint32_t CSRecordArchive::readRecordHeaderOutOfLine(uint16_t& tag, uint16_t& ver
         return ReportError(Status::EndOfFile);
     if (const uint32_t status = checkInflatedRoom(length))
         return status;
-    if (m_readDepth != 0) {
-        const CSRecordInfo& parent = *m_readStack.entry(m_readDepth - 1);
-        if (parent.lengthSize == 0 || parent.lengthSize == 4) {
-            const uint64_t end = uint64_t{position} + length;
-            if (position < parent.position || end > uint64_t{parent.position} + parent.length)
-                return ReportError(Status::ReadPastEndOfTslvRecord);
-        }
-    }
+    if (m_readDepth != 0 && !insideParent(*m_readStack.entry(m_readDepth - 1), position, length))
+        return ReportError(Status::ReadPastEndOfTslvRecord);
 
-    const uint8_t scrambleByte = (flags & kFlagScrambled) ? static_cast<uint8_t>(tag) : 0;
     CSRecordInfo* entry = nullptr;
     if (const uint32_t status = pushEntry(m_readStack, m_readDepth, entry))
         return status;
-    m_scrambleState ^= scrambleByte;
-    entry->position = position;
-    entry->lengthSize = lengthSize;
-    entry->scrambleByte = scrambleByte;
-    entry->stringForm = form;
-    entry->length = length;
-    m_readStringForm = form;
+    openReadEntry(*entry, position, fields);
     return Status::Ok;
 }
 

@@ -311,6 +311,18 @@ private:
     // the general path would open without a failure; false, with nothing
     // read, for any other.
     bool readRecordHeaderInPlace(uint16_t& tag, uint16_t& version, uint32_t& length, uint32_t* counter);
+    // The fields of a record header, unscrambled.
+    struct HeaderFields {
+        uint16_t tag = 0;
+        uint16_t version = 0;
+        uint32_t length = 0;
+        uint16_t lengthSize = 0;
+        uint8_t flags = 0;
+    };
+    static HeaderFields decodeHeader(const uint8_t* header, uint16_t defaultVersion);
+    // Fills the entry of the record the header opens, and takes on its
+    // scramble and string form.
+    void openReadEntry(CSRecordInfo& entry, uint32_t position, const HeaderFields& fields);
     [[nodiscard]] uint32_t readRecordHeaderOutOfLine(uint16_t& tag, uint16_t& version, uint32_t& length,
         uint32_t* counter);
     // countedStringAtHand in compressed reading, against the record's room;
