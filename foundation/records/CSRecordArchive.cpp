@@ -1064,13 +1064,7 @@ template <typename T> uint32_t CSRecordArchive::readBigEndian(T& value, uint32_t
     uint64_t bits = 0;
     for (uint8_t byte : bytes)
         bits = (bits << 8) | byte;
-    if constexpr (sizeof(T) == 1) {
-        value = static_cast<T>(bits);
-    } else {
-        using Unsigned = std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>;
-        const auto raw = static_cast<Unsigned>(bits);
-        std::memcpy(&value, &raw, sizeof(T));
-    }
+    storeBits(value, bits);
     counter += sizeof(T);
     return Status::Ok;
 }

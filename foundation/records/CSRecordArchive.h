@@ -15,8 +15,8 @@
 // records read (the same status) and how far a compressed body inflates
 // (14570 "The compressed data is damaged." beyond).
 #include "foundation/containers/CSObArray.h"
-#include "foundation/object/CSObject.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/object/CSObject.h"
 #include "foundation/records/CSRecordArchiveDocument.h"
 #include "foundation/records/RecordArchiveLimits.h"
 #include "platform/com/Bstr.h"
@@ -183,26 +183,19 @@ public:
     [[nodiscard]] uint32_t readDouble(double& value) { return readFixed(value); }
     // A packed word of one byte read ahead inside the record is read in
     // place, any other through readPacked.
-    template <typename T> [[nodiscard]] uint32_t readPackedWordOf(T& value, uint32_t& counter)
+    [[nodiscard]] uint32_t readPackedWord(uint16_t& value, uint32_t& counter)
     {
-        if (const uint8_t* in = fieldInPlace(1)) {
-            const auto first = static_cast<uint8_t>(*in ^ m_scrambleState);
-            if (!(first & 0x80)) {
-                m_aheadCursor += 1;
-                value = first;
-                counter += 1;
-                return Status::Ok;
-            }
-        }
-        return readPacked(value, counter);
+        return readPackedWordOf(value, counter);
     }
-    [[nodiscard]] uint32_t readPackedWord(uint16_t& value, uint32_t& counter) { return readPackedWordOf(value, counter); }
     [[nodiscard]] uint32_t readPackedWord(uint16_t& value)
     {
         uint32_t ignored = 0;
         return readPackedWordOf(value, ignored);
     }
-    [[nodiscard]] uint32_t readPackedWord(uint32_t& value, uint32_t& counter) { return readPackedWordOf(value, counter); }
+    [[nodiscard]] uint32_t readPackedWord(uint32_t& value, uint32_t& counter)
+    {
+        return readPackedWordOf(value, counter);
+    }
     [[nodiscard]] uint32_t readPackedWord(uint32_t& value)
     {
         uint32_t ignored = 0;
@@ -295,6 +288,19 @@ private:
     {
         uint32_t ignored = 0;
         return readFixed(value, ignored);
+    }
+    template <typename T> [[gnu::always_inline]] uint32_t readPackedWordOf(T& value, uint32_t& counter)
+    {
+        if (const uint8_t* in = fieldInPlace(1)) {
+            const auto first = static_cast<uint8_t>(*in ^ m_scrambleState);
+            if (!(first & 0x80)) {
+                m_aheadCursor += 1;
+                value = first;
+                counter += 1;
+                return Status::Ok;
+            }
+        }
+        return readPacked(value, counter);
     }
     template <typename T> static void storeBits(T& value, uint64_t bits)
     {
