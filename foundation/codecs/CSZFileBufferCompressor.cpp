@@ -17,6 +17,12 @@ IMPLEMENT_DYNAMIC(CSZFileBufferCompressor, CSFileBuffer)
 namespace {
 
 constexpr uint32_t BufferSize = CSZCompressor::BufferSize;
+// The buffers of a read session for the shortest compressed ranges, and the
+// inflated bytes a compressed byte of a report's records likely makes (8 to
+// 9 in the samples).
+constexpr uint32_t MinimumInput = 512;
+constexpr uint32_t MinimumOutput = 16384;
+constexpr uint32_t LikelyRatio = 16;
 constexpr uint32_t LastPosition = 0xFFFFFFFF;
 
 std::unique_ptr<uint8_t[]> allocateFileBuffer(uint32_t size = BufferSize)
@@ -72,6 +78,7 @@ void CSZFileBufferCompressor::releaseBuffers()
 {
     m_output.reset();
     m_input.reset();
+    m_inputSize = 0;
     m_outputSize = 0;
     m_outputCursor = 0;
     m_outputCount = 0;
@@ -142,11 +149,18 @@ uint32_t CSZFileBufferCompressor::openForReading()
         return ReportError(Status::NotSupported);
     m_stream.end();
     m_reading = false;
-    m_output = allocateFileBuffer(CSZCompressor::InflateBufferSize);
-    m_input = allocateFileBuffer();
+    // Sized to the compressed range: the input holds all of a short one, and
+    // the output what it likely inflates to; a refill that finds the output
+    // too small grows it.
+    const uint32_t length = CSFileBuffer::getLength();
+    const uint32_t compressed = length > m_startOffset ? length - m_startOffset : 0;
+    m_inputSize = std::clamp(compressed, MinimumInput, BufferSize);
+    m_outputSize = static_cast<uint32_t>(
+        std::clamp<uint64_t>(uint64_t{compressed} * LikelyRatio, MinimumOutput, CSZCompressor::InflateBufferSize));
+    m_output = allocateFileBuffer(m_outputSize);
+    m_input = allocateFileBuffer(m_inputSize);
     if (!m_output || !m_input)
         return failReading(ReportError(Status::MemoryFull));
-    m_outputSize = CSZCompressor::InflateBufferSize;
     if (const uint32_t status = restartReading())
         return failReading(status);
     m_reading = true;
@@ -183,7 +197,20 @@ uint32_t CSZFileBufferCompressor::refillOutput()
     if (m_outputSize <= KeptBytes)
         return failReading(ReportError(Status::NotSupported));
     const uint32_t kept = std::min(KeptBytes, m_outputCount);
-    std::memmove(m_output.get(), m_output.get() + m_outputCount - kept, kept);
+    // A stream that filled the output goes on in one twice the size, up to
+    // the largest; where that cannot be had, in the one there is.
+    if (!m_streamEnded && m_outputCount == m_outputSize && m_outputSize < CSZCompressor::InflateBufferSize) {
+        const uint32_t grown = std::min(m_outputSize * 2, CSZCompressor::InflateBufferSize);
+        if (std::unique_ptr<uint8_t[]> bigger = allocateFileBuffer(grown)) {
+            std::memcpy(bigger.get(), m_output.get() + m_outputCount - kept, kept);
+            m_output = std::move(bigger);
+            m_outputSize = grown;
+        } else {
+            std::memmove(m_output.get(), m_output.get() + m_outputCount - kept, kept);
+        }
+    } else {
+        std::memmove(m_output.get(), m_output.get() + m_outputCount - kept, kept);
+    }
     m_outputOffset += m_outputCount - kept;
     m_outputCursor = kept;
     m_outputCount = kept;
@@ -204,7 +231,7 @@ uint32_t CSZFileBufferCompressor::inflateInto(uint8_t* room, uint32_t size, uint
     for (;;) {
         if (m_stream.availableInput() == 0) {
             uint32_t count = 0;
-            if (const uint32_t status = CSFileBuffer::read(m_input.get(), BufferSize, count))
+            if (const uint32_t status = CSFileBuffer::read(m_input.get(), m_inputSize, count))
                 return failReading(status);
             // The file ends before the zlib stream does.
             if (count == 0)

@@ -122,6 +122,7 @@ private:
     // step; compressed bytes are deciphered here, so the buffer part keeps
     // the file's own bytes and a restart can read them again.
     std::unique_ptr<uint8_t[]> m_input;
+    uint32_t m_inputSize = 0;
     bool m_reading = false;
     bool m_streamEnded = false;
 };

@@ -73,6 +73,15 @@ uint32_t headerSizeOf(uint8_t flags)
     return 2 + ((flags & kFlagLongTag) ? 2 : 0) + ((flags & kFlagVersion) ? 2 : 0) + lengthSizeOf(flags);
 }
 
+// A record from `position` of `length` bytes lies inside its parent, or the
+// parent's length (1 or 2 bytes, raised as it is read) does not bound it.
+bool insideParent(const CSRecordArchive::CSRecordInfo& parent, uint32_t position, uint32_t length)
+{
+    if (parent.lengthSize != 0 && parent.lengthSize != 4)
+        return true;
+    return position >= parent.position && uint64_t{position} + length <= uint64_t{parent.position} + parent.length;
+}
+
 uint32_t fillRandom(uint8_t* out, uint32_t count)
 {
     uint32_t filled = 0;
@@ -89,6 +98,29 @@ uint32_t fillRandom(uint8_t* out, uint32_t count)
 }
 
 } // namespace
+
+CSRecordArchive::HeaderFields CSRecordArchive::decodeHeader(const uint8_t* header, uint16_t defaultVersion)
+{
+    HeaderFields fields;
+    fields.flags = header[0];
+    fields.lengthSize = lengthSizeOf(fields.flags);
+    const uint8_t* next = header + 2;
+    if (fields.flags & kFlagLongTag) {
+        fields.tag = static_cast<uint16_t>((next[0] << 8) | next[1]);
+        next += 2;
+    } else {
+        fields.tag = static_cast<uint16_t>(((header[0] & 0x03) << 8) | header[1]);
+    }
+    fields.version = defaultVersion;
+    if (fields.flags & kFlagVersion) {
+        fields.version = static_cast<uint16_t>((next[0] << 8) | next[1]);
+        next += 2;
+    }
+    fields.length = 0;
+    for (uint16_t i = 0; i < fields.lengthSize; ++i)
+        fields.length = (fields.length << 8) | next[i];
+    return fields;
+}
 
 CSRecordArchive::CSRecordArchive(CSFileBase* file, uint16_t defaultVersion, uint16_t optionWord)
     : m_defaultVersion(defaultVersion), m_optionWord(optionWord), m_file(file)
@@ -153,11 +185,6 @@ uint32_t CSRecordArchive::rewind()
     return seek(0, CSFileBase::begin);
 }
 
-inline bool CSRecordArchive::readingAhead() const
-{
-    return m_compressed && m_compressor;
-}
-
 inline CSFileBuffer* CSRecordArchive::windowedSink() const
 {
     if (readingAhead() || !m_sink || !m_sink->hasWindow())
@@ -193,6 +220,31 @@ inline void CSRecordArchive::takeHeld(uint32_t count)
         m_sink->takeHeld(count);
 }
 
+inline void CSRecordArchive::settleFieldRoom()
+{
+    m_recordStart = 0;
+    m_recordLength = 0;
+    m_fieldStart = 0;
+    m_fieldRoom = 0;
+    if (m_readDepth == 0)
+        return;
+    const CSRecordInfo& entry = *m_readStack.entry(m_readDepth - 1);
+    m_recordStart = entry.position;
+    m_recordLength = entry.length;
+    if (m_inHeader)
+        return;
+    m_fieldStart = entry.position;
+    m_fieldRoom = entry.length;
+    if (m_compressed) {
+        // A record starting past the limit has no room: every field's end
+        // lies below m_fieldStart + 1 in the wrapped difference.
+        if (m_inflatedLimit < entry.position)
+            m_fieldStart = ~uint64_t{0}, m_fieldRoom = 0;
+        else
+            m_fieldRoom = std::min<uint64_t>(m_fieldRoom, m_inflatedLimit - entry.position);
+    }
+}
+
 void CSRecordArchive::restartAhead(uint32_t position)
 {
     m_aheadStart = position;
@@ -217,13 +269,24 @@ uint32_t CSRecordArchive::fillAhead()
 inline void CSRecordArchive::copyUnscrambled(uint8_t* out, const uint8_t* in, uint32_t count) const
 {
     // Most fields are a few bytes, for which a call to memcpy costs more
-    // than the copy.
-    if (m_scrambleState == 0 && count > 16) {
+    // than the copy. The state is read once: the bytes written could be
+    // any object's.
+    const uint8_t scramble = m_scrambleState;
+    if (scramble == 0 && count > 16) {
         std::memcpy(out, in, count);
         return;
     }
-    for (uint32_t i = 0; i < count; ++i)
-        out[i] = in[i] ^ m_scrambleState;
+    // Eight bytes at a time, then the rest.
+    const uint64_t mask = uint64_t{scramble} * 0x0101010101010101u;
+    uint32_t i = 0;
+    for (; count - i >= 8; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, in + i, 8);
+        word ^= mask;
+        std::memcpy(out + i, &word, 8);
+    }
+    for (; i < count; ++i)
+        out[i] = in[i] ^ scramble;
 }
 
 uint32_t CSRecordArchive::sinkPosition() const
@@ -231,10 +294,8 @@ uint32_t CSRecordArchive::sinkPosition() const
     return m_sink->hasWindow() ? m_sink->heldPosition() : m_sink->getPosition();
 }
 
-uint32_t CSRecordArchive::getPosition()
+uint32_t CSRecordArchive::positionOutsideAhead()
 {
-    if (readingAhead())
-        return m_aheadStart + m_aheadCursor;
     if (const CSFileBuffer* buffer = windowedSink())
         return buffer->heldPosition();
     CSFileBase* current = sink();
@@ -659,6 +720,7 @@ uint32_t CSRecordArchive::checkRecordRoom(uint32_t count)
         const uint64_t raised = entry.length + (needed - entry.length + step - 1) / step * step;
         if (raised <= 0xFFFFFFFFu) {
             entry.length = static_cast<uint32_t>(raised);
+            settleFieldRoom();
             return Status::Ok;
         }
     }
@@ -686,8 +748,9 @@ inline bool CSRecordArchive::readFieldAtHand(uint8_t* data, uint32_t count)
     // Before the record's start the difference wraps and fails too.
     if (end - entry.position > entry.length || (m_compressed && end > m_inflatedLimit))
         return false;
+    const uint8_t scramble = m_scrambleState;
     for (uint32_t i = 0; i < count; ++i)
-        data[i] = at.bytes[i] ^ m_scrambleState;
+        data[i] = at.bytes[i] ^ scramble;
     takeHeld(count);
     return true;
 }
@@ -790,13 +853,66 @@ uint32_t CSRecordArchive::readIntoByteBuffer(uint32_t count)
     return Status::Ok;
 }
 
-uint32_t CSRecordArchive::readRecordHeader(uint16_t& tag, uint16_t& version, uint32_t& length, uint32_t* counter)
+void CSRecordArchive::openReadEntry(CSRecordInfo& entry, uint32_t position, const HeaderFields& fields)
+{
+    const uint8_t scrambleByte = (fields.flags & kFlagScrambled) ? static_cast<uint8_t>(fields.tag) : 0;
+    m_scrambleState ^= scrambleByte;
+    entry.position = position;
+    entry.lengthSize = fields.lengthSize;
+    entry.scrambleByte = scrambleByte;
+    entry.stringForm = (fields.flags & kFlagStringForm) ? 1 : 0;
+    entry.length = fields.length;
+    m_readStringForm = entry.stringForm;
+}
+
+bool CSRecordArchive::readRecordHeaderInPlace(uint16_t& tag, uint16_t& version, uint32_t& length,
+    uint32_t* counter)
+{
+    // Every check of the general path is made before anything is taken, so
+    // that any header the general path would refuse, or could only open by
+    // growing the stack, is left to it.
+    const uint32_t cursor = m_aheadCursor;
+    const uint32_t held = m_aheadCount - cursor;
+    if (!readingAhead() || held < 2 || m_readDepth >= m_readStack.getSize()
+        || m_readDepth >= GetRecordArchiveLimits().maxDepth)
+        return false;
+    const uint8_t* in = m_ahead.get() + cursor;
+    const uint8_t scramble = m_scrambleState;
+    const uint32_t size = headerSizeOf(static_cast<uint8_t>(in[0] ^ scramble));
+    const uint32_t position = m_aheadStart + cursor + size;
+    if (held < size || position > m_inflatedLimit)
+        return false;
+    uint8_t header[kLongestHeader];
+    for (uint32_t i = 0; i < size; ++i)
+        header[i] = in[i] ^ scramble;
+    const HeaderFields fields = decodeHeader(header, m_defaultVersion);
+    if (uint64_t{position} + fields.length > m_inflatedLimit
+        || (m_readDepth != 0 && !insideParent(*m_readStack.entry(m_readDepth - 1), position, fields.length)))
+        return false;
+
+    m_aheadCursor = cursor + size;
+    tag = fields.tag;
+    version = fields.version;
+    length = fields.length;
+    if (counter)
+        *counter += size;
+    openReadEntry(*m_readStack.entry(m_readDepth++), position, fields);
+    settleFieldRoom();
+    return true;
+}
+
+uint32_t CSRecordArchive::readRecordHeaderOutOfLine(uint16_t& tag, uint16_t& version, uint32_t& length,
+    uint32_t* counter)
 {
     m_inHeader = 1;
     struct HeaderScope {
-        uint16_t& flag;
-        ~HeaderScope() { flag = 0; }
-    } scope{m_inHeader};
+        CSRecordArchive& archive;
+        ~HeaderScope()
+        {
+            archive.m_inHeader = 0;
+            archive.settleFieldRoom();
+        }
+    } scope{*this};
 
     // The whole header at once when it is at hand, else its first two
     // bytes, which tell how long it is, then the rest.
@@ -809,24 +925,10 @@ uint32_t CSRecordArchive::readRecordHeader(uint16_t& tag, uint16_t& version, uin
         if (const uint32_t status = readRaw(header + 2, consumed - 2))
             return status;
     }
-    const uint8_t flags = header[0];
-    const uint16_t lengthSize = lengthSizeOf(flags);
-    const uint16_t form = (flags & kFlagStringForm) ? 1 : 0;
-    const uint8_t* next = header + 2;
-    if (flags & kFlagLongTag) {
-        tag = static_cast<uint16_t>((next[0] << 8) | next[1]);
-        next += 2;
-    } else {
-        tag = static_cast<uint16_t>(((header[0] & 0x03) << 8) | header[1]);
-    }
-    version = m_defaultVersion;
-    if (flags & kFlagVersion) {
-        version = static_cast<uint16_t>((next[0] << 8) | next[1]);
-        next += 2;
-    }
-    length = 0;
-    for (uint16_t i = 0; i < lengthSize; ++i)
-        length = (length << 8) | next[i];
+    const HeaderFields fields = decodeHeader(header, m_defaultVersion);
+    tag = fields.tag;
+    version = fields.version;
+    length = fields.length;
     if (counter)
         *counter += consumed;
 
@@ -835,26 +937,13 @@ uint32_t CSRecordArchive::readRecordHeader(uint16_t& tag, uint16_t& version, uin
         return ReportError(Status::EndOfFile);
     if (const uint32_t status = checkInflatedRoom(length))
         return status;
-    if (m_readDepth != 0) {
-        const CSRecordInfo& parent = *m_readStack.entry(m_readDepth - 1);
-        if (parent.lengthSize == 0 || parent.lengthSize == 4) {
-            const uint64_t end = uint64_t{position} + length;
-            if (position < parent.position || end > uint64_t{parent.position} + parent.length)
-                return ReportError(Status::ReadPastEndOfTslvRecord);
-        }
-    }
+    if (m_readDepth != 0 && !insideParent(*m_readStack.entry(m_readDepth - 1), position, length))
+        return ReportError(Status::ReadPastEndOfTslvRecord);
 
-    const uint8_t scrambleByte = (flags & kFlagScrambled) ? static_cast<uint8_t>(tag) : 0;
     CSRecordInfo* entry = nullptr;
     if (const uint32_t status = pushEntry(m_readStack, m_readDepth, entry))
         return status;
-    m_scrambleState ^= scrambleByte;
-    entry->position = position;
-    entry->lengthSize = lengthSize;
-    entry->scrambleByte = scrambleByte;
-    entry->stringForm = form;
-    entry->length = length;
-    m_readStringForm = form;
+    openReadEntry(*entry, position, fields);
     return Status::Ok;
 }
 
@@ -864,6 +953,7 @@ void CSRecordArchive::popReadEntry()
     m_scrambleState ^= entry.scrambleByte;
     if (m_readDepth != 0)
         m_readStringForm = m_readStack.entry(m_readDepth - 1)->stringForm;
+    settleFieldRoom();
 }
 
 uint32_t CSRecordArchive::findRecord(uint16_t tag, uint16_t& version, uint16_t stopTag, uint32_t& length,
@@ -901,15 +991,6 @@ uint32_t CSRecordArchive::findRecord(uint16_t tag, uint16_t& version, uint16_t s
     }
 }
 
-uint32_t CSRecordArchive::bytesLeftInRecord()
-{
-    if (m_readDepth == 0)
-        return 0;
-    const CSRecordInfo& entry = *m_readStack.entry(m_readDepth - 1);
-    const uint32_t consumed = getPosition() - entry.position;
-    return consumed < entry.length ? entry.length - consumed : 0;
-}
-
 uint32_t CSRecordArchive::skipBytes(uint32_t count)
 {
     const uint32_t target = getPosition() + count;
@@ -944,6 +1025,12 @@ uint32_t CSRecordArchive::skipRestOfRecord()
     const uint32_t length = entry.length;
     popReadEntry();
     const uint32_t consumed = getPosition() - position;
+    // The rest read ahead is passed over in place.
+    if (readingAhead() && consumed < length && length - consumed <= m_aheadCount - m_aheadCursor
+        && uint64_t{getPosition()} + (length - consumed) <= m_inflatedLimit) {
+        m_aheadCursor += length - consumed;
+        return Status::Ok;
+    }
     if (consumed > length)
         return ReportError(Status::BadVersion);
     if (consumed == length)
@@ -977,100 +1064,49 @@ template <typename T> uint32_t CSRecordArchive::readBigEndian(T& value, uint32_t
     uint64_t bits = 0;
     for (uint8_t byte : bytes)
         bits = (bits << 8) | byte;
-    if constexpr (sizeof(T) == 1) {
-        value = static_cast<T>(bits);
-    } else {
-        using Unsigned = std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>;
-        const auto raw = static_cast<Unsigned>(bits);
-        std::memcpy(&value, &raw, sizeof(T));
-    }
+    storeBits(value, bits);
     counter += sizeof(T);
     return Status::Ok;
 }
 
-uint32_t CSRecordArchive::readByte(uint8_t& value, uint32_t& counter)
-{
-    return readBigEndian(value, counter);
-}
+template uint32_t CSRecordArchive::readBigEndian(uint8_t&, uint32_t&);
+template uint32_t CSRecordArchive::readBigEndian(int8_t&, uint32_t&);
+template uint32_t CSRecordArchive::readBigEndian(int16_t&, uint32_t&);
+template uint32_t CSRecordArchive::readBigEndian(uint16_t&, uint32_t&);
+template uint32_t CSRecordArchive::readBigEndian(int32_t&, uint32_t&);
+template uint32_t CSRecordArchive::readBigEndian(uint32_t&, uint32_t&);
+template uint32_t CSRecordArchive::readBigEndian(double&, uint32_t&);
 
-uint32_t CSRecordArchive::readBool(bool& value, uint32_t& counter)
-{
-    uint8_t byte = 0;
-    const uint32_t status = readBigEndian(byte, counter);
-    if (status == Status::Ok)
-        value = byte != 0;
-    return status;
-}
-
-uint32_t CSRecordArchive::readChar(int8_t& value, uint32_t& counter)
-{
-    return readBigEndian(value, counter);
-}
-
-uint32_t CSRecordArchive::readShort(int16_t& value, uint32_t& counter)
-{
-    return readBigEndian(value, counter);
-}
-
-uint32_t CSRecordArchive::readWord(uint16_t& value, uint32_t& counter)
-{
-    return readBigEndian(value, counter);
-}
-
-uint32_t CSRecordArchive::readLong(int32_t& value, uint32_t& counter)
-{
-    return readBigEndian(value, counter);
-}
-
-uint32_t CSRecordArchive::readDword(uint32_t& value, uint32_t& counter)
-{
-    return readBigEndian(value, counter);
-}
-
-uint32_t CSRecordArchive::readDouble(double& value, uint32_t& counter)
-{
-    return readBigEndian(value, counter);
-}
-
-// Both widths read their bytes here, not through readByte, which the
-// compiler cannot inline into them.
 template <typename T> uint32_t CSRecordArchive::readPacked(T& value, uint32_t& counter)
 {
     uint8_t first = 0;
-    if (const uint32_t status = readBigEndian(first, counter))
+    if (const uint32_t status = readFixed(first, counter))
         return status;
     if (!(first & 0x80)) {
         value = first;
         return Status::Ok;
     }
     uint8_t second = 0;
-    if (const uint32_t status = readBigEndian(second, counter))
+    if (const uint32_t status = readFixed(second, counter))
         return status;
     value = static_cast<T>((uint32_t{first & 0x7Fu} << 8) | second);
     return Status::Ok;
 }
 
-uint32_t CSRecordArchive::readPackedWord(uint32_t& value, uint32_t& counter)
-{
-    return readPacked(value, counter);
-}
-
-uint32_t CSRecordArchive::readPackedWord(uint16_t& value, uint32_t& counter)
-{
-    return readPacked(value, counter);
-}
+template uint32_t CSRecordArchive::readPacked(uint16_t&, uint32_t&);
+template uint32_t CSRecordArchive::readPacked(uint32_t&, uint32_t&);
 
 uint32_t CSRecordArchive::readPackedLong(int32_t& value, uint32_t& counter)
 {
     uint16_t first = 0;
-    if (const uint32_t status = readBigEndian(first, counter))
+    if (const uint32_t status = readFixed(first, counter))
         return status;
     if (!(first & 0x8000)) {
         value = first;
         return Status::Ok;
     }
     uint16_t second = 0;
-    if (const uint32_t status = readBigEndian(second, counter))
+    if (const uint32_t status = readFixed(second, counter))
         return status;
     value = static_cast<int32_t>((uint32_t{first & 0x7FFFu} << 16) | second);
     return Status::Ok;
@@ -1142,6 +1178,8 @@ uint32_t CSRecordArchive::readStringBytes(uint32_t& count, uint32_t& counter)
 
 inline bool CSRecordArchive::countedStringAtHand(const uint8_t*& bytes, uint32_t& count) const
 {
+    if (readingAhead())
+        return countedStringInPlace(bytes, count);
     if (m_inHeader || m_readDepth == 0)
         return false;
     const AtHand at = atHand();
@@ -1255,16 +1293,30 @@ uint32_t CSRecordArchive::readWideString(const char16_t*& text, uint32_t& length
 {
     text = nullptr;
     length = 0;
-    // A terminated string wholly at hand is decoded where it is.
+    // A terminated string wholly at hand, or an unscrambled counted one read
+    // ahead inside the record, is decoded where it is; a scrambled counted
+    // one is unscrambled into the byte buffer when that has room, as
+    // readStringBytes does. The counted one is taken at once, as
+    // readStringBytes takes it.
     const uint8_t* bytes = nullptr;
     uint32_t count = 0;
     const bool atHand = terminatedStringAtHand(bytes, count);
     if (!atHand) {
-        if (const uint32_t status = readStringBytes(count, counter))
-            return status;
+        if (m_readStringForm == 1 && countedStringInPlace(bytes, count)
+            && (m_scrambleState == 0 || count <= m_bytesCapacity)) {
+            if (m_scrambleState != 0) {
+                copyUnscrambled(m_bytes.get(), bytes, count);
+                bytes = m_bytes.get();
+            }
+            m_aheadCursor += 4 + count;
+            counter += 4 + count;
+        } else {
+            if (const uint32_t status = readStringBytes(count, counter))
+                return status;
+            bytes = m_bytes.get();
+        }
         if (count == 0)
             return Status::Ok;
-        bytes = m_bytes.get();
     }
     // Never more units than bytes, and room for a terminator.
     const uint32_t capacity = count + 1;
@@ -1318,7 +1370,7 @@ uint32_t CSRecordArchive::readBSTR(BSTR& text, uint32_t& counter)
     return text ? Status::Ok : ReportError(Status::MemoryFull);
 }
 
-uint32_t CSRecordArchive::skipString(uint32_t& counter)
+uint32_t CSRecordArchive::skipStringOutOfLine(uint32_t& counter)
 {
     // A string wholly at hand is passed over in place; any other is read as
     // readString reads it, so that it fails as a read would.
@@ -1349,68 +1401,7 @@ uint32_t CSRecordArchive::readString(CString& text, uint32_t& counter)
     return Status::Ok;
 }
 
-// The readers without a counter; the fixed-width ones read their bytes
-// here, not through a call the compiler cannot inline.
-uint32_t CSRecordArchive::readByte(uint8_t& value)
-{
-    uint32_t ignored = 0;
-    return readBigEndian(value, ignored);
-}
-
-uint32_t CSRecordArchive::readBool(bool& value)
-{
-    uint32_t ignored = 0;
-    return readBool(value, ignored);
-}
-
-uint32_t CSRecordArchive::readChar(int8_t& value)
-{
-    uint32_t ignored = 0;
-    return readBigEndian(value, ignored);
-}
-
-uint32_t CSRecordArchive::readShort(int16_t& value)
-{
-    uint32_t ignored = 0;
-    return readBigEndian(value, ignored);
-}
-
-uint32_t CSRecordArchive::readWord(uint16_t& value)
-{
-    uint32_t ignored = 0;
-    return readBigEndian(value, ignored);
-}
-
-uint32_t CSRecordArchive::readLong(int32_t& value)
-{
-    uint32_t ignored = 0;
-    return readBigEndian(value, ignored);
-}
-
-uint32_t CSRecordArchive::readDword(uint32_t& value)
-{
-    uint32_t ignored = 0;
-    return readBigEndian(value, ignored);
-}
-
-uint32_t CSRecordArchive::readDouble(double& value)
-{
-    uint32_t ignored = 0;
-    return readBigEndian(value, ignored);
-}
-
-uint32_t CSRecordArchive::readPackedWord(uint16_t& value)
-{
-    uint32_t ignored = 0;
-    return readPacked(value, ignored);
-}
-
-uint32_t CSRecordArchive::readPackedWord(uint32_t& value)
-{
-    uint32_t ignored = 0;
-    return readPacked(value, ignored);
-}
-
+// The readers without a counter.
 uint32_t CSRecordArchive::readPackedLong(int32_t& value)
 {
     uint32_t ignored = 0;
@@ -1522,6 +1513,7 @@ uint32_t CSRecordArchive::readHeader()
     restartAhead(m_compressor->getPosition());
     m_inflatedLimit = GetRecordArchiveLimits().maxInflatedLength;
     m_compressed = 1;
+    settleFieldRoom();
     return Status::Ok;
 }
 
@@ -1532,5 +1524,7 @@ uint32_t CSRecordArchive::endCompressedRead()
     const uint32_t status = m_compressor->endReading();
     m_compressor.reset();
     m_compressed = 0;
+    restartAhead(0);
+    settleFieldRoom();
     return status;
 }

@@ -15,14 +15,18 @@
 // records read (the same status) and how far a compressed body inflates
 // (14570 "The compressed data is damaged." beyond).
 #include "foundation/containers/CSObArray.h"
+#include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSObject.h"
 #include "foundation/records/CSRecordArchiveDocument.h"
+#include "foundation/records/RecordArchiveLimits.h"
 #include "platform/com/Bstr.h"
 #include "platform/mfc/core/CString.h"
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 
 class CSFileBase;
 class CSFileBuffer;
@@ -71,7 +75,12 @@ public:
     [[nodiscard]] uint32_t flush();
     [[nodiscard]] uint32_t rewind();
     // In compressed reading, offsets in the inflated body.
-    uint32_t getPosition();
+    uint32_t getPosition()
+    {
+        if (readingAhead())
+            return m_aheadStart + m_aheadCursor;
+        return positionOutsideAhead();
+    }
     [[nodiscard]] uint32_t seek(int32_t offset, uint32_t origin);
     void getInitVector(uint8_t* out) const;
 
@@ -126,33 +135,72 @@ public:
     [[nodiscard]] uint32_t findRecord(uint16_t tag, uint16_t& version, uint16_t stopTag, uint32_t& length,
         uint32_t* counter = nullptr);
     [[nodiscard]] uint32_t readRecordHeader(uint16_t& tag, uint16_t& version, uint32_t& length,
-        uint32_t* counter = nullptr);
-    uint32_t bytesLeftInRecord();
+        uint32_t* counter = nullptr)
+    {
+        if (readRecordHeaderInPlace(tag, version, length, counter))
+            return Status::Ok;
+        return readRecordHeaderOutOfLine(tag, version, length, counter);
+    }
+    uint32_t bytesLeftInRecord()
+    {
+        const uint32_t consumed = getPosition() - m_recordStart;
+        return consumed < m_recordLength ? m_recordLength - consumed : 0;
+    }
     [[nodiscard]] uint32_t skipRestOfRecord();
     [[nodiscard]] uint32_t endRecordRead(uint32_t = 0, uint32_t = 0) { return skipRestOfRecord(); }
     [[nodiscard]] uint32_t peekRecordTag(uint16_t tag, bool& found);
     [[nodiscard]] uint32_t isHeaderRecordNext(bool& found) { return peekRecordTag(HeaderTag, found); }
 
-    [[nodiscard]] uint32_t readByte(uint8_t& value, uint32_t& counter);
-    [[nodiscard]] uint32_t readByte(uint8_t& value);
-    [[nodiscard]] uint32_t readBool(bool& value, uint32_t& counter);
-    [[nodiscard]] uint32_t readBool(bool& value);
-    [[nodiscard]] uint32_t readChar(int8_t& value, uint32_t& counter);
-    [[nodiscard]] uint32_t readChar(int8_t& value);
-    [[nodiscard]] uint32_t readShort(int16_t& value, uint32_t& counter);
-    [[nodiscard]] uint32_t readShort(int16_t& value);
-    [[nodiscard]] uint32_t readWord(uint16_t& value, uint32_t& counter);
-    [[nodiscard]] uint32_t readWord(uint16_t& value);
-    [[nodiscard]] uint32_t readLong(int32_t& value, uint32_t& counter);
-    [[nodiscard]] uint32_t readLong(int32_t& value);
-    [[nodiscard]] uint32_t readDword(uint32_t& value, uint32_t& counter);
-    [[nodiscard]] uint32_t readDword(uint32_t& value);
-    [[nodiscard]] uint32_t readDouble(double& value, uint32_t& counter);
-    [[nodiscard]] uint32_t readDouble(double& value);
-    [[nodiscard]] uint32_t readPackedWord(uint16_t& value, uint32_t& counter);
-    [[nodiscard]] uint32_t readPackedWord(uint16_t& value);
-    [[nodiscard]] uint32_t readPackedWord(uint32_t& value, uint32_t& counter);
-    [[nodiscard]] uint32_t readPackedWord(uint32_t& value);
+    // The fixed-width readers take their bytes in place when they are read
+    // ahead inside the record (inline, a few instructions); any other read
+    // goes through readBigEndian.
+    [[nodiscard]] uint32_t readByte(uint8_t& value, uint32_t& counter) { return readFixed(value, counter); }
+    [[nodiscard]] uint32_t readByte(uint8_t& value) { return readFixed(value); }
+    [[nodiscard]] uint32_t readBool(bool& value, uint32_t& counter)
+    {
+        uint8_t byte = 0;
+        const uint32_t status = readFixed(byte, counter);
+        if (status == Status::Ok)
+            value = byte != 0;
+        return status;
+    }
+    [[nodiscard]] uint32_t readBool(bool& value)
+    {
+        uint32_t ignored = 0;
+        return readBool(value, ignored);
+    }
+    [[nodiscard]] uint32_t readChar(int8_t& value, uint32_t& counter) { return readFixed(value, counter); }
+    [[nodiscard]] uint32_t readChar(int8_t& value) { return readFixed(value); }
+    [[nodiscard]] uint32_t readShort(int16_t& value, uint32_t& counter) { return readFixed(value, counter); }
+    [[nodiscard]] uint32_t readShort(int16_t& value) { return readFixed(value); }
+    [[nodiscard]] uint32_t readWord(uint16_t& value, uint32_t& counter) { return readFixed(value, counter); }
+    [[nodiscard]] uint32_t readWord(uint16_t& value) { return readFixed(value); }
+    [[nodiscard]] uint32_t readLong(int32_t& value, uint32_t& counter) { return readFixed(value, counter); }
+    [[nodiscard]] uint32_t readLong(int32_t& value) { return readFixed(value); }
+    [[nodiscard]] uint32_t readDword(uint32_t& value, uint32_t& counter) { return readFixed(value, counter); }
+    [[nodiscard]] uint32_t readDword(uint32_t& value) { return readFixed(value); }
+    [[nodiscard]] uint32_t readDouble(double& value, uint32_t& counter) { return readFixed(value, counter); }
+    [[nodiscard]] uint32_t readDouble(double& value) { return readFixed(value); }
+    // A packed word of one byte read ahead inside the record is read in
+    // place, any other through readPacked.
+    [[nodiscard]] uint32_t readPackedWord(uint16_t& value, uint32_t& counter)
+    {
+        return readPackedWordOf(value, counter);
+    }
+    [[nodiscard]] uint32_t readPackedWord(uint16_t& value)
+    {
+        uint32_t ignored = 0;
+        return readPackedWordOf(value, ignored);
+    }
+    [[nodiscard]] uint32_t readPackedWord(uint32_t& value, uint32_t& counter)
+    {
+        return readPackedWordOf(value, counter);
+    }
+    [[nodiscard]] uint32_t readPackedWord(uint32_t& value)
+    {
+        uint32_t ignored = 0;
+        return readPackedWordOf(value, ignored);
+    }
     [[nodiscard]] uint32_t readPackedLong(int32_t& value, uint32_t& counter);
     [[nodiscard]] uint32_t readPackedLong(int32_t& value);
     [[nodiscard]] uint32_t readPackedPair(int32_t& x, int32_t& y, uint32_t& counter);
@@ -179,8 +227,19 @@ public:
     [[nodiscard]] uint32_t readString(CString& text, uint32_t& counter);
     [[nodiscard]] uint32_t readString(CString& text);
     // Passes over a string as readString reads it, with the same checks and
-    // statuses, without decoding it.
-    [[nodiscard]] uint32_t skipString(uint32_t& counter);
+    // statuses, without decoding it; a counted one read ahead inside the
+    // record in place.
+    [[nodiscard]] uint32_t skipString(uint32_t& counter)
+    {
+        const uint8_t* bytes = nullptr;
+        uint32_t count = 0;
+        if (m_readStringForm == 1 && countedStringInPlace(bytes, count)) {
+            m_aheadCursor += 4 + count;
+            counter += 4 + count;
+            return Status::Ok;
+        }
+        return skipStringOutOfLine(counter);
+    }
     [[nodiscard]] uint32_t skipString();
     [[nodiscard]] virtual uint32_t readHeader();
     [[nodiscard]] uint32_t endCompressedRead();
@@ -188,7 +247,112 @@ public:
 private:
     CSFileBase* sink() const;
     // Compressed reading, where the inflated bytes are read ahead.
-    bool readingAhead() const;
+    bool readingAhead() const { return m_compressed && m_compressor; }
+    uint32_t positionOutsideAhead();
+    // Keeps the innermost record's bounds below (m_recordStart on) in step
+    // with the read stack, the header flag and the compressed reading.
+    void settleFieldRoom();
+    // The `count` bytes (1 or more) of a field wholly read ahead and inside
+    // the record's room, taken, still scrambled; null, with nothing taken,
+    // for any other read (and always outside compressed reading, where
+    // nothing is read ahead).
+    [[gnu::always_inline]] const uint8_t* takeFieldInPlace(uint32_t count)
+    {
+        const uint8_t* bytes = fieldInPlace(count);
+        if (bytes)
+            m_aheadCursor += count;
+        return bytes;
+    }
+    // The same bytes, not taken.
+    [[gnu::always_inline]] const uint8_t* fieldInPlace(uint32_t count) const
+    {
+        const uint32_t cursor = m_aheadCursor;
+        if (m_aheadCount - cursor < count || uint64_t{m_aheadStart} + cursor + count - m_fieldStart > m_fieldRoom)
+            return nullptr;
+        return m_ahead.get() + cursor;
+    }
+    template <typename T> [[gnu::always_inline]] uint32_t readFixed(T& value, uint32_t& counter)
+    {
+        const uint8_t* in = takeFieldInPlace(sizeof(T));
+        if (!in)
+            return readBigEndian(value, counter);
+        const uint8_t scramble = m_scrambleState;
+        uint64_t bits = 0;
+        for (uint32_t i = 0; i < sizeof(T); ++i)
+            bits = (bits << 8) | static_cast<uint8_t>(in[i] ^ scramble);
+        storeBits(value, bits);
+        counter += sizeof(T);
+        return Status::Ok;
+    }
+    template <typename T> [[gnu::always_inline]] uint32_t readFixed(T& value)
+    {
+        uint32_t ignored = 0;
+        return readFixed(value, ignored);
+    }
+    template <typename T> [[gnu::always_inline]] uint32_t readPackedWordOf(T& value, uint32_t& counter)
+    {
+        if (const uint8_t* in = fieldInPlace(1)) {
+            const auto first = static_cast<uint8_t>(*in ^ m_scrambleState);
+            if (!(first & 0x80)) {
+                m_aheadCursor += 1;
+                value = first;
+                counter += 1;
+                return Status::Ok;
+            }
+        }
+        return readPacked(value, counter);
+    }
+    template <typename T> static void storeBits(T& value, uint64_t bits)
+    {
+        if constexpr (sizeof(T) == 1) {
+            value = static_cast<T>(bits);
+        } else {
+            using Unsigned = std::conditional_t<sizeof(T) == 2, uint16_t,
+                std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>;
+            const auto raw = static_cast<Unsigned>(bits);
+            std::memcpy(&value, &raw, sizeof(T));
+        }
+    }
+    // readRecordHeader for a header wholly read ahead that opens a record
+    // the general path would open without a failure; false, with nothing
+    // read, for any other.
+    bool readRecordHeaderInPlace(uint16_t& tag, uint16_t& version, uint32_t& length, uint32_t* counter);
+    // The fields of a record header, unscrambled.
+    struct HeaderFields {
+        uint16_t tag = 0;
+        uint16_t version = 0;
+        uint32_t length = 0;
+        uint16_t lengthSize = 0;
+        uint8_t flags = 0;
+    };
+    static HeaderFields decodeHeader(const uint8_t* header, uint16_t defaultVersion);
+    // Fills the entry of the record the header opens, and takes on its
+    // scramble and string form.
+    void openReadEntry(CSRecordInfo& entry, uint32_t position, const HeaderFields& fields);
+    [[nodiscard]] uint32_t readRecordHeaderOutOfLine(uint16_t& tag, uint16_t& version, uint32_t& length,
+        uint32_t* counter);
+    // countedStringAtHand in compressed reading, against the record's room;
+    // false outside it, where nothing is read ahead.
+    [[gnu::always_inline]] bool countedStringInPlace(const uint8_t*& bytes, uint32_t& count) const
+    {
+        const uint32_t cursor = m_aheadCursor;
+        const uint32_t held = m_aheadCount - cursor;
+        if (held < 4)
+            return false;
+        const uint8_t* in = m_ahead.get() + cursor;
+        const uint8_t scramble = m_scrambleState;
+        uint32_t stored = 0;
+        for (uint32_t i = 0; i < 4; ++i)
+            stored = (stored << 8) | static_cast<uint8_t>(in[i] ^ scramble);
+        const uint64_t taken = uint64_t{4} + stored;
+        if (taken > held || uint64_t{m_aheadStart} + cursor + taken - m_fieldStart > m_fieldRoom
+            || stored > GetRecordArchiveLimits().maxFieldLength)
+            return false;
+        bytes = in + 4;
+        count = stored;
+        return true;
+    }
+    [[nodiscard]] uint32_t skipStringOutOfLine(uint32_t& counter);
     // The sink when it is a file buffer with a window whose bytes are the
     // stream's (not in compressed reading), else null.
     CSFileBuffer* windowedSink() const;
@@ -287,7 +451,8 @@ private:
     uint32_t m_textCapacity = 0;
     // In compressed reading, inflated bytes read ahead: the position is
     // m_aheadStart + m_aheadCursor, and the body stands at m_aheadStart +
-    // m_aheadCount.
+    // m_aheadCount. Outside it all three are 0, so the in-place readers
+    // find nothing held there.
     std::unique_ptr<uint8_t[]> m_ahead;
     uint32_t m_aheadStart = 0;
     uint32_t m_aheadCursor = 0;
@@ -299,6 +464,15 @@ private:
     uint32_t m_encodedCapacity = 0;
     std::array<uint8_t, InitVectorSize> m_initVector{};
     uint16_t m_trailerWord = 0;
+    // The innermost record read: its start and length (0 and 0 outside
+    // any); and where a field may be taken in place: the stream positions
+    // from m_fieldStart up to m_fieldRoom bytes on (the record's length, cut
+    // at the inflated limit), none (0 and 0) while a header is read or
+    // outside a record.
+    uint32_t m_recordStart = 0;
+    uint32_t m_recordLength = 0;
+    uint64_t m_fieldStart = 0;
+    uint64_t m_fieldRoom = 0;
 
     CSFileBase* m_file = nullptr;
     // The compressed body being written, under m_temporaryBuffer.

@@ -224,6 +224,54 @@ TEST_F(CSZFileBufferCompressorTest, ASeekBackOf100BytesAfterARefillIsServedFromM
     }
 }
 
+TEST_F(CSZFileBufferCompressorTest, AStreamThatOutgrowsItsOutputReadsAsAnyOther)
+{
+    // A few kilobytes that inflate to three megabytes outgrow the output the
+    // compressed range's length suggests, again and again up to the largest;
+    // every piece, a seek back within the kept bytes after a growth and one
+    // further back give the same bytes.
+    Bytes content(3u << 20);
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<uint8_t>(i / 4096 + (i % 1000 == 0 ? 1 : 0));
+    for (const bool encipher : {false, true}) {
+        const Bytes stored = storedBody(content, encipher);
+        ASSERT_LT(stored.size(), content.size() / 64);
+        for (const uint32_t piece : {1u, 4096u, 65536u, 300000u, 3 * CSZCompressor::InflateBufferSize}) {
+            SCOPED_TRACE(::testing::Message() << "enciphered " << encipher << " piece " << piece);
+            auto file = memoryFile(stored);
+            auto compressor = reader(*file, encipher);
+            uint32_t status = 0;
+            EXPECT_EQ(readAll(*compressor, piece, status), content);
+            EXPECT_EQ(status, Status::Ok);
+            EXPECT_EQ(compressor->endReading(), Status::Ok);
+        }
+        auto inner = memoryFile(stored);
+        ProbeFile file(*inner);
+        auto compressor = reader(file, encipher);
+        // After every piece of 37 bytes, so just after every refill and
+        // growth too, the last 100 bytes again from memory.
+        constexpr uint32_t Piece = 37;
+        Bytes buffer(4096);
+        uint32_t got = 0;
+        uint32_t position = 0;
+        for (uint32_t here = Piece; here <= 2u << 20; here += Piece) {
+            ASSERT_EQ(compressor->read(buffer.data(), Piece, got), Status::Ok);
+            ASSERT_EQ(got, Piece);
+            const uint32_t readsBefore = file.reads;
+            if (here < 100)
+                continue;
+            ASSERT_EQ(compressor->seek(-100, CSFileBase::current, position), Status::Ok);
+            ASSERT_EQ(position, here - 100);
+            ASSERT_EQ(compressor->read(buffer.data(), 100, got), Status::Ok);
+            ASSERT_TRUE(std::equal(buffer.begin(), buffer.begin() + 100, content.begin() + position)) << here;
+            ASSERT_EQ(file.reads, readsBefore) << here;
+        }
+        ASSERT_EQ(compressor->seek(12345, CSFileBase::begin, position), Status::Ok);
+        ASSERT_EQ(compressor->read(buffer.data(), 4096, got), Status::Ok);
+        EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), content.begin() + 12345));
+    }
+}
+
 TEST_F(CSZFileBufferCompressorTest, SeeksForwardAndPastTheEnd)
 {
     const Bytes content = reportLikeBytes(200000);
