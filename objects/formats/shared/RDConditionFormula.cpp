@@ -22,11 +22,8 @@ bool IsSameConditionFormula(const RDFieldDefinitionInterface* a, const RDFieldDe
     return a->getFormulaText() == b->getFormulaText() && a->getSyntax() == b->getSyntax();
 }
 
-void HoldConditionFormula(RDConditionFormula& slot, RDFormulaFieldDefinition* formula, CSObject* owner)
+void ReplaceConditionFormula(RDConditionFormula& slot, RDFormulaFieldDefinition* formula, CSObject* owner)
 {
-    // Most of a format's slots stay empty from its making to its end.
-    if (!formula && !slot.formula && !slot.defaultValue)
-        return;
     if (formula)
         NoteConditionFormulaChange();
     AssignFieldDefinitionRef(slot.formula, formula, owner, 0);

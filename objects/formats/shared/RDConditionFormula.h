@@ -36,10 +36,17 @@ bool IsNullOrEmptyFormula(const RDFieldDefinitionInterface* formula);
 // syntaxes.
 bool IsSameConditionFormula(const RDFieldDefinitionInterface* a, const RDFieldDefinitionInterface* b);
 
+// HoldConditionFormula's work where the slot or the formula holds anything.
+void ReplaceConditionFormula(RDConditionFormula& slot, RDFormulaFieldDefinition* formula, CSObject* owner);
 // Holds `formula` in the slot in place of the old one (`owner` registered
 // as its dependant) and releases the old default value; the caller binds
-// the new one. Detaching is holding null.
-void HoldConditionFormula(RDConditionFormula& slot, RDFormulaFieldDefinition* formula, CSObject* owner);
+// the new one. Detaching is holding null. Inline, since most of a format's
+// slots stay empty from its making to its end.
+inline void HoldConditionFormula(RDConditionFormula& slot, RDFormulaFieldDefinition* formula, CSObject* owner)
+{
+    if (formula || slot.formula || slot.defaultValue)
+        ReplaceConditionFormula(slot, formula, owner);
+}
 // A duplicate of `formula` made by its field manager; none for none.
 RDFormulaFieldDefinition* DuplicateConditionFormula(const RDFormulaFieldDefinition* formula);
 

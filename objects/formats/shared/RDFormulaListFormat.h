@@ -491,6 +491,9 @@ private:
     {
         uint32_t last = 0;
         for (int32_t slot : List::BindOrder) {
+            // Most slots stay empty, and an empty one binds nothing.
+            if (!m_formulas[slot].formula)
+                continue;
             if (uint32_t status = bind(m_formulas[slot])) {
                 if constexpr (requires { List::BindStopsAtFirstFailure; }) {
                     if (List::BindStopsAtFirstFailure)

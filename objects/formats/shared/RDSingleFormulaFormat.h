@@ -83,11 +83,11 @@ public:
 
     [[nodiscard]] uint32_t setConditionFormulaCurrentField(RDFieldDefinition* field)
     {
-        return SetFormulasCurrentField(&m_formula, 1, field);
+        return m_formula.formula ? SetFormulasCurrentField(&m_formula, 1, field) : 0;
     }
     [[nodiscard]] uint32_t bindConditionFormulasToOwner(RDReportObject* owner)
     {
-        return BindFormulasToOwner(&m_formula, 1, owner);
+        return m_formula.formula ? BindFormulasToOwner(&m_formula, 1, owner) : 0;
     }
     void visitConditionFormulas(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
         bool includeFormatFormulas)
