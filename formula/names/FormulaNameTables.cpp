@@ -167,15 +167,13 @@ const char16_t* const FLDateRangeNames[] = {
 
 namespace {
 
-using nameindex::FoldAsciiCase;
-
 // Whether both names are plain (NameTableIndex.h); any other character may
 // compare equal to another under the locale's comparison.
 bool bothPlainAscii(const char16_t* left, const char16_t* right)
 {
     for (const char16_t* text : {left, right}) {
         for (const char16_t* c = text; *c; ++c) {
-            if (!nameindex::IsPlainFolded(FoldAsciiCase(*c)))
+            if (!nameindex::IsPlainFolded(FoldAsciiLetter(*c)))
                 return false;
         }
     }
@@ -199,7 +197,7 @@ std::u16string FoldedPlainFormulaName(const char16_t* name)
         return {};
     std::u16string folded;
     for (const char16_t* c = name; *c; ++c)
-        folded.push_back(FoldAsciiCase(*c));
+        folded.push_back(FoldAsciiLetter(*c));
     return folded;
 }
 

@@ -6,17 +6,13 @@
 // folded form, the earlier row of a name first. A plain name is found by a
 // probe or two without copying it; any other name walks the table.
 #include "formula/names/FormulaNameTables.h"
+#include "platform/base/AsciiText.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
 namespace nameindex {
-
-constexpr char16_t FoldAsciiCase(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-}
 
 constexpr bool IsPlainFolded(char16_t folded)
 {
@@ -29,7 +25,7 @@ constexpr bool HashPlainName(const char16_t* name, uint64_t& hash)
 {
     uint64_t folding = 14695981039346656037u;
     for (; *name; ++name) {
-        const char16_t folded = FoldAsciiCase(*name);
+        const char16_t folded = FoldAsciiLetter(*name);
         if (!IsPlainFolded(folded))
             return false;
         folding = (folding ^ folded) * 1099511628211u;
@@ -42,7 +38,7 @@ constexpr bool HashPlainName(const char16_t* name, uint64_t& hash)
 constexpr bool SamePlainName(const char16_t* left, const char16_t* right)
 {
     for (; *left && *right; ++left, ++right) {
-        if (FoldAsciiCase(*left) != FoldAsciiCase(*right))
+        if (FoldAsciiLetter(*left) != FoldAsciiLetter(*right))
             return false;
     }
     return *left == *right;

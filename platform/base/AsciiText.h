@@ -4,6 +4,12 @@
 // text around them.
 #include <string_view>
 
+// `c` with an ASCII capital folded to its small letter; any other unit as it is.
+template <typename Unit> constexpr Unit FoldAsciiLetter(Unit c)
+{
+    return c >= Unit('A') && c <= Unit('Z') ? static_cast<Unit>(c + ('a' - 'A')) : c;
+}
+
 // Whether `text` starts with `prefix`, written in lower case, ignoring the
 // case of the ASCII letters of `text`.
 inline bool StartsWithAsciiNoCase(std::string_view text, std::string_view prefix)
@@ -11,10 +17,7 @@ inline bool StartsWithAsciiNoCase(std::string_view text, std::string_view prefix
     if (text.size() < prefix.size())
         return false;
     for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i])
+        if (FoldAsciiLetter(text[i]) != prefix[i])
             return false;
     }
     return true;

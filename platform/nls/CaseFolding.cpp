@@ -1,16 +1,13 @@
 #include "platform/nls/CaseFolding.h"
 
+#include "platform/base/AsciiText.h"
+
 #include <unicode/stringoptions.h>
 #include <unicode/ustring.h>
 
 #include <optional>
 
 namespace {
-
-char16_t FoldAscii(char16_t unit)
-{
-    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
-}
 
 // The answer where the names agree, folded, up to where one ends or their
 // folds differ, and only ASCII went before: each ASCII letter folds to one
@@ -22,8 +19,8 @@ std::optional<int32_t> CompareAsciiPrefix(std::u16string_view left, std::u16stri
     for (size_t i = 0; i < common; ++i) {
         if (left[i] >= 0x80 || right[i] >= 0x80)
             return std::nullopt;
-        const char16_t l = FoldAscii(left[i]);
-        const char16_t r = FoldAscii(right[i]);
+        const char16_t l = FoldAsciiLetter(left[i]);
+        const char16_t r = FoldAsciiLetter(right[i]);
         if (l != r)
             return l < r ? -1 : 1;
     }
